@@ -1,0 +1,51 @@
+# Helpers shared by every component: where the installation tree lives, how a
+# program lands in it, how data files are copied into it, and how tests are added.
+
+# The installation tree the programs run from; tests point MALLOWSCRIPT_HOME here.
+set(MALLOW_HOME ${CMAKE_BINARY_DIR}/install)
+file(MAKE_DIRECTORY ${MALLOW_HOME}/compilers ${MALLOW_HOME}/libraries
+     ${MALLOW_HOME}/residents ${MALLOW_HOME}/catalogs)
+
+find_package(PkgConfig REQUIRED)
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# mallow_program(target): the program is written into install/compilers/.
+function(mallow_program target)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${MALLOW_HOME}/compilers)
+endfunction()
+
+# mallow_install_files(DESTINATION subdir [BASE dir] FILES f1 f2 ...): copies repo
+# files into install/<subdir>/, keeping their paths relative to BASE (default: the
+# current source folder). Editing a file re-runs the configuration, so the copy
+# never goes stale.
+function(mallow_install_files)
+  cmake_parse_arguments(ARG "" "DESTINATION;BASE" "FILES" ${ARGN})
+  if(NOT ARG_BASE)
+    set(ARG_BASE ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  foreach(file ${ARG_FILES})
+    get_filename_component(absolute ${file} ABSOLUTE)
+    file(RELATIVE_PATH relative ${ARG_BASE} ${absolute})
+    configure_file(${absolute} ${MALLOW_HOME}/${ARG_DESTINATION}/${relative} COPYONLY)
+  endforeach()
+endfunction()
+
+# mallow_gtest(name SOURCES ... [LIBS ...]): a GoogleTest unit test; its cases are
+# listed by CTest one by one. MALLOWSCRIPT_HOME names the built installation.
+function(mallow_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "MALLOWSCRIPT_HOME=${MALLOW_HOME}/")
+endfunction()
+
+# mallow_script_test(name script [args...]): a black-box test written in Python 3
+# (standard library only) that drives the built programs.
+function(mallow_script_test name script)
+  add_test(NAME ${name} COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${ARGN})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "MALLOWSCRIPT_HOME=${MALLOW_HOME}/;MALLOW_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
