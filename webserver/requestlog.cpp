@@ -1,0 +1,80 @@
+// The request log: a bounded text queue in front of one writer thread. When the
+// queue is full the line is dropped and counted, and the count is reported once
+// the reader catches up, so the log says what it lost.
+#include "requestlog.h"
+
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <unistd.h>
+
+#include "percentencode.h"
+
+RequestLog::RequestLog(int fd, size_t max_queued_bytes)
+    : fd_(fd), max_queued_bytes_(max_queued_bytes), writer_([this] { WriterLoop(); }) {}
+
+void RequestLog::Shutdown() {
+  std::unique_lock lock(mutex_);
+  stopping_ = true;
+  wake_.notify_all();
+  // A reader that never reads must not hold up the exit.
+  wake_.wait_for(lock, std::chrono::milliseconds(300),
+                 [this] { return queued_.empty() && idle_; });
+  lock.unlock();
+  writer_.detach();
+}
+
+void RequestLog::Post(std::string line) {
+  std::lock_guard lock(mutex_);
+  if (queued_.size() + line.size() >= max_queued_bytes_) {
+    dropped_++;
+    return;
+  }
+  queued_ += line;
+  queued_ += '\n';
+  wake_.notify_all();
+}
+
+bool RequestLog::WriteAll(const std::string &text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t written = write(fd_, text.data() + done, text.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += size_t(written);
+  }
+  return true;
+}
+
+void RequestLog::WriterLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return !queued_.empty() || stopping_; });
+    if (queued_.empty()) return;
+    std::string batch;
+    batch.swap(queued_);
+    if (dropped_ > 0) {
+      batch += "(" + std::to_string(dropped_) + " log lines dropped: output not read)\n";
+      dropped_ = 0;
+    }
+    idle_ = false;
+    lock.unlock();
+    bool reader_alive = WriteAll(batch);
+    lock.lock();
+    idle_ = true;
+    wake_.notify_all();
+    if (!reader_alive) max_queued_bytes_ = 0;  // nobody will ever read: stop queueing
+  }
+}
+
+std::string FormatRequestLine(const std::string &client, const std::string &method,
+                              const std::string &path, int status, size_t bytes) {
+  char clock[16];
+  std::time_t now = std::time(nullptr);
+  std::tm local;
+  std::strftime(clock, sizeof clock, "%H:%M:%S", localtime_r(&now, &local));
+  // A path may hold any byte once decoded; escaping keeps one request on one line.
+  std::string shown = PercentEncoded(path, [](unsigned char c) { return c > ' ' && c != 0x7f; });
+  return std::string(clock) + " " + client + " " + method + " " + shown + " " +
+         std::to_string(status) + " " + std::to_string(bytes);
+}

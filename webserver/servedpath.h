@@ -1,0 +1,35 @@
+// Maps a decoded request path onto a file inside one of the two served folders.
+// Every answer is checked against the folder's canonical path, so no "..", NUL
+// byte or symlink can lead a request outside it. Used per request by the handler.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The two folders, canonical (symlinks resolved) and without a trailing "/".
+struct ServedRoots {
+  std::string document_root;  // the compiled program's folder, at "/"
+  std::string runtime_root;   // the installation, at "/mallowscript/"; "" for none
+};
+
+enum class PathVerdict {
+  Found,         // file names a regular file to send
+  NotFound,      // nothing there
+  Forbidden,     // outside the root, not a regular file, or a folder without index
+  BadRequest,    // not an origin path ("/...")
+  AddSlash,      // a folder asked for without its trailing "/"
+};
+
+struct ServedPath {
+  PathVerdict verdict = PathVerdict::NotFound;
+  std::string file;          // canonical file name when Found
+  bool is_runtime = false;   // served from the installation, not the program
+};
+
+// Canonical form of a folder, "" when it is not an existing folder.
+std::string CanonicalFolder(const std::string &folder);
+
+ServedPath ResolveServedPath(const ServedRoots &roots, std::string_view url_path);
+
+// The path again in URL form, for a Location header.
+std::string EncodeUrlPath(std::string_view path);

@@ -1,0 +1,271 @@
+#!/usr/bin/env python3
+"""Black-box tests of mwmongoose: starts the built program on free loopback ports
+over a fixture program folder and a fixture installation, and checks the banner,
+status codes, bodies, content types, ranges, cache headers, every attempt to leave
+a root, the log on standard output and the start-up errors."""
+import http.client
+import os
+import signal
+import socket
+import subprocess
+import tempfile
+import time
+import unittest
+
+HOME = os.environ.get("MALLOWSCRIPT_HOME", "build/install/")
+PROGRAM = os.path.join(HOME, "compilers", "mwmongoose")
+BANNER = b"Mongoose web server v.4.2 started"
+SECRET = b"secret outside both roots"
+MEDIA = bytes(range(256)) * 40  # 10240 bytes, every offset recognisable
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def make_fixture(top):
+    """Program folder, installation and a secret beside them; links inside the
+    program folder point both inwards and out."""
+    program, install = os.path.join(top, "program"), os.path.join(top, "install dir")
+    write(os.path.join(top, "secret.txt"), SECRET)
+    files = {"index.html": b"<h1>program</h1>", "app.js": b"MallowLaunch();",
+             "sub/index.html": b"<p>sub</p>", "noindex/a.txt": b"a", "media.mp4": MEDIA}
+    for name in ["style.css", "data.json", "pic.png", "pic.JPG", "anim.gif", "logo.svg",
+                 "code.wasm", "font.woff2", "font.ttf", "song.mp3", "clip.webm", "blob.bin"]:
+        files[name] = name.encode()
+    for name, data in files.items():
+        write(os.path.join(program, name), data)
+    write(os.path.join(install, "libraries/javascript/platform.js"), b"var platform = 1;")
+    os.symlink(os.path.join(top, "secret.txt"), os.path.join(program, "out.txt"))
+    os.symlink(top, os.path.join(program, "outdir"))
+    os.symlink("app.js", os.path.join(program, "alias.js"))
+    os.symlink(os.path.join(top, "secret.txt"), os.path.join(install, "libraries/out.js"))
+    return program, install
+
+
+class Server:
+    """One running mwmongoose started the way the IDE starts it: one argument
+    string with quoted folders, standard output on a pipe."""
+
+    def __init__(self, program, install, read_banner=True):
+        self.port = free_port()
+        line = (f' -listening_ports 127.0.0.1:{self.port} -document_root "{program}/"'
+                f' -mallowscript_root "{install}"')
+        self.process = subprocess.Popen([PROGRAM, line], stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE)
+        self.banner = self.process.stdout.readline() if read_banner else b""
+
+    def request(self, method, path, headers=None):
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+        connection.request(method, path, headers=headers or {})
+        response = connection.getresponse()
+        body = response.read()
+        connection.close()
+        return response, body
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+        code = self.process.wait(timeout=10)
+        rest = self.process.stdout.read()
+        self.process.stdout.close()
+        self.process.stderr.close()
+        return code, rest
+
+
+class Serving(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.top = tempfile.TemporaryDirectory()
+        cls.program, cls.install = make_fixture(cls.top.name)
+        cls.server = Server(cls.program, cls.install)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        cls.top.cleanup()
+
+    def get(self, path, headers=None, method="GET"):
+        return self.server.request(method, path, headers)
+
+    def test_banner_is_the_first_line(self):
+        self.assertTrue(self.server.banner.startswith(BANNER), self.server.banner)
+
+    def test_program_and_runtime_files(self):
+        cases = [("/", 200, b"<h1>program</h1>"), ("/index.html?t=1766084400", 200, b"<h1>program</h1>"),
+                 ("/app.js", 200, b"MallowLaunch();"), ("/alias.js", 200, b"MallowLaunch();"),
+                 ("/sub/", 200, b"<p>sub</p>"), ("/sub/index.html", 200, b"<p>sub</p>"),
+                 ("/mallowscript/libraries/javascript/platform.js", 200, b"var platform = 1;"),
+                 ("/mallowscript//libraries/./javascript/platform.js", 200, b"var platform = 1;"),
+                 ("/missing.js", 404, None), ("/mallowscript/missing.js", 404, None),
+                 ("/noindex/", 403, None), ("/mallowscript/", 403, None)]
+        for path, status, body in cases:
+            with self.subTest(path=path):
+                response, got = self.get(path)
+                self.assertEqual(response.status, status)
+                if body is not None:
+                    self.assertEqual(got, body)
+
+    def test_folder_without_slash_redirects(self):
+        response, _ = self.get("/sub?x=1")
+        self.assertEqual(response.status, 301)
+        self.assertEqual(response.getheader("Location"), "/sub/")
+
+    def test_content_types(self):
+        cases = {"index.html": "text/html", "app.js": "text/javascript", "style.css": "text/css",
+                 "data.json": "application/json", "pic.png": "image/png", "pic.JPG": "image/jpeg",
+                 "anim.gif": "image/gif", "logo.svg": "image/svg+xml", "code.wasm": "application/wasm",
+                 "font.woff2": "font/woff2", "font.ttf": "font/ttf", "song.mp3": "audio/mpeg",
+                 "media.mp4": "video/mp4", "clip.webm": "video/webm",
+                 "blob.bin": "application/octet-stream"}
+        for name, expected in cases.items():
+            with self.subTest(name=name):
+                response, _ = self.get("/" + name)
+                self.assertEqual(response.getheader("Content-Type").split(";")[0], expected)
+
+    def test_leaving_a_root_is_refused(self):
+        attempts = ["/../secret.txt", "/sub/../../secret.txt", "/%2e%2e/secret.txt",
+                    "/%2E%2E%2Fsecret.txt", "/sub/%2e%2e/%2e%2e/secret.txt", "/..%2fsecret.txt",
+                    "/mallowscript/../secret.txt", "/mallowscript/%2e%2e/%2e%2e/secret.txt",
+                    "/mallowscript/libraries/out.js", "/out.txt", "/outdir/secret.txt",
+                    "/outdir/", f"/{self.top.name}/secret.txt", f"//{self.top.name}/secret.txt",
+                    "/index.html%00.js", "/%00", "/mallowscript/%00/x", "/..\\secret.txt"]
+        for path in attempts:
+            with self.subTest(path=path):
+                response, body = self.get(path)
+                self.assertIn(response.status, (403, 404))
+                self.assertNotIn(SECRET, body)
+
+    def test_request_target_must_be_a_path(self):
+        for target in ["secret.txt", "../secret.txt"]:
+            with self.subTest(target=target):
+                response, body = self.get(target)
+                self.assertEqual(response.status, 400)
+                self.assertNotIn(SECRET, body)
+
+    def test_only_get_and_head(self):
+        for method in ["POST", "PUT", "DELETE", "OPTIONS", "PATCH", "TRACE"]:
+            with self.subTest(method=method):
+                response, _ = self.get("/index.html", method=method)
+                self.assertEqual(response.status, 405)
+                self.assertEqual(response.getheader("Allow"), "GET, HEAD")
+        response, body = self.get("/media.mp4", method="HEAD")
+        self.assertEqual((response.status, body), (200, b""))
+        self.assertEqual(response.getheader("Content-Length"), str(len(MEDIA)))
+
+    def test_byte_ranges(self):
+        size = len(MEDIA)
+        cases = [("bytes=10-19", 206, MEDIA[10:20], f"bytes 10-19/{size}"),
+                 ("bytes=10000-", 206, MEDIA[10000:], f"bytes 10000-{size - 1}/{size}"),
+                 ("bytes=-16", 206, MEDIA[-16:], f"bytes {size - 16}-{size - 1}/{size}"),
+                 ("bytes=10200-99999", 206, MEDIA[10200:], f"bytes 10200-{size - 1}/{size}"),
+                 ("bytes=0-0", 206, MEDIA[:1], f"bytes 0-0/{size}"),
+                 ("bytes=0-1,5-6", 200, MEDIA, None),
+                 (f"bytes={size}-", 416, None, f"bytes */{size}"),
+                 ("bytes=-0", 416, None, f"bytes */{size}")]
+        for header, status, body, content_range in cases:
+            with self.subTest(range=header):
+                response, got = self.get("/media.mp4", {"Range": header})
+                self.assertEqual(response.status, status)
+                self.assertEqual(response.getheader("Content-Range"), content_range)
+                if body is not None:
+                    self.assertEqual(got, body)
+        response, got = self.get("/missing.mp4", {"Range": "bytes=0-3"})
+        self.assertEqual((response.status, got), (404, b"Not Found\n"))
+
+    def test_cache_headers(self):
+        response, _ = self.get("/app.js")
+        self.assertEqual(response.getheader("Cache-Control"), "no-store")
+        runtime = "/mallowscript/libraries/javascript/platform.js"
+        response, _ = self.get(runtime)
+        self.assertEqual(response.getheader("Cache-Control"), "no-cache")
+        stamp = response.getheader("Last-Modified")
+        response, body = self.get(runtime, {"If-Modified-Since": stamp})
+        self.assertEqual((response.status, body), (304, b""))
+
+    def test_one_log_line_per_request(self):
+        server = Server(self.program, self.install)
+        try:
+            server.request("GET", "/app.js")
+            server.request("GET", "/nothing%0Aforged%20200%201")
+        finally:
+            code, log = server.stop()
+        self.assertEqual(code, 0)
+        lines = log.decode().splitlines()
+        self.assertEqual(len(lines), 2, lines)
+        self.assertRegex(lines[0], r"^\d\d:\d\d:\d\d 127\.0\.0\.1 GET /app\.js 200 15$")
+        self.assertIn("GET /nothing%0Aforged%20200%201 404", lines[1])
+
+
+class StartUp(unittest.TestCase):
+    def setUp(self):
+        self.top = tempfile.TemporaryDirectory()
+        self.program, self.install = make_fixture(self.top.name)
+
+    def tearDown(self):
+        self.top.cleanup()
+
+    def test_address_in_use_fails_without_banner(self):
+        first = Server(self.program, self.install)
+        try:
+            second = subprocess.run(
+                [PROGRAM, "-listening_ports", f"127.0.0.1:{first.port}",
+                 "-document_root", self.program], capture_output=True, timeout=10)
+            self.assertNotEqual(second.returncode, 0)
+            self.assertNotIn(BANNER, second.stdout)
+            self.assertIn(b"cannot listen on 127.0.0.1:", second.stderr)
+        finally:
+            first.stop()
+
+    def test_bad_command_lines(self):
+        cases = [(["-listening_ports", "127.0.0.1:1"], b"no document root"),
+                 (["-listening_ports", "127.0.0.1:99999", "-document_root", self.program],
+                  b"not a port number"),
+                 (["-listening_ports", "8080", "-document_root", self.program + "/nope"],
+                  b"is not a folder"),
+                 (["-listening_ports", "8080", "-document_root", self.program,
+                   "-mallowscript_root", self.program + "/app.js"], b"is not a folder"),
+                 (["-listening_ports", "8080", "-document_root", self.program, "-x", "1"],
+                  b"unknown option '-x'")]
+        for args, message in cases:
+            with self.subTest(args=args):
+                run = subprocess.run([PROGRAM] + args, capture_output=True, timeout=10)
+                self.assertNotEqual(run.returncode, 0)
+                self.assertIn(message, run.stderr)
+                self.assertEqual(run.stdout, b"")
+
+    def test_unread_log_pipe_never_stalls_requests(self):
+        # Far more log text than a pipe holds, with nobody reading it.
+        server = Server(self.program, self.install, read_banner=False)
+        try:
+            connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=5)
+            deadline = time.monotonic() + 10
+            while True:
+                try:
+                    connection.connect()
+                    break
+                except ConnectionRefusedError:
+                    self.assertLess(time.monotonic(), deadline)
+                    time.sleep(0.05)
+            for _ in range(4000):
+                connection.request("GET", "/index.html?padding=" + "x" * 40)
+                response = connection.getresponse()
+                response.read()
+                self.assertEqual(response.status, 200)
+            connection.close()
+        finally:
+            code, log = server.stop()
+        self.assertEqual(code, 0)
+        self.assertTrue(log.startswith(BANNER))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=1)
