@@ -1,0 +1,72 @@
+// Small text conversions of the settings readers and writers: encodings, case, trimming
+// and the lenient numbers of the settings lines.
+#include "build.h"
+
+namespace settings_text {
+
+std::string Latin1ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c < 0x80) {
+      out += char(c);
+    } else {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string Utf8ToLatin1(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = text[i];
+    size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    if (c < 0x80) {
+      out += char(c);
+    } else if (length == 2 && i + 1 < text.size()) {
+      unsigned code = ((c & 0x1F) << 6) | (text[i + 1] & 0x3F);
+      out += code < 256 ? char(code) : '?';
+    } else {
+      out += '?';
+    }
+    i += length;
+  }
+  return out;
+}
+
+std::string UpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return out;
+}
+
+std::string Trim(std::string_view text) {
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return "";
+  size_t last = text.find_last_not_of(" \t");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string StripLineBreaks(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != '\r' && c != '\n' && c != '\t') out += c;
+  return out;
+}
+
+int32_t LeadingNumber(std::string_view text) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > INT32_MAX) value = INT32_MAX;
+  }
+  return int32_t(negative ? -value : value);
+}
+
+}  // namespace settings_text
