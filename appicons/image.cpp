@@ -1,0 +1,51 @@
+// Loading and scaling for mwcreateappicons, over GdkPixbuf. Only the three source
+// formats the tool promises are decoded.
+#include "image.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+namespace {
+
+// GdkPixbuf's names of the formats a source image may have; its other decoders
+// (vector and icon formats among them) stay unused.
+constexpr std::string_view SourceFormats[] = {"png", "jpeg", "bmp"};
+
+bool IsSourceFormat(GdkPixbufFormat *format) {
+  gchar *name = gdk_pixbuf_format_get_name(format);
+  bool isSource = std::find(std::begin(SourceFormats), std::end(SourceFormats),
+                            std::string_view(name)) != std::end(SourceFormats);
+  g_free(name);
+  return isSource;
+}
+
+}  // namespace
+
+// The format is asked first the way the loader itself will tell it. The whole-file
+// loader is used rather than the incremental one, which takes a truncated PNG as
+// a whole image.
+Image LoadImage(const char *path) {
+  GdkPixbufFormat *format = gdk_pixbuf_get_file_info(path, nullptr, nullptr);
+  if (!format || !IsSourceFormat(format)) return nullptr;
+  return Image(gdk_pixbuf_new_from_file(path, nullptr));
+}
+
+Image ScaleImage(GdkPixbuf *image, int width, int height) {
+  return Image(gdk_pixbuf_scale_simple(image, width, height, GDK_INTERP_BILINEAR));
+}
+
+// Only the kept rectangle is computed: it is rendered straight from the source,
+// shifted so that its corner lands where the cut would put it.
+Image ScaleAndCutCentre(GdkPixbuf *image, int side, int width, int height) {
+  Image cut(gdk_pixbuf_new(GDK_COLORSPACE_RGB, gdk_pixbuf_get_has_alpha(image), 8, width,
+                           height));
+  if (!cut) return nullptr;
+  int left = (side - width) / 2;
+  int top = (side - height) / 2;
+  double scaleX = double(side) / gdk_pixbuf_get_width(image);
+  double scaleY = double(side) / gdk_pixbuf_get_height(image);
+  gdk_pixbuf_scale(image, cut.get(), 0, 0, width, height, -left, -top, scaleX, scaleY,
+                   GDK_INTERP_BILINEAR);
+  return cut;
+}
