@@ -1,0 +1,184 @@
+// File utilities over POSIX calls. The include registry and the source text are
+// per compilation; the temporary folder lives from creation to deletion.
+#include "base/files.h"
+#include "base/errors.h"
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+std::string IncludeDirectory;
+std::string AppTempDirectory;
+std::string SourceText;
+
+namespace {
+std::set<std::pair<dev_t, ino_t>> IncludedFiles;   // include-once registry, per compilation
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (name.size() >= 2 && name[0] == '/') return name;
+  if (folder.empty() && name.empty()) return "";
+  std::string out;
+  if ((folder.empty() || folder[0] != '/') && !IncludeDirectory.empty()) {
+    out = IncludeDirectory;
+    if (out.back() != '/') out += '/';
+  }
+  out += folder;
+  if (!out.empty() && out.back() != '/') out += '/';
+  return out + name;
+}
+
+std::string FilePart(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos || slash == 0 ? path : path.substr(slash + 1);
+}
+
+std::string PathPart(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string RemoveExtension(const std::string& path) {
+  size_t dot = path.rfind('.');
+  return dot == std::string::npos ? path : path.substr(0, dot);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool FileExists(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  struct stat x, y;
+  return stat(a.c_str(), &x) == 0 && stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
+         x.st_ino == y.st_ino;
+}
+
+std::string CurrentDirectory() {
+  char buffer[4096];
+  return getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+  if (IsSameFile(from, to)) return false;
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return false;
+  std::ofstream out(to, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << in.rdbuf();
+  return bool(out.flush());
+}
+
+bool CopyDirectory(const std::string& from, const std::string& to, const std::string& pattern,
+                   int flags) {
+  if (from.empty() || to.empty()) return false;
+  std::string destination = to.size() > 1 && to.back() == '/' ? to.substr(0, to.size() - 1) : to;
+  std::string match = pattern.empty() ? "*" : pattern;
+  if (DirectoryExists(from) && DirectoryExists(destination) && IsSameFile(from, destination))
+    return true;   // copying a folder onto itself would truncate every file
+  DIR* dir = opendir(from.c_str());
+  if (!dir) return false;
+  if (!DirectoryExists(destination) && destination != "/" &&
+      mkdir(destination.c_str(), 0700) != 0) {
+    closedir(dir);
+    return false;
+  }
+  bool ok = true;
+  auto join = [](const std::string& folder, const std::string& name) {
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+  };
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    std::string source = join(from, name), target = join(destination, name);
+    if (DirectoryExists(source)) {
+      if (flags & 1) ok = CopyDirectory(source, target, match, flags) && ok;
+    } else if (fnmatch(match.c_str(), name.c_str(), FNM_NOESCAPE) == 0) {
+      ok = CopyFile(source, target) && ok;
+    }
+  }
+  closedir(dir);
+  return ok;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(text.data(), std::streamsize(text.size()));
+  return bool(out.flush());
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  if (!IsRegularFile(path)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream whole;
+  whole << in.rdbuf();
+  text = whole.str();
+  return true;
+}
+
+void LoadSourceFile(const std::string& path) {
+  IncludeDirectory = CurrentDirectory();
+  SourceText.clear();
+  if (!ReadWholeFile(path, SourceText)) SetCompileErrorFormattedAlways(91, {path});
+}
+
+IncludeMark MarkFileIncluded(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) {
+    SetCompileErrorFormatted(91, {path});
+    return IncludeMark::Missing;
+  }
+  return IncludedFiles.insert({info.st_dev, info.st_ino}).second ? IncludeMark::Added
+                                                                 : IncludeMark::AlreadyIncluded;
+}
+
+void ResetIncludedFiles() { IncludedFiles.clear(); }
+
+bool CreateAppTempDirectory() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/mallowscript-XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    SetErrorText("Can't create the temporary build folder (" + pattern + ").");
+    AppTempDirectory.clear();
+    return false;
+  }
+  AppTempDirectory = pattern + "/";
+  return true;
+}
+
+namespace {
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+}  // namespace
+
+void DeleteAppTempDirectory() {
+  if (AppTempDirectory.empty()) return;
+  nftw(AppTempDirectory.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+  AppTempDirectory.clear();
+}
+
+bool MakeFolders(const std::string& path) {
+  if (path.empty()) return false;
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    std::string part = path.substr(0, slash);
+    if (!part.empty() && !DirectoryExists(part) && mkdir(part.c_str(), 0755) != 0 &&
+        !DirectoryExists(part))
+      return false;
+    if (slash == std::string::npos) return true;
+  }
+}

@@ -1,0 +1,48 @@
+// Path rules, the include registry and tool runs.
+#include "base/errors.h"
+#include "base/files.h"
+#include "base/process.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+TEST(Files, PathRules) {
+  IncludeDirectory = "/home/u";
+  EXPECT_EQ(JoinPath("src", "a.mw"), "/home/u/src/a.mw");
+  EXPECT_EQ(JoinPath("src", "/x/a.mw"), "/x/a.mw");
+  EXPECT_EQ(JoinPath("", "a.mw"), "/home/u/a.mw");
+  EXPECT_EQ(JoinPath("", ""), "");
+  EXPECT_EQ(PathPart("a.mw"), "");
+  EXPECT_EQ(PathPart("/p/a.mw"), "/p/");
+  EXPECT_EQ(FilePart("/p/a.mw"), "a.mw");
+  EXPECT_EQ(RemoveExtension("out/app.apk"), "out/app");
+  IncludeDirectory.clear();
+}
+
+TEST(Files, IncludeRegistryKnowsFilesByIdentity) {
+  char folder[] = "/tmp/mwfilesXXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  std::string dir = folder;
+  ASSERT_TRUE(WriteWholeFile(dir + "/a.mwi", "x"));
+  ResetIncludedFiles();
+  EXPECT_EQ(MarkFileIncluded(dir + "/a.mwi"), IncludeMark::Added);
+  EXPECT_EQ(MarkFileIncluded(dir + "/./a.mwi"), IncludeMark::AlreadyIncluded);
+  EXPECT_FALSE(CopyFile(dir + "/a.mwi", dir + "/./a.mwi"));   // never onto itself
+  EXPECT_EQ(MarkFileIncluded(dir + "/none.mwi"), IncludeMark::Missing);
+  EXPECT_EQ(CompileError.Code, 91);
+  ClearPendingError();
+  AppTempDirectory = dir + "/";
+  DeleteAppTempDirectory();
+  EXPECT_FALSE(DirectoryExists(dir));
+}
+
+TEST(Process, OutputOfBothStreamsAndPartialLines) {
+  std::string output;
+  std::vector<std::string> lines;
+  EXPECT_FALSE(RunTool({"sh", "-c", "echo one; echo two >&2; printf tail; exit 3"}, &output,
+                       [&](const std::string& line) { lines.push_back(line); }));
+  EXPECT_EQ(output, "one\ntwo\ntail");
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
+  EXPECT_TRUE(RunTool({"true"}, &output));
+  EXPECT_FALSE(RunTool({"/no/such/program"}, &output));
+  EXPECT_NE(FindProgram("sh"), "");
+}

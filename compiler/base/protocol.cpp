@@ -1,0 +1,88 @@
+// Standby protocol writers and the line reader they share with the command loop.
+// Lines are assembled whole and written with one call, so no answer is torn.
+#include "base/protocol.h"
+#include "base/options.h"
+#include <cstdio>
+#include <iostream>
+
+StandbyCompileFlags CompileFlags;
+
+void WriteProtocolLine(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void PrintProtocolText(const std::string& text) {
+  std::string clean;
+  for (char c : text)
+    if (c != '\r') clean += c;
+  WriteProtocolLine(clean);
+}
+
+void PrintStartingLine() {
+  WriteProtocolLine(std::string("STARTING\t") + CompilerVersionText() + "\t" + ProductLine);
+}
+
+void WriteStartupError(const std::string& message) { WriteProtocolLine("ERROR\t" + message); }
+
+void WriteSubsystemError(const std::string& name) { WriteProtocolLine("ERROR\tSUBSYSTEM\t" + name); }
+
+void WriteErrorBlock(int line, const std::string& message, const std::string& includeName,
+                     int includeLine) {
+  std::string block = "ERROR\tSYNTAX\t" + std::to_string(line) + "\nMESSAGE\t" + message + "\n";
+  if (!includeName.empty())
+    block += "INCLUDEFILE\t" + includeName + "\t" + std::to_string(includeLine) + "\n";
+  block += "OUTPUT\tCOMPLETE";
+  WriteProtocolLine(block);
+}
+
+void WriteWarningBlock(int line, const std::string& message, const std::string& includeName) {
+  if (!CompileFlags.Warnings) return;
+  std::string block = "WARNING\t" + std::to_string(line) + "\nMESSAGE\t" + message + "\n";
+  if (!includeName.empty())
+    block += "INCLUDEFILE\t" + includeName + "\t" + std::to_string(line) + "\n";
+  block += "OUTPUT\tCOMPLETE";
+  WriteProtocolLine(block);
+}
+
+void WriteOptimizerError(const std::string& text) {
+  WriteProtocolLine("ERROR\tJAVAOPTIMIZER");
+  PrintProtocolText(text);
+  WriteProtocolLine("OUTPUT\tCOMPLETE");
+}
+
+void ReportProgressLines(int count) {
+  if (Options.Standby && CompileFlags.Progress)
+    WriteProtocolLine("PROGRESS\tLINES\t" + std::to_string(count));
+}
+
+void ReportProgressInclude(const std::string& file) {
+  if (Options.Standby && CompileFlags.Progress) WriteProtocolLine("PROGRESS\tINCLUDES\t" + file);
+}
+
+void ReportCreatingApp(int percent) {
+  if (Options.Standby && CompileFlags.Progress)
+    WriteProtocolLine("PROGRESS\tCREATINGAPP\t" + std::to_string(percent));
+}
+
+void ReportDeployingApp() {
+  if (Options.Standby && CompileFlags.Progress) WriteProtocolLine("PROGRESS\tDEPLOYINGAPP");
+}
+
+void ReportCordovaLine(const std::string& text) {
+  if (Options.Standby && CompileFlags.Progress) WriteProtocolLine("PROGRESS\tCORDOVALINE\t" + text);
+}
+
+bool ReadStandbyLine(std::string& line) {
+  if (!std::getline(std::cin, line)) return false;
+  return true;
+}
+
+std::string RequestRedirect(const std::string& file, const std::string& kind) {
+  if (!Options.Standby || !CompileFlags.Redirect) return file;
+  WriteProtocolLine("REDIRECT\t" + kind + "\t" + file);
+  std::string answer;
+  if (!ReadStandbyLine(answer)) return "";
+  return answer.substr(0, answer.find('\t'));
+}

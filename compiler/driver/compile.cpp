@@ -1,0 +1,166 @@
+// CompileAndBuild: option completion, the compilation of the main source, the
+// script and the page, then the copies and the app steps. "Stop" in a step
+// means: go straight to the report at the end.
+#include "driver/compile.h"
+#include "app/app.h"
+#include "base/errors.h"
+#include "base/files.h"
+#include "base/options.h"
+#include "base/process.h"
+#include "base/protocol.h"
+#include "emit/output.h"
+#include "emit/script.h"
+#include "front/reader.h"
+#include "front/statements.h"
+#include "lib/loaders.h"
+#include <unistd.h>
+#include <cctype>
+
+namespace {
+
+constexpr const char* CordovaCommand = "cordova";
+constexpr const char* Banner = "    Mallowscript 3.10 (Linux - x64) generated code";
+
+bool IsAppBuild() { return Options.Android || Options.IOS; }
+
+bool IsValidPackageId(const std::string& id) {
+  auto allowed = [](char c) { return std::isalnum((unsigned char)c) || c == '*' || c == '-' || c == '.'; };
+  if (std::isdigit((unsigned char)id[0]) || id[0] == '*' || id[0] == '-' || id[0] == '.') return false;
+  for (char c : id)
+    if (!(c > 0 && allowed(c))) return false;
+  return true;
+}
+
+void CompleteAppOptions() {
+  CompileOptionSet& o = Options;
+  if (o.IconFile.empty()) o.IconFile = CompilersDirectory + "mallow.png";
+  if (o.StartupImage.empty()) o.StartupImage = CompilersDirectory + "splashscreen.png";
+  if (o.StartupColor.empty()) o.StartupColor = "#ffffff";
+  if (o.Orientation.empty()) o.Orientation = "any";
+  if (o.CopyLibrariesPath.empty()) o.CopyLibrariesPath = "mallowlibraries";
+  if (o.PackageId.empty()) return SetError(341);
+  if (!IsValidPackageId(o.PackageId)) return SetError(342);
+  if (o.Android && o.AppVersion.empty()) SetError(347);
+  if (o.Android && o.AppVersionCode.empty() && !o.Debugger) SetError(348);
+  if (o.IOS && o.AppleTeamId.empty()) SetError(349);
+}
+
+void CompleteOptions() {
+  if (Options.OutputFile.empty()) Options.OutputFile = "mallowscript.html";
+  if (Options.AppName.empty()) Options.AppName = "MallowApp";
+  if (Options.Android && FindProgram(CordovaCommand).empty()) SetError(333);
+  if (IsAppBuild()) CompleteAppOptions();
+  if (Options.JavaScriptFile.empty()) Options.JavaScriptFile = "mallowscript.js";
+  if (Options.LibraryPath.empty())
+    Options.LibraryPath = Options.CopyLibrariesPath.empty() ? "/mallowscript/libraries/javascript/"
+                                                            : Options.CopyLibrariesPath;
+  char last = Options.LibraryPath.back();
+  if (last != '/' && last != '\\') Options.LibraryPath += '/';
+}
+
+void OpenLauncher() {
+  if (Options.PreprocessFile.empty()) AppendToCurrent("//\n");
+  PrintStartMessage();
+  EmitCommentLine("");
+  EmitLine("MallowLaunch = function() {");
+  if (Options.Debugger) EmitLine("  mallow.debug.Init();");
+  EmitLine(" mallow_InitFunctions();");
+}
+
+// Steps up to the finished buffers; false when the road stops here.
+bool CompileProgram() {
+  OpenLauncher();
+  CompileSourceFile(SourceText, Options.SourceFile, false);
+  SourceText.clear();
+  CheckProgramEnd();
+  SourcePosition.CurrentLine = -1;
+  if (ErrorPending()) return false;
+  ReportProgressLines(Reader.TotalLines);
+  if (Options.CheckOnly) {
+    PrintUnlessQuiet("Syntax check finished without error (%d lines).\n", Reader.TotalLines);
+    return false;
+  }
+  if (Options.CreateResident) return WriteResidentFile(JoinPath(SourceDirectory, Options.ResidentFile)), false;
+  if (!Options.RebuildAppDirectory.empty()) {
+    std::string folder = Options.RebuildAppDirectory;
+    if (folder.back() != '/') folder += '/';
+    return BuildCordovaApp(folder + "app"), false;
+  }
+  PushOutputBuffer(HeaderBuffer);
+  WriteJavaScriptHeader(Banner);
+  PopOutputBuffer();
+  EmitEmptyLine();
+  WriteFunctionTableInit();
+  if (ErrorPending()) return false;
+  PrintUnlessQuiet("%d lines processed.\n", Reader.TotalLines);
+  return true;
+}
+
+void WritePreprocessedFile() {
+  std::string path = JoinPath(SourceDirectory, Options.PreprocessFile);
+  if (!WriteJavaScriptFile(path, true, true))
+    return SetErrorText("Can't write the preprocessed file (" + path + ").");
+  PrintUnlessQuiet("Preprocessed file created (%s)\n", path.c_str());
+}
+
+// The script into the working folder, then beside the page.
+void WriteScript(const std::string& webDirectory) {
+  std::string local = AppTempDirectory + FilePart(Options.JavaScriptFile);
+  bool written = Options.Commented ? WriteCommentedJavaScriptFile(local) : WriteJavaScriptFile(local, false);
+  if (!written) return SetErrorText("Can't write the script file (" + local + ").");
+  bool optimized = Options.Optimize && !Options.Commented;
+  if (optimized) RunOptimizer(local);
+  if (ErrorPending()) return;
+  std::string from = optimized ? AppTempDirectory + "mallowscriptoptimized.js" : local;
+  std::string to = JoinPath(webDirectory, Options.JavaScriptFile);
+  if (!CopyFile(from, to)) SetErrorText("Can't write the script file (" + to + ").");
+}
+
+void CopyIcon(const std::string& webDirectory, const std::string& projectDirectory) {
+  if (chdir(SourceDirectory.c_str()) != 0) {}
+  if (IsAppBuild()) return CreateAppIcons(projectDirectory);
+  std::string favicon = JoinPath(webDirectory, "favicon.png");
+  if (IsSameFile(Options.IconFile, favicon)) return;
+  if (!CopyFile(Options.IconFile, favicon)) SetCompileErrorFormattedAlways(312, {Options.IconFile});
+}
+
+void WriteOutputs(const std::string& outputPath) {
+  if (!CreateAppTempDirectory()) return;
+  if (chdir(AppTempDirectory.c_str()) != 0) {}
+  std::string projectDirectory = AppTempDirectory + "app";
+  std::string webDirectory = PathPart(outputPath);
+  if (IsAppBuild()) CreateCordovaProject(projectDirectory), webDirectory = projectDirectory + "/www";
+  if (!ErrorPending()) WriteScript(webDirectory);
+  std::string page = IsAppBuild() ? JoinPath(webDirectory, "index.html") : outputPath;
+  if (!WriteHtmlPage(page)) SetErrorText("Can't write the page file (" + page + ").");
+  if (Options.ResourceDirectory.empty()) PrintUnlessQuiet("No resource directory specified.\n");
+  else if (!ErrorPending()) CopyResourceDirectory(webDirectory);
+  if (!Options.CopyLibrariesPath.empty() && !ErrorPending()) CopyRuntimeLibraries(webDirectory);
+  if (!Options.IconFile.empty() && !ErrorPending()) CopyIcon(webDirectory, projectDirectory);
+  if (IsAppBuild() && !ErrorPending()) FinishAppBuild(projectDirectory);
+  if (chdir(CompilersDirectory.c_str()) != 0) {}
+  if (Options.KeepAppDirectory) PrintUnlessQuiet("Temp app directory stored: %s\n", AppTempDirectory.c_str());
+  else DeleteAppTempDirectory();
+}
+
+}  // namespace
+
+void PrintStartMessage() {
+  if (!Options.PreprocessFile.empty()) ++DryRunDepth, Options.Debugger = false;
+  if (Options.CheckOnly) {
+    PrintUnlessQuiet("Starting syntax check...\n");
+    ++DryRunDepth;
+  } else {
+    PrintUnlessQuiet("Starting compilation...\n");
+  }
+}
+
+void CompileAndBuild() {
+  CompleteOptions();
+  std::string outputPath = JoinPath(SourceDirectory, Options.OutputFile);
+  if (!ErrorPending() && CompileProgram()) {
+    if (!Options.PreprocessFile.empty()) WritePreprocessedFile();
+    else WriteOutputs(outputPath);
+  }
+  ReportCompileError();
+}

@@ -1,0 +1,83 @@
+// mwcompiler's entry: finds the installation, reads the command line, prepares
+// the Android tool environment, loads what is loaded once per process, then
+// serves the IDE in standby mode or compiles one source and ends.
+#include "base/errors.h"
+#include "base/files.h"
+#include "base/options.h"
+#include "base/protocol.h"
+#include "driver/command_line.h"
+#include "driver/compile.h"
+#include "driver/modules.h"
+#include "driver/standby.h"
+#include "driver/test_file.h"
+#include "lib/loaders.h"
+#include <cstdlib>
+
+namespace {
+
+void AddToPath(const std::string& folder) {
+  const char* old = std::getenv("PATH");
+  std::string value = folder + ":" + (old ? old : "");
+  setenv("PATH", value.c_str(), 1);
+}
+
+void FindInstallation() {
+  const char* home = std::getenv("MALLOWSCRIPT_HOME");
+  if (!home) {
+    SetError(361);
+    HomeDirectory.clear();
+  } else {
+    HomeDirectory = home;
+    if (HomeDirectory.empty() || HomeDirectory.back() != '/') HomeDirectory += '/';
+  }
+  if (!DirectoryExists(HomeDirectory + "compilers")) SetError(361);
+}
+
+void PrepareAndroidEnvironment() {
+  std::string android = HomeDirectory + "android", sdk = android + "/android/sdk";
+  setenv("ANDROID_HOME", sdk.c_str(), 1);
+  AddToPath(android + "/gradle/bin");
+  AddToPath(sdk + "/cmdline-tools/latest/bin");
+  AddToPath(sdk + "/platform-tools");
+}
+
+void LoadOncePerProcess() {
+  LoadSubsystems();
+  LoadResidentFiles();
+  if (!Options.Standby && !Options.SourceFile.empty()) {
+    PrintUnlessQuiet("Compiling '%s'\n", Options.SourceFile.c_str());
+    SourceDirectory = CurrentDirectory() + "/";
+    LoadSourceFile(Options.SourceFile);
+  }
+  PrintUnlessQuiet("Loading libraries...\n");
+  LoadLibraryDescriptors();
+}
+
+int CompilerMain(int argc, char** argv) {
+  InitAllModules();
+  FindInstallation();
+  if (!ParseCompilerOptions(argc, argv)) return 1;
+  if (Options.Standby) PrintStartingLine();
+  PrepareAndroidEnvironment();
+  PrintUnlessQuiet("\n******************************************\n%s\n"
+                   "******************************************\n\n", ProductLine);
+  CompilersDirectory = HomeDirectory + "compilers/";
+  SourcePosition.CurrentLine = -1;
+  LoadOncePerProcess();
+  if (ErrorPending()) {
+    if (Options.Standby) WriteStartupError(CompileError.Text);
+    else ReportCompileError();
+    return 1;
+  }
+  if (!Options.TestFile.empty()) return CreateTestFile(Options.TestFile) ? 0 : 1;
+  if (Options.Standby) RunStandbyLoop();
+  CompileAndBuild();
+  int status = ErrorPending() ? 1 : 0;
+  ResetAllModules();
+  FreeAllModules();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return CompilerMain(argc, argv); }

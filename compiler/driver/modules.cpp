@@ -1,0 +1,40 @@
+// The module order of start, reset and exit, one call per line. Reset runs
+// after a failed compilation exactly as after a successful one.
+#include "driver/modules.h"
+#include "base/containers.h"
+#include "base/errors.h"
+#include "base/files.h"
+#include "base/options.h"
+#include "emit/literals.h"
+#include "emit/output.h"
+#include "emit/script.h"
+#include "front/reader.h"
+#include "front/statements.h"
+
+void InitAllModules() {
+  CompilationPool.Reset();
+  InitOutputBuffers();
+  ResetParserState();
+  ResetSourceReader();
+  ResetStringLiterals();
+}
+
+void ResetAllModules() {
+  CompilationPool.Reset();
+  ResetOutputBuffers();
+  ResetOutputFiles();
+  ResetEmissionState();
+  ResetStringLiterals();
+  ResetParserState();
+  ResetSourceReader();   // also empties the include-once registry
+  SourceText.clear();
+  ClearPendingError();
+  SkipDepth = 0;
+  Options.SourceAlias.clear();
+}
+
+void FreeAllModules() {
+  ResetStringLiterals();
+  SourceText.clear();
+  SourceText.shrink_to_fit();
+}

@@ -1,0 +1,140 @@
+// Output buffers and emitters. The buffers are growable strings, so every
+// append is bounds-checked; the stack of current buffers nests 16 deep at most.
+#include "emit/output.h"
+#include "base/errors.h"
+#include "base/options.h"
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+OutputBuffer HeaderBuffer, MainCodeBuffer, ProcedureCodeBuffer, DebuggerTailBuffer,
+    DebuggerMiddleBuffer, DataSectionBuffer, HeaderSectionBuffer;
+std::string DeclarationText, DebuggerDeclarationText;
+int DryRunDepth = 0;
+int Slot = 6;
+
+namespace {
+std::vector<OutputBuffer*> OutputStack;   // current output on top; per compilation
+bool SlotInUse[7];                        // operand slot marks
+std::vector<int> SavedSlots;              // slot numbers saved by ReserveSlot
+}
+
+void InitOutputBuffers() {
+  MainCodeBuffer.Text.reserve(1000000);
+  ProcedureCodeBuffer.Text.reserve(1000000);
+  HeaderBuffer.Text.reserve(512000);
+  ResetOutputBuffers();
+}
+
+void ResetOutputBuffers() {
+  for (OutputBuffer* b : {&HeaderBuffer, &MainCodeBuffer, &ProcedureCodeBuffer, &DataSectionBuffer,
+                          &HeaderSectionBuffer})
+    b->Text.clear();
+  DebuggerTailBuffer.Text = "\n";
+  DebuggerMiddleBuffer.Text = "\n";
+  DeclarationText.clear();
+  DebuggerDeclarationText.clear();
+  OutputStack.assign(1, &MainCodeBuffer);
+}
+
+void PushOutputBuffer(OutputBuffer& buffer) { OutputStack.push_back(&buffer); }
+
+void PopOutputBuffer() {
+  if (OutputStack.size() > 1) OutputStack.pop_back();
+}
+
+OutputBuffer& CurrentOutput() { return *OutputStack.back(); }
+
+size_t CurrentOutputLength() { return CurrentOutput().Text.size(); }
+
+void AppendToCurrent(std::string_view text) { CurrentOutput().Text.append(text); }
+
+void EmitEmptyLine() {
+  if (DryRunDepth == 0) AppendToCurrent("\n");
+}
+
+void EmitFormattedLine(const char* format, ...) {
+  if (DryRunDepth > 0) return;
+  va_list arguments;
+  va_start(arguments, format);
+  std::string line;
+  for (const char* c = format; *c; ++c) {
+    if (*c != '%') {
+      line += *c;
+      continue;
+    }
+    if (!*++c) break;
+    if (*c == 'd') line += std::to_string(va_arg(arguments, int));
+    else if (*c == 's') line += va_arg(arguments, const char*);
+  }
+  va_end(arguments);
+  AppendToCurrent(line);
+  AppendToCurrent("\n");
+}
+
+void AppendCommentLine(std::string_view prefix, std::string_view text) {
+  if (DryRunDepth > 0) return;
+  std::string line(prefix);
+  for (unsigned char c : text)
+    if ((c >= 32 && c <= 127) || c == '\t') line += char(c);
+  AppendToCurrent(line);
+  AppendToCurrent("\n");
+}
+
+void EmitCommentLine(std::string_view text) {
+  if (!Options.Commented || SkipDepth > 0 || DryRunDepth > 0) return;
+  size_t start = text.find_first_not_of(" \t");
+  text = start == std::string_view::npos ? std::string_view() : text.substr(start);
+  if (!text.empty() && text[0] == ';') AppendCommentLine("//", text.substr(1));
+  else AppendCommentLine("// ", text);
+}
+
+void DropLastCharacter() {
+  std::string& text = CurrentOutput().Text;
+  if (DryRunDepth == 0 && !text.empty()) text.pop_back();
+}
+
+void RemoveLastLine() {
+  std::string& text = CurrentOutput().Text;
+  if (DryRunDepth > 0 || text.size() <= 2) return;
+  size_t end = text.back() == '\n' ? text.size() - 1 : text.size();
+  size_t start = text.rfind('\n', end - 1);
+  text.resize(start == std::string::npos ? 0 : start + 1);
+}
+
+void AppendDeclarationText(std::string_view text) { DeclarationText.append(text); }
+
+std::string DecimalText(int64_t n) { return std::to_string(n); }
+
+std::string DoubleText(double x) {
+  char area[160];
+  std::snprintf(area, sizeof area, "%.100g", x);
+  return area;
+}
+
+void ResetSlots() {
+  for (bool& mark : SlotInUse) mark = false;
+  Slot = 6;
+  SavedSlots.clear();
+}
+
+void ReserveSlot() {
+  if (ErrorPending()) return;
+  SavedSlots.push_back(Slot);
+  if (SlotInUse[Slot]) --Slot;
+  if (Slot < 0) SetError(111);
+}
+
+void ReleaseSlot() {
+  if (ErrorPending() || SavedSlots.empty()) return;
+  int saved = SavedSlots.back();
+  SavedSlots.pop_back();
+  if (saved != Slot) {
+    if (DryRunDepth == 0) SlotInUse[Slot] = false;
+    ++Slot;
+  } else if (DryRunDepth == 0) {
+    SlotInUse[saved] = false;
+  }
+}
+
+void ResetEmissionState() { DryRunDepth = 0; }

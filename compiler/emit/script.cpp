@@ -1,0 +1,111 @@
+// Script head, function table, the script file and the page. Theme names,
+// titles and paths come from outside: each is escaped for the place it goes.
+#include "emit/script.h"
+#include "base/options.h"
+#include "emit/escape.h"
+#include "emit/literals.h"
+#include "emit/output.h"
+#include <ctime>
+#include <fstream>
+
+namespace {
+
+std::string SecondsText() { return std::to_string(static_cast<long long>(std::time(nullptr))); }
+
+// The parts of the script in file order.
+std::string ScriptText(bool isPreprocessed, bool withDebugger) {
+  std::string text = HeaderBuffer.Text + DataSectionBuffer.Text + CurrentOutput().Text;
+  if (isPreprocessed) return text;
+  text += DeclarationText;
+  if (withDebugger)
+    text += DebuggerDeclarationText + DebuggerMiddleBuffer.Text + DebuggerTailBuffer.Text;
+  return text;
+}
+
+bool WriteFileText(const std::string& path, const std::string& prefix, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << prefix << text;
+  return bool(out.flush());
+}
+
+}  // namespace
+
+void WriteJavaScriptHeader(const std::string& banner) {
+  if (Options.WindowTheme.empty()) Options.WindowTheme = "flat";
+  if (Options.GadgetTheme.empty()) Options.GadgetTheme = "flat";
+  EmitCommentLine("");
+  EmitCommentLine(banner);
+  EmitCommentLine("");
+  EmitCommentLine("");
+  EmitLine("if (typeof mallow === 'undefined') { var mallow = {}; }");
+  EmitLine("mallow.windowTheme = \"", JavaScriptStringText(Options.WindowTheme), "\";");
+  EmitLine("mallow.gadgetTheme = \"", JavaScriptStringText(Options.GadgetTheme), "\";");
+  EmitLine("mallow.dpiAware = ", Options.DpiAware ? "1" : "0", ";");
+  WriteStringConstants();
+}
+
+void WriteFunctionTableInit() {
+  EmitLine("}\n\n");
+  EmitLine("function mallow_InitFunctions() {");
+  EmitLine("}\n\n");
+  EmitLine("mallow.nbLoadedModules++");
+}
+
+bool WriteJavaScriptFile(const std::string& path, bool byteOrderMark, bool isPreprocessed) {
+  return WriteFileText(path, byteOrderMark ? "\xEF\xBB\xBF" : "",
+                       ScriptText(isPreprocessed, Options.Debugger && !isPreprocessed));
+}
+
+bool WriteCommentedJavaScriptFile(const std::string& path) {
+  return WriteFileText(path, "", ScriptText(false, Options.Debugger));
+}
+
+std::string HtmlPageText(bool isAppBuild) {
+  const std::string script = "<script type=\"text/javascript\" src=\"";
+  const std::string lib = HtmlText(Options.LibraryPath);
+  const std::string gadgetTheme = HtmlText(Options.GadgetTheme);
+  std::string page =
+      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<meta name=\"viewport\" "
+      "content=\"user-scalable=no, width=device-width, height=device-height, initial-scale=1, "
+      "minimum-scale=1, maximum-scale=1, shrink-to-fit=no\">\n<meta http-equiv=\"X-UA-Compatible\" "
+      "content=\"IE=edge\">\n<script type=\"text/javascript\">var mallow = {}; mallow.nbModules = 1; "
+      "mallow.nbLoadedModules = 0;</script>\n\n";
+  page += "<title>" + HtmlText(Options.AppName) + "</title>\n\n";
+  if (isAppBuild) {
+    page += "<script type=\"text/javascript\">mallow.nbModules++;function onLoad() { "
+            "document.addEventListener('deviceready', onDeviceReady, false); }function "
+            "onDeviceReady() { mallow.nbLoadedModules++; if (typeof(MallowMain) =='function') "
+            "MallowMain(); }</script>\n";
+    page += "<script type=\"text/javascript\" src=\"cordova.js\"></script>\n";
+  } else {
+    page += "<script type=\"text/javascript\">function onLoad() { mallowCheckBrowser(); }</script>\n";
+  }
+  page += script + lib + "platform.js\"></script>\n";
+  page += script + lib + "init.js\"></script>\n";
+  page += "<script type=\"text/javascript\">dojoConfig.baseUrl = '" +
+          JavaScriptStringText(Options.LibraryPath) + "'; </script>\n";
+  page += script + lib + "dojo/dojo.js\"></script>\n";
+  if (Options.Debugger) page += script + lib + "debug.js?t=" + SecondsText() + "\"></script>\n";
+  page += script + lib + "main.js?t=" + SecondsText() + "\"></script>\n";
+  page += "<link rel=\"stylesheet\" href=\"" + lib + "dojo/themes/" + gadgetTheme + "/" +
+          gadgetTheme + ".css\" />\n";
+  page += "<link rel=\"stylesheet\" href=\"" + lib + "dojo/dgrid/css/dgrid.css\" />\n";
+  page += "<link rel=\"stylesheet\" title=\"Default\" href=\"" + lib + "themes/" +
+          HtmlText(Options.WindowTheme) + "/window.css\" type=\"text/css\"/>\n";
+  page += script + HtmlText(Options.JavaScriptFile) + "?t=" + SecondsText() + "\"></script>\n\n";
+  if (!Options.IconFile.empty())
+    page += "<link rel=\"icon\" type=\"image/png\" href=\"favicon.png\"/>\n\n";
+  if (!HeaderSectionBuffer.Text.empty()) page += HeaderSectionBuffer.Text + "\n";
+  page += "</head>\n\n";
+  page += "<body oncontextmenu=\"return false;\" class=\"" + gadgetTheme +
+          "\" id=\"mallowbody\" onload=\"onLoad()\">\n\n";
+  page += "</body>\n</html>\n";
+  return page;
+}
+
+bool WriteHtmlPage(const std::string& path) {
+  return WriteFileText(path, "", HtmlPageText(Options.Android || Options.IOS));
+}
+
+void ResetOutputFiles() { ResetSlots(); }

@@ -1,0 +1,189 @@
+// Source reader and includes. State per compilation, reset by ResetSourceReader;
+// the main file and every include run through CompileSourceFile.
+#include "front/reader.h"
+#include "base/errors.h"
+#include "base/files.h"
+#include "base/options.h"
+#include "base/protocol.h"
+#include "emit/output.h"
+#include "front/statements.h"
+#include "front/tokenizer.h"
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <strings.h>
+
+SourceReaderState Reader;
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// Word boundaries for the trailing And / Or / XOr of a continued line.
+bool IsWordBoundary(char c) { return IsBlank(c) || c == '$' || c == ')' || c == ']'; }
+
+// True when the text before `end` ends with the word And, Or or XOr.
+bool EndsWithLogicalWord(const char* lineStart, const char* last) {
+  const char* from = last;
+  while (from > lineStart && !IsWordBoundary(from[-1])) --from;
+  size_t length = size_t(last - from) + 1;
+  for (const char* word : {"and", "or", "xor"})
+    if (length == std::strlen(word) && strncasecmp(from, word, length) == 0) return true;
+  return false;
+}
+
+bool ContinuesAfter(const char* lineStart, const char* lastNonBlank) {
+  if (!lastNonBlank) return false;
+  switch (*lastNonBlank) {
+    case ',': case '+': case '|': return true;
+    case 'd': case 'D': case 'r': case 'R': return EndsWithLogicalWord(lineStart, lastNonBlank);
+    default: return false;
+  }
+}
+
+// Skips a physical line end (LF, CR or CR LF), zeroing it; returns the next line.
+char* EndPhysicalLine(char* at) {
+  if (*at == '\r' && at[1] == '\n') *at++ = 0;
+  if (IsLineEnd(*at)) *at++ = 0;
+  return at;
+}
+
+// A reading error takes the line of the physical line being read.
+char* ReadingError(int code, char* at) {
+  SourceCursor = SourcePosition.LineEnd = at;
+  SetError(code);
+  return nullptr;
+}
+
+struct LineScan {
+  bool InString = false, AfterTilde = false, InCharacter = false;
+  const char* LastNonBlank = nullptr;
+};
+
+// Cuts one logical line starting at `start` into place; returns the start of the
+// next one, or nullptr after the last line (or a reading error).
+char* CutLogicalLine(char* start, bool& isLast) {
+  const char* first = start;
+  while (IsBlank(*first)) ++first;
+  bool isJavaScript = *first == '!' || Statements.InlineJsMode;
+  bool mayContinue = !isJavaScript && !(SkipDepth > 0 && !Statements.InMacroDefinition);
+  SourcePosition.ContinuationCount = 0;
+  SourcePosition.LineStart = SourceCursor = start;
+  LineScan scan;
+  char* at = start;
+  for (;;) {
+    char c = *at;
+    if (c == 0) return isLast = true, at;
+    if (IsLineEnd(c)) {
+      if (!(mayContinue && ContinuesAfter(start, scan.LastNonBlank))) return EndPhysicalLine(at);
+      if (scan.InString || scan.InCharacter) return ReadingError(scan.InString ? 267 : 268, at);
+      if (*at == '\r' && at[1] == '\n') *at++ = ' ';
+      *at++ = ' ';
+      while (IsBlank(*at)) ++at;
+      if (strncasecmp(at, "EndMacro", 8) == 0 && !std::isalnum((unsigned char)at[8]) && at[8] != '_') {
+        at[-1] = 0;
+        return at;
+      }
+      if (IsLineEnd(*at) || *at == ';' || *at == 0) return ReadingError(365, at);
+      if (SourcePosition.ContinuationCount + 1 >= MaxContinuationLines)
+        return ReadingError(266, at);
+      ++SourcePosition.ContinuationCount;
+      SourcePosition.ContinuationStarts[SourcePosition.ContinuationCount] = at;
+      continue;
+    }
+    if (c == '"' && !scan.InCharacter) {
+      if (!scan.InString) scan.InString = true, scan.AfterTilde = at > start && at[-1] == '~';
+      else if (!(scan.AfterTilde && at[-1] == '\\')) scan.InString = false;
+    } else if (c == '\'' && !scan.InString) {
+      scan.InCharacter = !scan.InCharacter;
+    } else if (c == ';' && !scan.InString && !scan.InCharacter && !isJavaScript) {
+      bool keep = mayContinue && ContinuesAfter(start, scan.LastNonBlank);
+      if (!keep) *at = 0;
+      for (++at; *at && !IsLineEnd(*at); ++at)
+        if (keep) *at = ' ';
+      if (keep) continue;
+      return *at ? EndPhysicalLine(at) : (isLast = true, at);
+    }
+    if (!IsBlank(c)) scan.LastNonBlank = at;
+    ++at;
+  }
+}
+
+void CompileLogicalLine(char* start) {
+  SourceCursor = start;
+  SourcePosition.LineStart = start;
+  SourcePosition.LineEnd = start + std::strlen(start);
+  Reader.LongestLine = std::max(Reader.LongestLine, size_t(SourcePosition.LineEnd - start));
+  EmitCommentLine(start);
+  Tokens.StatementEnded = true;
+  while (!ErrorPending() && Tokens.StatementEnded) {
+    Tokens.StatementEnded = false;
+    CompileStatement();
+  }
+}
+
+void CountLines(int physicalLines) {
+  Reader.CurrentLine += physicalLines;
+  Reader.TotalLines += physicalLines;
+  SourcePosition.CurrentLine = Reader.CurrentLine;
+  if (++Reader.ProgressCounter >= 1000) {
+    ReportProgressLines(Reader.TotalLines);
+    Reader.ProgressCounter = 0;
+  }
+}
+
+}  // namespace
+
+size_t StripIdeFooter(char* text, size_t length) {
+  bool nextLineIsComment = false;
+  for (size_t i = length; i-- > 0;) {
+    char c = text[i];
+    if (c == ';') {
+      nextLineIsComment = true;
+    } else if (c == '\n') {
+      if (!nextLineIsComment) return length;
+      if (length - i - 1 >= 13 && strncasecmp(text + i + 1, "; IDE Options", 13) == 0) {
+        text[i] = 0;
+        if (i > 0 && text[i - 1] == '\r') return text[i - 1] = 0, i - 1;
+        return i;
+      }
+    } else {
+      nextLineIsComment = false;
+    }
+  }
+  return length;
+}
+
+void CompileSourceFile(std::string& source, const std::string& name, bool isInclude) {
+  source.push_back(0);
+  size_t length = StripIdeFooter(source.data(), source.size() - 1);
+  char* text = source.data();
+  Reader.Utf8Source = length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0;
+  if (Reader.Utf8Source) text += 3;
+  Reader.CurrentFileName = isInclude ? name
+                                     : JoinPath("", Options.SourceAlias.empty() ? Options.SourceFile
+                                                                                : Options.SourceAlias);
+  if (!isInclude && IsRegularFile(Reader.CurrentFileName)) MarkFileIncluded(Reader.CurrentFileName);
+  Reader.CurrentLine = 0;
+  SourcePosition.CurrentLine = 0;
+  int savedContinuations = SourcePosition.ContinuationCount;
+  bool isLast = false;
+  const char* begin = text;
+  while (!ErrorPending() && !isLast) {
+    if (*text == 0 && text != begin) break;   // nothing after the last line feed
+    char* next = CutLogicalLine(text, isLast);
+    if (!next) break;
+    CompileLogicalLine(text);
+    CountLines(SourcePosition.ContinuationCount + 1);
+    text = next;
+  }
+  SourcePosition.ContinuationCount = savedContinuations;
+  if (!isInclude) SkipDepth = 0;
+}
+
+void ResetSourceReader() {
+  Reader = SourceReaderState();
+  SourcePosition = SourcePositionState();
+  ResetIncludedFiles();
+}

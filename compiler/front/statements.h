@@ -1,0 +1,14 @@
+// Statement compiler: compiles one statement at SourceCursor per call, keeps the
+// block stack of the control-flow statements and writes their JavaScript.
+#pragma once
+
+struct StatementState {
+  bool InlineJsMode = false;        // between EnableJS and DisableJS: lines are JavaScript
+  bool InMacroDefinition = false;   // lines are collected into a macro body
+};
+extern StatementState Statements;
+
+void CompileStatement();
+void ResetParserState();
+// End-of-program checks after the main file.
+void CheckProgramEnd();

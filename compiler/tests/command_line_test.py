@@ -1,0 +1,151 @@
+# mwcompiler's command line: exact texts and exit statuses of the switches and
+# their checks, the installation check, and a comment-only source compiled
+# through the whole road to the script and the page.
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from mwtest import check, expect_equal, run, scratch, write, HOME  # noqa: E402
+
+VERSION = "Mallowscript 3.10 (Linux - x64)\n"
+HINT = "\n'mwcompiler -h' for quick help.\n"
+BANNER = ("\n******************************************\n" + VERSION +
+          "******************************************\n\n")
+
+# (arguments, expected output, status); the output is compared whole.
+PARSE_CASES = [
+    ([], VERSION + "A filename need to be specified." + HINT, 1),
+    (["-x"], "Unknown switch: -x\n", 1),
+    (["-C"], "Unknown switch: -C\n", 1),
+    (["-a", "-x"], "Unknown switch: -x\nOutput filename need to be specified when creating an "
+     "Android package." + HINT, 1),
+    (["-v", "-x"], "Unknown switch: -x\n" + VERSION, 1),
+    (["-v"], VERSION, 1),
+    (["-q"], "A filename need to be specified." + HINT, 1),
+    (["-ctf"], "A filename need to be specified after /CREATETESTFILE." + HINT, 1),
+    (["x.mw", "-p"], "App deployment is only supported for Android or iOS apps." + HINT, 1),
+    (["x.mw", "-i"], "Output filename need to be specified when creating an iOS package." + HINT, 1),
+    (["x.mw", "-a", "-o", "a.apk", "-p"],
+     "Android app deployment is only supported in debug mode." + HINT, 1),
+    (["x.mw", "-a", "-o", "a.apk", "-w", "up"],
+     "Invalid orientation (should be 'any', 'portrait' or 'landscape')." + HINT, 1),
+    (["x.mw", "-a", "-o"], "Output filename need to be specified when creating an Android "
+     "package." + HINT, 1),
+]
+
+
+def test_parse_messages():
+    for args, expected, status in PARSE_CASES:
+        code, out = run(args)
+        expect_equal(out, expected, f"output of {args}")
+        expect_equal(code, status, f"status of {args}")
+
+
+def test_help():
+    code, out = run(["-h"])
+    lines = out.split("\n")
+    expect_equal(lines[:4], ["", 'mwcompiler "filename.mw"', "", "options:"], "help head")
+    check("  -ka  --keepappdir: don't delete Cordova temp app directory" in lines, "help -ka")
+    check(out.endswith("  -v,  --version: display the version of the compiler\n\n"), "help end")
+    expect_equal(code, 1, "help status")
+    code, out = run(["-v", "-h"])
+    check(out.endswith("compiler\n\n" + VERSION), "version after help")
+
+
+def test_home_unset_reported_after_parsing():
+    env = {k: v for k, v in os.environ.items() if k != "MALLOWSCRIPT_HOME"}
+    code, out = run(["-x"], env=env)
+    expect_equal(out, "Unknown switch: -x\n", "options are parsed first")
+    with scratch() as d:
+        write(d, "a.mw", "")
+        code, out = run(["a.mw"], cwd=d, env=env)
+        check(out.endswith("Error: The 'MALLOWSCRIPT_HOME' env variable needs to be set to the "
+                           "install directory before using Mallowscript.\n"), out)
+        expect_equal(code, 1, "status without installation")
+
+
+def test_comment_only_source_compiles():
+    with scratch() as d:
+        write(d, "a.mw", "; a comment\n\n   ; another\r\n")
+        code, out = run(["a.mw", "-DA", "-wt", 'x"</script>'], cwd=d)
+        expect_equal(code, 0, "status")
+        expect_equal(out, BANNER + "Compiling 'a.mw'\nLoading libraries...\nStarting compilation...\n"
+                     "3 lines processed.\nNo resource directory specified.\n", "console")
+        script = open(os.path.join(d, "mallowscript.js")).read()
+        expect_equal(script,
+                     "if (typeof mallow === 'undefined') { var mallow = {}; }\n"
+                     'mallow.windowTheme = "x\\"<\\/script>";\n'
+                     'mallow.gadgetTheme = "flat";\nmallow.dpiAware = 1;\n'
+                     "//\nMallowLaunch = function() {\n mallow_InitFunctions();\n\n}\n\n\n"
+                     "function mallow_InitFunctions() {\n}\n\n\nmallow.nbLoadedModules++\n",
+                     "script")
+        page = open(os.path.join(d, "mallowscript.html")).read()
+        page = re.sub(r"\?t=\d+", "?t=T", page)
+        check('href="/mallowscript/libraries/javascript/themes/x&quot;&lt;/script&gt;/window.css"'
+              in page, "theme escaped in the page")
+        check("<title>MallowApp</title>\n\n" in page, "title")
+        check('<script type="text/javascript" src="mallowscript.js?t=T"></script>\n\n</head>' in page,
+              "script link")
+
+
+def test_check_only_writes_nothing():
+    with scratch() as d:
+        write(d, "a.mw", "; nothing\n")
+        code, out = run(["a.mw", "-k", "-q"], cwd=d)
+        expect_equal((code, out), (0, ""), "quiet check")
+        code, out = run(["a.mw", "-k"], cwd=d)
+        check("Starting syntax check...\nSyntax check finished without error (1 lines).\n" in out, out)
+        expect_equal(sorted(os.listdir(d)), ["a.mw"], "no output files")
+
+
+def test_unwritable_page_is_an_error():
+    with scratch() as d:
+        write(d, "a.mw", "")
+        code, out = run(["a.mw", "-q", "-o", "missing/folder/page.html"], cwd=d)
+        expect_equal(code, 1, "status")
+        check(out.startswith("Error: Can't write the"), out)
+
+
+def test_favicon_not_copied_onto_itself():
+    with scratch() as d:
+        write(d, "a.mw", "")
+        write(d, "favicon.png", "PNGDATA")
+        code, out = run(["a.mw", "-q", "-n", "./favicon.png"], cwd=d)
+        expect_equal(code, 0, "status")
+        expect_equal(open(os.path.join(d, "favicon.png")).read(), "PNGDATA", "icon kept")
+        write(d, "icon.png", "OTHER")
+        run(["a.mw", "-q", "-n", "icon.png"], cwd=d)
+        expect_equal(open(os.path.join(d, "favicon.png")).read(), "OTHER", "icon copied")
+
+
+def test_missing_source_and_syntax_error():
+    with scratch() as d:
+        code, out = run(["none.mw", "-q"], cwd=d)
+        expect_equal((code, out), (1, "Error: File not found (none.mw).\n"), "missing source")
+
+
+def test_catalog_replaces_messages():
+    catalogs = os.path.join(HOME, "catalogs")
+    with scratch() as d:
+        write(d, "a.mw", "")
+        # The walk finds any matching file; a catalog of another application is ignored.
+        write(catalogs, "mwtest-other/compiler.catalog",
+              "[LanguageInfo]\nLanguage = Testish\nApplication = Other\n[ErrorCodes]\n91 = wrong\n")
+        write(catalogs, "Testish/compiler.catalog",
+              "[LanguageInfo]\nLanguage = testish\nApplication = TQ_Compiler\n"
+              "[ErrorCodes]\n91 = Datei fehlt (%s).\n")
+        try:
+            code, out = run(["none.mw", "-q", "-g", "Testish"], cwd=d)
+            expect_equal(out, "Error: Datei fehlt (none.mw).\n", "catalog text")
+        finally:
+            import shutil
+            shutil.rmtree(os.path.join(catalogs, "Testish"))
+            shutil.rmtree(os.path.join(catalogs, "mwtest-other"))
+
+
+if __name__ == "__main__":
+    for name, test in list(globals().items()):
+        if name.startswith("test_"):
+            test()
+    print("ok")

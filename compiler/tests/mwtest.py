@@ -1,0 +1,37 @@
+# Shared helpers of the compiler's black-box tests: where the program is, and
+# running it in a private scratch folder.
+import os
+import subprocess
+import tempfile
+
+HOME = os.environ["MALLOWSCRIPT_HOME"]
+COMPILER = os.path.join(HOME, "compilers", "mwcompiler")
+
+
+def run(args, cwd=None, env=None, stdin=None, timeout=30):
+    """Runs mwcompiler; returns (status, stdout)."""
+    result = subprocess.run([COMPILER] + args, cwd=cwd, env=env, input=stdin,
+                            capture_output=True, text=True, timeout=timeout)
+    return result.returncode, result.stdout
+
+
+def scratch():
+    return tempfile.TemporaryDirectory(prefix="mwtest-")
+
+
+def write(folder, name, text, mode="w"):
+    path = os.path.join(folder, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, mode) as f:
+        f.write(text)
+    return path
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def expect_equal(actual, expected, what):
+    if actual != expected:
+        raise AssertionError(f"{what}:\n--- expected\n{expected!r}\n--- actual\n{actual!r}")

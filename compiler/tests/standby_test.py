@@ -1,0 +1,117 @@
+# The standby loop spoken black-box: start lines, commands, a compile that
+# fails and one that succeeds, option reset between compiles, REDIRECT, the
+# list answers, and the ends of the conversation.
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from mwtest import check, expect_equal, scratch, write  # noqa: E402
+from standby import Standby  # noqa: E402
+
+STARTING = "STARTING\t3.10\tMallowscript 3.10 (Linux - x64)"
+
+
+def test_start_and_end():
+    s = Standby()
+    expect_equal([s.read(), s.read()], [STARTING, "READY"], "start lines")
+    s.send("WAYLAND", "x")
+    s.send("")
+    s.send("HELPDIRECTORY", "NoSuchCommand")
+    expect_equal(s.read(), "UNKNOWN", "help directory")
+    s.send("INTERFACE", "Nothing")
+    expect_equal(s.read(), "OUTPUT\tCOMPLETE", "unknown interface")
+    s.send("FUNCTIONLIST")
+    expect_equal([s.read(), s.read()], ["0", "OUTPUT\tCOMPLETE"], "empty list")
+    expect_equal(s.end(), 0, "status after END")
+    s = Standby()
+    s.read_until("READY")
+    s.process.stdin.close()
+    expect_equal(s.process.wait(10), 0, "status at end of input")
+
+
+def test_compile_without_source_then_success():
+    with scratch() as d:
+        s = Standby()
+        s.read_until("READY")
+        s.send("COMPILE", "PROGRESS")
+        expect_equal(s.compile_answer(),
+                     ["ERROR\tSYNTAX\t-1", "MESSAGE\tFile not found ().", "OUTPUT\tCOMPLETE"],
+                     "compile without source")
+        source = write(d, "prog.mw", "; only a comment\n")
+        s.send("SOURCE", source)
+        s.send("TARGET", os.path.join(d, "page.html"))
+        s.send("COMPILE", "PROGRESS", "WARNINGS")
+        expect_equal(s.compile_answer(), ["PROGRESS\tLINES\t1", "SUCCESS"], "compile")
+        check(os.path.exists(os.path.join(d, "page.html")), "page written")
+        # TARGET is forgotten after a COMPILE: the default name is used next.
+        s.send("SOURCE", source)
+        s.send("COMPILE")
+        expect_equal(s.compile_answer(), ["SUCCESS"], "second compile")
+        check(os.path.exists(os.path.join(d, "mallowscript.html")), "default page name")
+        expect_equal(s.end(), 0, "status")
+
+
+def test_error_block_and_long_lines():
+    with scratch() as d:
+        s = Standby()
+        s.read_until("READY")
+        deep = os.path.join(d, *(["x" * 200] * 8))
+        os.makedirs(deep)
+        source = write(deep, "bad.mw", "; fine\n\nfoo bar\n")
+        s.send("SOURCE", source)
+        s.send("COMPILE")
+        expect_equal(s.compile_answer(),
+                     ["ERROR\tSYNTAX\t3", "MESSAGE\tSyntax error.", "OUTPUT\tCOMPLETE"],
+                     "error block for a long source path")
+        expect_equal(s.end(), 0, "status")
+
+
+def test_redirect_exchange():
+    with scratch() as d:
+        real = write(d, "real.mw", "; real\n")
+        s = Standby()
+        s.read_until("READY")
+        s.send("SOURCE", os.path.join(d, "shown.mw"))
+        s.send("TARGET", os.path.join(d, "out.html"))
+        s.send("COMPILE", "REDIRECT")
+        expect_equal(s.read(), "REDIRECT\tMAINFILE\t" + os.path.join(d, "shown.mw"), "question")
+        s.send(real)
+        expect_equal(s.read(), "SUCCESS", "redirected compile")
+        expect_equal(s.end(), 0, "status")
+
+
+def test_unwritable_output_is_an_error():
+    with scratch() as d:
+        source = write(d, "a.mw", "")
+        s = Standby()
+        s.read_until("READY")
+        s.send("SOURCE", source)
+        s.send("TARGET", os.path.join(d, "no", "such", "page.html"))
+        s.send("COMPILE")
+        lines = s.compile_answer()
+        expect_equal(lines[0], "ERROR\tSYNTAX\t-1", "error block")
+        check(lines[1].startswith("MESSAGE\tCan't write the"), lines[1])
+        expect_equal(s.end(), 0, "status")
+
+
+def test_missing_subsystem_ends_start():
+    s = Standby(["-s", "nosuchsubsystem"])
+    expect_equal([s.read(), s.read(), s.read()], [STARTING, "ERROR\tSUBSYSTEM\tnosuchsubsystem", None],
+                 "start-up failure")
+    expect_equal(s.process.wait(10), 1, "status")
+
+
+def test_missing_installation_start_error():
+    env = {k: v for k, v in os.environ.items() if k != "MALLOWSCRIPT_HOME"}
+    s = Standby(env=env)
+    expect_equal(s.read(), STARTING, "starting line")
+    check(s.read().startswith("ERROR\tThe 'MALLOWSCRIPT_HOME' env variable"), "error line")
+    expect_equal(s.read(), None, "nothing after the error")
+    expect_equal(s.process.wait(10), 1, "status")
+
+
+if __name__ == "__main__":
+    for name, test in list(globals().items()):
+        if name.startswith("test_"):
+            test()
+    print("ok")
