@@ -3,6 +3,7 @@
 // the installation's runtime files may be revalidated by date.
 #include "fileresponse.h"
 
+#include <algorithm>
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
@@ -97,7 +98,7 @@ void SetCacheHeaders(const ServedPath &path, const struct stat &info,
 void SendFile(const ServedPath &path, const httplib::Ranges &ranges,
               const httplib::Request &req, httplib::Response &res) {
   auto file = std::make_shared<OpenFile>();
-  file->fd = open(path.file.c_str(), O_RDONLY | O_CLOEXEC);
+  file->fd = open(path.file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   struct stat info;
   if (file->fd < 0 || fstat(file->fd, &info) != 0 || !S_ISREG(info.st_mode))
     return AnswerError(res, 403, "Forbidden");

@@ -18,8 +18,15 @@ namespace {
 
 // The IDE waits for a first line that begins with this text.
 constexpr const char *Banner = "Mongoose web server v.4.2 started";
-constexpr size_t RequestThreads = 64;  // each keep-alive connection holds one
+constexpr size_t RequestThreads = 128;  // each open keep-alive connection holds one
 constexpr size_t KeepAliveRequests = 10000;
+
+// The library listens with a backlog of 5, which drops connections when a
+// page opens many at once; listen() again on the bound socket widens it.
+class StaticServer : public httplib::Server {
+public:
+  void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+};
 
 int Fail(const std::string &message, int code) {
   std::fprintf(stderr, "mwmongoose: %s\n", message.c_str());
@@ -45,7 +52,7 @@ sigset_t BlockStopSignals() {
   return stop_signals;
 }
 
-void ConfigureServer(httplib::Server &server, const ServedRoots &roots, RequestLog &log) {
+void ConfigureServer(StaticServer &server, const ServedRoots &roots, RequestLog &log) {
   server.new_task_queue = [] { return new httplib::ThreadPool(RequestThreads); };
   server.set_socket_options(SetListenSocketOptions);
   server.set_tcp_nodelay(true);
@@ -82,7 +89,7 @@ int main(int argc, char **argv) {
       return Fail("installation folder '" + options.mallowscript_root + "' is not a folder", 2);
   }
   sigset_t stop_signals = BlockStopSignals();
-  httplib::Server server;
+  StaticServer server;
   RequestLog log(STDOUT_FILENO);
   ConfigureServer(server, roots, log);
   if (!server.bind_to_port(options.listen_host, options.listen_port)) {
@@ -91,6 +98,7 @@ int main(int argc, char **argv) {
     _exit(Fail("cannot listen on " + ListenText(options) +
                    " (address in use or not on this machine)", 1));
   }
+  server.WidenBacklog();
   log.Post(std::string(Banner) + " on http://" + ListenText(options) + "/, serving " +
            roots.document_root);
   std::thread([&server, stop_signals] {
