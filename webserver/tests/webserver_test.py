@@ -242,6 +242,18 @@ class StartUp(unittest.TestCase):
                 self.assertIn(message, run.stderr)
                 self.assertEqual(run.stdout, b"")
 
+    def test_closed_log_pipe_is_survived(self):
+        server = Server(self.program, self.install)
+        server.process.stdout.close()  # the reader goes away, as when the IDE ends
+        server.process.stdout = open(os.devnull, "rb")
+        try:
+            for _ in range(3):
+                response, body = server.request("GET", "/app.js")
+                self.assertEqual((response.status, body), (200, b"MallowLaunch();"))
+        finally:
+            code, _ = server.stop()
+        self.assertEqual(code, 0)
+
     def test_unread_log_pipe_never_stalls_requests(self):
         # Far more log text than a pipe holds, with nobody reading it.
         server = Server(self.program, self.install, read_banner=False)
