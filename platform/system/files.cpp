@@ -1,0 +1,233 @@
+// Files and directories over POSIX calls. Writes go through a temporary file and
+// a rename so a crash or a full disk never leaves a half-written target.
+#include "platform/system/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pl {
+
+namespace {
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+bool StatPath(const std::string& path, struct stat& info) {
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+char FoldAscii(char c, bool caseSensitive) {
+  return (!caseSensitive && c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+// Classic wildcard match with backtracking to the last "*".
+bool MatchOne(const std::string& name, const std::string& pattern, bool caseSensitive) {
+  size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' ||
+        FoldAscii(pattern[p], caseSensitive) == FoldAscii(name[n], caseSensitive))) {
+      ++n, ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++, starN = n;
+    } else if (starP != std::string::npos) {
+      p = starP + 1, n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFileBytes(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) { ::close(fd); return std::nullopt; }
+    if (n == 0) break;
+    bytes.append(buffer, size_t(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::string temporary = path + ".XXXXXX";
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat old;
+  ::fchmod(fd, StatPath(path, old) ? (old.st_mode & 07777) : 0644);
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  ::unlink(temporary.c_str());
+  return false;
+}
+
+bool AppendFileBytes(const std::string& path, const std::string& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes);
+  return (::close(fd) == 0) && ok;
+}
+
+int64_t FileSize(const std::string& path) {
+  struct stat info;
+  if (!StatPath(path, info)) return FileMissing;
+  if (S_ISDIR(info.st_mode)) return FileIsDirectory;
+  return int64_t(info.st_size);
+}
+
+std::time_t FileDate(const std::string& path) {
+  struct stat info;
+  return StatPath(path, info) ? info.st_mtime : 0;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info;
+  return StatPath(path, info);
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info;
+  return StatPath(path, info) && S_ISDIR(info.st_mode);
+}
+
+bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool DeleteDirectory(const std::string& path, bool recursive) {
+  if (recursive) {
+    for (const DirectoryEntry& entry : ListDirectory(path)) {
+      std::string child = JoinPath(path, entry.name);
+      bool ok = entry.isDirectory ? DeleteDirectory(child, true) : DeleteFile(child);
+      if (!ok) return false;
+    }
+  }
+  return ::rmdir(path.c_str()) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+  std::optional<std::string> bytes = ReadFileBytes(from);
+  return bytes && WriteFileBytes(to, *bytes);
+}
+
+bool CreateDirectory(const std::string& path) {
+  return ::mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && IsDirectory(path));
+}
+
+bool CreateDirectories(const std::string& path) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    CreateDirectory(path.substr(0, slash));
+  }
+  return CreateDirectory(path);
+}
+
+std::vector<DirectoryEntry> ListDirectory(const std::string& folder,
+                                          const std::string& pattern) {
+  std::vector<DirectoryEntry> entries;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return entries;
+  while (dirent* item = ::readdir(dir)) {
+    std::string name = item->d_name;
+    if (name == "." || name == ".." || !MatchesPattern(name, pattern)) continue;
+    DirectoryEntry entry;
+    entry.name = name;
+    struct stat info;
+    if (StatPath(JoinPath(folder, name), info)) {
+      entry.isDirectory = S_ISDIR(info.st_mode);
+      entry.size = entry.isDirectory ? 0 : int64_t(info.st_size);
+      entry.date = info.st_mtime;
+    }
+    entries.push_back(std::move(entry));
+  }
+  ::closedir(dir);
+  std::sort(entries.begin(), entries.end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+bool MatchesPattern(const std::string& name, const std::string& pattern, bool caseSensitive) {
+  size_t start = 0;
+  for (;;) {
+    size_t end = pattern.find(';', start);
+    std::string one = pattern.substr(start, end == std::string::npos ? end : end - start);
+    if (MatchOne(name, one.empty() ? "*" : one, caseSensitive)) return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
+}
+
+std::string GetPathPart(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string GetFilePart(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string GetExtensionPart(const std::string& path) {
+  std::string file = GetFilePart(path);
+  size_t dot = file.rfind('.');
+  return (dot == std::string::npos || dot == 0) ? "" : file.substr(dot + 1);
+}
+
+std::string RemoveExtension(const std::string& path) {
+  std::string extension = GetExtensionPart(path);
+  return extension.empty() ? path : path.substr(0, path.size() - extension.size() - 1);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::string CurrentDirectory() {
+  char buffer[4096];
+  if (!::getcwd(buffer, sizeof buffer)) return "";
+  std::string path = buffer;
+  return path.back() == '/' ? path : path + "/";
+}
+
+bool SetCurrentDirectory(const std::string& path) { return ::chdir(path.c_str()) == 0; }
+
+std::string TemporaryDirectory() {
+  const char* variable = std::getenv("TMPDIR");
+  std::string path = (variable && *variable) ? variable : "/tmp";
+  return path.back() == '/' ? path : path + "/";
+}
+
+std::string CreateTemporaryDirectory(const std::string& prefix) {
+  std::string pattern = TemporaryDirectory() + prefix + "XXXXXX";
+  if (!::mkdtemp(pattern.data())) return "";
+  return pattern + "/";
+}
+
+}  // namespace pl

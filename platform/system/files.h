@@ -1,0 +1,60 @@
+// Files and directories: whole-file reads and writes, sizes and dates, renames,
+// copies, folder creation, directory listings with "*"/"?" patterns and the path
+// helpers. Paths are UTF-8 byte strings; nothing here throws.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pl {
+
+constexpr int64_t FileMissing = -1;      // FileSize of a path that does not exist
+constexpr int64_t FileIsDirectory = -2;  // FileSize of a folder
+
+std::optional<std::string> ReadFileBytes(const std::string& path);
+// Writes through a temporary file beside the target and renames it over, so a
+// failed write never leaves a half-written file.
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+bool AppendFileBytes(const std::string& path, const std::string& bytes);
+
+int64_t FileSize(const std::string& path);   // bytes, FileMissing or FileIsDirectory
+std::time_t FileDate(const std::string& path);  // modification time; 0 when missing
+bool FileExists(const std::string& path);      // a file or a folder
+bool IsDirectory(const std::string& path);
+bool DeleteFile(const std::string& path);
+bool DeleteDirectory(const std::string& path, bool recursive);
+bool RenameFile(const std::string& from, const std::string& to);
+bool CopyFile(const std::string& from, const std::string& to);
+bool CreateDirectory(const std::string& path);      // one level
+bool CreateDirectories(const std::string& path);    // every missing level
+
+struct DirectoryEntry {
+  std::string name;      // file part only, never "." or ".."
+  bool isDirectory = false;
+  int64_t size = 0;      // bytes; 0 for folders
+  std::time_t date = 0;  // modification time
+};
+
+// Entries of a folder whose names match the pattern ("*" any run, "?" one
+// character; several patterns may be joined with ";"), sorted by name. An empty
+// result for a missing folder; folders match the pattern too.
+std::vector<DirectoryEntry> ListDirectory(const std::string& folder,
+                                          const std::string& pattern = "*");
+bool MatchesPattern(const std::string& name, const std::string& pattern,
+                    bool caseSensitive = true);
+
+std::string GetPathPart(const std::string& path);    // "/a/b/c.mw" -> "/a/b/"
+std::string GetFilePart(const std::string& path);    // "/a/b/c.mw" -> "c.mw"
+std::string GetExtensionPart(const std::string& path);  // "/a/b/c.mw" -> "mw"
+std::string RemoveExtension(const std::string& path);   // "/a/b/c.mw" -> "/a/b/c"
+std::string JoinPath(const std::string& folder, const std::string& name);
+std::string CurrentDirectory();       // with a trailing "/"
+bool SetCurrentDirectory(const std::string& path);
+std::string TemporaryDirectory();     // $TMPDIR or "/tmp/", with a trailing "/"
+// A new empty folder under TemporaryDirectory(); empty on failure.
+std::string CreateTemporaryDirectory(const std::string& prefix);
+
+}  // namespace pl

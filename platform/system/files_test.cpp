@@ -1,0 +1,81 @@
+// Files, listings, patterns and path helpers.
+#include "platform/system/files.h"
+#include "test_support.h"
+
+namespace pl {
+namespace {
+
+using FilesTest = ScratchFolderTest;
+
+TEST_F(FilesTest, WriteReadSizeRenameDelete) {
+  std::string file = Path("a.txt");
+  EXPECT_EQ(FileSize(file), FileMissing);
+  EXPECT_FALSE(ReadFileBytes(file).has_value());
+  ASSERT_TRUE(WriteFileBytes(file, std::string("x\0y", 3)));
+  EXPECT_EQ(*ReadFileBytes(file), std::string("x\0y", 3));
+  EXPECT_EQ(FileSize(file), 3);
+  EXPECT_EQ(FileSize(folder_), FileIsDirectory);
+  EXPECT_GT(FileDate(file), 0);
+  ASSERT_TRUE(AppendFileBytes(file, "z"));
+  EXPECT_EQ(FileSize(file), 4);
+  ASSERT_TRUE(CopyFile(file, Path("b.txt")));
+  ASSERT_TRUE(RenameFile(file, Path("c.txt")));
+  EXPECT_FALSE(FileExists(file));
+  EXPECT_TRUE(DeleteFile(Path("c.txt")));
+  EXPECT_EQ(*ReadFileBytes(Path("b.txt")), std::string("x\0yz", 4));
+}
+
+TEST_F(FilesTest, FailedWriteLeavesTargetAndNoTemporaryFile) {
+  EXPECT_FALSE(WriteFileBytes(Path("missing/folder/file"), "data"));
+  ASSERT_TRUE(WriteFileBytes(Path("keep"), "old"));
+  ASSERT_TRUE(CreateDirectory(Path("dir")));
+  EXPECT_FALSE(WriteFileBytes(Path("dir"), "cannot replace a folder"));
+  EXPECT_EQ(*ReadFileBytes(Path("keep")), "old");
+  std::vector<std::string> names;
+  for (const DirectoryEntry& entry : ListDirectory(folder_)) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"dir", "keep"}));
+}
+
+TEST_F(FilesTest, ListingWithPatternsAndKinds) {
+  ASSERT_TRUE(CreateDirectories(Path("sub/deeper")));
+  for (const char* name : {"main.mw", "lib.mwi", "notes.txt", "x.MW"}) WriteFileBytes(Path(name), "1");
+  std::vector<std::string> names;
+  for (const DirectoryEntry& entry : ListDirectory(folder_, "*.mw;*.mwi")) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"lib.mwi", "main.mw"}));
+  std::vector<DirectoryEntry> all = ListDirectory(folder_);
+  ASSERT_EQ(all.size(), 5u);
+  EXPECT_TRUE(all[3].isDirectory);   // "sub"
+  EXPECT_EQ(all[3].size, 0);
+  EXPECT_EQ(all[4].size, 1);
+  EXPECT_TRUE(ListDirectory(Path("nothing-here")).empty());
+  EXPECT_TRUE(DeleteDirectory(Path("sub"), true));
+}
+
+TEST(FilePatterns, Wildcards) {
+  struct Row { const char* name; const char* pattern; bool caseSensitive; bool matches; };
+  const Row rows[] = {
+      {"main.mw", "*.mw", true, true},    {"main.mw", "*.MW", true, false},
+      {"main.mw", "*.MW", false, true},   {"main.mw", "m??n.*", true, true},
+      {"main.mw", "m?n.*", true, false},  {"a.b.c", "*.c", true, true},
+      {"abc", "a*b*c*", true, true},      {"abc", "", true, true},
+      {"x", "*.txt;x", true, true},       {"aXbXc", "a*c", true, true},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(MatchesPattern(row.name, row.pattern, row.caseSensitive), row.matches)
+        << row.name << " ~ " << row.pattern;
+  }
+}
+
+TEST(PathParts, SplitAndJoin) {
+  EXPECT_EQ(GetPathPart("/a/b/c.mw"), "/a/b/");
+  EXPECT_EQ(GetFilePart("/a/b/c.mw"), "c.mw");
+  EXPECT_EQ(GetExtensionPart("/a/b/c.tar.gz"), "gz");
+  EXPECT_EQ(GetExtensionPart("/a/b.d/.hidden"), "");
+  EXPECT_EQ(GetExtensionPart("noext"), "");
+  EXPECT_EQ(RemoveExtension("/a/b/c.mw"), "/a/b/c");
+  EXPECT_EQ(JoinPath("/a/", "b"), "/a/b");
+  EXPECT_EQ(JoinPath("/a", "b"), "/a/b");
+}
+
+}  // namespace
+}  // namespace pl

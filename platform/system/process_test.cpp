@@ -1,0 +1,90 @@
+// Child processes: pipes both ways, line reads with and without waiting, exit
+// codes, kill, the child's environment, and the argument splitter.
+#include "platform/system/process.h"
+#include "platform/system/clock.h"
+#include "test_support.h"
+
+namespace pl {
+namespace {
+
+TEST(Process, TalksThroughPipesAndReportsExitCode) {
+  Process process;
+  ProcessOptions options;
+  options.pipeInput = options.pipeOutput = true;
+  ASSERT_TRUE(process.Start("sh", {"-c", "while read l; do echo \"got $l\"; done; printf tail; exit 3"}, options));
+  std::string line;
+  EXPECT_EQ(process.ReadLine(line, 0), ReadResult::NoLine);   // nothing written yet
+  ASSERT_TRUE(process.WriteInput("one\ntwo\r\n"));
+  ASSERT_EQ(process.ReadLine(line, 5000), ReadResult::Line);
+  EXPECT_EQ(line, "got one");
+  ASSERT_EQ(process.ReadLine(line, 5000), ReadResult::Line);
+  EXPECT_EQ(line, "got two");   // CR LF ends a line as LF does
+  process.CloseInput();
+  ASSERT_EQ(process.ReadLine(line, 5000), ReadResult::Line);
+  EXPECT_EQ(line, "tail");
+  EXPECT_EQ(process.ReadLine(line, 5000), ReadResult::Closed);
+  ASSERT_TRUE(process.Wait(5000));
+  EXPECT_EQ(process.ExitCode(), 3);
+  EXPECT_FALSE(process.IsRunning());
+}
+
+TEST(Process, KillEndsAHangingChild) {
+  Process process;
+  ASSERT_TRUE(process.Start("sleep", {"30"}));
+  EXPECT_TRUE(process.IsRunning());
+  EXPECT_FALSE(process.Wait(50));
+  process.Kill();
+  ASSERT_TRUE(process.Wait(5000));
+  EXPECT_EQ(process.ExitCode(), 128 + 9);
+}
+
+TEST(Process, EnvironmentAndWorkingDirectory) {
+  ProcessOptions options;
+  options.setEnvironment["MALLOW_TEST_VALUE"] = "a b;c";
+  options.removeEnvironment = {"HOME"};
+  options.workingDirectory = "/";
+  std::string output;
+  std::optional<int> code = RunAndWait("sh", {"-c", "echo \"$MALLOW_TEST_VALUE|${HOME-unset}|$(pwd)\""},
+                                       5000, &output, options);
+  ASSERT_TRUE(code);
+  EXPECT_EQ(*code, 0);
+  EXPECT_EQ(output, "a b;c|unset|/\n");
+}
+
+TEST(Process, ArgumentsReachTheChildUnchanged) {
+  std::string output;
+  RunAndWait("printf", {"[%s]", "$(rm -rf x)", "a b", "'q'"}, 5000, &output);
+  EXPECT_EQ(output, "[$(rm -rf x)][a b]['q']\n");
+}
+
+TEST(Process, FailuresAreReported) {
+  Process process;
+  EXPECT_FALSE(process.Start("no-such-program-anywhere", {}));
+  EXPECT_NE(process.Error().find("no-such-program-anywhere"), std::string::npos);
+  EXPECT_FALSE(RunAndWait("no-such-program-anywhere", {}, 1000).has_value());
+  int64_t start = ElapsedMilliseconds();
+  EXPECT_FALSE(RunAndWait("sleep", {"30"}, 200).has_value());   // timed out and killed
+  EXPECT_LT(ElapsedMilliseconds() - start, 5000);
+  EXPECT_TRUE(RunDetached("true", {}));
+}
+
+TEST(Process, SplitsArgumentStrings) {
+  struct Row { const char* text; std::vector<std::string> parts; };
+  const Row rows[] = {
+      {"", {}},
+      {"  a\tb\nc  ", {"a", "b", "c"}},
+      {"-o \"my file.js\" x", {"-o", "my file.js", "x"}},
+      {"\"unclosed quote", {"unclosed quote"}},
+      {"\"\" empty", {"", "empty"}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(SplitArguments(row.text), row.parts) << row.text;
+}
+
+TEST(Process, FindsProgramsInPath) {
+  EXPECT_EQ(FindInPath("sh").substr(FindInPath("sh").size() - 3), "/sh");
+  EXPECT_EQ(FindInPath("/bin/sh"), "/bin/sh");
+  EXPECT_EQ(FindInPath("no-such-program-anywhere"), "");
+}
+
+}  // namespace
+}  // namespace pl

@@ -1,0 +1,197 @@
+// expat callbacks build the tree; the layout writer walks it back out.
+#include "platform/system/xml.h"
+
+#include "platform/system/files.h"
+
+#include <expat.h>
+
+namespace pl {
+
+namespace {
+
+constexpr char NamespaceSeparator = '\x01';
+
+struct ParseState {
+  XmlDocument* document;
+  XmlNode* current = nullptr;
+  bool namespaces;
+};
+
+// "uri<sep>local" into its parts (expat's form in namespace mode).
+void SplitName(const std::string& expanded, bool namespaces, std::string& uri, std::string& local) {
+  size_t separator = namespaces ? expanded.find(NamespaceSeparator) : std::string::npos;
+  uri = separator == std::string::npos ? "" : expanded.substr(0, separator);
+  local = separator == std::string::npos ? expanded : expanded.substr(separator + 1);
+}
+
+void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+  auto* state = static_cast<ParseState*>(data);
+  std::unique_ptr<XmlNode> node = std::make_unique<XmlNode>();
+  SplitName(name, state->namespaces, node->namespaceUri, node->name);
+  for (int i = 0; attributes[i]; i += 2) {
+    std::string uri, local;
+    SplitName(attributes[i], state->namespaces, uri, local);
+    node->attributes.emplace_back(local, attributes[i + 1]);
+  }
+  XmlNode* raw = node.get();
+  if (state->current) {
+    node->parent = state->current;
+    state->current->children.push_back(std::move(node));
+  } else {
+    state->document->root = std::move(node);
+  }
+  state->current = raw;
+}
+
+void XMLCALL OnEnd(void* data, const XML_Char*) {
+  auto* state = static_cast<ParseState*>(data);
+  state->current = state->current->parent;
+}
+
+void XMLCALL OnText(void* data, const XML_Char* text, int length) {
+  auto* state = static_cast<ParseState*>(data);
+  if (state->current) state->current->text.append(text, size_t(length));
+}
+
+// Text as the layout writes it: blank runs shrink, lines are trimmed at the
+// start, empty lines go.
+std::vector<std::string> NormalisedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  auto flush = [&] {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+    line.clear();
+  };
+  for (char c : text) {
+    bool blank = c == ' ' || c == '\t';
+    if (c == '\n' || c == '\r') flush();
+    else if (blank && (line.empty() || line.back() == ' ' || line.back() == '\t')) continue;
+    else line += c;
+  }
+  flush();
+  return lines;
+}
+
+void WriteNode(const XmlNode& node, int depth, std::string& out) {
+  std::string indent(size_t(depth) * 2, ' ');
+  out += indent + "<" + node.name;
+  for (const auto& [key, value] : node.attributes) out += " " + key + "=\"" + EscapeXmlAttribute(value) + "\"";
+  std::vector<std::string> lines = NormalisedLines(node.text);
+  if (lines.empty() && node.children.empty()) {
+    out += "/>\n";
+    return;
+  }
+  out += ">";
+  if (lines.size() == 1 && node.children.empty()) {
+    out += EscapeXmlText(lines[0]) + "</" + node.name + ">\n";
+    return;
+  }
+  out += "\n";
+  for (const std::string& line : lines) out += indent + "  " + EscapeXmlText(line) + "\n";
+  for (const auto& child : node.children) WriteNode(*child, depth + 1, out);
+  out += indent + "</" + node.name + ">\n";
+}
+
+std::string Escape(const std::string& value, bool forAttribute) {
+  std::string out;
+  for (char c : value) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += forAttribute ? "&quot;" : "\""; break;
+      case '\'': out += forAttribute ? "&apos;" : "'"; break;
+      case '\n': out += forAttribute ? "&#10;" : "\n"; break;
+      case '\r': out += forAttribute ? "&#13;" : "\r"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string XmlNode::Attribute(const std::string& key, const std::string& fallback) const {
+  for (const auto& [name, value] : attributes) {
+    if (name == key) return value;
+  }
+  return fallback;
+}
+
+bool XmlNode::HasAttribute(const std::string& key) const {
+  for (const auto& attribute : attributes) {
+    if (attribute.first == key) return true;
+  }
+  return false;
+}
+
+void XmlNode::SetAttribute(const std::string& key, const std::string& value) {
+  for (auto& attribute : attributes) {
+    if (attribute.first == key) {
+      attribute.second = value;
+      return;
+    }
+  }
+  attributes.emplace_back(key, value);
+}
+
+XmlNode* XmlNode::FirstChild(const std::string& childName) const {
+  for (const auto& child : children) {
+    if (child->name == childName) return child.get();
+  }
+  return nullptr;
+}
+
+std::vector<XmlNode*> XmlNode::Children(const std::string& childName) const {
+  std::vector<XmlNode*> found;
+  for (const auto& child : children) {
+    if (child->name == childName) found.push_back(child.get());
+  }
+  return found;
+}
+
+XmlNode& XmlNode::AddChild(const std::string& childName) {
+  children.push_back(std::make_unique<XmlNode>());
+  children.back()->name = childName;
+  children.back()->parent = this;
+  return *children.back();
+}
+
+XmlDocument ParseXml(const std::string& text, bool namespaces) {
+  XmlDocument document;
+  XML_Parser parser = namespaces ? XML_ParserCreateNS("UTF-8", NamespaceSeparator)
+                                 : XML_ParserCreate("UTF-8");
+  ParseState state{&document, nullptr, namespaces};
+  XML_SetUserData(parser, &state);
+  XML_SetElementHandler(parser, OnStart, OnEnd);
+  XML_SetCharacterDataHandler(parser, OnText);
+  if (XML_Parse(parser, text.data(), int(text.size()), XML_TRUE) == XML_STATUS_ERROR) {
+    document.error = XML_ErrorString(XML_GetErrorCode(parser));
+    document.errorLine = int(XML_GetCurrentLineNumber(parser));
+    document.root.reset();
+  }
+  XML_ParserFree(parser);
+  return document;
+}
+
+XmlDocument ParseXmlFile(const std::string& path, bool namespaces) {
+  std::optional<std::string> bytes = ReadFileBytes(path);
+  if (!bytes) {
+    XmlDocument document;
+    document.error = "cannot read the file";
+    return document;
+  }
+  return ParseXml(*bytes, namespaces);
+}
+
+std::string FormatXml(const XmlNode& root) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n";
+  WriteNode(root, 0, out);
+  return out;
+}
+
+std::string EscapeXmlAttribute(const std::string& value) { return Escape(value, true); }
+std::string EscapeXmlText(const std::string& value) { return Escape(value, false); }
+
+}  // namespace pl
