@@ -1,0 +1,198 @@
+// Scan data: the item pool, per-line chains, freeing a scan, and the look-ups
+// by line and column and of the enclosing procedure or module. Items live as
+// long as their line's chain; a rescan of the line replaces the chain whole.
+#include <algorithm>
+#include <cctype>
+
+#include "scanner.h"
+
+namespace {
+
+// Recycled items: rescans free and create items line by line, so the pool
+// keeps freed records (and their string buffers) for the next scan.
+std::vector<ScanItem*> FreeItems;
+
+ScanItem* NewItem() {
+  if (FreeItems.empty()) return new ScanItem;
+  ScanItem* item = FreeItems.back();
+  FreeItems.pop_back();
+  return item;
+}
+
+void RecycleItem(ScanItem* item) {
+  item->Next = item->Previous = item->NextIssue = nullptr;
+  item->IndexLine = 0;
+  item->FullLength = 0;
+  item->Value = 0;
+  item->Name.clear();
+  item->ModulePrefix.clear();
+  item->TypeText.clear();
+  if (FreeItems.size() < 1000000) FreeItems.push_back(item);
+  else delete item;
+}
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower((unsigned char)x) == std::tolower((unsigned char)y);
+         });
+}
+
+const char* const KindNames[] = {
+    "ItemVariable", "ItemArray", "ItemList", "ItemMap", "ItemProcedure",
+    "ItemMacro", "ItemImport", "ItemConstant", "ItemDeclareModule",
+    "ItemPrototype", "ItemStructure", "ItemInterface", "ItemLabel", "ItemDeclare",
+    "ItemInlineCodeStart", "ItemFoldStart", "ItemFoldEnd", "ItemMacroEnd",
+    "ItemProcedureEnd", "ItemInlineCodeEnd", "ItemDefaultType", "ItemKeyword",
+    "ItemMarkerComment", "ItemIssue", "ItemCall", "ItemDeclareModuleEnd",
+    "ItemModule", "ItemModuleEnd", "ItemUseModule", "ItemUnuseModule"};
+static_assert(std::size(KindNames) == ItemUnuseModule + 1);
+
+// Walks back from an end item to its opening item; false when there is none.
+bool SkipBackToOpening(const SourceScanData& scanData, int& line, ScanItem*& item,
+                       int openingKind) {
+  while (StepBackInDocument(scanData, line, item)) {
+    if (item->Kind == openingKind) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+const char* ScanItemKindName(int kind) {
+  return kind >= 0 && kind <= ItemUnuseModule ? KindNames[kind] : "?";
+}
+
+ScanItem* AddScanItem(ScanLineEntry* lines, int kind, int line, int position,
+                      int length) {
+  ScanItem* item = NewItem();
+  item->Kind = int16_t(kind);
+  item->Position = int16_t(uint16_t(position));
+  item->Length = int16_t(uint16_t(length));
+  ScanLineEntry& entry = lines[line];
+  item->Previous = entry.LastItem;
+  if (entry.LastItem) entry.LastItem->Next = item;
+  else entry.FirstItem = item;
+  entry.LastItem = item;
+  return item;
+}
+
+void FreeLineItems(ScanItem* item) {
+  while (item) {
+    ScanItem* next = item->Next;
+    RecycleItem(item);
+    item = next;
+  }
+}
+
+bool SameItemChains(const ScanItem* a, const ScanItem* b) {
+  for (; a && b; a = a->Next, b = b->Next) {
+    if (a->Kind != b->Kind || a->Position != b->Position || a->Value != b->Value ||
+        a->Name != b->Name || a->TypeText != b->TypeText ||
+        a->ModulePrefix != b->ModulePrefix)
+      return false;
+  }
+  return !a && !b;
+}
+
+void ModuleNameIndex::Clear() {
+  for (auto& slot : Slots) NameIndexFree(slot);
+}
+
+void FreeScanData(SourceScanData& scanData) {
+  if (scanData.Lines) {
+    for (int line = 0; line < scanData.LineCount; line++)
+      FreeLineItems(scanData.Lines[line].FirstItem);
+    scanData.Lines.reset();
+  }
+  scanData.Modules.clear();
+  scanData.MainModule = nullptr;
+  scanData.FirstIssue = nullptr;
+  scanData.IndexValid = 0;
+}
+
+SourceScanData::~SourceScanData() { FreeScanData(*this); }
+
+ScanItem* FindItemAtColumn(const SourceScanData& scanData, int line, int column) {
+  if (!scanData.Lines || line < 0 || line >= scanData.LineCount) return nullptr;
+  for (ScanItem* item = scanData.Lines[line].FirstItem; item; item = item->Next) {
+    if (item->Position >= 0 && item->Position <= column &&
+        column <= item->Position + item->Length)
+      return item;
+  }
+  return nullptr;
+}
+
+ScanItem* FindItemBeforeColumn(const SourceScanData& scanData, int& line, int column) {
+  if (!scanData.Lines || line < 0 || line >= scanData.LineCount) return nullptr;
+  for (ScanItem* item = scanData.Lines[line].LastItem; item; item = item->Previous) {
+    if (item->Position >= 0 && item->Position <= column) return item;
+  }
+  while (--line >= 0) {
+    if (scanData.Lines[line].LastItem) return scanData.Lines[line].LastItem;
+  }
+  line = 0;
+  return nullptr;
+}
+
+bool StepBackInDocument(const SourceScanData& scanData, int& line, ScanItem*& item) {
+  if (item && item->Previous) {
+    item = item->Previous;
+    return true;
+  }
+  while (--line >= 0) {
+    if ((item = scanData.Lines[line].LastItem)) return true;
+  }
+  line = 0;
+  item = nullptr;
+  return false;
+}
+
+bool StepForwardInDocument(const SourceScanData& scanData, int& line, ScanItem*& item) {
+  if (item && item->Next) {
+    item = item->Next;
+    return true;
+  }
+  while (++line < scanData.LineCount) {
+    if ((item = scanData.Lines[line].FirstItem)) return true;
+  }
+  item = nullptr;
+  return false;
+}
+
+bool FindEnclosingProcedure(const SourceScanData& scanData, int& line, ScanItem*& item) {
+  for (bool more = item != nullptr; more; more = StepBackInDocument(scanData, line, item)) {
+    if (item->Kind == ItemProcedure) return true;
+    if (item->Kind == ItemMacro || item->Kind == ItemProcedureEnd) break;
+    if (item->Kind == ItemMacroEnd && !SkipBackToOpening(scanData, line, item, ItemMacro))
+      break;
+  }
+  item = nullptr;
+  return false;
+}
+
+bool FindEnclosingModule(const SourceScanData& scanData, int& line, ScanItem*& item,
+                         std::vector<std::string>& usedModules) {
+  usedModules.clear();
+  std::vector<std::string> undone;
+  for (bool more = item != nullptr; more; more = StepBackInDocument(scanData, line, item)) {
+    int kind = item->Kind;
+    if (kind == ItemDeclareModule || kind == ItemModule) return true;
+    if (kind == ItemMacro) {
+      usedModules.clear();
+      break;
+    }
+    int opening = kind == ItemDeclareModuleEnd ? ItemDeclareModule
+                  : kind == ItemModuleEnd      ? ItemModule
+                  : kind == ItemMacroEnd       ? ItemMacro
+                                               : -1;
+    if (opening >= 0 && !SkipBackToOpening(scanData, line, item, opening)) break;
+    if (kind == ItemUnuseModule) undone.push_back(item->Name);
+    bool isUndone = std::any_of(undone.begin(), undone.end(), [&](const std::string& name) {
+      return SameNoCase(name, item->Name);
+    });
+    if (kind == ItemUseModule && !isUndone) usedModules.push_back(item->Name);
+  }
+  item = nullptr;
+  return false;
+}
