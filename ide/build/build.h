@@ -202,6 +202,7 @@ std::string UpperAscii(std::string_view text);
 std::string Trim(std::string_view text);           // blanks and tabs at both ends
 std::string StripLineBreaks(std::string_view text); // CR, LF and tab removed
 int32_t LeadingNumber(std::string_view text);      // optional sign and digits, else 0
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 }  // namespace settings_text
 
 // Relative paths of stored file names (the shell offers the same rules to the IDE).

@@ -69,4 +69,12 @@ int32_t LeadingNumber(std::string_view text) {
   return int32_t(negative ? -value : value);
 }
 
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  size_t start = 0;
+  for (size_t at; !from.empty() && (at = text.find(from, start)) != std::string_view::npos; start = at + from.size())
+    out.append(text.substr(start, at - start)).append(to);
+  return out.append(text.substr(start));
+}
+
 }  // namespace settings_text

@@ -1,0 +1,92 @@
+// The default answers of SourcesHost: the built-in English catalog texts these files
+// use, the caret of the source record, and the date, user and computer of this system.
+#include "sources.h"
+
+#include <climits>
+#include <ctime>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+struct CatalogText { const char* Group; const char* Key; const char* Text; };
+
+constexpr CatalogText EnglishTexts[] = {
+    {"Project", "DefaultName", "New Project"},
+    {"Compiler", "DefaultTargetName", "Default Target"},
+    {"Compiler", "AllFilesPattern", "All Files (*.*)|*.*"},
+    {"FileStuff", "OpenFileTitle", "Choose a file to open..."},
+    {"FileStuff", "SaveConfigError", "Cannot save Compiler options to file"},
+    {"Project", "TitleShort", "Project"},
+    {"Project", "FileMissing", "The file '%filename%' cannot be found.%newline%Do you want to search for it?"},
+    {"Project", "FilesChanged", "The following files were modified while the project was closed"},
+    {"Project", "LoadError", "The project file cannot be loaded."},
+    {"Project", "SaveError", "The project file cannot be saved to disk."},
+    {"Project", "VersionLow",
+     "The version number of the project file is lower than the current version.%newline%"
+     "If loaded, it will be converted to the current version."},
+    {"Project", "VersionHigh",
+     "The version number of the project file is higher than the current one. %newline%"
+     "If loaded, some data of the project may be lost."},
+    {"Project", "VersionTooHigh", "Project files with this version cannot be loaded."},
+    {"Project", "ProjectFile", "Project file"},
+    {"Project", "ProjectVersion", "Project version"},
+    {"Project", "CurrentVersion", "Current version"},
+    {"Project", "LastWrittenBy", "Last written by"},
+    {"Project", "LoadAnyway", "Do you want to load it anyway?"},
+};
+
+bool SameIgnoringCase(const std::string& a, const char* b) {
+  return settings_text::UpperAscii(a) == settings_text::UpperAscii(b);
+}
+
+}  // namespace
+
+std::string SourcesHost::Language(const std::string& group, const std::string& key) {
+  for (const CatalogText& row : EnglishTexts) {
+    if (!SameIgnoringCase(group, row.Group) || !SameIgnoringCase(key, row.Key)) continue;
+    return settings_text::ReplaceAll(row.Text, "%newline%", "\n");
+  }
+  return "##### String not found! #####";
+}
+
+bool SourcesHost::IsCodeFileName(const std::string& fileName) {
+  std::string filePart = paths::FilePart(fileName);
+  size_t dot = filePart.rfind('.');
+  if (dot == std::string::npos) return false;
+  std::string extension = settings_text::UpperAscii(filePart.substr(dot + 1));
+  for (const char* code : {"TQ", "TQI", "TQF", "MW", "MWI", "MWF"})
+    if (extension == code) return true;
+  return false;
+}
+
+EditorFacts SourcesHost::ReadEditorFacts(const SourceFile& source) {
+  EditorFacts facts;
+  facts.CurrentLine = source.CurrentLine;
+  facts.CursorColumn = source.CursorColumn;
+  return facts;
+}
+
+std::string SourcesHost::ChooseFileToOpen(const std::string&, const std::string&, const std::string&) {
+  return "";
+}
+
+std::string SourcesHost::CurrentDateText() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
+}
+
+std::string SourcesHost::LoginName() {
+  if (const passwd* entry = getpwuid(geteuid())) return entry->pw_name;
+  return "";
+}
+
+std::string SourcesHost::HostName() {
+  char name[HOST_NAME_MAX + 1] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return "";
+  return name;
+}
