@@ -2,6 +2,18 @@
 // a build. Each records its failure as the pending error.
 #pragma once
 #include <string>
+#include <vector>
+
+// What the compiled program needs of Cordova beyond the base project: filled by
+// the library and import stages during a compilation, read by FinishAppBuild,
+// cleared by ResetAppPlugins between compilations.
+struct AppPluginNeeds {
+  bool UsesInAppPurchase = false;          // the InAppPurchase library is loaded and used
+  std::vector<std::string> LibraryFiles;   // file lines of the used libraries, in list order
+  std::vector<std::string> ImportNames;    // names given to the program's Import blocks
+};
+extern AppPluginNeeds AppPlugins;
+void ResetAppPlugins();
 
 // Runs the JavaScript optimizer on the script in the working directory; it
 // leaves "mallowscriptoptimized.js" there.

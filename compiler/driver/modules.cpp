@@ -1,6 +1,7 @@
 // The module order of start, reset and exit, one call per line. Reset runs
 // after a failed compilation exactly as after a successful one.
 #include "driver/modules.h"
+#include "app/app.h"
 #include "base/containers.h"
 #include "base/errors.h"
 #include "base/files.h"
@@ -26,6 +27,7 @@ void ResetAllModules() {
   ResetEmissionState();
   ResetStringLiterals();
   ResetParserState();
+  ResetAppPlugins();
   ResetSourceReader();   // also empties the include-once registry
   SourceText.clear();
   ClearPendingError();

@@ -1,0 +1,26 @@
+# App building and the optimizer run: the files they need in the installation
+# (the optimizer's jar from npm, the default icon and splash screen, the Android
+# hook), their unit tests and their black-box tests. Included by compiler/.
+
+# The config.xml writer names the files the icon tool writes, from its tables.
+target_include_directories(mwcompiler_core PRIVATE ${CMAKE_SOURCE_DIR})
+
+mallow_install_files(DESTINATION compilers BASE ${CMAKE_CURRENT_SOURCE_DIR}/app/installed
+  FILES app/installed/after_prepare.js app/installed/mallow.png app/installed/splashscreen.png)
+
+# The optimizer: the Java build of the closure compiler, pinned to the last
+# release that runs on Java 17, installed from npm into the build tree.
+set(OPTIMIZER_PACKAGE google-closure-compiler-java@20240317.0.0)
+set(OPTIMIZER_NPM ${CMAKE_BINARY_DIR}/npm/optimizer)
+set(OPTIMIZER_JAR ${MALLOW_HOME}/compilers/javascript-closure-compiler.jar)
+add_custom_command(OUTPUT ${OPTIMIZER_JAR}
+  COMMAND npm install --silent --no-audit --no-fund --prefix ${OPTIMIZER_NPM} ${OPTIMIZER_PACKAGE}
+  COMMAND ${CMAKE_COMMAND} -E copy ${OPTIMIZER_NPM}/node_modules/google-closure-compiler-java/compiler.jar
+          ${OPTIMIZER_JAR}
+  COMMENT "Installing the JavaScript optimizer (${OPTIMIZER_PACKAGE})")
+add_custom_target(javascript_optimizer ALL DEPENDS ${OPTIMIZER_JAR})
+
+file(GLOB compiler_app_unit_tests CONFIGURE_DEPENDS app/*_test.cpp)
+mallow_gtest(compiler_app_units SOURCES ${compiler_app_unit_tests} LIBS mwcompiler_core)
+
+mallow_script_test(compiler_app_build app/app_test.py)

@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+# Stand-in for the outside programs of app building that cannot run here
+# (cordova, ios-deploy, java), linked under their names. It logs every call with
+# its working directory to $STANDIN_LOG, makes the files the real build would
+# leave, and answers as $STANDIN_SCRIPT says: a JSON object from a command's
+# start ("cordova build") to {"print": [lines], "status": n, "make": false,
+# "quiet": true} (quiet: without the line every Cordova call prints first).
+import json, os, sys
+
+tool = os.path.basename(sys.argv[0])
+args = sys.argv[1:]
+with open(os.environ["STANDIN_LOG"], "a") as log:
+    log.write(json.dumps({"tool": tool, "args": args, "cwd": os.getcwd()}) + "\n")
+
+command = " ".join([tool] + args)
+script = json.loads(os.environ.get("STANDIN_SCRIPT", "{}"))
+answer = next((a for start, a in script.items() if command.startswith(start)), {})
+
+
+def make(path, text=None):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text if text is not None else command)
+
+
+def cordova_outputs():
+    if args[:1] == ["create"]:
+        os.makedirs(os.path.join(args[1], "www"))
+    elif args[:2] == ["build", "android"]:
+        outputs = "platforms/android/app/build/outputs/"
+        if "--debug" in args:
+            make(outputs + "apk/debug/app-debug.apk")
+        elif "--packageType=apk" in args:
+            make(outputs + "apk/release/app-release-unsigned.apk")
+        else:
+            make(outputs + "bundle/release/app-release.aab")
+    elif args[:2] == ["build", "ios"]:
+        kind = "Debug-iphoneos" if "--debug" in args else "Release-iphoneos"
+        make(f"platforms/ios/build/{kind}/{os.environ.get('STANDIN_APP_NAME', 'MallowApp')}.ipa")
+
+
+if tool == "cordova":
+    if not answer.get("quiet"):
+        print("cordova standing in for:", " ".join(args))
+    if answer.get("make", True):
+        cordova_outputs()
+for line in answer.get("print", []):
+    print(line)
+sys.exit(answer.get("status", 0))
