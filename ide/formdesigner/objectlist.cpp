@@ -1,0 +1,43 @@
+// Object list: the flat tree of one form window (window, gadgets under their
+// containers and panel tabs, items after their gadget) in the order the form code
+// writes them. Rebuilt by RefreshFormObjectList after every change of the gadgets.
+#include "ide/formdesigner/formdesigner.h"
+
+std::vector<FormObjectEntry> FormObjectList;
+
+namespace {
+
+// Where a gadget's entry goes: the position in FormObjectList and its level. A
+// gadget goes after its container (or its panel tab) and everything already
+// placed under it; one whose container has no entry yet goes to the end at level 1.
+std::pair<size_t, int> FindPlace(const FormGadget& gadget) {
+  size_t end = FormObjectList.size();
+  if (gadget.parent == 0) return {end, 1};
+  bool found = false;
+  int level = 1;
+  for (size_t i = 0; i < end; i++) {
+    const FormObjectEntry& entry = FormObjectList[i];
+    if (found && entry.level < level) return {i, level};
+    if (!found && entry.gadgetid == gadget.parent &&
+        (gadget.parentitem <= -1 || gadget.parentitem == entry.item)) {
+      found = true;
+      level = entry.level + 1;
+    }
+  }
+  return {end, level};
+}
+
+}  // namespace
+
+void RefreshFormObjectList(const FormWindow* window) {
+  FormObjectList.clear();
+  if (!window) return;
+  FormObjectList.push_back({0, window, nullptr, 0, -1, window->variable});
+  for (const FormGadget& gadget : window->gadgets) {
+    auto [position, level] = FindPlace(gadget);
+    std::vector<FormObjectEntry> entries{{level, window, &gadget, gadget.id, -1, gadget.variable}};
+    for (size_t i = 0; i < gadget.items.size(); i++)
+      entries.push_back({level + 1, window, &gadget, gadget.id, int64_t(i), gadget.items[i].name});
+    FormObjectList.insert(FormObjectList.begin() + position, entries.begin(), entries.end());
+  }
+}
