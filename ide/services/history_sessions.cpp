@@ -89,6 +89,7 @@ std::vector<int64_t> SessionsToPurge(const HistorySettings& settings) {
 
 void StartSessionHistory(HistoryHost& host) {
   HistoryState& history = History();
+  if (IsHistoryOn()) return;  // one session per run
   history.Host = &host;
   history.Settings = host.Settings();
   history.IsVersionWritten = false;

@@ -540,3 +540,24 @@ TEST_F(HistoryTest, WaitWithNothingQueuedReturnsAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HistoryTest, LongWaitShowsTheWaitWindowUntilDone) {
+  Start();
+  auto& source = host.AddSource("/p/a.mw", "");
+  std::binary_semaphore isHeld{0};
+  std::thread slowDatabase([&isHeld] {  // keeps the writer from the connection for a while
+    std::lock_guard lock(History().Database.WorkLock());
+    isHeld.release();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+  });
+  isHeld.acquire();
+  Record(source, Kind::Open, "x\n");
+  WaitForHistoryWriter();
+  slowDatabase.join();
+  EXPECT_EQ(host.WaitWindowChanges, 2);  // shown once, hidden once
+  EXPECT_EQ(Rows().size(), 1u);
+}
+
+}  // namespace

@@ -111,7 +111,8 @@ class HistoryHost {
   virtual void ShowMessage(const std::string& text) = 0;  // OK box, product title
   virtual bool AskYesNo(const std::string& text) = 0;     // true only for Yes
   virtual void Fatal(const std::string& text) = 0;        // message, then the IDE ends
-  virtual void LogError(const std::string& text) = 0;     // error log panel
+  // An error log line; also called from the writer thread, so it must post, not draw.
+  virtual void LogError(const std::string& text) = 0;
   virtual void StartSnapshotTimer(int milliseconds) = 0;  // timer 2 of the main window
   virtual void OpenHistoryWindow(int64_t sessionId) = 0;
   virtual bool IsIDEProcess(int64_t processId) = 0;
