@@ -195,6 +195,16 @@ size_t ReadSourceSettings(SourceFile& source, std::string_view text, bool traile
   return kept;
 }
 
+bool ReadSourceSettingsFromFile(SourceFile& source, const std::string& fileName, SourcesHost& host,
+                                SettingsValues& values) {
+  std::string text;
+  if (!ReadWholeFile(fileName, text)) return false;
+  source.FileName = fileName;
+  source.IsUtf8 = text.starts_with("\xEF\xBB\xBF");
+  ReadSourceSettings(source, std::string_view(text).substr(source.IsUtf8 ? 3 : 0), false, host, values);
+  return true;
+}
+
 std::string EncodeFoldingState(const std::vector<bool>& foldPointsExpanded, bool isCode) {
   static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890+-";
   if (!isCode || foldPointsExpanded.empty()) return "";

@@ -182,12 +182,13 @@ TEST_F(StoreTest, FolderFileReplacesOnlyTheExactSection) {
                "[other.mw]\n  IDE Options = a\n\n  EnableThread\n[MAIN.MW]\n  IDE Options = b\n"
                "[main.mw]\n  IDE Options = old\n  EnableAdmin\n[third.mw]\n  IDE Options = c\n");
   SourceFile source = NewSource();
-  source.IsCode = 0;  // a text file: only the first line
+  source.IsCode = 0;  // a text file: the first line and the kept unknown lines
+  source.ExtraSettingsLines = {"[other.mw]", "Kept = 1"};
   std::string trailer;
   ASSERT_TRUE(WriteSourceSettings(source, false, true, Host, trailer));
   EXPECT_EQ(Folder.Read("project.cfg"),
             "[other.mw]\n  IDE Options = a\n  EnableThread\n[MAIN.MW]\n  IDE Options = b\n\n"
-            "[third.mw]\n  IDE Options = c\n[main.mw]\n  IDE Options = Mallowscript 3.10 (Linux - x64)");
+            "[third.mw]\n  IDE Options = c\n[main.mw]\n  IDE Options = Mallowscript 3.10 (Linux - x64)\n  Kept = 1");
 }
 
 TEST_F(StoreTest, CommandsFromACompanionFileAreMarked) {
@@ -232,6 +233,23 @@ TEST_F(StoreTest, FullDiskKeepsTheOldSource) {
   EXPECT_FALSE(saved);
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(Folder.Read("main.mw"), "the old text");
+}
+
+TEST_F(StoreTest, MainFileSettingsAreReadWholeInTheFilesEncoding) {
+  std::string block = "\n; IDE Options = x\n; WebAppName = Caf\xe9";
+  for (int i = 0; i < 250; ++i) block += "\n; Watchlist = variable" + std::to_string(i);  // over 5,000 bytes
+  Folder.Write("main.mw", std::string(6000, 'x') + block);
+  Folder.Write("utf8.mw", "\xEF\xBB\xBFx\n; IDE Options = x\n; WebAppName = Caf\xc3\xa9");
+  SettingsValues values;
+  SourceFile main;
+  ASSERT_TRUE(ReadSourceSettingsFromFile(main, Folder.Path("main.mw"), Host, values));
+  EXPECT_EQ(main.WebAppName, "Caf\xc3\xa9");
+  EXPECT_EQ(main.IsUtf8, 0);
+  EXPECT_TRUE(main.Watchlist.starts_with("variable0;variable1;"));
+  SourceFile utf8;
+  ASSERT_TRUE(ReadSourceSettingsFromFile(utf8, Folder.Path("utf8.mw"), Host, values));
+  EXPECT_EQ(utf8.WebAppName, "Caf\xc3\xa9");
+  EXPECT_FALSE(ReadSourceSettingsFromFile(utf8, Folder.Path("none.mw"), Host, values));
 }
 
 TEST(FoldingState, SixFoldPointsToACharacter) {

@@ -50,7 +50,8 @@ std::string RewriteProjectCfg(const std::string& old, const std::string& filePar
     if (!skipping && !settings_text::Trim(line).empty()) out.push_back(line);
   }
   out.push_back(header);
-  for (const std::string& line : block) out.push_back("  " + line);
+  for (const std::string& line : block)
+    if (!IsSectionHeader(line)) out.push_back("  " + line);  // a kept unknown line must not open a section
   std::string text;
   for (size_t i = 0; i < out.size(); ++i) text += out[i] + (i + 1 < out.size() ? "\n" : "");
   return text;

@@ -128,6 +128,11 @@ class SourcesHost {
 // loaded; returns the length of the text without a block found at its end.
 size_t ReadSourceSettings(SourceFile& source, std::string_view text, bool trailerOnly,
                           SourcesHost& host, SettingsValues& values);
+// Reads the settings of a source file that is not open (a main file): the whole file,
+// in its own encoding (UTF-8 with a byte-order mark, else 8-bit), by the settings mode.
+// Sets FileName and IsUtf8; false when the file cannot be read.
+bool ReadSourceSettingsFromFile(SourceFile& source, const std::string& fileName, SourcesHost& host,
+                                SettingsValues& values);
 bool ReadSettingsCfgFile(SourceFile& source, SettingsValues& values);
 bool ReadProjectCfgSettings(SourceFile& source, SettingsValues& values);
 size_t ReadLegacySettings(SourceFile& source, std::string_view text, SettingsValues& values,
