@@ -3,6 +3,8 @@
 // block (key = value lines) in which a source stores its record and its editor state.
 #pragma once
 
+#include "preferences/preferencesettings.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -117,21 +119,9 @@ constexpr int MaxResourceFiles = 20;
 constexpr int MaxConstants = 32;
 constexpr int MaxVersionFields = 24;
 
-// The user's default compile options (preference group "CompilerDefaults").
-struct CompilerDefaults {
-  int32_t Debugger = 1, Optimizer = 0, InlineASM = 0, Thread = 0, XPSkin = 1, Wayland = 0;
-  int32_t VistaAdmin = 0, VistaUser = 0, DPIAware = 1, DllProtection = 0, SharedUCRT = 0;
-  int32_t OnError = 0, ExeFormat = 0, CPU = 0;
-  std::string SubSystem;
-  int32_t UseCompileCount = 0, UseBuildCount = 0, UseCreateExe = 0, TemporaryExe = 0;
-  int32_t CustomCompiler = 0;
-  std::string CompilerVersion;
-  int32_t Purifier = 0;
-  int32_t ShowErrorLog = 1;
-};
-
-// Sets the options of a record to the user's defaults; every other field keeps its value.
-void ApplyDefaultCompileOptions(CompileTarget& target, const CompilerDefaults& defaults);
+// Sets the options of a record to the user's defaults (preference group
+// "CompilerDefaults"); every other field keeps its value.
+void ApplyDefaultCompileOptions(CompileTarget& target, const CompilerDefaultsSettings& defaults);
 
 // The fields of a source that its settings block carries beyond the compile target.
 struct SourceSettingsFields {

@@ -2,7 +2,7 @@
 // preferences when a project target is created or a source holds no settings.
 #include "build.h"
 
-void ApplyDefaultCompileOptions(CompileTarget& target, const CompilerDefaults& defaults) {
+void ApplyDefaultCompileOptions(CompileTarget& target, const CompilerDefaultsSettings& defaults) {
   target.Debugger = defaults.Debugger;
   target.EnableOptimizer = defaults.Optimizer;
   target.EnableASM = defaults.InlineASM;

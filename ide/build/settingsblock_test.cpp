@@ -10,7 +10,9 @@ using Lines = std::vector<std::string>;
 
 CompileTarget DefaultSource() {
   CompileTarget target;
-  ApplyDefaultCompileOptions(target, CompilerDefaults{});
+  CompilerDefaultsSettings defaults;
+  defaults.TemporaryExe = 0;
+  ApplyDefaultCompileOptions(target, defaults);
   target.FileName = "/work/src/main.mw";
   return target;
 }

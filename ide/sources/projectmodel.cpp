@@ -150,7 +150,7 @@ void EnsureDefaultTarget(ProjectModel& project, SourcesHost& host) {
   auto& targets = project.ProjectTargets;
   if (targets.empty()) {
     CompileTarget& target = targets.emplace_back();
-    ApplyDefaultCompileOptions(target, host.Preferences().Defaults);
+    ApplyDefaultCompileOptions(target, host.Preferences().CompilerDefaults);
     target.ID = host.GetUniqueID();
     target.IsProject = 1;
     target.Name = host.Language("Compiler", "DefaultTargetName");

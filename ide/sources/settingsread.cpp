@@ -157,7 +157,7 @@ bool ReadProjectCfgSettings(SourceFile& source, SettingsValues& values) {
 }
 
 size_t ReadLegacySettings(SourceFile& source, std::string_view text, SettingsValues& values,
-                          const CompilerDefaults& defaults) {
+                          const CompilerDefaultsSettings& defaults) {
   std::string format = "WINDOWS";
   bool found = false;
   size_t end = text.size();
@@ -180,17 +180,18 @@ size_t ReadLegacySettings(SourceFile& source, std::string_view text, SettingsVal
 
 size_t ReadSourceSettings(SourceFile& source, std::string_view text, bool trailerOnly,
                           SourcesHost& host, SettingsValues& values) {
-  const SourcesPreferences& prefs = host.Preferences();
-  if (prefs.SaveSettingsMode == 3 && !trailerOnly) return text.size();
+  const Settings& prefs = host.Preferences();
+  int mode = prefs.Global.SaveSettingsMode;
+  if (mode == 3 && !trailerOnly) return text.size();
   if (!trailerOnly) ResetOptionsForRead(source);
   values = SettingsValues{};
   size_t kept;
-  if (EndsWithLegacyMark(text)) kept = ReadLegacySettings(source, text, values, prefs.Defaults);
+  if (EndsWithLegacyMark(text)) kept = ReadLegacySettings(source, text, values, prefs.CompilerDefaults);
   else if (trailerOnly) kept = ReadSettingsTrailer(source, &source, text, source.IsUtf8, values, source.FileName);
-  else kept = ReadByMode(source, text, prefs.SaveSettingsMode, values);
+  else kept = ReadByMode(source, text, mode, values);
   if (!values.SettingsFound) {
-    ApplyDefaultCompileOptions(source, prefs.Defaults);
-    source.ErrorLogShown = prefs.Defaults.ShowErrorLog;
+    ApplyDefaultCompileOptions(source, prefs.CompilerDefaults);
+    source.ErrorLogShown = prefs.CompilerDefaults.ShowErrorLog;
   }
   return kept;
 }

@@ -12,7 +12,7 @@ const std::string Code = "Print 1\nPrint 2\n";
 const std::vector<std::string> BlockLines = {
     "IDE Options = Mallowscript 3.10 (Linux - x64)", "CursorPosition = 4", "FirstLine = 2", "Folding = +-",
     "Markers = 4", "iOSAppOrientation = 0", "AndroidAppCode = 0", "AndroidAppOrientation = 0",
-    "EnableThread", "EnableXP", "DPIAware", "Constant = #A = 1", "Custom = kept"};
+    "EnableThread", "EnableXP", "DPIAware", "CompileSourceDirectory", "Constant = #A = 1", "Custom = kept"};
 
 std::string Joined(const std::vector<std::string>& lines, const std::string& before, const std::string& after) {
   std::string text;
@@ -26,7 +26,7 @@ struct StoreTest : ::testing::Test {
 
   SourceFile NewSource(const std::string& name = "main.mw") {
     SourceFile source;
-    ApplyDefaultCompileOptions(source, Host.Prefs.Defaults);
+    ApplyDefaultCompileOptions(source, Host.Prefs.CompilerDefaults);
     source.FileName = Folder.Path(name);
     return source;
   }
@@ -67,7 +67,7 @@ TEST_F(StoreTest, EachModeWritesItsPlaceAndReadsBack) {
   };
   for (auto& row : rows) {
     TempFolder folder;
-    Host.Prefs.SaveSettingsMode = row.Mode;
+    Host.Prefs.Global.SaveSettingsMode = row.Mode;
     SourceFile source = EditedSource();
     source.FileName = folder.Path("main.mw");
     Host.Active = &source;
@@ -90,7 +90,7 @@ TEST_F(StoreTest, EachModeWritesItsPlaceAndReadsBack) {
 }
 
 TEST_F(StoreTest, ModeThreeStoresNothingButTheCompilerCopyHasABlock) {
-  Host.Prefs.SaveSettingsMode = 3;
+  Host.Prefs.Global.SaveSettingsMode = 3;
   SourceFile source = EditedSource();
   std::string error;
   ASSERT_TRUE(SaveSourceWithSettings(source, source.FileName, Code, false, Host, error));
@@ -126,7 +126,7 @@ TEST_F(StoreTest, PlacesAreTriedInTheOrderOfTheMode) {
     folder.Write("main.mw", textWithBlock);
     if (row.Cfg) folder.Write("main.mw.cfg", row.Cfg);
     if (row.ProjectCfg) folder.Write("project.cfg", row.ProjectCfg);
-    Host.Prefs.SaveSettingsMode = row.Mode;
+    Host.Prefs.Global.SaveSettingsMode = row.Mode;
     SourceFile source = NewSource();
     source.FileName = folder.Path("main.mw");
     SettingsValues values;
@@ -139,8 +139,8 @@ TEST_F(StoreTest, PlacesAreTriedInTheOrderOfTheMode) {
 }
 
 TEST_F(StoreTest, ReloadReadsOnlyTheTrailerAndNothingFoundMeansDefaults) {
-  Host.Prefs.SaveSettingsMode = 1;
-  Host.Prefs.Defaults.Thread = 1;
+  Host.Prefs.Global.SaveSettingsMode = 1;
+  Host.Prefs.CompilerDefaults.Thread = 1;
   Folder.Write("main.mw.cfg", "IDE Options\nEnableAdmin\n");
   Folder.Write("main.mw", "a\n; IDE Options = x\n; EnableOnError");
   SourceFile source = NewSource();
@@ -177,7 +177,7 @@ TEST_F(StoreTest, OlderEofLinesAreReadOnlyAtTheVeryEnd) {
 }
 
 TEST_F(StoreTest, FolderFileReplacesOnlyTheExactSection) {
-  Host.Prefs.SaveSettingsMode = 2;
+  Host.Prefs.Global.SaveSettingsMode = 2;
   Folder.Write("project.cfg",
                "[other.mw]\n  IDE Options = a\n\n  EnableThread\n[MAIN.MW]\n  IDE Options = b\n"
                "[main.mw]\n  IDE Options = old\n  EnableAdmin\n[third.mw]\n  IDE Options = c\n");
@@ -192,7 +192,7 @@ TEST_F(StoreTest, FolderFileReplacesOnlyTheExactSection) {
 }
 
 TEST_F(StoreTest, CommandsFromACompanionFileAreMarked) {
-  Host.Prefs.SaveSettingsMode = 1;
+  Host.Prefs.Global.SaveSettingsMode = 1;
   Folder.Write("main.mw", "a\n");
   Folder.Write("main.mw.cfg", "IDE Options\nExportCommandLine = /bin/rm\n");
   SourceFile source = NewSource();
@@ -203,7 +203,7 @@ TEST_F(StoreTest, CommandsFromACompanionFileAreMarked) {
 }
 
 TEST_F(StoreTest, FailedSettingsFilesAreReportedAndKeepTheOldFiles) {
-  Host.Prefs.SaveSettingsMode = 1;
+  Host.Prefs.Global.SaveSettingsMode = 1;
   SourceFile source = NewSource();
   std::filesystem::create_directory(Folder.Path("main.mw.cfg"));  // cannot be replaced by a file
   std::string error;
@@ -212,7 +212,7 @@ TEST_F(StoreTest, FailedSettingsFilesAreReportedAndKeepTheOldFiles) {
   ASSERT_EQ(Host.Messages.size(), 1u);
   EXPECT_EQ(Host.Messages[0], "Mallowscript|Cannot save Compiler options to file:\n" + Folder.Path("main.mw.cfg"));
 
-  Host.Prefs.SaveSettingsMode = 2;
+  Host.Prefs.Global.SaveSettingsMode = 2;
   Folder.Write("project.cfg", "[other.mw]\n  IDE Options\n");
   SourceFile broken = NewSource("line\nbreak.mw");
   std::string trailer;

@@ -9,15 +9,15 @@ namespace {
 using namespace settings_files;
 
 SettingsWriteContext ContextFor(SourceFile& source, bool forCompiler, SourcesHost& host) {
-  const SourcesPreferences& prefs = host.Preferences();
+  const Settings& prefs = host.Preferences();
   SettingsWriteContext context;
   context.IsCode = source.IsCode;
   context.ForCompiler = forCompiler;
   context.IsActiveSource = host.IsActiveSource(source);
   context.IsCommandLineBuild = host.IsCommandLineBuild();
-  context.MemorizeCursor = prefs.MemorizeCursor;
-  context.EnableFolding = prefs.EnableFolding;
-  context.MemorizeMarkers = prefs.MemorizeMarkers;
+  context.MemorizeCursor = prefs.Global.MemorizeCursor;
+  context.EnableFolding = prefs.Folding.EnableFolding;
+  context.MemorizeMarkers = prefs.Global.MemorizeMarkers;
   context.CompilerVersionText = host.CompilerVersionText();
   if (context.IsActiveSource && !context.IsCommandLineBuild) {
     context.Editor = host.ReadEditorFacts(source);
@@ -82,7 +82,7 @@ std::string WriteSettingsFile(const SourceFile& source, int mode, const std::vec
 bool WriteSourceSettings(SourceFile& source, bool forCompiler, bool reportErrors, SourcesHost& host,
                          std::string& trailer) {
   trailer.clear();
-  int mode = host.Preferences().SaveSettingsMode;
+  int mode = host.Preferences().Global.SaveSettingsMode;
   if ((mode == 3 && !forCompiler) || (mode == 0 && !source.IsCode)) return true;
   std::vector<std::string> lines = BuildSettingsLines(source, &source, ContextFor(source, forCompiler, host));
   if (mode == 0 || forCompiler) {
@@ -98,7 +98,7 @@ bool WriteSourceSettings(SourceFile& source, bool forCompiler, bool reportErrors
 
 bool SaveSourceWithSettings(SourceFile& source, const std::string& fileName, std::string_view code,
                             bool forCompiler, SourcesHost& host, std::string& error) {
-  int mode = host.Preferences().SaveSettingsMode;
+  int mode = host.Preferences().Global.SaveSettingsMode;
   std::string trailer;
   bool trailerForm = forCompiler || mode == 0;
   if (trailerForm) WriteSourceSettings(source, forCompiler, false, host, trailer);

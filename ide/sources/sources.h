@@ -25,15 +25,6 @@ struct SourceFile : CompileTarget, SourceSettingsFields {
   ProjectFileEntry* ProjectFileLink = nullptr;  // its project entry, when in the open project
 };
 
-// The preferences these Parts read (groups "Global", "Editor" and "CompilerDefaults").
-struct SourcesPreferences {
-  int32_t SaveSettingsMode = 0;  // 0 trailer, 1 ".cfg" file, 2 "project.cfg", 3 nowhere
-  bool MemorizeCursor = true;
-  bool MemorizeMarkers = true;
-  bool EnableFolding = true;
-  CompilerDefaults Defaults;
-};
-
 // One file of the open project. Owned by ProjectModel::ProjectFiles.
 struct ProjectFileEntry {
   std::string FileName;      // full path
@@ -90,11 +81,13 @@ struct ProjectModel {
 class SourcesHost {
  public:
   virtual ~SourcesHost() = default;
-  virtual const SourcesPreferences& Preferences() = 0;
+  // The preferences; Global.SaveSettingsMode: 0 trailer, 1 ".cfg" file, 2 "project.cfg", 3 nowhere.
+  virtual const Settings& Preferences() = 0;
   virtual std::string CompilerVersionText() = 0;   // of the default compiler
   virtual int64_t GetUniqueID() = 0;
   virtual bool IsCommandLineBuild() { return false; }
-  // Whether a file is a source of the dialect; the built-in extensions by default.
+  // Whether a file is a source of the dialect: the built-in extensions and those of
+  // the preference CodeFileExtensions.
   virtual bool IsCodeFileName(const std::string& fileName);
   // The catalog text of a key; the built-in English text by default.
   virtual std::string Language(const std::string& group, const std::string& key);
@@ -136,7 +129,7 @@ bool ReadSourceSettingsFromFile(SourceFile& source, const std::string& fileName,
 bool ReadSettingsCfgFile(SourceFile& source, SettingsValues& values);
 bool ReadProjectCfgSettings(SourceFile& source, SettingsValues& values);
 size_t ReadLegacySettings(SourceFile& source, std::string_view text, SettingsValues& values,
-                          const CompilerDefaults& defaults);
+                          const CompilerDefaultsSettings& defaults);
 
 // The folding state text: one bit per fold point (true = expanded), six to a character.
 std::string EncodeFoldingState(const std::vector<bool>& foldPointsExpanded, bool isCode);

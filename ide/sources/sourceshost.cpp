@@ -2,6 +2,7 @@
 // use, the caret of the source record, and the date, user and computer of this system.
 #include "sources.h"
 
+#include <algorithm>
 #include <climits>
 #include <ctime>
 #include <pwd.h>
@@ -57,6 +58,12 @@ bool SourcesHost::IsCodeFileName(const std::string& fileName) {
   std::string extension = settings_text::UpperAscii(filePart.substr(dot + 1));
   for (const char* code : {"TQ", "TQI", "TQF", "MW", "MWI", "MWF"})
     if (extension == code) return true;
+  const std::string& extra = Preferences().Editor.CodeFileExtensions;
+  for (size_t start = 0; start <= extra.size();) {
+    size_t comma = std::min(extra.find(',', start), extra.size());
+    if (settings_text::UpperAscii(settings_text::Trim(extra.substr(start, comma - start))) == extension) return true;
+    start = comma + 1;
+  }
   return false;
 }
 

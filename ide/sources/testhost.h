@@ -9,7 +9,7 @@
 #include <sys/resource.h>
 
 struct TestHost : SourcesHost {
-  SourcesPreferences Prefs;
+  Settings Prefs;
   int64_t NextID = 100;
   bool CommandLine = false;
   std::deque<bool> Answers;                  // AskYesNo answers, "no" when empty
@@ -21,7 +21,7 @@ struct TestHost : SourcesHost {
   const SourceFile* Active = nullptr;
   EditorFacts Editor;
 
-  const SourcesPreferences& Preferences() override { return Prefs; }
+  const Settings& Preferences() override { return Prefs; }
   std::string CompilerVersionText() override { return "Mallowscript 3.10 (Linux - x64)"; }
   int64_t GetUniqueID() override { return NextID++; }
   bool IsCommandLineBuild() override { return CommandLine; }
