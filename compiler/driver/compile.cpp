@@ -8,6 +8,7 @@
 #include "base/options.h"
 #include "base/process.h"
 #include "base/protocol.h"
+#include "decl/variables.h"
 #include "emit/output.h"
 #include "emit/script.h"
 #include "front/reader.h"
@@ -88,6 +89,7 @@ bool CompileProgram() {
   }
   PushOutputBuffer(HeaderBuffer);
   WriteJavaScriptHeader(Banner);
+  WriteGlobalVariableDeclarations();
   PopOutputBuffer();
   EmitEmptyLine();
   WriteFunctionTableInit();

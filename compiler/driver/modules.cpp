@@ -6,7 +6,9 @@
 #include "base/errors.h"
 #include "base/files.h"
 #include "base/options.h"
+#include "decl/variables.h"
 #include "emit/literals.h"
+#include "expr/expression.h"
 #include "emit/output.h"
 #include "emit/script.h"
 #include "front/reader.h"
@@ -25,6 +27,8 @@ void ResetAllModules() {
   ResetOutputBuffers();
   ResetOutputFiles();
   ResetEmissionState();
+  ResetExpressionState();
+  ResetVariables();
   ResetStringLiterals();
   ResetParserState();
   ResetAppPlugins();

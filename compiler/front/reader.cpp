@@ -99,7 +99,7 @@ char* CutLogicalLine(char* start, bool& isLast) {
       scan.InCharacter = !scan.InCharacter;
     } else if (c == ';' && !scan.InString && !scan.InCharacter && !isJavaScript) {
       bool keep = mayContinue && ContinuesAfter(start, scan.LastNonBlank);
-      if (!keep) *at = 0;
+      *at = keep ? ' ' : 0;
       for (++at; *at && !IsLineEnd(*at); ++at)
         if (keep) *at = ' ';
       if (keep) continue;
@@ -180,6 +180,47 @@ void CompileSourceFile(std::string& source, const std::string& name, bool isIncl
   }
   SourcePosition.ContinuationCount = savedContinuations;
   if (!isInclude) SkipDepth = 0;
+}
+
+namespace {
+
+void IncludeSourceFile(const std::string& path) {
+  SourceReaderState saved = Reader;
+  SourcePositionState savedPosition = SourcePosition;
+  const char* savedCursor = SourceCursor;
+  bool savedEnded = Tokens.StatementEnded;
+  int savedOperator = Tokens.TokenOperator;
+  Reader.IncludePath.clear();
+  if (Reader.IncludeDepth > 127) return SetError(233);
+  if (Reader.IncludeCount > 8191) return SetError(354);
+  std::string name = RequestRedirect(path, "INCLUDEFILE");
+  std::string text;
+  if (!ReadWholeFile(name, text)) return SetCompileErrorFormatted(91, {name});
+  ReportProgressInclude(path);
+  if (!Options.Standby) PrintUnlessQuiet("Including source: %s\n", path.c_str());
+  ++Reader.IncludeDepth, ++Reader.IncludeCount;
+  SourcePosition.IncludeDepth = Reader.IncludeDepth;
+  SourcePosition.CurrentIncludeName = path;
+  CompileSourceFile(text, path, true);
+  // The includer goes on where it was; the include's counters stay.
+  int totalLines = Reader.TotalLines, includeCount = Reader.IncludeCount;
+  size_t longest = Reader.LongestLine;
+  Reader = saved;
+  Reader.TotalLines = totalLines, Reader.IncludeCount = includeCount, Reader.LongestLine = longest;
+  SourcePosition = savedPosition;
+  SourceCursor = savedCursor;
+  Tokens.StatementEnded = savedEnded;
+  Tokens.TokenOperator = savedOperator;
+}
+
+}  // namespace
+
+void IncludeFileStatement(const std::string& literal, bool includeAgain) {
+  std::string path = JoinPath(JoinPath(PathPart(Reader.CurrentFileName), Reader.IncludePath), literal);
+  IncludeMark mark = MarkFileIncluded(path);
+  if (mark == IncludeMark::Missing) return;
+  if (mark == IncludeMark::AlreadyIncluded && !includeAgain) return;
+  IncludeSourceFile(path);
 }
 
 void ResetSourceReader() {

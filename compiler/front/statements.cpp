@@ -1,19 +1,426 @@
-// Statement compiler. Per compilation; ResetParserState empties its stacks.
+// Statement compiler: a table from the first word to the statement's function,
+// the block stack of If / While / Repeat / For / Select, and the ordinary
+// statements. Per compilation; ResetParserState empties the stacks.
 #include "front/statements.h"
 #include "base/errors.h"
+#include "base/options.h"
+#include "emit/output.h"
+#include "expr/expression.h"
+#include "front/reader.h"
 #include "front/tokenizer.h"
+#include <cctype>
+#include <strings.h>
+#include <vector>
 
-TokenizerState Tokens;
 StatementState Statements;
 
-void CompileStatement() {
+namespace {
+
+enum BlockKind { BlockIf = 1, BlockWhile, BlockRepeat, BlockSelect, BlockFor, BlockElse, BlockCase, BlockDefault };
+
+struct Block {
+  int Kind = 0;
+  int Label = 0;          // number from LabelCounter
+  std::string Counter;    // For: the counter's script text
+  int Select = -1;        // Select: index into SelectStack
+};
+
+struct SelectRecord {
+  std::string Variable;   // "mw_select<n>"
+  bool IsString = false;
+  int CaseLabel = 0;      // 0 until a Case or Default is written
+};
+
+std::vector<Block> BlockStack;          // innermost block last
+std::vector<SelectRecord> SelectStack;
+int LabelCounter = 0, SelectCounter = 0, CaseCounter = 0;
+const char* AfterFirstWord = nullptr;   // cursor just after the statement's first word
+
+Block* Innermost() { return BlockStack.empty() ? nullptr : &BlockStack.back(); }
+
+// Compiles the rest of the statement after the keyword as a condition.
+std::string CompileCondition(unsigned extra = 0) {
+  SourceCursor = AfterFirstWord;
+  ExpressionResult condition;
+  CompileExpression(ExprComparisons | ExprNumericOnly | extra, ClassInteger, condition);
+  return condition.Text;
+}
+
+// ---- If ----
+void CompileIf() {
+  BlockStack.push_back({BlockIf, ++LabelCounter, "", -1});
+  std::string condition = CompileCondition();
+  EmitLine("if (", condition, ") {");
+}
+
+void CompileElseIf() {
+  Block* b = Innermost();
+  if (!b) return SetError(41);
+  if (b->Kind == BlockElse) return SetError(141);
+  if (b->Kind != BlockIf) return SetError(18);
+  std::string condition = CompileCondition();
+  EmitLine("} else if (", condition, ") {");
+}
+
+void CompileElse() {
+  Block* b = Innermost();
+  if (!b) return SetError(41);
+  if (b->Kind != BlockIf) return SetError(18);
+  b->Kind = BlockElse;
+  EmitLine("} else {");
+}
+
+void CompileEndIf() {
+  Block* b = Innermost();
+  if (!b) return SetError(44);
+  if (b->Kind != BlockIf && b->Kind != BlockElse) return SetError(18);
+  BlockStack.pop_back();
+  EmitLine("}");
+}
+
+// ---- While / Repeat ----
+void CompileWhile() {
+  BlockStack.push_back({BlockWhile, ++LabelCounter, "", -1});
+  std::string condition = CompileCondition();
+  EmitLine("while (", condition, ") {");
+}
+
+void CompileWend() {
+  Block* b = Innermost();
+  if (!b) return SetError(42);
+  if (b->Kind != BlockWhile) return SetError(18);
+  std::string label = std::to_string(b->Label);
+  BlockStack.pop_back();
+  EmitLine("}");
+  EmitLine("il_wend", label, ":;");
+}
+
+void CompileRepeat() {
+  BlockStack.push_back({BlockRepeat, ++LabelCounter, "", -1});
+  EmitLine("do {");
+}
+
+void CompileUntil() {
+  Block* b = Innermost();
+  if (!b) return SetError(43);
+  if (b->Kind != BlockRepeat) return SetError(18);
+  BlockStack.pop_back();
+  std::string condition = CompileCondition();
+  EmitLine("} while (!(", condition, "));");
+}
+
+void CompileForEver() {
+  Block* b = Innermost();
+  if (!b) return SetError(46);
+  if (b->Kind != BlockRepeat) return SetError(18);
+  BlockStack.pop_back();
+  EmitLine("} while(true);");
+}
+
+// ---- For ----
+// For <counter> = <start> To <end> [Step <constant>]
+void CompileFor() {
+  SourceCursor = AfterFirstWord;
+  const char* assignmentStart = SourceCursor;
+  ReadToken();
+  if (Tokens.TokenText.empty() || !std::isalpha((unsigned char)Tokens.TokenText[0]) ||
+      (Tokens.TokenOperator != '=' && Tokens.TokenOperator != '.'))
+    return SetError(22);
+  ExpressionResult counter = CompileAssignment(assignmentStart, false);
+  if (ErrorPending()) return;
+  if (counter.IsString()) return SetError(22);
+  if (IsFloatOperand(counter)) return SetError(172);
+  if (Tokens.TokenOperator != OpTo) return SetError(21);
+  BlockStack.push_back({BlockFor, ++LabelCounter, counter.Text, -1});
+  ExpressionResult end;
+  if (!CompileExpression(ExprNumericOnly, ClassInteger, end)) return;
+  if (end.TypeFlags & FlagComparison) return SetError(1);
+  int64_t step = 1;
+  if (Tokens.TokenOperator == OpStep) {
+    ExpressionResult stepValue;
+    if (!CompileExpression(0, ClassInteger, stepValue)) return;
+    if (stepValue.Kind != KindConstant || stepValue.IsFloat()) return SetError(20);
+    step = int32_t(stepValue.IntValue);
+  }
+  if (Tokens.TokenOperator != OpEnd) return SetError(1);
+  EmitLine("for (;", end.Text, step >= 0 ? ">=" : "<=", counter.Text, ";", counter.Text, "+=",
+           std::to_string(step), ") {");
+}
+
+void CompileNext() {
+  Block* b = Innermost();
+  if (!b) return SetError(47);
+  if (b->Kind != BlockFor) return SetError(18);
+  SourceCursor = AfterFirstWord;
+  ReadToken();
+  if (!Tokens.TokenText.empty()) {
+    std::string name = LowerCaseName(Tokens.TokenText);
+    if (name.back() == '$') name.pop_back();
+    if ("v_" + name != b->Counter) return SetError(23);
+    if (Tokens.TokenOperator == '.') ReadToken(), ReadOperator();
+  }
+  BlockStack.pop_back();
+  EmitLine("}");
+}
+
+// ---- Select ----
+void CompileSelect() {
+  SourceCursor = AfterFirstWord;
+  SelectRecord record;
+  record.Variable = "mw_select" + std::to_string(++SelectCounter);
+  ExpressionResult value;
+  if (!CompileExpression(0, ClassInteger, value)) return;
+  if (value.TypeFlags == FlagLiteral && value.IsString()) return SetError(182);
+  record.IsString = value.IsString();
+  EmitLine("var ", record.Variable, "=", value.Text, ";");
+  SelectStack.push_back(record);
+  BlockStack.push_back({BlockSelect, ++LabelCounter, "", int(SelectStack.size()) - 1});
+}
+
+// One Case item: a value, or `a To b` for numbers.
+bool CompileCaseItem(SelectRecord& select, std::string& condition, bool isFirst) {
+  ExpressionResult value;
+  if (!CompileExpression(0, ClassInteger, value)) return false;
+  if (select.IsString && !value.IsString()) return SetCompileErrorFormatted(94, {"Case"}), false;
+  if (!select.IsString && value.IsString()) return SetCompileErrorFormatted(189, {"Case"}), false;
+  if (value.TypeFlags & (FlagLogical | FlagComparison)) return SetError(value.TypeFlags & FlagLogical ? 209 : 1), false;
+  std::string separator = isFirst ? "" : " || ";
+  if (Tokens.TokenOperator == OpTo) {
+    if (select.IsString) return SetError(1), false;
+    ExpressionResult last;
+    if (!CompileExpression(0, ClassInteger, last)) return false;
+    condition += separator + "(" + select.Variable + ">=" + value.Text + " && " + select.Variable + "<=" + last.Text + ")";
+  } else {
+    condition += separator + select.Variable + "==" + value.Text;
+  }
+  if (Tokens.TokenOperator != ',' && Tokens.TokenOperator != OpEnd) return SetError(1), false;
+  return true;
+}
+
+void CompileCase() {
+  Block* b = Innermost();
+  if (!b || (b->Kind != BlockSelect && b->Kind != BlockCase && b->Kind != BlockDefault))
+    return SetError(109);
+  if (b->Kind == BlockDefault) return SetError(152);
+  SelectRecord& select = SelectStack[b->Select];
+  SourceCursor = AfterFirstWord;
+  std::string condition;
+  bool isFirst = true;
+  do {
+    if (!CompileCaseItem(select, condition, isFirst)) return;
+    isFirst = false;
+  } while (Tokens.TokenOperator == ',');
+  EmitLine(select.CaseLabel == 0 ? "if (" : "} else if (", condition, ") {");
+  select.CaseLabel = ++CaseCounter;
+  b->Kind = BlockCase;
+}
+
+void CompileDefault() {
+  Block* b = Innermost();
+  if (!b || (b->Kind != BlockSelect && b->Kind != BlockCase)) return SetError(120);
+  SelectRecord& select = SelectStack[b->Select];
+  if (select.CaseLabel == 0) return SetError(121);
+  EmitLine("} else {");
+  ++CaseCounter;
+  b->Kind = BlockDefault;
+}
+
+void CompileEndSelect() {
+  Block* b = Innermost();
+  if (SelectStack.empty()) return SetError(45);
+  if (!b || (b->Kind != BlockSelect && b->Kind != BlockCase && b->Kind != BlockDefault)) return SetError(18);
+  bool wroteBranch = SelectStack.back().CaseLabel != 0;
+  BlockStack.pop_back();
+  SelectStack.pop_back();
+  if (wroteBranch) EmitLine("}");
+}
+
+// ---- Break, Continue, With, End ----
+bool InsideLoop() {
+  for (auto b = BlockStack.rbegin(); b != BlockStack.rend(); ++b)
+    if (b->Kind == BlockWhile || b->Kind == BlockRepeat || b->Kind == BlockFor) return true;
+  return false;
+}
+
+// Break takes no level: anything after it is error 308.
+void CompileBreak() {
+  SourceCursor = AfterFirstWord;
   while (*SourceCursor == ' ' || *SourceCursor == '\t') ++SourceCursor;
-  if (*SourceCursor != 0) SetError(1);
+  char c = *SourceCursor;
+  if (c && c != ':' && c != ';' && c != LineEndMark) return SetError(308);
+  if (!InsideLoop()) return SetError(164);
+  EmitLine("break;");
+  ReadOperator();
+}
+
+void CompileContinue() {
+  SourceCursor = AfterFirstWord;
+  ReadOperator();
+  if (Tokens.TokenOperator != OpEnd) return SetError(4);
+  if (!InsideLoop()) return SetError(257);
+  EmitLine("continue;");
+}
+
+void CompileWith() {
+  if (Statements.WithActive) return SetCompileErrorFormatted(123, {"With"});
+  const char* start = AfterFirstWord;
+  while (*start == ' ' || *start == '\t') ++start;
+  if (!(std::isalpha((unsigned char)*start) || *start == '_' || *start == '*')) return SetError(1);
+  const char* end = start;
+  while (*end && *end != ':' && *end != LineEndMark) ++end;
+  if (*end == ':') return SetError(215);
+  std::string prefix(start, end);
+  while (!prefix.empty() && (prefix.back() == ' ' || prefix.back() == '\t')) prefix.pop_back();
+  Statements.WithPrefix = prefix;
+  Statements.WithActive = true;
+  SourceCursor = end;
+  ReadOperator();
+}
+
+void CompileEndWith() {
+  if (!Statements.WithActive) return SetError(196);
+  Statements.WithActive = false;
+}
+
+void CompileEnd() {
+  if (Options.DllMode) return SetCompileErrorFormatted(211, {"End"});
+  if (Tokens.TokenOperator != OpEnd) {
+    SourceCursor = AfterFirstWord;
+    ExpressionResult value;
+    if (!CompileExpression(ExprNumericOnly, ClassInteger, value)) ClearPendingError(), SetError(4);
+  }
+  EmitLine(Options.Android || Options.IOS ? "navigator.app.exitApp();" : "window.close();");
+}
+
+// ---- Includes ----
+// IncludeFile / XIncludeFile / IncludePath "<literal>"
+bool ReadLiteralArgument(const char* keyword, std::string& literal) {
+  SourceCursor = AfterFirstWord;
+  ReadToken();
+  if (Tokens.StringLiteralLength < 0 || Tokens.TokenOperator != OpEnd) {
+    SetCompileErrorFormatted(25, {keyword});
+    return false;
+  }
+  literal = Tokens.LiteralBuffer;
+  return true;
+}
+
+void CompileIncludePath() {
+  std::string literal;
+  if (ReadLiteralArgument("IncludePath", literal)) Reader.IncludePath = literal.substr(0, 1023);
+}
+
+void CompileIncludeFile() {
+  std::string literal;
+  if (ReadLiteralArgument("IncludeFile", literal)) IncludeFileStatement(literal, true);
+}
+
+void CompileXIncludeFile() {
+  std::string literal;
+  if (ReadLiteralArgument("XIncludeFile", literal)) IncludeFileStatement(literal, false);
+}
+
+struct StatementRow {
+  const char* Word;
+  void (*Compile)();
+  bool ChecksOwnEnd;   // no garbage check after it
+};
+
+// Keyword statements, compared without letter case.
+constexpr StatementRow StatementTable[] = {
+    {"If", CompileIf, false},          {"ElseIf", CompileElseIf, false},
+    {"Else", CompileElse, false},      {"EndIf", CompileEndIf, false},
+    {"While", CompileWhile, false},    {"Wend", CompileWend, false},
+    {"Repeat", CompileRepeat, false},  {"Until", CompileUntil, false},
+    {"ForEver", CompileForEver, false}, {"For", CompileFor, false},
+    {"Next", CompileNext, false},      {"Select", CompileSelect, false},
+    {"Case", CompileCase, false},      {"Default", CompileDefault, false},
+    {"EndSelect", CompileEndSelect, false}, {"Break", CompileBreak, true},
+    {"Continue", CompileContinue, true}, {"With", CompileWith, false},
+    {"EndWith", CompileEndWith, false}, {"End", CompileEnd, false},
+    {"IncludePath", CompileIncludePath, false}, {"IncludeFile", CompileIncludeFile, false},
+    {"XIncludeFile", CompileXIncludeFile, false},
+};
+
+const StatementRow* FindStatement(const std::string& word) {
+  for (const StatementRow& row : StatementTable)
+    if (strcasecmp(row.Word, word.c_str()) == 0) return &row;
+  return nullptr;
+}
+
+bool IsStatementStart(char c) {
+  return std::isalpha((unsigned char)c) || c == '_' || c == '#' || c == '!' || c == '*' || c == ':' ||
+         c == ';' || c == 0 || c == LineEndMark;
+}
+
+void CompileInlineJavaScript(const char* bang) {
+  const char* end = bang + 1;
+  while (*end && *end != LineEndMark) ++end;
+  EmitLine(std::string_view(bang + 1, size_t(end - bang - 1)));
+  SourceCursor = end;
+  ReadOperator();
+}
+
+// Assignments and compound statements; anything else is a syntax error.
+void CompileOrdinaryStatement(const char* statementStart) {
+  int op = Tokens.TokenOperator;
+  if (Tokens.TokenText.empty() || !(std::isalpha((unsigned char)Tokens.TokenText[0]) || Tokens.TokenText[0] == '_'))
+    return SetError(1);
+  if (op == '(') return SetCompileErrorFormatted(12, {Tokens.TokenText});
+  bool isAssignment = op == '=' || op == '.' || (Tokens.OperatorPrecedence >= 3 && Tokens.OperatorPrecedence != 6 && op != OpAnd);
+  if (!isAssignment) return SetError(1);
+  CompileAssignment(statementStart);
+}
+
+}  // namespace
+
+void CompileStatement() {
+  if (ErrorPending()) return;
+  while (*SourceCursor == ' ' || *SourceCursor == '\t') ++SourceCursor;
+  const char* statementStart = SourceCursor;
+  if (!IsStatementStart(*SourceCursor)) return SetError(1);
+  if (*SourceCursor == '!') return CompileInlineJavaScript(SourceCursor);
+  Tokens.TokenOperator = 1;
+  Tokens.OperatorPrecedence = 0;
+  ReadToken();
+  if (CompileError.Code == 79) ClearPendingError();   // a statement may begin with two words
+  AfterFirstWord = statementStart + Tokens.TokenText.size();
+  if (Tokens.TokenText.empty()) {
+    if (Tokens.TokenOperator == OpEnd && Tokens.StringLiteralLength < 0) return;
+    return SetError(1);
+  }
+  const StatementRow* row = Tokens.StringLiteralLength < 0 ? FindStatement(Tokens.TokenText) : nullptr;
+  Block* b = Innermost();
+  if (b && b->Kind == BlockSelect && !(row && (row->Compile == CompileCase || row->Compile == CompileDefault ||
+                                              row->Compile == CompileEndSelect)))
+    return SetError(151);
+  if (!row) return CompileOrdinaryStatement(statementStart);
+  row->Compile();
+  if (!ErrorPending() && !row->ChecksOwnEnd && Tokens.TokenOperator != OpEnd) SetError(4);
 }
 
 void ResetParserState() {
   Statements = StatementState();
-  Tokens = TokenizerState();
+  ResetTokenBuffers();
+  BlockStack.clear();
+  SelectStack.clear();
+  LabelCounter = SelectCounter = CaseCounter = 0;
 }
 
-void CheckProgramEnd() {}
+void CheckProgramEnd() {
+  if (ErrorPending()) return;
+  // Errors about the program's end name its last line.
+  SourcePosition.CurrentLine = Reader.CurrentLine > 0 ? Reader.CurrentLine - 1 : 0;
+  SourceCursor = nullptr;
+  if (Block* b = Innermost()) {
+    switch (b->Kind) {
+      case BlockIf: return SetCompileErrorFormattedAlways(177, {"EndIf"});
+      case BlockWhile: return SetCompileErrorFormattedAlways(177, {"Wend"});
+      case BlockRepeat: return SetCompileErrorFormattedAlways(177, {"Until"});
+      case BlockSelect: return SetCompileErrorFormattedAlways(177, {"EndSelect"});
+      case BlockFor: return SetCompileErrorFormattedAlways(177, {"Next"});
+      default: return SetCompileError(32);
+    }
+  }
+  if (Statements.WithActive) SetCompileErrorFormattedAlways(162, {"With"});
+}

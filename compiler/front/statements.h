@@ -1,10 +1,13 @@
 // Statement compiler: compiles one statement at SourceCursor per call, keeps the
 // block stack of the control-flow statements and writes their JavaScript.
 #pragma once
+#include <string>
 
 struct StatementState {
   bool InlineJsMode = false;        // between EnableJS and DisableJS: lines are JavaScript
   bool InMacroDefinition = false;   // lines are collected into a macro body
+  bool WithActive = false;          // a With is open
+  std::string WithPrefix;           // its expression text
 };
 extern StatementState Statements;
 

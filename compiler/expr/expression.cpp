@@ -1,0 +1,572 @@
+// Expression compiler: operands, the operator levels (precedence climbing with
+// a pending constant per level), folding, strings and assignments. State lives
+// per expression in the context record; nothing is written until a statement
+// asks for its text.
+#include "expr/expression.h"
+#include "base/errors.h"
+#include "decl/variables.h"
+#include "emit/literals.h"
+#include "emit/output.h"
+#include "expr/numbers.h"
+#include "front/tokenizer.h"
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+constexpr int MaxPendingOperands = 7;   // left operands waiting at once
+
+struct ExpressionContext {
+  int Class = ClassInteger;       // arithmetic in force
+  bool ComparisonsAllowed = false;
+  int PendingOperands = 0;        // levels holding a left operand
+};
+ExpressionContext Context;
+
+using Operand = ExpressionResult;
+
+bool IsFloatClass() { return Context.Class == ClassFloat || Context.Class == ClassDouble; }
+
+int LevelOf(int op) {
+  return Tokens.TokenOperator == op ? Tokens.OperatorPrecedence : 0;
+}
+
+Operand ParseFull(int minLevel);
+Operand ParseUnary();
+Operand ParseLogical(Operand left);
+Operand ParseLevel(int level, Operand left);
+
+void MakeConstant(Operand& o, int64_t i, double f, bool isFloat) {
+  o.Kind = KindConstant;
+  o.IntValue = isFloat ? RoundToInteger(f) : i;
+  o.FloatValue = isFloat ? f : double(i);
+  o.TypeFlags = isFloat ? (FlagFloat | FlagDouble) : ((i < INT32_MIN || i > INT32_MAX) ? FlagWide : 0);
+  o.Text = ConstantText(o, isFloat);
+}
+
+void MakeValue(Operand& o, std::string text, bool isFloat) {
+  o.Kind = KindValue;
+  o.Text = std::move(text);
+  o.TypeFlags = isFloat ? (FlagFloat | (Context.Class == ClassDouble ? FlagDouble : 0))
+                        : (Context.Class == ClassWide ? FlagWide : 0);
+}
+
+void PromoteFor(const Operand& o) {
+  if (!IsFloatClass() && o.IsFloat()) Context.Class = (o.TypeFlags & FlagDouble) ? ClassDouble : ClassFloat;
+}
+
+// ---- string operands ----
+
+// Pools a pending literal; its text becomes the pool name.
+void PoolLiteral(Operand& o) {
+  if (!o.IsPendingLiteral) return;
+  o.Text = LiteralPoolName(AddStringLiteral(o.LiteralText));
+  o.IsPendingLiteral = false;
+  o.TypeFlags = FlagLiteral;
+}
+
+std::string NumberAsLiteralText(const Operand& o) {
+  if (!o.IsFloat()) return std::to_string(o.IntValue);
+  char area[400];
+  std::snprintf(area, sizeof area, "%f", o.FloatValue);
+  std::string text = area;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+const char* StrFunctionOf(const Operand& o) {
+  if (o.TypeFlags & FlagDouble) return "mallow_StrD(";
+  return o.IsFloat() ? "mallow_StrF(" : "mallow_Str(";
+}
+
+// Concatenation after a string operand: literal pieces and numeric constants
+// join at compile time; everything else becomes a chain of '+'.
+Operand ParseConcatenation(Operand left) {
+  std::string chain;   // JavaScript of the computed part so far
+  auto flushLiteral = [&](Operand& piece) {
+    if (!piece.IsPendingLiteral) return;
+    PoolLiteral(piece);
+    chain += (chain.empty() ? "" : "+") + piece.Text;
+  };
+  Operand pending = left;
+  if (!pending.IsPendingLiteral) chain = pending.Text, pending = Operand();
+  while (LevelOf('+') == 3 && !ErrorPending()) {
+    Operand right = ParseFull(4);
+    if (right.IsString()) {
+      if (right.IsPendingLiteral && pending.IsPendingLiteral) {
+        if (pending.LiteralText.size() + right.LiteralText.size() > LiteralLimit) return SetError(252), left;
+        pending.LiteralText += right.LiteralText;
+        continue;
+      }
+      flushLiteral(pending);
+      if (right.IsPendingLiteral) pending = right;
+      else chain += (chain.empty() ? "" : "+") + right.Text, pending = Operand();
+    } else if (right.Kind == KindConstant) {
+      std::string text = NumberAsLiteralText(right);
+      if (pending.IsPendingLiteral) pending.LiteralText += text;
+      else pending.IsPendingLiteral = true, pending.LiteralText = text, pending.Kind = KindString;
+    } else {
+      flushLiteral(pending);
+      chain += (chain.empty() ? "" : "+") + std::string(StrFunctionOf(right)) + right.Text + ")";
+      pending = Operand();
+    }
+  }
+  Operand result;
+  result.Kind = KindString;
+  if (chain.empty()) {
+    result.IsPendingLiteral = true;
+    result.LiteralText = pending.LiteralText;
+    return result;
+  }
+  flushLiteral(pending);
+  result.Text = chain;
+  result.TypeFlags = FlagStringOp;
+  return result;
+}
+
+// ---- operands ----
+
+const char* ComparisonText(int op) {
+  switch (op) {
+    case '=': return "==";
+    case OpNotEqual: return "!=";
+    case OpLessEqual: return "<=";
+    case OpGreaterEqual: return ">=";
+    case '<': return "<";
+    default: return ">";
+  }
+}
+
+// A type suffix after a name: ".l" and the like; TypeNone when there is none.
+int ReadTypeSuffix() {
+  if (Tokens.TokenDollar) return TypeString;
+  if (Tokens.TokenOperator != '.' || Tokens.BlankBeforeOperator) return TypeNone;
+  ReadToken();
+  int type = TypeOfSuffix(Tokens.TokenText);
+  if (type == TypeNone) SetError(1);
+  return type;
+}
+
+Operand VariableOperand(std::string name, int type) {
+  if (!name.empty() && name.back() == '$') name.pop_back();
+  VariableRecord* v = UseVariable(name, type);
+  Operand o;
+  o.Type = v->Type;
+  o.Text = v->ScriptName;
+  if (v->Type == TypeString) {
+    o.Kind = KindString;
+    return o;
+  }
+  o.Kind = KindVariable;
+  if (IsFloatType(v->Type)) o.TypeFlags = FlagFloat | (v->Type == TypeDouble ? FlagDouble : 0);
+  else if (v->Type == TypeQuad || v->Type == TypeInteger) o.TypeFlags = FlagWide;
+  return o;
+}
+
+Operand ParseParenthesis() {
+  Operand inner = ParseFull(1);
+  if (ErrorPending()) return inner;
+  if (Tokens.TokenOperator != ')') return SetError(6), inner;
+  ReadOperator();
+  if (inner.Kind != KindConstant && !inner.IsString() && !inner.Text.empty()) inner.Text = "(" + inner.Text + ")";
+  if (inner.Kind == KindVariable) inner.Kind = KindValue;
+  return inner;
+}
+
+Operand Negate(Operand o, int op) {
+  if (o.IsString()) return SetError(8), o;
+  if (op == '~') {
+    if (o.IsFloat()) return SetError(156), o;
+    if (o.Kind == KindConstant) return MakeConstant(o, ~o.IntValue, 0, false), o;
+    return MakeValue(o, "~(" + o.Text + ")", false), o;
+  }
+  if (o.Kind == KindConstant) return MakeConstant(o, int64_t(0 - uint64_t(o.IntValue)), -o.FloatValue, o.IsFloat()), o;
+  bool isFloat = o.IsFloat();
+  MakeValue(o, "(-(" + o.Text + "))", isFloat);
+  return o;
+}
+
+// One operand with its prefixes; the token holding it is already read.
+Operand ParseOperandFromToken() {
+  Operand o;
+  if (Tokens.StringLiteralLength >= 0) {
+    o.Kind = KindString;
+    o.IsPendingLiteral = true;
+    o.LiteralText = Tokens.LiteralBuffer;
+    return o;
+  }
+  if (Tokens.IsCharacterLiteral) return MakeConstant(o, Tokens.CharacterValue, 0, false), o;
+  const std::string& word = Tokens.TokenText;
+  if (word.empty()) {
+    int op = Tokens.TokenOperator;
+    if (op == '(') return ParseParenthesis();
+    if (op == '-' || op == '~') {
+      if (op == '~' && *SourceCursor == '"') return Tokens.EscapedStringMode = true, ReadToken(), ParseOperandFromToken();
+      ReadToken();
+      return Negate(ParseOperandFromToken(), op);
+    }
+    if (op == '$' || op == '%') {
+      ReadToken();
+      if (Tokens.TokenText.empty()) return SetError(1), o;
+      ParseNumericLiteral(op == '$' ? 16 : 2, o);
+      return o;
+    }
+    if (op == '#') {
+      ReadToken();
+      if (Tokens.TokenText.empty()) return SetError(64), o;
+      return SetCompileErrorFormatted(60, {Tokens.TokenText}), o;
+    }
+    return SetError(1), o;
+  }
+  if (std::isdigit((unsigned char)word[0])) return ParseNumericLiteral(10, o), o;
+  if (Tokens.TokenOperator == '(') return SetCompileErrorFormatted(12, {word}), o;
+  std::string name = word;
+  int type = ReadTypeSuffix();
+  return VariableOperand(name, type);
+}
+
+Operand ParseUnary() {
+  ReadToken();
+  return ParseOperandFromToken();
+}
+
+// ---- numeric levels ----
+
+bool FoldBinary(int op, const Operand& l, const Operand& r, Operand& out) {
+  bool isFloat = l.IsFloat() || r.IsFloat() || IsFloatClass();
+  int64_t a = l.IntValue, b = r.IntValue;
+  double x = l.FloatValue, y = r.FloatValue;
+  auto wrap = [](uint64_t v) { return int64_t(v); };
+  switch (op) {
+    case '+': MakeConstant(out, wrap(uint64_t(a) + uint64_t(b)), x + y, isFloat); return true;
+    case '-': MakeConstant(out, wrap(uint64_t(a) - uint64_t(b)), x - y, isFloat); return true;
+    case '*': MakeConstant(out, wrap(uint64_t(a) * uint64_t(b)), x * y, isFloat); return true;
+    case '/':
+      if (isFloat ? y == 0 : b == 0) return SetError(106), false;
+      MakeConstant(out, b == 0 || (a == INT64_MIN && b == -1) ? a : a / b, x / y, isFloat);
+      return true;
+    default: break;
+  }
+  if (isFloat) return SetError(112), false;
+  switch (op) {
+    case '%':
+      if (b == 0) return SetError(106), false;
+      MakeConstant(out, b == -1 ? 0 : a % b, 0, false); return true;
+    case '&': MakeConstant(out, a & b, 0, false); return true;
+    case '|': MakeConstant(out, a | b, 0, false); return true;
+    case '!': MakeConstant(out, a ^ b, 0, false); return true;
+    case OpShiftLeft: MakeConstant(out, wrap(uint64_t(a) << (b & 63)), 0, false); return true;
+    case OpShiftRight: MakeConstant(out, a >> (b & 63), 0, false); return true;
+  }
+  return SetError(1), false;
+}
+
+std::string DivisionText(const std::string& l, const std::string& r) {
+  if (IsFloatClass()) return "((" + l + "/" + r + "))";
+  // 64-bit values must not be cut to 32 bits: truncate the quotient instead.
+  if (Context.Class == ClassWide) return "Math.trunc(" + l + "/" + r + ")";
+  return "((" + l + "/" + r + ")|0)";
+}
+
+// A computed result of one operator (at least one side computed).
+std::string OperatorText(int op, const Operand& l, const Operand& r) {
+  bool leftConstant = l.Kind == KindConstant, rightConstant = r.Kind == KindConstant;
+  const std::string& L = l.Text;
+  const std::string& R = r.Text;
+  switch (op) {
+    case '*':
+      if (leftConstant && !IsFloatClass()) {
+        if (l.IntValue == 1) return R;
+        if (l.IntValue == 2) return "(" + R + "+" + R + ")";
+        return "(" + R + "*" + L + ")";
+      }
+      return "(" + L + "*" + R + ")";
+    case '/': return DivisionText(L, R);
+    case '&': return leftConstant ? "(" + R + " & " + L + ")" : rightConstant ? "(" + L + " & " + R + ")" : "(" + L + "&" + R + ")";
+    case '|': return leftConstant ? "(" + R + "|" + L + ")" : "(" + L + "|" + R + ")";
+    case '!': return leftConstant ? "(" + R + "^" + L + ")" : "(" + L + "^" + R + ")";
+    case '%': return "(" + L + "%" + R + ")";
+    case OpShiftLeft:
+      if (Context.Class == ClassWide) return "(" + L + "*Math.pow(2," + R + "))";
+      return "(" + L + "<<" + R + ")";
+    case OpShiftRight: return leftConstant ? "(" + L + ">>" + R + ")" : "((" + L + ">>" + R + ")|0)";
+  }
+  return L + ComparisonText(op) + R;
+}
+
+bool IsBitOperator(int op) {
+  return op == '&' || op == '|' || op == '!' || op == '%' || op == OpShiftLeft || op == OpShiftRight;
+}
+
+// Right operand of a level: one operand and every tighter level after it.
+Operand ParseRightOperand(int level) {
+  Operand right = ParseUnary();
+  while (!ErrorPending() && Tokens.OperatorPrecedence > level && Tokens.OperatorPrecedence < 9 &&
+         Tokens.OperatorPrecedence >= 2) {
+    right = ParseLevel(Tokens.OperatorPrecedence, right);
+  }
+  return right;
+}
+
+void ComparisonResult(Operand& l, int op, Operand& r) {
+  if (l.Kind == KindConstant && r.Kind == KindConstant) {
+    bool isFloat = l.IsFloat() || r.IsFloat();
+    bool result;
+    if (isFloat) {
+      double x = l.FloatValue, y = r.FloatValue;
+      result = op == '=' ? x == y : op == OpNotEqual ? x != y : op == '<' ? x < y : op == '>' ? x > y
+               : op == OpLessEqual ? x <= y : x >= y;
+    } else {
+      int64_t x = l.IntValue, y = r.IntValue;
+      result = op == '=' ? x == y : op == OpNotEqual ? x != y : op == '<' ? x < y : op == '>' ? x > y
+               : op == OpLessEqual ? x <= y : x >= y;
+    }
+    MakeConstant(l, result ? 1 : 0, 0, false);
+  } else {
+    MakeValue(l, l.Text + ComparisonText(op) + r.Text, false);
+  }
+  l.TypeFlags = FlagComparison;
+}
+
+void StringComparison(Operand& l, int op, Operand& r) {
+  if (!r.IsString()) return SetError(117);
+  if (l.IsPendingLiteral && r.IsPendingLiteral) {
+    auto text = [](const std::string& t) { return t == NullStringMarker ? std::string() : t; };
+    int c = text(l.LiteralText).compare(text(r.LiteralText));
+    bool result = op == '=' ? c == 0 : op == OpNotEqual ? c != 0 : op == '<' ? c < 0 : op == '>' ? c > 0
+                  : op == OpLessEqual ? c <= 0 : c >= 0;
+    Operand folded;
+    MakeConstant(folded, result ? 1 : 0, 0, false);
+    folded.TypeFlags = FlagComparison;
+    l = folded;
+    return;
+  }
+  PoolLiteral(l), PoolLiteral(r);
+  MakeValue(l, l.Text + ComparisonText(op) + r.Text, false);
+  l.TypeFlags = FlagComparison;
+}
+
+// All operators of one level applied to `left`, the right sides parsed tighter.
+Operand ParseLevel(int level, Operand left) {
+  if (left.IsString()) {
+    if (level == 3 && Tokens.TokenOperator == '+') return ParseConcatenation(left);
+    if (level != 2) return SetError(1), left;
+  }
+  if (level == 2 && !Context.ComparisonsAllowed) return SetError(261), left;
+  if (++Context.PendingOperands > MaxPendingOperands) return SetError(111), left;
+  int startClass = Context.Class;
+  PromoteFor(left);
+  bool hasComputed = left.Kind != KindConstant;
+  Operand offset;   // level 3: the constant part collected from + and -
+  MakeConstant(offset, 0, 0, false);
+  if (!hasComputed) offset = left;
+  bool promoted = false;
+  while (Tokens.OperatorPrecedence == level && !ErrorPending()) {
+    int op = Tokens.TokenOperator;
+    Operand right = ParseRightOperand(level);
+    if (ErrorPending()) break;
+    if (right.Kind == KindNone) return SetError(1), left;
+    if (level == 2) {
+      if (left.IsString()) StringComparison(left, op, right);
+      else if (right.IsString()) SetError(8);
+      else ComparisonResult(left, op, right);
+      if (Tokens.OperatorPrecedence == 2) SetError(1);   // comparisons do not chain
+      continue;
+    }
+    if (right.IsString()) return SetError(8), left;
+    if (!IsFloatClass() && right.IsFloat()) PromoteFor(right), promoted = true;
+    if (IsBitOperator(op) && IsFloatClass()) return SetError(112), left;
+    Operand& leftSide = hasComputed ? left : offset;
+    if (level == 3) {
+      if (right.Kind == KindConstant) {
+        FoldBinary(op, offset, right, offset);
+      } else if (!hasComputed) {
+        left = right;
+        left.Text = op == '+' ? right.Text : "(-(" + right.Text + "))";
+        hasComputed = true;
+      } else {
+        left.Text = "(" + left.Text + (op == '+' ? "+" : "-") + right.Text + ")";
+      }
+      continue;
+    }
+    if (!hasComputed && right.Kind == KindConstant) {
+      FoldBinary(op, offset, right, offset);
+      continue;
+    }
+    if ((op == OpShiftLeft || op == OpShiftRight) && hasComputed && right.Kind == KindConstant &&
+        uint64_t(right.IntValue) > 63)
+      SetError(238);
+    std::string text = OperatorText(op, leftSide, right);
+    bool isFloat = IsFloatClass();
+    MakeValue(left, text, isFloat);
+    hasComputed = true;
+  }
+  --Context.PendingOperands;
+  if (level == 2 || ErrorPending()) return left;
+  bool isFloat = IsFloatClass() || promoted;
+  if (!hasComputed) {
+    Operand result;
+    MakeConstant(result, offset.IntValue, offset.FloatValue, isFloat || offset.IsFloat());
+    if (!isFloat && !offset.IsFloat()) result.TypeFlags = (result.IntValue < INT32_MIN || result.IntValue > INT32_MAX) ? FlagWide : 0;
+    return result;
+  }
+  if (level == 3 && (offset.IntValue != 0 || offset.FloatValue != 0))
+    left.Text = "(" + left.Text + "+" + ConstantText(offset, isFloat) + ")";
+  MakeValue(left, left.Text, isFloat);
+  if (startClass == ClassWide && !isFloat) left.TypeFlags |= FlagWide;
+  return left;
+}
+
+// A prefix Not at the cursor: the word is consumed and true returned.
+bool SkipNotPrefix() {
+  const char* at = SourceCursor;
+  while (*at == ' ' || *at == '\t') ++at;
+  if (strncasecmp(at, "not", 3) != 0 || std::isalnum((unsigned char)at[3]) || at[3] == '_' || at[3] == '$')
+    return false;
+  SourceCursor = at + 3;
+  return true;
+}
+
+Operand ParseNotOperand() {
+  Operand operand = ParseFull(2);
+  if (operand.IsString()) return SetCompileErrorFormatted(260, {"Not"}), operand;
+  if (operand.Kind == KindConstant) return MakeConstant(operand, operand.IntValue == 0 ? 1 : 0, 0, false), operand;
+  MakeValue(operand, "!(" + operand.Text + ")", false);
+  return operand;
+}
+
+// Right operand of And / Or / XOr: levels 2 and up, a leading Not allowed.
+Operand ParseLogicalOperand() {
+  if (SkipNotPrefix()) {
+    Operand o = ParseNotOperand();
+    o.TypeFlags = FlagLogical;
+    return o;
+  }
+  return ParseFull(2);
+}
+
+Operand ParseLogical(Operand left) {
+  if (!Context.ComparisonsAllowed) return SetError(261), left;
+  bool leftIsChain = false;
+  while (Tokens.OperatorPrecedence == 1 && !ErrorPending()) {
+    int op = Tokens.TokenOperator;
+    const char* name = op == OpXOr ? "XOr" : op == OpAnd ? "And" : op == OpOr ? "Or" : "Not";
+    if (op == OpNot) return SetError(1), left;
+    if (left.IsString()) return SetCompileErrorFormatted(260, {name}), left;
+    Operand right = ParseLogicalOperand();
+    if (ErrorPending()) return left;
+    if (right.IsString()) return SetCompileErrorFormatted(260, {name}), left;
+    if (left.Kind == KindConstant && right.Kind == KindConstant && op != OpXOr) {
+      bool value = op == OpAnd ? (left.IntValue != 0 && right.IntValue != 0) : (left.IntValue != 0 || right.IntValue != 0);
+      MakeConstant(left, value ? 1 : 0, 0, false);
+    } else {
+      // The language groups left to right: keep that grouping in the script.
+      std::string l = leftIsChain ? "(" + left.Text + ")" : left.Text;
+      std::string text = op == OpXOr ? "mallow_XOr(" + left.Text + "," + right.Text + ")"
+                                     : l + (op == OpAnd ? " && " : " || ") + right.Text;
+      MakeValue(left, text, false);
+      leftIsChain = op != OpXOr;
+    }
+    left.TypeFlags = FlagLogical;
+  }
+  return left;
+}
+
+// An expression from a fresh token, with all levels from minLevel up.
+Operand ParseFull(int minLevel) {
+  Operand left;
+  if (minLevel <= 1) {
+    if (SkipNotPrefix()) {
+      if (!Context.ComparisonsAllowed) return SetError(261), left;
+      left = ParseNotOperand();
+      left.TypeFlags = FlagLogical;
+    } else {
+      left = ParseUnary();
+    }
+  } else {
+    left = ParseUnary();
+  }
+  while (!ErrorPending() && Tokens.OperatorPrecedence >= std::max(minLevel, 2) &&
+         Tokens.OperatorPrecedence < 9)
+    left = ParseLevel(Tokens.OperatorPrecedence, left);
+  if (minLevel <= 1 && !ErrorPending() && Tokens.OperatorPrecedence == 1) left = ParseLogical(left);
+  return left;
+}
+
+}  // namespace
+
+std::string ConstantText(const ExpressionResult& value, bool asFloat) {
+  return asFloat ? DoubleText(value.FloatValue) : std::to_string(value.IntValue);
+}
+
+bool CompileExpression(unsigned options, int numericClass, ExpressionResult& out) {
+  ExpressionContext saved = Context;
+  Context.Class = numericClass;
+  Context.ComparisonsAllowed = options & ExprComparisons;
+  Context.PendingOperands = 0;
+  out = ParseFull(1);
+  if (out.Kind == KindNone && !ErrorPending()) SetError(1);
+  PoolLiteral(out);
+  if (!ErrorPending()) {
+    if ((options & ExprIntegerOnly) && (out.IsString() || out.IsFloat())) SetError(146);
+    else if ((options & ExprNumericOnly) && out.IsString()) SetError(146);
+    else if ((options & ExprStringOnly) && !out.IsString()) SetError(13);
+    if ((options & ExprWholeStatement) && Tokens.TokenOperator != OpEnd) SetError(4);
+  }
+  Context = saved;
+  return !ErrorPending();
+}
+
+void ResetExpressionState() { Context = ExpressionContext(); }
+
+namespace {
+
+int ClassOfType(int type) {
+  if (type == TypeDouble) return ClassDouble;
+  if (type == TypeFloat) return ClassFloat;
+  if (type == TypeQuad || type == TypeInteger) return ClassWide;
+  return ClassInteger;
+}
+
+// Casts a constant into the range of a narrower integer target.
+std::string ConstantValueFor(int type, const Operand& value) {
+  if (IsFloatType(type)) return DoubleText(value.FloatValue);
+  int64_t n = value.IntValue;
+  std::string text = std::to_string(n);
+  uint64_t u = uint64_t(n);
+  if (type == TypeAscii && u > 255) return "mallow_CastAscii(" + text + ")";
+  if (type == TypeByte && (n < -128 || n > 127)) return "mallow_CastByte(" + text + ")";
+  if ((type == TypeCharacter || type == TypeUnicode) && u > 65535) return "mallow_CastUnicode(" + text + ")";
+  if (type == TypeWord && (n < -32768 || n > 32767)) return "mallow_CastWord(" + text + ")";
+  if (type == TypeLong && (n < -2147483647 || n > 2147483647)) return "mallow_CastLong(" + text + ")";
+  return text;
+}
+
+}  // namespace
+
+ExpressionResult CompileAssignment(const char* statementStart, bool wholeStatement) {
+  std::string name = Tokens.TokenText;
+  int suffix = ReadTypeSuffix();
+  Operand target = VariableOperand(name, suffix);
+  if (ErrorPending()) return target;
+  bool isCompound = Tokens.TokenOperator != '=';
+  if (isCompound) SourceCursor = statementStart;   // `a + 1` is `a = a + 1`
+  Operand value;
+  CompileExpression(wholeStatement ? unsigned(ExprWholeStatement) : 0u, ClassOfType(target.Type), value);
+  if (ErrorPending()) return target;
+  if (target.IsString() && !value.IsString()) return SetError(7), target;
+  if (!target.IsString() && value.IsString()) return SetError(9), target;
+  std::string text = value.Text;
+  if (value.Kind == KindConstant) text = ConstantValueFor(target.Type, value);
+  else if (value.IsFloat() && !IsFloatType(target.Type) && !target.IsString())
+    text = "mallow_BankerRound(" + value.Text + ")";
+  EmitLine(target.Text, "=", text, ";");
+  return target;
+}
+
+bool IsFloatOperand(const ExpressionResult& value) { return value.IsFloat(); }

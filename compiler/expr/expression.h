@@ -1,0 +1,51 @@
+// Expression compiler: reads an expression through the tokenizer and gives back
+// a descriptor (kind, type marks, constant value, JavaScript text). Constants
+// fold before anything is written; folds that would fail are errors.
+#pragma once
+#include <cstdint>
+#include <string>
+
+enum OperandKind : int { KindNone = 0, KindVariable = 10, KindConstant = 20, KindValue = 30, KindString = 40 };
+
+// Type marks of an operand (TypeFlags).
+constexpr uint32_t FlagLiteral = 0x1, FlagPointer = 0x2, FlagStringOp = 0x4, FlagFloat = 0x40,
+                   FlagComparison = 0x400, FlagUnsigned = 0x4000, FlagDouble = 0x8000,
+                   FlagWide = 0x20000, FlagLogical = 0x80000;
+
+// Arithmetic of the expression being compiled.
+enum NumericClass : int { ClassInteger = 0, ClassFloat = 4, ClassDouble = 12, ClassWide = 32 };
+
+struct ExpressionResult {
+  int Kind = KindNone;
+  uint32_t TypeFlags = 0;
+  int64_t IntValue = 0;       // value of a constant (a floating one rounded, ties to even)
+  double FloatValue = 0;      // value of a constant
+  std::string Text;           // JavaScript text
+  int Type = 0;               // native type of a variable operand
+  bool IsPendingLiteral = false;   // string literal text still held for joining
+  std::string LiteralText;         // its text
+  bool IsFloat() const { return TypeFlags & FlagFloat; }
+  bool IsString() const { return Kind == KindString; }
+};
+
+// Options of CompileExpression.
+enum : unsigned {
+  ExprComparisons = 0x400,     // comparisons and logical operators are allowed (If, While...)
+  ExprNumericOnly = 0x10,      // a string result is error 146
+  ExprIntegerOnly = 0x8,       // a string or floating result is error 146
+  ExprStringOnly = 0x100,      // a non-string result is error 13
+  ExprWholeStatement = 0x80,   // anything left before the statement's end is error 4
+};
+
+// Compiles one expression starting at the current token (its first token already
+// read unless startFresh). True when no error is pending afterwards.
+bool CompileExpression(unsigned options, int numericClass, ExpressionResult& out);
+// Statement form `target = value` or compound `a + 1`, with the target's word
+// read; writes the line and returns the target's descriptor.
+// With wholeStatement clear the value may be followed by more (For ... To).
+ExpressionResult CompileAssignment(const char* statementStart, bool wholeStatement = true);
+// Type of a descriptor's variable is a floating one.
+bool IsFloatOperand(const ExpressionResult& value);
+// Integer and floating constant texts as the script writes them.
+std::string ConstantText(const ExpressionResult& value, bool asFloat);
+void ResetExpressionState();

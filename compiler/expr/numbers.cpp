@@ -1,0 +1,99 @@
+// Numeric literal reader. Integers are accumulated in 128 bits, so an overflow
+// is found exactly; 2^63 alone is kept (it reads as the smallest 64-bit value).
+#include "expr/numbers.h"
+#include "base/errors.h"
+#include "front/tokenizer.h"
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+int64_t RoundToInteger(double value) { return int64_t(std::nearbyint(value)); }
+
+namespace {
+
+void SetIntegerConstant(ExpressionResult& out, int64_t value) {
+  out.Kind = KindConstant;
+  out.IntValue = value;
+  out.FloatValue = double(value);
+  out.TypeFlags = (value < INT32_MIN || value > INT32_MAX) ? FlagWide : 0;
+  out.Text = std::to_string(value);
+}
+
+void ParseRadixInteger(const std::string& word, int radix, ExpressionResult& out) {
+  size_t limit = radix == 16 ? 16 : 64;
+  if (word.empty()) return SetError(1);
+  if (word.size() > limit) return SetError(306);
+  uint64_t value = 0;
+  for (char c : word) {
+    int digit = std::isdigit((unsigned char)c) ? c - '0'
+                : std::isxdigit((unsigned char)c) ? std::tolower(c) - 'a' + 10 : 99;
+    if (digit >= radix) return SetError(radix == 16 ? 57 : 58);
+    value = value * uint64_t(radix) + uint64_t(digit);
+  }
+  SetIntegerConstant(out, int64_t(value));
+}
+
+// The decimal text of the literal: the word, and a fraction or exponent after it.
+std::string ReadDecimalText() {
+  std::string text = Tokens.TokenText;
+  if (Tokens.TokenOperator == '.' && !Tokens.BlankBeforeOperator) {
+    if (*SourceCursor == ' ' || *SourceCursor == '\t') return SetError(1), text;
+    text += '.';
+    while (std::isalnum((unsigned char)*SourceCursor) || *SourceCursor == '.') text += *SourceCursor++;
+    ReadOperator();
+  }
+  char last = text.back();
+  if ((last == 'e' || last == 'E') && (Tokens.TokenOperator == '-' || Tokens.TokenOperator == '+') &&
+      !Tokens.BlankBeforeOperator) {
+    text += char(Tokens.TokenOperator);
+    while (std::isdigit((unsigned char)*SourceCursor)) text += *SourceCursor++;
+    ReadOperator();
+  }
+  return text;
+}
+
+}  // namespace
+
+void ParseNumericLiteral(int radix, ExpressionResult& out) {
+  out = ExpressionResult();
+  if (radix != 10) {
+    ParseRadixInteger(Tokens.TokenText, radix, out);
+    return;
+  }
+  std::string text = ReadDecimalText();
+  bool isFloat = false;
+  int dots = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '.') {
+      if (++dots > 1) return SetError(87);
+      isFloat = true;
+    } else if (c == 'e' || c == 'E') {
+      isFloat = true;
+      bool signedExponent = i + 1 < text.size() && (text[i + 1] == '-' || text[i + 1] == '+');
+      size_t digits = i + 1 + (signedExponent ? 1 : 0);
+      if (digits >= text.size()) return SetError(1);
+      for (size_t k = digits; k < text.size(); ++k)
+        if (!std::isdigit((unsigned char)text[k])) return SetError(1);
+      break;
+    } else if (!std::isdigit((unsigned char)c)) {
+      return SetError(56);
+    }
+  }
+  if (isFloat) {
+    double value = std::strtod(text.c_str(), nullptr);
+    out.Kind = KindConstant;
+    out.FloatValue = value;
+    out.IntValue = RoundToInteger(value);
+    out.TypeFlags = FlagFloat | FlagDouble;
+    out.Text = ConstantText(out, true);
+    return;
+  }
+  unsigned __int128 value = 0;
+  const unsigned __int128 limit = (unsigned __int128)1 << 63;
+  for (char c : text) {
+    value = value * 10 + unsigned(c - '0');
+    if (value > limit) return SetError(306);
+  }
+  SetIntegerConstant(out, int64_t(uint64_t(value)));
+}

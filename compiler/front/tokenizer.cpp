@@ -1,0 +1,213 @@
+// Tokenizer: the pair model of word and operator, string and character
+// literals. Process-wide state, one statement at a time; ResetTokenBuffers
+// clears it between compilations.
+#include "front/tokenizer.h"
+#include "base/encodings.h"
+#include "base/errors.h"
+#include "front/reader.h"
+#include <cctype>
+#include <cstring>
+#include <iterator>
+#include <strings.h>
+
+TokenizerState Tokens;
+
+namespace {
+
+// ORDER OPERATOR: one name per operator code (32 entries).
+constexpr const char* OperatorNames[32] = {
+    "", "", "", "", "<>", "<=", ">=", "", "", "", "<<", "", "", ">>", "", "", "", "",
+    "To", "Step", "Extends", "As", "XOr", "Not", "And", "Or", "Align", "", "", "", "", ""};
+static_assert(std::size(OperatorNames) == 32);
+
+bool IsIdentifierStart(char c) { return std::isalpha((unsigned char)c) || c == '_'; }
+bool IsIdentifierChar(char c) { return std::isalnum((unsigned char)c) || c == '_'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+int PrecedenceOf(int code) {
+  switch (code) {
+    case OpXOr: case OpNot: case OpAnd: case OpOr: return 1;
+    case '<': case '=': case '>': case OpNotEqual: case OpLessEqual: case OpGreaterEqual: return 2;
+    case '+': case '-': return 3;
+    case '*': case '/': return 4;
+    case '&': case '|': return 5;
+    case OpShiftLeft: case 11: case 12: case OpShiftRight: case '%': case '!': return 7;
+    case '~': return 9;
+    default: return 0;
+  }
+}
+
+void SetOperator(int code) {
+  Tokens.TokenOperator = code;
+  Tokens.OperatorPrecedence = PrecedenceOf(code);
+}
+
+// Operator words; false (error 79, word left unread) for any other word.
+bool ReadOperatorWord() {
+  const char* start = SourceCursor;
+  const char* end = start;
+  while (IsIdentifierChar(*end) && end - start < 255) ++end;
+  std::string word(start, end);
+  struct Row { const char* Text; int Code; bool Allowed; } rows[] = {
+      {"AND", OpAnd, true}, {"OR", OpOr, true}, {"XOR", OpXOr, true}, {"NOT", OpNot, true},
+      {"TO", OpTo, true}, {"STEP", OpStep, true}, {"EXTENDS", OpExtends, Tokens.InStructureBlock},
+      {"AS", OpAs, Tokens.InImportBlock}};
+  for (const Row& row : rows)
+    if (row.Allowed && strcasecmp(word.c_str(), row.Text) == 0) {
+      SourceCursor = end;
+      SetOperator(row.Code);
+      return true;
+    }
+  SetCompileErrorFormatted(79, {word});
+  Tokens.OperatorPrecedence = -1;
+  return false;
+}
+
+// After '<', '=' or '>': blanks, then a second character may join.
+void ReadComparison(char first) {
+  const char* after = SourceCursor;
+  while (IsBlank(*SourceCursor)) ++SourceCursor;
+  char c = *SourceCursor;
+  int joined = OpNone;
+  if (first == '<') joined = c == '>' ? OpNotEqual : c == '=' ? OpLessEqual : c == '<' ? OpShiftLeft : OpNone;
+  if (first == '=') joined = c == '<' ? OpLessEqual : c == '>' ? OpGreaterEqual : OpNone;
+  if (first == '>') joined = c == '=' ? OpGreaterEqual : c == '>' ? OpShiftRight : OpNone;
+  if (joined != OpNone) return ++SourceCursor, SetOperator(joined);
+  SourceCursor = after;
+  SetOperator(first);
+}
+
+void AppendLiteralByte(unsigned char byte) {
+  unsigned char utf8[2];
+  int count = 1;
+  if (Reader.Utf8Source) utf8[0] = byte;
+  else Latin1ToUtf8Char(utf8, count, byte);
+  if (Tokens.LiteralBuffer.size() + count > LiteralLimit) return SetError(252);
+  Tokens.LiteralBuffer.append(reinterpret_cast<char*>(utf8), count);
+}
+
+// A string literal from the opening quote; escapes after '~'.
+void ReadStringLiteral() {
+  ++SourceCursor;
+  Tokens.LiteralBuffer.clear();
+  bool store = SkipDepth == 0;
+  while ((unsigned char)*SourceCursor >= 2 && *SourceCursor != '"' && !ErrorPending()) {
+    unsigned char c = *SourceCursor++;
+    if (Tokens.EscapedStringMode && c == '\\') {
+      static const char from[] = "abfnrtv\"\\", to[] = "\a\b\f\n\r\t\v\"\\";
+      const char* hit = *SourceCursor ? std::strchr(from, *SourceCursor) : nullptr;
+      if (!hit) return SetCompileErrorFormatted(320, {std::string(1, *SourceCursor)});
+      c = to[hit - from];
+      ++SourceCursor;
+      if (store && Tokens.LiteralBuffer.size() + 1 <= LiteralLimit) Tokens.LiteralBuffer += char(c);
+      else if (store) SetError(252);
+      continue;
+    }
+    if (store) AppendLiteralByte(c);
+  }
+  if (*SourceCursor == '"') ++SourceCursor;
+  else SetError(108);
+  Tokens.EscapedStringMode = false;
+  Tokens.StringLiteralLength = int64_t(Tokens.LiteralBuffer.size());
+  ReadOperator();
+}
+
+void ReadCharacterLiteral() {
+  ++SourceCursor;
+  int64_t value = 0;
+  if (*SourceCursor != '\'') {
+    if (Reader.Utf8Source) {
+      uint16_t units[2];
+      size_t outBytes = sizeof units, inBytes = std::strlen(SourceCursor);
+      Utf8ToUtf16(units, outBytes, reinterpret_cast<const unsigned char*>(SourceCursor), inBytes);
+      value = outBytes ? units[0] : 0;
+      SourceCursor += inBytes ? inBytes : 1;
+    } else {
+      value = (unsigned char)*SourceCursor++;
+    }
+  }
+  Tokens.CharacterValue = value;
+  Tokens.IsCharacterLiteral = true;
+  Tokens.TokenText = std::to_string(value);
+  if (*SourceCursor != '\'') return SetError(54), ReadOperator();
+  ++SourceCursor;
+  ReadOperator();
+}
+
+}  // namespace
+
+void ReadOperator() {
+  Tokens.BlankBeforeOperator = false;
+  while (IsBlank(*SourceCursor)) ++SourceCursor, Tokens.BlankBeforeOperator = true;
+  int previousPrecedence = Tokens.OperatorPrecedence;
+  Tokens.TokenOperator = OpNone;
+  char c = *SourceCursor;
+  if (IsIdentifierStart(c)) return void(ReadOperatorWord());
+  Tokens.StatementEnded = Tokens.LineEnded = false;
+  if (c == 0) return SetOperator(OpEnd);   // the end stays under the cursor
+  ++SourceCursor;
+  switch (c) {
+    case LineEndMark:
+      SetOperator(OpEnd);
+      Tokens.StatementEnded = Tokens.LineEnded = true;
+      return;
+    case ':':
+      if (!Tokens.BlankBeforeOperator && *SourceCursor == ':') return ++SourceCursor, SetOperator(OpModule);
+      SetOperator(OpEnd);
+      Tokens.StatementEnded = true;
+      return;
+    case ';': return SetOperator(OpEnd);
+    case '<': case '=': case '>': return ReadComparison(c);
+    case '-':
+      SetOperator('-');
+      Tokens.OperatorPrecedence = previousPrecedence != 0 && Tokens.TokenText.empty() ? 9 : 3;
+      return;
+    default: return SetOperator((unsigned char)c);
+  }
+}
+
+char ReadToken() {
+  Tokens.TokenText.clear();
+  Tokens.StringLiteralLength = -1;
+  Tokens.TokenDollar = false;
+  Tokens.IsCharacterLiteral = false;
+  while (IsBlank(*SourceCursor)) ++SourceCursor;
+  char c = *SourceCursor;
+  if (c == '"') return ReadStringLiteral(), 0;
+  if (c == '\'') return ReadCharacterLiteral(), Tokens.TokenText[0];
+  if (IsIdentifierChar(c)) {
+    while (IsIdentifierChar(*SourceCursor)) {
+      if (Tokens.TokenText.size() == 128) {
+        SetError(295);
+        break;
+      }
+      Tokens.TokenText += *SourceCursor++;
+    }
+    if (IsIdentifierStart(c) && *SourceCursor == '$') Tokens.TokenText += *SourceCursor++, Tokens.TokenDollar = true;
+  }
+  ReadOperator();
+  return Tokens.TokenText.empty() ? 0 : Tokens.TokenText[0];
+}
+
+int PeekToken() {
+  const char* saved = SourceCursor;
+  std::string savedLiteral = Tokens.LiteralBuffer;
+  ReadToken();
+  SourceCursor = saved;
+  Tokens.LiteralBuffer = savedLiteral;
+  return !Tokens.TokenText.empty() || Tokens.StringLiteralLength >= 0;
+}
+
+void ResetTokenBuffers() {
+  Tokens = TokenizerState();
+  Tokens.LiteralBuffer.reserve(LiteralLimit);
+}
+
+std::string LowerCaseName(const std::string& text) {
+  std::string out = text;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c += 32;
+  return out;
+}
+
+const char* OperatorName(int code) { return code >= 0 && code < 32 ? OperatorNames[code] : ""; }

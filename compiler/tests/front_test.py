@@ -1,0 +1,226 @@
+# The front end and expressions black-box: rows of source to the JavaScript of
+# the main code or to the console error, programs run under Node.js with a small
+# runtime stub, includes and continuation lines reporting the right line.
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from mwtest import check, expect_equal, run, scratch, write  # noqa: E402
+from standby import Standby  # noqa: E402
+
+LAUNCH = "//\nMallowLaunch = function() {\n mallow_InitFunctions();\n"
+NODE = shutil.which("node")
+
+
+def compile_source(source, folder, args=()):
+    write(folder, "t.mw", source)
+    code, out = run(["t.mw", "-q", *args], cwd=folder)
+    script = ""
+    if code == 0:
+        script = open(os.path.join(folder, "mallowscript.js")).read()
+        if NODE:
+            check_syntax = subprocess.run([NODE, "--check", os.path.join(folder, "mallowscript.js")],
+                                          capture_output=True, text=True)
+            check(check_syntax.returncode == 0, f"node --check: {check_syntax.stderr}\n{script}")
+    return code, out, script
+
+
+def main_code(script):
+    body = script[script.index(LAUNCH) + len(LAUNCH):]
+    return body[:body.index("\n}\n\n\nfunction mallow_InitFunctions")]
+
+
+# Source -> the statements' JavaScript (the variables' declarations left out).
+CODE_CASES = [
+    ("x = 2 + 3 * 4", "v_x=14;"),
+    ("x = a + 1 + 2", "v_x=(v_a+3);"),
+    ("x = a - 5", "v_x=(v_a+-5);"),
+    ("x = 5 - a", "v_x=((-(v_a))+5);"),
+    ("x = a + 0", "v_x=v_a;"),
+    ("x = 3 * a", "v_x=(v_a*3);"),
+    ("x = 2 * a", "v_x=(v_a+v_a);"),
+    ("x = 1 * a", "v_x=v_a;"),
+    ("x = a + b * c", "v_x=(v_a+(v_b*v_c));"),
+    ("x.l = a.l / b.l", "v_x=((v_a/v_b)|0);"),
+    ("x = a / b", "v_x=Math.trunc(v_a/v_b);"),
+    ("d.d = a / b", "v_d=((v_a/v_b));"),
+    ("x.l = a.l << 3", "v_x=(v_a<<3);"),
+    ("x = a << 3", "v_x=(v_a*Math.pow(2,3));"),
+    ("x = 16 >> a", "v_x=(16>>v_a);"),
+    ("x = 1 << 65", "v_x=2;"),
+    ("x = -1 >> 1", "v_x=-1;"),
+    ("x = - (3)", "v_x=-3;"),
+    ("x = $FF + %101", "v_x=260;"),
+    ("x = $FFFFFFFFFFFFFFFF", "v_x=-1;"),
+    ("x = 9223372036854775808", "v_x=-9223372036854775808;"),
+    ("x = 'A'", "v_x=65;"),
+    ("x = 2.5", "v_x=2;"),
+    ("x = 3.5", "v_x=4;"),
+    ("f.f = 0.1", "v_f=0.1000000000000000055511151231257827021181583404541015625;"),
+    ("b.b = 300", "v_b=mallow_CastByte(300);"),
+    ("i = f.f", "v_i=mallow_BankerRound(v_f);"),
+    ("x + 1", "v_x=(v_x+1);"),
+    ('s$ = "a" + "b"', "v_s=_S1;"),
+    ('s$ = "x" + 1 + 2.5', "v_s=_S1;"),
+    ('s$ = t$ + "!"', "v_s=v_t+_S1;"),
+    ('s$ = "n=" + n', "v_s=_S1+mallow_Str(v_n);"),
+    ('s$ = "d" + d.d', "v_s=_S1+mallow_StrD(v_d);"),
+    ('s$ = "f" + f.f', "v_s=_S1+mallow_StrF(v_f);"),
+    ("If a = b And c <> 1 : EndIf", "if (v_a==v_b && v_c!=1) {\n}"),
+    ("If a Or b And c : EndIf", "if ((v_a || v_b) && v_c) {\n}"),
+    ("If Not a : EndIf", "if (!(v_a)) {\n}"),
+    ("If a XOr b : EndIf", "if (mallow_XOr(v_a,v_b)) {\n}"),
+    ('If "a" < "b" : EndIf', "if (1) {\n}"),
+    ("If a$ < b$ : EndIf", "if (v_a<v_b) {\n}"),
+    ("If a : ElseIf b : Else : EndIf", "if (v_a) {\n} else if (v_b) {\n} else {\n}"),
+    ("While a : Wend", "while (v_a) {\n}\nil_wend1:;"),
+    ("Repeat : Until a = 1", "do {\n} while (!(v_a==1));"),
+    ("Repeat : ForEver", "do {\n} while(true);"),
+    ("For i = 1 To 10 : Next", "v_i=1;\nfor (;10>=v_i;v_i+=1) {\n}"),
+    ("For i = 10 To 1 Step -1 : Next i", "v_i=10;\nfor (;1<=v_i;v_i+=-1) {\n}"),
+    ("Select a : Case 1, 3 To 5 : Default : EndSelect",
+     "var mw_select1=v_a;\nif (mw_select1==1 || (mw_select1>=3 && mw_select1<=5)) {\n} else {\n}"),
+    ('Select s$ : Case "x" : EndSelect', "var mw_select1=v_s;\nif (mw_select1==_S1) {\n}"),
+    ("While 1 : Select a : Case 1 : Break : EndSelect : Wend",
+     "while (1) {\nvar mw_select1=v_a;\nif (mw_select1==1) {\nbreak;\n}\n}\nil_wend1:;"),
+    ("! console.log(1);", " console.log(1);"),
+    ("End", "window.close();"),
+    ("x = 1 + ; note\n  2", "v_x=3;"),
+    ("If a = b And\n c : EndIf", "if (v_a==v_b && v_c) {\n}"),
+]
+
+# Source -> the console error line.
+ERROR_CASES = [
+    ("x = 7 / 0", "Error: Line 1 - Division by 0 forbidden."),
+    ("x = 7 % 0", "Error: Line 1 - Division by 0 forbidden."),
+    ("x = 1.5 / 0", "Error: Line 1 - Division by 0 forbidden."),
+    ("x = 2.5 & 1", "Error: Line 1 - Can't use any of the following operands with float or double: <<, >>, &, |, !, %."),
+    ("x = ~1.0", "Error: Line 1 - Binary not operand '~' can not be used with float or double."),
+    ("x = a$ + 1", "Error: Line 1 - Trying to write a string into a numerical variable."),
+    ("x$ = 1", "Error: Line 1 - Can't write a numerical value into a string variable."),
+    ("x = 9223372036854775809", "Error: Line 1 - Numerical overflow: too many digits."),
+    ("x = 1.2.3", "Error: Line 1 - Not a valid float number."),
+    ("x = (a = b)", "Error: Line 1 - Comparisons (=, <, >, =< and >=) are only supported with keywords like If, While, Until or within Bool()."),
+    ("If a < b < c : EndIf", "Error: Line 1 - Syntax error."),
+    ('If a$ = 1 : EndIf', "Error: Line 1 - Can't compare strings with numerical values."),
+    ("x = a+(b+(c+(d+(e+(f+(g+(h+i)))))))", "Error: Line 1 - Too complex expression (out of CPU registers). Please split it."),
+    ("If a : Else : ElseIf b : EndIf", "Error: Line 1 - 'ElseIf' can't be used after 'Else'."),
+    ("While a : EndIf", "Error: Line 1 - Another 'End Condition' operand is expected here."),
+    ("For f.f = 1 To 5 : Next", "Error: Line 1 - An integer assignment is expected after 'For'."),
+    ("For i = 1 To 5 Step n : Next", "Error: Line 1 - An integer numeric constant is expected after 'Step'."),
+    ("For i = 1 To 5\nNext j", "Error: Line 2 - Wrong variable for this 'Next'."),
+    ("While 1 : Break 2 : Wend", "Error: Line 1 - "),
+    ("Break", "Error: Line 1 - "),
+    ("Select a\nx = 1", "Error: Line 2 - Only 'Case', 'Default' or 'EndSelect' are expected after 'Select'."),
+    ("Select a : Default : EndSelect", "Error: Line 1 - 'Default' without 'Case'."),
+    ("Select a : Case 1 : Default : Case 2 : EndSelect", "Error: Line 1 - 'Default' has to be the last case of Select/EndSelect."),
+    ('Select s$ : Case 1 : EndSelect', "Error: Line 1 - 'Case' expects a string, not a numerical value."),
+    ("If a\nx = 1", "Error: Line 2 - The following end condition keyword is missing: EndIf."),
+    ("Repeat", "Error: Line 1 - The following end condition keyword is missing: Until."),
+    ("Foo", "Error: Line 1 - Syntax error."),
+    ("Foo()", "Error: Line 1 - Foo() is not a function, array, list, map or macro."),
+    ("Else x", "Error: Line 1 - 'Else' without 'If'."),
+    ('s$ = "abc', "Error: Line 1 - Literal string not terminated (\" missing)."),
+    ("x = 1 +\n\ny = 2", "Error: Line 1 - Unfinished splitted line."),
+    ('x = 1 + "a,\ny', "Error: Line 1 - Unfinished double quote."),
+    ("; fine\nx = 1 +\n 2 +\n 7 / 0", "Error: Line 4 - Division by 0 forbidden."),
+    ("IncludeFile a$", "Error: Line 1 - Only a literal string can be put after 'IncludeFile'."),
+    ('IncludeFile "missing.mwi"', "Error: Line 1 - File not found ("),
+]
+
+
+def test_code_rows():
+    with scratch() as d:
+        for source, expected in CODE_CASES:
+            code, out, script = compile_source(source, d)
+            expect_equal((code, out), (0, ""), f"compile of {source!r}")
+            expect_equal(main_code(script), expected + "\n", f"code of {source!r}")
+
+
+def test_error_rows():
+    with scratch() as d:
+        for source, expected in ERROR_CASES:
+            code, out, _ = compile_source(source, d)
+            expect_equal(code, 1, f"status of {source!r}")
+            check(out.startswith(expected), f"{source!r}: expected {expected!r}, got {out!r}")
+
+
+def test_literal_pool_and_escapes():
+    with scratch() as d:
+        code, _, script = compile_source('a$ = "q\\"\nt$ = "\t"\nb$ = "A" + "a"\nc$ = "A"\ne$ = ~"t\\t\\"q"', d)
+        expect_equal(code, 0, "status")
+        check('var _S1="q\\\\";\nvar _S2="\\t";\nvar _S3="Aa";\nvar _S4="A";\nvar _S5="t\\t\\"q";\n' in script,
+              script)
+
+
+# Programs run under Node.js; each prints through an inline JavaScript line.
+STUB = ("var mallow_XOr=function(a,b){return (a?1:0)^(b?1:0);};"
+        "var mallow_Str=function(v){return String(v);};var mallow_StrD=mallow_Str;"
+        "var mallow_BankerRound=function(v){return Math.round(v);};")
+RUN_CASES = [
+    ("s = 0\nFor i = 1 To 10\n  If i % 2 = 0 : Continue : EndIf\n  s + i\n  If i >= 7 : Break : EndIf\nNext\n"
+     "! console.log(v_s)", "16"),
+    ("n = 0\nFor i = 10 To 1 Step -3 : n + 1 : Next\n! console.log(n_out = v_n, v_i)", "4 -2"),
+    ("x = 0\nRepeat\n  x + 3\nUntil x > 10\nWhile x > 0 : x - 4 : Wend\n! console.log(v_x)", "0"),
+    ("r$ = \"\"\nFor i = 1 To 7\n  Select i\n    Case 1, 3 To 4 : r$ + \"a\"\n    Case 6 : r$ + \"b\"\n"
+     "    Default : r$ + \"-\"\n  EndSelect\nNext\n! console.log(v_r)", "a-aa-b-"),
+    ("q.q = 9007199254740992\nd.q = 3\nx.q = q / d\nl.l = 7\nm.l = l / 2\n! console.log(v_x, v_m)",
+     "3002399751580330 3"),
+    ("a = 5 : b = 0\nIf a > 3 And b = 0 Or a = 1 : ! console.log('yes')\nEndIf", "yes"),
+    ("s$ = \"tab\\there\" + ~\"\\tx\" + 12 + 0.5\n! console.log(JSON.stringify(v_s))", '"tab\\\\there\\tx120.5"'),
+    ("x = 2 + 3 * 4 - $10 + %11 << 1\n! console.log(v_x)", "4"),
+]
+
+
+def test_programs_run_under_node():
+    if not NODE:
+        return
+    with scratch() as d:
+        for source, expected in RUN_CASES:
+            code, out, script = compile_source(source, d)
+            expect_equal((code, out), (0, ""), f"compile of {source!r}")
+            program = STUB + script + "\nMallowLaunch();\n"
+            result = subprocess.run([NODE, "-e", program], capture_output=True, text=True, timeout=30)
+            expect_equal(result.stdout.strip(), expected, f"output of {source!r} ({result.stderr})")
+
+
+def test_includes_and_their_errors():
+    with scratch() as d:
+        write(d, "inc/a.mwi", "x = 1\n")
+        write(d, "inc/bad.mwi", "; one\ny = 2 +\n  3 / 0\n")
+        code, out, script = compile_source(
+            'IncludePath "inc"\nIncludeFile "a.mwi"\nIncludeFile "a.mwi"\nXIncludeFile "a.mwi"\n', d)
+        expect_equal(code, 0, out)
+        expect_equal(main_code(script), "v_x=1;\nv_x=1;\n", "IncludeFile twice, XIncludeFile never")
+        code, out, _ = compile_source('IncludeFile "inc/bad.mwi"\n', d)
+        expect_equal(out, f"Error: in included file '{d}/inc/bad.mwi'\nLine 3 - Division by 0 forbidden.\n",
+                     "console error in an include")
+        s = Standby()
+        s.read_until("READY")
+        s.send("SOURCE", os.path.join(d, "t.mw"))
+        s.send("TARGET", os.path.join(d, "o.html"))
+        s.send("COMPILE", "PROGRESS")
+        expect_equal(s.compile_answer(),
+                     [f"PROGRESS\tINCLUDES\t{d}/inc/bad.mwi", "ERROR\tSYNTAX\t-1",
+                      "MESSAGE\tDivision by 0 forbidden.", f"INCLUDEFILE\t{d}/inc/bad.mwi\t3",
+                      "OUTPUT\tCOMPLETE"], "standby error in an include")
+        expect_equal(s.end(), 0, "status")
+
+
+def test_footer_bom_and_line_ends():
+    with scratch() as d:
+        source = "\xef\xbb\xbfx = 1\r\ny = 2\r\n; IDE Options = Mallowscript\n; Folding = 1"
+        write(d, "t.mw", source.encode("latin-1"), mode="wb")
+        code, out = run(["t.mw", "-q"], cwd=d)
+        expect_equal(code, 0, out)
+        script = open(os.path.join(d, "mallowscript.js")).read()
+        expect_equal(main_code(script), "v_x=1;\nv_y=2;\n", "BOM, CR LF and footer")
+
+
+if __name__ == "__main__":
+    for name, test in list(globals().items()):
+        if name.startswith("test_"):
+            test()
+    print("ok")
