@@ -23,4 +23,16 @@ add_custom_target(javascript_optimizer ALL DEPENDS ${OPTIMIZER_JAR})
 file(GLOB compiler_app_unit_tests CONFIGURE_DEPENDS app/*_test.cpp)
 mallow_gtest(compiler_app_units SOURCES ${compiler_app_unit_tests} LIBS mwcompiler_core)
 
+# Cordova itself, for the test that runs its project steps for real (users bring
+# their own on PATH); the SDK steps stay stand-ins.
+set(CORDOVA_PACKAGE cordova@13.0.0)
+set(CORDOVA_NPM ${CMAKE_BINARY_DIR}/npm/cordova)
+set(CORDOVA_PROGRAM ${CORDOVA_NPM}/node_modules/cordova/bin/cordova)
+add_custom_command(OUTPUT ${CORDOVA_PROGRAM}
+  COMMAND npm install --silent --no-audit --no-fund --prefix ${CORDOVA_NPM} ${CORDOVA_PACKAGE}
+  COMMENT "Installing Cordova for the tests (${CORDOVA_PACKAGE})")
+add_custom_target(test_cordova ALL DEPENDS ${CORDOVA_PROGRAM})
+
 mallow_script_test(compiler_app_build app/app_test.py)
+mallow_script_test(compiler_app_real_cordova app/app_test.py --cordova ${CORDOVA_PROGRAM}
+  AppBuildTest.test_real_cordova_takes_the_android_project)

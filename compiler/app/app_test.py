@@ -11,7 +11,11 @@ STANDIN = os.path.join(HERE, "testdata", "standin.py")
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "..", "appicons"))
 from appicons_sets import ICONS, IOS_SPLASH  # noqa: E402
 
-TOOL_ERROR = "Error: java optimizer\n"   # how the console shows an outside tool's own text
+TOOL_ERROR = "Error: java optimizer\n"
+# The real Cordova of the build tree, named by "--cordova PATH" on the command line.
+REAL_CORDOVA = sys.argv.pop(sys.argv.index("--cordova") + 1) if "--cordova" in sys.argv else None
+if REAL_CORDOVA:
+    sys.argv.remove("--cordova")   # how the console shows an outside tool's own text
 
 
 def node_result(script_path):
@@ -57,11 +61,13 @@ class AppBuildTest(unittest.TestCase):
                 os.symlink(os.path.join(HOME, name), os.path.join(home, name))
         return home + "/"
 
-    def compile(self, *args, script=None, stdin=None, fake_java=False, app_name=None):
+    def compile(self, *args, script=None, stdin=None, fake_java=False, app_name=None, real_cordova=None):
         if fake_java:
             os.symlink(STANDIN, os.path.join(self.bin, "java"))
         env = dict(os.environ, MALLOWSCRIPT_HOME=self.home, STANDIN_LOG=self.log,
                    STANDIN_SCRIPT=json.dumps(script or {}), PATH=self.bin + ":" + os.environ["PATH"])
+        if real_cordova:
+            env.update(STANDIN_REAL_CORDOVA=real_cordova, CI="true")
         if app_name:
             env["STANDIN_APP_NAME"] = app_name
         command = [os.path.join(HOME, "compilers", "mwcompiler")]
@@ -258,6 +264,23 @@ class AppBuildTest(unittest.TestCase):
                                       "-si", os.path.join(HOME, "compilers", "mallow.png"))
         self.assertEqual(status, 1)
         self.assertTrue(output.endswith(TOOL_ERROR + "Error: splashscreen size has to be 2048x2048\n"), output)
+
+
+    # Real Cordova ------------------------------------------------------------------
+
+    @unittest.skipUnless(REAL_CORDOVA, "needs --cordova")
+    def test_real_cordova_takes_the_android_project(self):
+        status, output = self.compile(*self.ANDROID, "-d", "-vb", real_cordova=REAL_CORDOVA)
+        self.assertEqual(status, 0, output)
+        project = self.kept_project(output)
+        resources = os.path.join(project, "platforms/android/app/src/main/res")
+        with open(os.path.join(project, "icon-72.png"), "rb") as ours, \
+                open(os.path.join(resources, "mipmap-hdpi/ic_launcher.png"), "rb") as theirs:
+            self.assertEqual(ours.read(), theirs.read())
+        manifest = self.read(project, "platforms/android/app/src/main/AndroidManifest.xml")
+        self.assertIn('android:exported="true"', manifest)
+        self.assertNotIn("usesCleartextTraffic", manifest)
+        self.assertIn("cordova-plugin-nativeaudio", self.read(project, "package.json"))
 
 
 if __name__ == "__main__":

@@ -5,7 +5,9 @@
 # leave, and answers as $STANDIN_SCRIPT says: a JSON object from a command's
 # start ("cordova build") to {"print": [lines], "status": n, "make": false,
 # "quiet": true} (quiet: without the line every Cordova call prints first).
-import json, os, sys
+# With $STANDIN_REAL_CORDOVA, Cordova's project steps run for real and a build
+# runs the real "prepare" before it leaves its package.
+import json, os, subprocess, sys
 
 tool = os.path.basename(sys.argv[0])
 args = sys.argv[1:]
@@ -38,6 +40,18 @@ def cordova_outputs():
         kind = "Debug-iphoneos" if "--debug" in args else "Release-iphoneos"
         make(f"platforms/ios/build/{kind}/{os.environ.get('STANDIN_APP_NAME', 'MallowApp')}.ipa")
 
+
+real = os.environ.get("STANDIN_REAL_CORDOVA")
+if tool == "cordova" and real:
+    steps = [args] if args[0] in ("create", "platform", "plugin") else []
+    if args[0] == "build":
+        steps = [["prepare", args[1]]]
+    for step in steps:
+        status = subprocess.run([real, *step, "--no-telemetry"]).returncode
+        if status:
+            sys.exit(status)
+    if args[0] != "build":
+        sys.exit(0)
 
 if tool == "cordova":
     if not answer.get("quiet"):
