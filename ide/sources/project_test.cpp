@@ -14,6 +14,10 @@ std::string Wrapped(const std::string& sections, const std::string& rootAttribut
          ">" + sections + "</project>";
 }
 
+const ProjectFileEntry& FileAt(const ProjectModel& project, size_t index) {
+  return *std::next(project.ProjectFiles.begin(), long(index));
+}
+
 std::string GoldenPath(const std::string& name) { return std::string(SOURCES_TESTDATA) + "/" + name; }
 
 // Compares with the golden file; MALLOW_UPDATE_GOLDEN=1 rewrites it for review as a diff.
@@ -119,8 +123,8 @@ TEST_F(ProjectTest, WritesTheExactLayoutAndReadsItBack) {
   EXPECT_EQ(read.Settings.ProjectName, written.Settings.ProjectName);
   EXPECT_EQ(read.Settings.ProjectLastOpenDate, 1797622200);
   EXPECT_EQ(read.Settings.ProjectCreator, "Mallowscript 3.10 (Linux - x64)");
-  EXPECT_EQ(read.ProjectFiles[0].MD5, "2250aa8211cc0d0dc716a8d538b78291");
-  EXPECT_EQ(read.ProjectFiles[1].FileName, "/far/away/lib.mwi");
+  EXPECT_EQ(FileAt(read, 0).MD5, "2250aa8211cc0d0dc716a8d538b78291");
+  EXPECT_EQ(FileAt(read, 1).FileName, "/far/away/lib.mwi");
   EXPECT_EQ(read.DefaultTarget->Name, "Web");
   EXPECT_EQ(read.DefaultTarget->FileName, InProject("src/main.mw"));
   EXPECT_EQ(read.DefaultTarget->ExecutableName, InProject("out/app.html"));
@@ -193,15 +197,15 @@ TEST_F(ProjectTest, SectionsElementsAndAttributesFallBackToDefaults) {
                    "<file name=\"c.mw\"><config sortindex=\"12abc\" load=\"x\"/><fingerprint md5=\"ABC\"/></file>"
                    "</section>"));
   ASSERT_EQ(p.ProjectFiles.size(), 3u);
-  const ProjectFileEntry& noConfig = p.ProjectFiles[2];  // 999 sorts last
+  const ProjectFileEntry& noConfig = FileAt(p, 2);  // 999 sorts last
   EXPECT_EQ(noConfig.FileName, InProject("src/a.mw"));
   EXPECT_EQ(std::vector<int32_t>({noConfig.Load, noConfig.Scan, noConfig.Panel, noConfig.Warn, noConfig.SortIndex}),
             std::vector<int32_t>({0, 1, 1, 1, 999}));
-  const ProjectFileEntry& emptyConfig = p.ProjectFiles[0];
+  const ProjectFileEntry& emptyConfig = FileAt(p, 0);
   EXPECT_EQ(std::vector<int32_t>({emptyConfig.Scan, emptyConfig.Panel, emptyConfig.Warn, emptyConfig.SortIndex}),
             std::vector<int32_t>({0, 0, 0, 0}));
-  EXPECT_EQ(p.ProjectFiles[1].SortIndex, 12);
-  EXPECT_EQ(p.ProjectFiles[1].MD5, "abc");
+  EXPECT_EQ(FileAt(p, 1).SortIndex, 12);
+  EXPECT_EQ(FileAt(p, 1).MD5, "abc");
 }
 
 TEST_F(ProjectTest, TargetValuesAreReadLeniently) {
@@ -341,7 +345,7 @@ TEST_F(ProjectTest, MissingAndChangedFilesAreAskedAbout) {
   EXPECT_EQ(Host.Messages[1], "Mallowscript|The following files were modified while the project was closed:\n\n" +
                                   InProject("changed.mw") + "\n" + InProject("unknown.mw"));
   EXPECT_EQ(Host.Opened, std::vector<std::string>{InProject("replacement.mw")});
-  EXPECT_EQ(p.ProjectFiles[2].FileName, InProject("replacement.mw"));
+  EXPECT_EQ(FileAt(p, 2).FileName, InProject("replacement.mw"));
 }
 
 TEST_F(ProjectTest, SameProjectAgainChangesNothingAndBadFilesAreReported) {

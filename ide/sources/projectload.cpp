@@ -4,7 +4,6 @@
 #include "atomicfile.h"
 #include "project_private.h"
 
-#include <algorithm>
 #include <sys/stat.h>
 
 namespace {
@@ -32,25 +31,23 @@ bool OpensWithProject(const ProjectFileEntry& entry, int32_t openMode) {
 }
 
 // A missing file may be searched for; the chosen replacement opens at once.
-void AskForMissingFile(ProjectModel& project, size_t index, SourcesHost& host) {
-  std::string name = project.ProjectFiles[index].FileName;
-  std::string text = settings_text::ReplaceAll(host.Language("Project", "FileMissing"), "%filename%", name);
+void AskForMissingFile(ProjectFileEntry& entry, SourcesHost& host) {
+  std::string text = settings_text::ReplaceAll(host.Language("Project", "FileMissing"), "%filename%", entry.FileName);
   if (!host.AskYesNo("Mallowscript", text)) return;
-  std::string chosen = host.ChooseFileToOpen(host.Language("FileStuff", "OpenFileTitle"), name,
+  std::string chosen = host.ChooseFileToOpen(host.Language("FileStuff", "OpenFileTitle"), entry.FileName,
                                              host.Language("Compiler", "AllFilesPattern"));
-  if (chosen.empty() || index >= project.ProjectFiles.size()) return;
-  project.ProjectFiles[index].FileName = chosen;
+  if (chosen.empty()) return;
+  entry.FileName = chosen;
   host.OpenSourceFile(chosen);
 }
 
-// Walks the entries by index: opening a file lets other events run, which may change
-// the list, so each entry is looked up again and a vanished one ends the walk.
+// Opening a file lets other events run; the list keeps each entry in place meanwhile,
+// and nothing removes entries while the project is busy loading.
 void OpenProjectFiles(ProjectModel& project, SourcesHost& host) {
   std::string changed;
-  for (size_t i = 0; i < project.ProjectFiles.size(); ++i) {
-    ProjectFileEntry entry = project.ProjectFiles[i];
+  for (ProjectFileEntry& entry : project.ProjectFiles) {
     if (!FileExists(entry.FileName)) {
-      AskForMissingFile(project, i, host);
+      AskForMissingFile(entry, host);
       continue;
     }
     if (entry.Warn && FileMD5(entry.FileName) != entry.MD5) changed += "\n" + entry.FileName;
@@ -97,8 +94,8 @@ bool LoadProject(ProjectModel& project, const std::string& fileName, SourcesHost
   EnsureDefaultTarget(project, host);
   if (project.Settings.ProjectOpenMode == 3 && !commandLine && !project.DefaultTarget->MainFile.empty())
     host.OpenSourceFile(project.DefaultTarget->FileName);
-  std::stable_sort(project.ProjectFiles.begin(), project.ProjectFiles.end(),
-                   [](const ProjectFileEntry& a, const ProjectFileEntry& b) { return a.SortIndex < b.SortIndex; });
+  project.ProjectFiles.sort(  // stable: equal indexes keep their order from the file
+      [](const ProjectFileEntry& a, const ProjectFileEntry& b) { return a.SortIndex < b.SortIndex; });
   if (!commandLine) OpenProjectFiles(project, host);
   project.ProjectBusy = 0;
   if (!commandLine) host.ProjectOpened(project);

@@ -205,30 +205,3 @@ bool ReadSourceSettingsFromFile(SourceFile& source, const std::string& fileName,
   ReadSourceSettings(source, std::string_view(text).substr(source.IsUtf8 ? 3 : 0), false, host, values);
   return true;
 }
-
-std::string EncodeFoldingState(const std::vector<bool>& foldPointsExpanded, bool isCode) {
-  static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890+-";
-  if (!isCode || foldPointsExpanded.empty()) return "";
-  std::string text;
-  int value = 63, bit = 0;
-  for (bool expanded : foldPointsExpanded) {
-    if (!expanded) value &= ~(1 << bit);
-    if (++bit == 6) {
-      text += alphabet[value];
-      value = 63;
-      bit = 0;
-    }
-  }
-  text += alphabet[value];
-  return text;
-}
-
-std::vector<bool> DecodeFoldingState(std::string_view text, size_t foldPoints) {
-  static constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890+-";
-  std::vector<bool> expanded(foldPoints, true);
-  for (size_t i = 0; i < foldPoints && i / 6 < text.size(); ++i) {
-    size_t value = alphabet.find(text[i / 6]);
-    if (value != std::string_view::npos) expanded[i] = (value >> (i % 6)) & 1;
-  }
-  return expanded;
-}

@@ -66,11 +66,11 @@ struct ProjectSettings {
   std::string ProjectCreator;            // version text of the IDE that last wrote the file
 };
 
-// The open project: its settings, files and targets. DefaultTarget points into
-// ProjectTargets (a list, so the pointer survives additions).
+// The open project: its settings, files and targets. Both are lists, so that
+// DefaultTarget and the sources' ProjectFileLink pointers survive additions.
 struct ProjectModel {
   ProjectSettings Settings;
-  std::vector<ProjectFileEntry> ProjectFiles;
+  std::list<ProjectFileEntry> ProjectFiles;
   std::list<CompileTarget> ProjectTargets;
   CompileTarget* DefaultTarget = nullptr;
   int32_t ProjectBusy = 0;               // set while a load runs
