@@ -22,11 +22,14 @@ bool IsWithinSizeLimit(HistorySource& source, HistoryEventKind kind, size_t leng
   return kind == HistoryEventKind::Close && !source.HistoryTooLarge;
 }
 
+// A source opened over the size limit never got a name; once its text fits, its
+// versions go under its file name as an Open would have put them.
 void UpdateHistoryName(HistorySource& source, HistoryEventKind kind) {
+  bool isUnnamed = source.HistoryName.empty() && !source.FileName.empty();
   if (kind == HistoryEventKind::Create) {
     source.HistoryName = "::unsaved::" + RandomHexIdentifier() + std::to_string(HistoryNow());
     source.HistoryUnsaved = true;
-  } else if (kind == HistoryEventKind::Open || kind == HistoryEventKind::Save ||
+  } else if (isUnnamed || kind == HistoryEventKind::Open || kind == HistoryEventKind::Save ||
              kind == HistoryEventKind::SaveAs) {
     source.HistoryName = source.FileName;
     source.HistoryUnsaved = false;

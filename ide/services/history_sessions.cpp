@@ -100,7 +100,7 @@ void StartSessionHistory(HistoryHost& host) {
                   history.Database.LastError());
     return CloseHistoryDatabase();
   }
-  host.StartSnapshotTimer(history.Settings.Timer * 60000);
+  host.StartSnapshotTimer(std::clamp(history.Settings.Timer, 1, 1440) * 60000);
   try {
     StartHistoryWriter();
   } catch (const std::system_error&) {

@@ -217,7 +217,10 @@ TEST_F(HistoryTest, SizeLimitIsInclusiveAndMarksOpenedSources) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].FileName, "/p/fits.mw");
   Record(fits, Kind::Close, std::string(401, 'z'));
-  EXPECT_EQ(Describe(Rows()), "1/6 2/6 ");
+  Record(large, Kind::Close, "small now\n");  // fits again: kept under its file name
+  rows = Rows();
+  EXPECT_EQ(Describe(rows), "1/6 2/6 2/6 ");
+  EXPECT_EQ(rows.back().FileName, "/p/large.mw");
 }
 
 // The CRC-32 without its start value and final inversion: for texts of one length,
@@ -558,6 +561,52 @@ TEST_F(HistoryTest, LongWaitShowsTheWaitWindowUntilDone) {
   slowDatabase.join();
   EXPECT_EQ(host.WaitWindowChanges, 2);  // shown once, hidden once
   EXPECT_EQ(Rows().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The writer offers the new text's length plus 4 bytes; a delta of exactly that
+// size fits, one byte more does not.
+TEST(HistoryDelta, EncoderKeepsToItsCapacity) {
+  const struct {
+    std::string base;
+    size_t capacityLess;
+    bool isEncoded;
+  } rows[] = {
+      {"123456789\n", 0, true},   // 4 + C(5) + A(5 + 2) = 16 = 12 + 4
+      {"12345678\n", 0, false},   // the same delta, one byte less room
+      {"123456789\n", 1, false},
+  };
+  for (const auto& row : rows) {
+    HistoryEvent previous, next;
+    previous.Text = row.base;
+    next.Text = row.base + "b\n";
+    std::string delta, rebuilt;
+    bool isEncoded = EncodeHistoryDelta(delta, next.Text.size() + 4 - row.capacityLess, next, previous);
+    ASSERT_EQ(isEncoded, row.isEncoded) << row.base;
+    if (!isEncoded) continue;
+    EXPECT_EQ(delta.size(), next.Text.size() + 4);
+    ASSERT_TRUE(ApplyHistoryDelta(rebuilt, previous.Text, delta.data(), delta.size()));
+    EXPECT_EQ(rebuilt, next.Text);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HistoryDelta, OneChangedLineOfAHundred) {
+  HistoryEvent previous, next;
+  previous.Text = Lines({}, 100);
+  next.Text = Lines({50}, 100);
+  std::string delta;
+  ASSERT_TRUE(EncodeHistoryDelta(delta, next.Text.size() + 4, next, previous));
+  const std::string expected = std::string("\x20\x03\0\0", 4) + std::string("C\x90\x01\0\0", 5) +
+                               std::string("A\x08\0\0\0", 5) + "LINE 50\n" +
+                               std::string("D\x08\0\0\0", 5) + std::string("C\x88\x01\0\0", 5);
+  EXPECT_EQ(Hex(delta), Hex(expected));
 }
 
 }  // namespace
