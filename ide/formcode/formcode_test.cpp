@@ -584,6 +584,20 @@ TEST_F(FormCode, SaveFailureLeavesTheFormAsItWas) {
   EXPECT_EQ(w.file, "old.mwf");
 }
 
+TEST_F(FormCode, SaveReplacesTheLinkedFileAndKeepsItsPermissions) {
+  FormWindow& w = WorkedExample();
+  fs::path real = folder / "real.mwf", link = folder / "link.mwf";
+  WriteFile(real, "old");
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(real, link);
+  ASSERT_TRUE(SaveFormFile(w, link, 0));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(ReadFile(real).starts_with(FormFileHeader));
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(w.file, link.string());
+  EXPECT_FALSE(fs::exists(folder / "real.mwf.saving"));
+}
+
 TEST_F(FormCode, RefusedFilesLeaveTheWindowUnchanged) {
   FormWindow& w = WorkedExample();
   ASSERT_TRUE(SaveFormFile(w, folder / "open.mwf", 0));

@@ -1,7 +1,6 @@
 // Form files: the header, the byte-order mark and the 8-bit or UTF-8 encoding
 // of the text, saving through a temporary file so that a failed save leaves the
 // old file whole, and reading a file into a form window.
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -91,21 +90,31 @@ bool IsOpenElsewhere(const FormWindow& window, const std::string& fileName) {
 
 }  // namespace
 
+// The text goes to a temporary file beside the target, which then replaces it:
+// a failed save leaves the old file whole. A symbolic link is followed, so the
+// file it names is replaced, and the old file's permissions are kept.
 bool SaveFormFile(FormWindow& window, const std::string& fileName, int encoding) {
+  namespace fs = std::filesystem;
   std::string bytes = EncodeFormFile(std::string(FormFileHeader) + GenerateFormCode(window, true, false), encoding);
-  std::string temporary = fileName + ".saving";
+  std::error_code error;
+  fs::path target = fs::weakly_canonical(fileName, error);
+  if (error) target = fileName;
+  fs::path temporary = target.string() + ".saving";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out << bytes;
     out.close();
     if (!out) {
-      std::remove(temporary.c_str());
+      fs::remove(temporary, error);
       return false;
     }
   }
-  if (std::rename(temporary.c_str(), fileName.c_str()) != 0) {
-    std::remove(temporary.c_str());
+  fs::file_status old = fs::status(target, error);
+  if (!error && fs::exists(old)) fs::permissions(temporary, old.permissions(), error);
+  fs::rename(temporary, target, error);
+  if (error) {
+    fs::remove(temporary, error);
     return false;
   }
   window.file = fileName;
