@@ -323,3 +323,16 @@ struct FormObjectEntry {
 extern std::vector<FormObjectEntry> FormObjectList;
 // Rebuilds FormObjectList for `window` (empties it for null).
 void RefreshFormObjectList(const FormWindow* window);
+
+// The line (from 0) of the procedure `name` in an event file: the last line
+// holding the name followed by "(" or " "; 0 when no line does or the file
+// cannot be read; -1 when `file` is empty or names no regular file.
+int64_t FormEventProcedureLine(const std::string& file, std::string_view name);
+
+// Whether two gadgets can be the two sides of a new splitter.
+enum class FormSplitterChoice {
+  Valid,
+  SameOrMissing,   // catalog Form/SelectError: "You need to select two different gadgets."
+  DifferentLists,  // catalog Form/GadgetListError: "The two gadgets need to belong to the same gadget list."
+};
+FormSplitterChoice FormCheckSplitterGadgets(const FormGadget* first, const FormGadget* second);

@@ -2,6 +2,8 @@
 // splitter layout, image clean-up, path prefixes, parent chains and new ids.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <tuple>
@@ -110,6 +112,29 @@ TEST(FormObjectList, EdgeCases) {
   EXPECT_EQ(ObjectListText(), "W:0 A:1 B:2 Lost:1 ");
   RefreshFormObjectList(nullptr);
   EXPECT_TRUE(FormObjectList.empty());
+}
+
+TEST(FormObjectList, EventProcedureLine) {
+  char pattern[] = "/tmp/formevents-XXXXXX";
+  std::string folder = mkdtemp(pattern), file = folder + "/events.mw";
+  std::ofstream out(file);
+  for (int line = 0; line < 20; line++)
+    out << (line == 3 || line == 17 ? "Procedure OnOk(EventType)" : line == 9 ? "OnOkay = 1" : "x = 1") << "\n";
+  out.close();
+  EXPECT_EQ(FormEventProcedureLine(file, "OnOk"), 17);  // the last match wins; "OnOkay" is no match
+  EXPECT_EQ(FormEventProcedureLine(file, "Missing"), 0);
+  EXPECT_EQ(FormEventProcedureLine(folder, "OnOk"), -1);  // a folder is no event file
+  EXPECT_EQ(FormEventProcedureLine("", "OnOk"), -1);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(FormObjectList, SplitterGadgetChoice) {
+  FormGadget a = MakeGadget(1, FormKindButton, "A", 7, 0), b = MakeGadget(2, FormKindButton, "B", 7, 0);
+  FormGadget otherTab = MakeGadget(3, FormKindButton, "C", 7, 1);
+  EXPECT_EQ(FormCheckSplitterGadgets(&a, &b), FormSplitterChoice::Valid);
+  EXPECT_EQ(FormCheckSplitterGadgets(&a, &a), FormSplitterChoice::SameOrMissing);
+  EXPECT_EQ(FormCheckSplitterGadgets(&a, nullptr), FormSplitterChoice::SameOrMissing);
+  EXPECT_EQ(FormCheckSplitterGadgets(&a, &otherTab), FormSplitterChoice::DifferentLists);
 }
 
 TEST(FormModel, ParentChainStopsOnRepeat) {

@@ -1,7 +1,12 @@
 // Object list: the flat tree of one form window (window, gadgets under their
 // containers and panel tabs, items after their gadget) in the order the form code
 // writes them. Rebuilt by RefreshFormObjectList after every change of the gadgets.
+// Also the two lookups that work with gadgets in lists and files: the line of an
+// event procedure and the check of a splitter's two gadgets.
 #include "ide/formdesigner/formdesigner.h"
+
+#include <filesystem>
+#include <fstream>
 
 std::vector<FormObjectEntry> FormObjectList;
 
@@ -40,4 +45,22 @@ void RefreshFormObjectList(const FormWindow* window) {
       entries.push_back({level + 1, window, &gadget, gadget.id, int64_t(i), gadget.items[i].name});
     FormObjectList.insert(FormObjectList.begin() + position, entries.begin(), entries.end());
   }
+}
+
+int64_t FormEventProcedureLine(const std::string& file, std::string_view name) {
+  std::error_code error;
+  if (file.empty() || !std::filesystem::is_regular_file(file, error)) return -1;
+  std::ifstream in(file);
+  std::string line, call = std::string(name) + "(", word = std::string(name) + " ";
+  int64_t found = 0;
+  for (int64_t number = 0; std::getline(in, line); number++)
+    if (line.find(call) != std::string::npos || line.find(word) != std::string::npos) found = number;
+  return found;
+}
+
+FormSplitterChoice FormCheckSplitterGadgets(const FormGadget* first, const FormGadget* second) {
+  if (!first || !second || first == second || first->id == second->id) return FormSplitterChoice::SameOrMissing;
+  if (first->parent != second->parent || first->parentitem != second->parentitem)
+    return FormSplitterChoice::DifferentLists;
+  return FormSplitterChoice::Valid;
 }
