@@ -14,7 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 AppPluginNeeds AppPlugins;
 
 namespace {

@@ -53,13 +53,26 @@ class AppBuildTest(unittest.TestCase):
             f.write("; an app\n")
 
     def private_home(self):
-        """The built installation seen through links, plus the iOS subsystem folder."""
+        """The built installation seen through links (its compilers folder file by
+        file, so that a test can replace one), plus the iOS subsystem folder."""
         home = os.path.join(self.work, "home")
         os.makedirs(os.path.join(home, "subsystems", "ios"))
+        os.mkdir(os.path.join(home, "compilers"))
         for name in os.listdir(HOME):
-            if name != "subsystems":
+            if name not in ("subsystems", "compilers"):
                 os.symlink(os.path.join(HOME, name), os.path.join(home, name))
+        for name in os.listdir(os.path.join(HOME, "compilers")):
+            os.symlink(os.path.join(HOME, "compilers", name), os.path.join(home, "compilers", name))
         return home + "/"
+
+    def replace_compiler_file(self, name, text):
+        """Puts text (an executable file) in place of an installed file; None removes it."""
+        path = os.path.join(self.home, "compilers", name)
+        os.remove(path)
+        if text is not None:
+            with open(path, "w") as f:
+                f.write(text)
+            os.chmod(path, 0o755)
 
     def compile(self, *args, script=None, stdin=None, fake_java=False, app_name=None, real_cordova=None):
         if fake_java:
@@ -182,8 +195,7 @@ class AppBuildTest(unittest.TestCase):
         self.assertIn('usesCleartextTraffic="true"', config)
 
     def test_android_failures(self):
-        missing_package = {"cordova build": {"make": False}}
-        cases = [  # extra options, stand-in answers, end of the output
+        cases = [  # extra options, stand-in answers, end of the output[, replaced installed files]
             ((), {"cordova create": {"status": 1, "make": False, "quiet": True}},
              "Error: Cordova needs to be installed to create Android app. Be sure to have executed "
              "successfully the mallowscript/install-cordova.sh script.\n"),
@@ -195,18 +207,23 @@ class AppBuildTest(unittest.TestCase):
              "Error: App signing failed. Please check your AppleTeam ID, and available certificates in XCode.\n"),
             ((), {"cordova build": {"print": ["gradle: out of cheese"], "status": 2}},
              "Error: App build failed (use --verbose for more info).\n"),
-            ((), missing_package, "Error: Package file copy failed (%s).\n"),
+            ((), {"cordova build": {"make": False}}, "Error: Package file copy failed ({package}).\n"),
             (("-n", "none.png"), {}, "Error: java optimizer\nCan't load image file: none.png\n"),
             (("-si", "none.png"), {}, "Error: Can't create the application splashscreen.\n"),
+            ((), {}, "Error: Can't create the app: the icons of {home}compilers/mallow.png.\n",
+             {"mwcreateappicons": "#!/bin/sh\nexit 1\n"}),
+            ((), {}, "Error: Can't create the app: after_prepare.js.\n", {"after_prepare.js": None}),
         ]
-        for extra, script, ending in cases:
-            with self.subTest(extra=extra, script=script):
+        for extra, script, ending, *replaced in cases:
+            with self.subTest(extra=extra, script=script, replaced=replaced):
                 self.fresh()
+                for name, text in (replaced[0] if replaced else {}).items():
+                    self.replace_compiler_file(name, text)
                 status, output = self.compile(*self.ANDROID, "-d", *extra, script=script)
                 self.assertEqual(status, 1)
                 project = self.kept_project(output)
-                if "%s" in ending:
-                    ending %= os.path.join(project, "platforms/android/app/build/outputs/apk/debug/app-debug.apk")
+                package = os.path.join(project, "platforms/android/app/build/outputs/apk/debug/app-debug.apk")
+                ending = ending.replace("{home}", self.home).replace("{package}", package)
                 rest = "".join(l for l in output.splitlines(True) if not l.startswith("Temp app directory"))
                 self.assertTrue(rest.endswith(ending), output)
 
@@ -220,16 +237,20 @@ class AppBuildTest(unittest.TestCase):
                          [(["build", "android", "--debug"], os.path.join(folder, "app"))])
         self.assertTrue(output.endswith("App created: again.apk\n"), output)
 
-    def test_standby_progress(self):
+    def test_standby_progress_and_deployment(self):
         source = os.path.join(self.source, "app.mw")
         commands = (f"SOURCE\t{source}\nTARGET\tout.apk\nPACKAGEID\tcom.example.app\nAPPVERSION\t1\n"
-                    "COMPILE\tANDROID\tDEBUGGER\tPROGRESS\nEND\n")
+                    "COMPILE\tANDROID\tDEBUGGER\tPROGRESS\tDEPLOY\nEND\n")
         status, output = self.compile(stdin=commands)
         lines = output.splitlines()
-        progress = [l.split("\t")[2] for l in lines if l.startswith("PROGRESS\tCREATINGAPP\t")]
-        self.assertEqual(progress, ["20", "30", "40", "50", "60", "90", "100"])
+        progress = [l.split("\t", 2)[1:] for l in lines
+                    if l.startswith(("PROGRESS\tCREATINGAPP", "PROGRESS\tDEPLOYINGAPP"))]
+        self.assertEqual(progress, [["CREATINGAPP", str(n)] for n in (20, 30, 40, 50, 60, 90, 100)]
+                         + [["DEPLOYINGAPP"]])
         self.assertIn("PROGRESS\tCORDOVALINE\tcordova standing in for: build android --debug", lines)
         self.assertEqual(lines[-1], "SUCCESS")
+        self.assertEqual(self.calls()[-1]["args"], ["run", "android"])
+        self.assertTrue(self.calls()[-1]["cwd"].endswith("/app"))
 
     # iOS ------------------------------------------------------------------------
 
