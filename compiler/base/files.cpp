@@ -123,13 +123,18 @@ bool WriteWholeFile(const std::string& path, const std::string& text) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text) {
-  if (!IsRegularFile(path)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream whole;
-  whole << in.rdbuf();
-  text = whole.str();
-  return true;
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  text.clear();
+  text.reserve(size_t(info.st_size) + 1);   // room for the terminating zero of the reader
+  char piece[65536];
+  size_t n;
+  while ((n = std::fread(piece, 1, sizeof piece, file)) > 0) text.append(piece, n);
+  bool ok = !std::ferror(file);
+  std::fclose(file);
+  return ok;
 }
 
 void LoadSourceFile(const std::string& path) {

@@ -105,17 +105,19 @@ void WritePreprocessedFile() {
   PrintUnlessQuiet("Preprocessed file created (%s)\n", path.c_str());
 }
 
-// The script into the working folder, then beside the page.
+// The script beside the page; through the working folder when the optimizer
+// runs on it there.
 void WriteScript(const std::string& webDirectory) {
-  std::string local = AppTempDirectory + FilePart(Options.JavaScriptFile);
+  std::string target = JoinPath(webDirectory, Options.JavaScriptFile);
+  bool optimized = Options.Optimize && !Options.Commented;
+  std::string local = optimized ? AppTempDirectory + FilePart(Options.JavaScriptFile) : target;
   bool written = Options.Commented ? WriteCommentedJavaScriptFile(local) : WriteJavaScriptFile(local, false);
   if (!written) return SetErrorText("Can't write the script file (" + local + ").");
-  bool optimized = Options.Optimize && !Options.Commented;
-  if (optimized) RunOptimizer(local);
+  if (!optimized) return;
+  RunOptimizer(local);
   if (ErrorPending()) return;
-  std::string from = optimized ? AppTempDirectory + "mallowscriptoptimized.js" : local;
-  std::string to = JoinPath(webDirectory, Options.JavaScriptFile);
-  if (!CopyFile(from, to)) SetErrorText("Can't write the script file (" + to + ").");
+  if (!CopyFile(AppTempDirectory + "mallowscriptoptimized.js", target))
+    SetErrorText("Can't write the script file (" + target + ").");
 }
 
 void CopyIcon(const std::string& webDirectory, const std::string& projectDirectory) {

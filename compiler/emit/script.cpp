@@ -6,26 +6,34 @@
 #include "emit/literals.h"
 #include "emit/output.h"
 #include <ctime>
+#include <cstdio>
 #include <fstream>
 
 namespace {
 
 std::string SecondsText() { return std::to_string(static_cast<long long>(std::time(nullptr))); }
 
-// The parts of the script in file order.
-std::string ScriptText(bool isPreprocessed, bool withDebugger) {
-  std::string text = HeaderBuffer.Text + DataSectionBuffer.Text + CurrentOutput().Text;
-  if (isPreprocessed) return text;
-  text += DeclarationText;
-  if (withDebugger)
-    text += DebuggerDeclarationText + DebuggerMiddleBuffer.Text + DebuggerTailBuffer.Text;
-  return text;
+// Writes the parts of the script in file order, each straight from its buffer.
+bool WriteScriptParts(const std::string& path, const char* prefix, bool isPreprocessed,
+                      bool withDebugger) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  auto put = [&](const std::string& text) { std::fwrite(text.data(), 1, text.size(), file); };
+  std::fputs(prefix, file);
+  put(HeaderBuffer.Text), put(DataSectionBuffer.Text), put(CurrentOutput().Text);
+  if (!isPreprocessed) {
+    put(DeclarationText);
+    if (withDebugger)
+      put(DebuggerDeclarationText), put(DebuggerMiddleBuffer.Text), put(DebuggerTailBuffer.Text);
+  }
+  bool ok = !std::ferror(file);
+  return std::fclose(file) == 0 && ok;
 }
 
-bool WriteFileText(const std::string& path, const std::string& prefix, const std::string& text) {
+bool WriteFileText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
-  out << prefix << text;
+  out << text;
   return bool(out.flush());
 }
 
@@ -53,12 +61,12 @@ void WriteFunctionTableInit() {
 }
 
 bool WriteJavaScriptFile(const std::string& path, bool byteOrderMark, bool isPreprocessed) {
-  return WriteFileText(path, byteOrderMark ? "\xEF\xBB\xBF" : "",
-                       ScriptText(isPreprocessed, Options.Debugger && !isPreprocessed));
+  return WriteScriptParts(path, byteOrderMark ? "\xEF\xBB\xBF" : "", isPreprocessed,
+                          Options.Debugger && !isPreprocessed);
 }
 
 bool WriteCommentedJavaScriptFile(const std::string& path) {
-  return WriteFileText(path, "", ScriptText(false, Options.Debugger));
+  return WriteScriptParts(path, "", false, Options.Debugger);
 }
 
 std::string HtmlPageText(bool isAppBuild) {
@@ -105,7 +113,7 @@ std::string HtmlPageText(bool isAppBuild) {
 }
 
 bool WriteHtmlPage(const std::string& path) {
-  return WriteFileText(path, "", HtmlPageText(Options.Android || Options.IOS));
+  return WriteFileText(path, HtmlPageText(Options.Android || Options.IOS));
 }
 
 void ResetOutputFiles() { ResetSlots(); }

@@ -223,7 +223,7 @@ Operand ParseOperandFromToken() {
     }
     return SetError(1), o;
   }
-  if (std::isdigit((unsigned char)word[0])) return ParseNumericLiteral(10, o), o;
+  if (IsDigit(word[0])) return ParseNumericLiteral(10, o), o;
   if (Tokens.TokenOperator == '(') return SetCompileErrorFormatted(12, {word}), o;
   std::string name = word;
   int type = ReadTypeSuffix();
@@ -308,7 +308,7 @@ Operand ParseRightOperand(int level) {
   Operand right = ParseUnary();
   while (!ErrorPending() && Tokens.OperatorPrecedence > level && Tokens.OperatorPrecedence < 9 &&
          Tokens.OperatorPrecedence >= 2) {
-    right = ParseLevel(Tokens.OperatorPrecedence, right);
+    right = ParseLevel(Tokens.OperatorPrecedence, std::move(right));
   }
   return right;
 }
@@ -354,7 +354,7 @@ void StringComparison(Operand& l, int op, Operand& r) {
 // All operators of one level applied to `left`, the right sides parsed tighter.
 Operand ParseLevel(int level, Operand left) {
   if (left.IsString()) {
-    if (level == 3 && Tokens.TokenOperator == '+') return ParseConcatenation(left);
+    if (level == 3 && Tokens.TokenOperator == '+') return ParseConcatenation(std::move(left));
     if (level != 2) return SetError(1), left;
   }
   if (level == 2 && !Context.ComparisonsAllowed) return SetError(261), left;
@@ -386,8 +386,8 @@ Operand ParseLevel(int level, Operand left) {
       if (right.Kind == KindConstant) {
         FoldBinary(op, offset, right, offset);
       } else if (!hasComputed) {
-        left = right;
-        left.Text = op == '+' ? right.Text : "(-(" + right.Text + "))";
+        left = std::move(right);
+        if (op == '-') left.Text = "(-(" + left.Text + "))";
         hasComputed = true;
       } else {
         left.Text = "(" + left.Text + (op == '+' ? "+" : "-") + right.Text + ")";
@@ -426,7 +426,7 @@ Operand ParseLevel(int level, Operand left) {
 bool SkipNotPrefix() {
   const char* at = SourceCursor;
   while (*at == ' ' || *at == '\t') ++at;
-  if (strncasecmp(at, "not", 3) != 0 || std::isalnum((unsigned char)at[3]) || at[3] == '_' || at[3] == '$')
+  if (strncasecmp(at, "not", 3) != 0 || IsIdentifierChar(at[3]) || at[3] == '$')
     return false;
   SourceCursor = at + 3;
   return true;
@@ -493,8 +493,8 @@ Operand ParseFull(int minLevel) {
   }
   while (!ErrorPending() && Tokens.OperatorPrecedence >= std::max(minLevel, 2) &&
          Tokens.OperatorPrecedence < 9)
-    left = ParseLevel(Tokens.OperatorPrecedence, left);
-  if (minLevel <= 1 && !ErrorPending() && Tokens.OperatorPrecedence == 1) left = ParseLogical(left);
+    left = ParseLevel(Tokens.OperatorPrecedence, std::move(left));
+  if (minLevel <= 1 && !ErrorPending() && Tokens.OperatorPrecedence == 1) left = ParseLogical(std::move(left));
   return left;
 }
 
@@ -561,10 +561,10 @@ ExpressionResult CompileAssignment(const char* statementStart, bool wholeStateme
   if (ErrorPending()) return target;
   if (target.IsString() && !value.IsString()) return SetError(7), target;
   if (!target.IsString() && value.IsString()) return SetError(9), target;
-  std::string text = value.Text;
+  std::string text = std::move(value.Text);
   if (value.Kind == KindConstant) text = ConstantValueFor(target.Type, value);
   else if (value.IsFloat() && !IsFloatType(target.Type) && !target.IsString())
-    text = "mallow_BankerRound(" + value.Text + ")";
+    text = "mallow_BankerRound(" + text + ")";
   EmitLine(target.Text, "=", text, ";");
   return target;
 }

@@ -39,14 +39,14 @@ std::string ReadDecimalText() {
   if (Tokens.TokenOperator == '.' && !Tokens.BlankBeforeOperator) {
     if (*SourceCursor == ' ' || *SourceCursor == '\t') return SetError(1), text;
     text += '.';
-    while (std::isalnum((unsigned char)*SourceCursor) || *SourceCursor == '.') text += *SourceCursor++;
+    while (IsIdentifierChar(*SourceCursor) || *SourceCursor == '.') text += *SourceCursor++;
     ReadOperator();
   }
   char last = text.back();
   if ((last == 'e' || last == 'E') && (Tokens.TokenOperator == '-' || Tokens.TokenOperator == '+') &&
       !Tokens.BlankBeforeOperator) {
     text += char(Tokens.TokenOperator);
-    while (std::isdigit((unsigned char)*SourceCursor)) text += *SourceCursor++;
+    while (IsDigit(*SourceCursor)) text += *SourceCursor++;
     ReadOperator();
   }
   return text;
@@ -74,9 +74,9 @@ void ParseNumericLiteral(int radix, ExpressionResult& out) {
       size_t digits = i + 1 + (signedExponent ? 1 : 0);
       if (digits >= text.size()) return SetError(1);
       for (size_t k = digits; k < text.size(); ++k)
-        if (!std::isdigit((unsigned char)text[k])) return SetError(1);
+        if (!IsDigit(text[k])) return SetError(1);
       break;
-    } else if (!std::isdigit((unsigned char)c)) {
+    } else if (!IsDigit(c)) {
       return SetError(56);
     }
   }

@@ -81,7 +81,7 @@ char* CutLogicalLine(char* start, bool& isLast) {
       if (*at == '\r' && at[1] == '\n') *at++ = ' ';
       *at++ = ' ';
       while (IsBlank(*at)) ++at;
-      if (strncasecmp(at, "EndMacro", 8) == 0 && !std::isalnum((unsigned char)at[8]) && at[8] != '_') {
+      if (strncasecmp(at, "EndMacro", 8) == 0 && !IsIdentifierChar(at[8])) {
         at[-1] = 0;
         return at;
       }
@@ -115,7 +115,7 @@ void CompileLogicalLine(char* start) {
   SourcePosition.LineStart = start;
   SourcePosition.LineEnd = start + std::strlen(start);
   Reader.LongestLine = std::max(Reader.LongestLine, size_t(SourcePosition.LineEnd - start));
-  EmitCommentLine(start);
+  if (Options.Commented) EmitCommentLine(start);
   Tokens.StatementEnded = true;
   while (!ErrorPending() && Tokens.StatementEnded) {
     Tokens.StatementEnded = false;

@@ -123,7 +123,7 @@ void CompileFor() {
   SourceCursor = AfterFirstWord;
   const char* assignmentStart = SourceCursor;
   ReadToken();
-  if (Tokens.TokenText.empty() || !std::isalpha((unsigned char)Tokens.TokenText[0]) ||
+  if (Tokens.TokenText.empty() || !IsLetter(Tokens.TokenText[0]) ||
       (Tokens.TokenOperator != '=' && Tokens.TokenOperator != '.'))
     return SetError(22);
   ExpressionResult counter = CompileAssignment(assignmentStart, false);
@@ -265,7 +265,7 @@ void CompileWith() {
   if (Statements.WithActive) return SetCompileErrorFormatted(123, {"With"});
   const char* start = AfterFirstWord;
   while (*start == ' ' || *start == '\t') ++start;
-  if (!(std::isalpha((unsigned char)*start) || *start == '_' || *start == '*')) return SetError(1);
+  if (!(IsLetter(*start) || *start == '_' || *start == '*')) return SetError(1);
   const char* end = start;
   while (*end && *end != ':' && *end != LineEndMark) ++end;
   if (*end == ':') return SetError(215);
@@ -343,13 +343,14 @@ constexpr StatementRow StatementTable[] = {
 };
 
 const StatementRow* FindStatement(const std::string& word) {
+  char first = char(word[0] | 0x20);
   for (const StatementRow& row : StatementTable)
-    if (strcasecmp(row.Word, word.c_str()) == 0) return &row;
+    if ((row.Word[0] | 0x20) == first && strcasecmp(row.Word, word.c_str()) == 0) return &row;
   return nullptr;
 }
 
 bool IsStatementStart(char c) {
-  return std::isalpha((unsigned char)c) || c == '_' || c == '#' || c == '!' || c == '*' || c == ':' ||
+  return IsLetter(c) || c == '_' || c == '#' || c == '!' || c == '*' || c == ':' ||
          c == ';' || c == 0 || c == LineEndMark;
 }
 
@@ -364,7 +365,7 @@ void CompileInlineJavaScript(const char* bang) {
 // Assignments and compound statements; anything else is a syntax error.
 void CompileOrdinaryStatement(const char* statementStart) {
   int op = Tokens.TokenOperator;
-  if (Tokens.TokenText.empty() || !(std::isalpha((unsigned char)Tokens.TokenText[0]) || Tokens.TokenText[0] == '_'))
+  if (Tokens.TokenText.empty() || !(IsLetter(Tokens.TokenText[0]) || Tokens.TokenText[0] == '_'))
     return SetError(1);
   if (op == '(') return SetCompileErrorFormatted(12, {Tokens.TokenText});
   bool isAssignment = op == '=' || op == '.' || (Tokens.OperatorPrecedence >= 3 && Tokens.OperatorPrecedence != 6 && op != OpAnd);
@@ -382,8 +383,9 @@ void CompileStatement() {
   if (*SourceCursor == '!') return CompileInlineJavaScript(SourceCursor);
   Tokens.TokenOperator = 1;
   Tokens.OperatorPrecedence = 0;
+  Tokens.ReadingFirstWord = true;
   ReadToken();
-  if (CompileError.Code == 79) ClearPendingError();   // a statement may begin with two words
+  Tokens.ReadingFirstWord = false;
   AfterFirstWord = statementStart + Tokens.TokenText.size();
   if (Tokens.TokenText.empty()) {
     if (Tokens.TokenOperator == OpEnd && Tokens.StringLiteralLength < 0) return;

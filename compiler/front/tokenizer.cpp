@@ -20,8 +20,6 @@ constexpr const char* OperatorNames[32] = {
     "To", "Step", "Extends", "As", "XOr", "Not", "And", "Or", "Align", "", "", "", "", ""};
 static_assert(std::size(OperatorNames) == 32);
 
-bool IsIdentifierStart(char c) { return std::isalpha((unsigned char)c) || c == '_'; }
-bool IsIdentifierChar(char c) { return std::isalnum((unsigned char)c) || c == '_'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 int PrecedenceOf(int code) {
@@ -47,18 +45,20 @@ bool ReadOperatorWord() {
   const char* start = SourceCursor;
   const char* end = start;
   while (IsIdentifierChar(*end) && end - start < 255) ++end;
-  std::string word(start, end);
+  size_t length = size_t(end - start);
   struct Row { const char* Text; int Code; bool Allowed; } rows[] = {
       {"AND", OpAnd, true}, {"OR", OpOr, true}, {"XOR", OpXOr, true}, {"NOT", OpNot, true},
       {"TO", OpTo, true}, {"STEP", OpStep, true}, {"EXTENDS", OpExtends, Tokens.InStructureBlock},
       {"AS", OpAs, Tokens.InImportBlock}};
-  for (const Row& row : rows)
-    if (row.Allowed && strcasecmp(word.c_str(), row.Text) == 0) {
-      SourceCursor = end;
-      SetOperator(row.Code);
-      return true;
-    }
-  SetCompileErrorFormatted(79, {word});
+  if (length <= 7)
+    for (const Row& row : rows)
+      if (row.Allowed && std::strlen(row.Text) == length && strncasecmp(start, row.Text, length) == 0) {
+        SourceCursor = end;
+        SetOperator(row.Code);
+        return true;
+      }
+  // The first word of a statement may be followed by another word (If a, For i...).
+  if (!Tokens.ReadingFirstWord) SetCompileErrorFormatted(79, {std::string(start, end)});
   Tokens.OperatorPrecedence = -1;
   return false;
 }
@@ -176,13 +176,10 @@ char ReadToken() {
   if (c == '"') return ReadStringLiteral(), 0;
   if (c == '\'') return ReadCharacterLiteral(), Tokens.TokenText[0];
   if (IsIdentifierChar(c)) {
-    while (IsIdentifierChar(*SourceCursor)) {
-      if (Tokens.TokenText.size() == 128) {
-        SetError(295);
-        break;
-      }
-      Tokens.TokenText += *SourceCursor++;
-    }
+    const char* start = SourceCursor;
+    while (IsIdentifierChar(*SourceCursor)) ++SourceCursor;
+    if (SourceCursor - start > 128) SourceCursor = start + 128, SetError(295);
+    Tokens.TokenText.assign(start, SourceCursor);
     if (IsIdentifierStart(c) && *SourceCursor == '$') Tokens.TokenText += *SourceCursor++, Tokens.TokenDollar = true;
   }
   ReadOperator();

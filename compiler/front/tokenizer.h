@@ -28,6 +28,12 @@ enum OperatorCode : int {
 };
 
 constexpr char LineEndMark = 1;
+
+// ASCII character classes (no locale).
+inline bool IsLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsIdentifierStart(char c) { return IsLetter(c) || c == '_'; }
+inline bool IsIdentifierChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
 constexpr size_t LiteralLimit = 8192;
 
 struct TokenizerState {
@@ -45,6 +51,7 @@ struct TokenizerState {
   bool InStructureBlock = false;    // Extends is an operator
   bool InImportBlock = false;       // As is an operator
   bool BlankBeforeOperator = false; // blanks were skipped before the operator just read
+  bool ReadingFirstWord = false;    // the statement's first token: a word after it is no error
 };
 extern TokenizerState Tokens;
 

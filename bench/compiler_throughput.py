@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+# Compiler throughput benchmark (run by hand, not by CI): generates programs of
+# 10k, 100k and 1M lines of typical code, compiles each with mwcompiler and
+# prints source lines per second and peak memory, next to esbuild (installed
+# from npm into a scratch folder) transforming the same program's JavaScript.
+# Usage: MALLOWSCRIPT_HOME=build/install/ bench/compiler_throughput.py [sizes...]
+import os
+import resource
+import subprocess
+import sys
+import tempfile
+import time
+
+ESBUILD_VERSION = "0.28.2"
+BLOCK = """\
+total = total + i * 3 - (i / 2)
+If total > 1000 And i % 7 = 0
+  total = total - 1000
+ElseIf total < 0 Or i = 3
+  total = 0
+Else
+  count + 1
+EndIf
+For j = 1 To 4 Step 1
+  value.d = value + j * 0.5
+  If j = 2 : Continue : EndIf
+Next
+While count > 10
+  count - 3
+Wend
+Select i % 4
+  Case 0, 1
+    name$ = "even" + i
+  Case 2 To 3
+    name$ = name$ + "!" + total
+  Default
+    name$ = ""
+EndSelect
+Repeat
+  k = k + 2
+Until k >= 6
+k = 0
+i + 1
+"""
+
+
+def generate(path, lines):
+    block_lines = BLOCK.count("\n")
+    with open(path, "w") as f:
+        f.write("total = 0 : count = 0 : i = 0 : k = 0 : value.d = 0 : name$ = \"\"\n")
+        for _ in range(max(1, lines // block_lines)):
+            f.write(BLOCK)
+
+
+def run_measured(command, cwd):
+    """Runs a command; returns (seconds, peak resident kilobytes)."""
+    start = time.perf_counter()
+    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(process.pid, 0)
+    elapsed = time.perf_counter() - start
+    if status != 0:
+        raise SystemExit(f"{command[0]} failed: {process.stderr.read().decode()}")
+    return elapsed, usage.ru_maxrss
+
+
+def install_esbuild(folder):
+    subprocess.run(["npm", "install", "--silent", "--no-audit", "--no-fund", "--prefix", folder,
+                    f"esbuild@{ESBUILD_VERSION}"], check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(folder, "node_modules", ".bin", "esbuild")
+
+
+def count_lines(path):
+    with open(path, "rb") as f:
+        return sum(1 for _ in f)
+
+
+def main():
+    home = os.environ.get("MALLOWSCRIPT_HOME")
+    if not home:
+        raise SystemExit("MALLOWSCRIPT_HOME must name the installation (build/install/)")
+    compiler = os.path.join(home, "compilers", "mwcompiler")
+    sizes = [int(s) for s in sys.argv[1:]] or [10_000, 100_000, 1_000_000]
+    with tempfile.TemporaryDirectory(prefix="mwbench-") as scratch:
+        esbuild = install_esbuild(os.path.join(scratch, "npm"))
+        print(f"{'lines':>9} {'mw s':>8} {'mw lines/s':>12} {'mw MB':>7} "
+              f"{'js lines':>9} {'esbuild s':>9} {'esb lines/s':>12} {'esb MB':>7} {'ratio':>6}")
+        for size in sizes:
+            source = os.path.join(scratch, f"bench{size}.mw")
+            generate(source, size)
+            lines = count_lines(source)
+            seconds, peak = run_measured([compiler, source, "-q", "-o", f"bench{size}.html",
+                                          "-js", f"bench{size}.js"], scratch)
+            script = os.path.join(scratch, f"bench{size}.js")
+            js_lines = count_lines(script)
+            esb_seconds, esb_peak = run_measured([esbuild, script, f"--outfile={script}.out.js",
+                                                  "--log-level=error"], scratch)
+            rate, esb_rate = lines / seconds, js_lines / esb_seconds
+            print(f"{lines:>9} {seconds:>8.3f} {rate:>12,.0f} {peak / 1024:>7.1f} "
+                  f"{js_lines:>9} {esb_seconds:>9.3f} {esb_rate:>12,.0f} {esb_peak / 1024:>7.1f} "
+                  f"{rate / esb_rate:>6.2f}")
+
+
+if __name__ == "__main__":
+    main()
