@@ -1,0 +1,10 @@
+// The mallowscript program: the IDE's entry point.
+#include <string>
+#include <vector>
+
+#include "shell.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  return RunIDE(arguments);
+}

@@ -1,0 +1,58 @@
+// What start-up, the main loop and shutdown call in the other IDE subsystems.
+// Each subsystem fills in its own entries when it joins the program; an entry
+// left empty is skipped (and a query answers as an IDE with nothing open would).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct ShellServices {
+  // Start-up, in the order main calls them.
+  std::function<void()> CreateSubsystemTables;     // global lists, mutexes and threads of each subsystem
+  std::function<void()> InitKeywordTables;         // source scanner
+  std::function<void()> LoadThemeIcons;            // icon theme
+  std::function<void()> LoadToolsConfiguration;    // external tools
+  std::function<void()> ScanHelpDirectory;
+  std::function<void()> ShowSplashScreen;          // not in build mode, not with NoSplashScreen
+  std::function<bool()> BuildTargetsFromCommandLine;  // true when every target built
+  std::function<bool()> CreateMainWindow;          // false: "Can't create GUI!"
+  std::function<void()> CreateAutoCompleteWindow;
+  std::function<void()> ShowMainWindow;            // maximised when it was
+  std::function<void()> UpdateFileMonitorTimer;
+  std::function<void()> RestorePanelLayout;        // splitters and auto-hide of the panel
+  std::function<void()> StartSessionHistory;
+  std::function<bool(const std::string& File)> IsProjectFile;
+  std::function<bool(const std::string& File)> LoadProject;
+  std::function<bool()> IsProjectOpen;
+  std::function<std::string()> ProjectFileName;
+  std::function<void(const std::string& File)> OpenSourceFile;  // opens and activates
+  std::function<int64_t()> ActiveSourceLineCount;  // 0 when no source is active
+  std::function<void(int64_t Line)> GotoSourceLine;  // scrolls with offset -5
+  std::function<bool()> HasOpenSource;             // a source other than the project tab
+  std::function<void()> NewSource;                 // empty source, recorded as created
+  std::function<void(int Trigger)> RunToolsForTrigger;  // 1 start-up, 2 closing
+  std::function<void()> CheckCrashedSessions;
+  std::function<void()> AutoCheckForUpdates;
+  std::function<void(const std::string& Line)> AddLogLine;  // error log of the main window
+  std::function<void()> BringMainWindowToFront;    // and lay it out again
+  // Shutdown, in order.
+  std::function<void()> CloseProjectAtShutdown;
+  std::function<void()> RecordAllSourcesClosed;
+  std::function<void()> CloseToolWindows;          // each stores its geometry
+  std::function<void()> StoreMainWindowGeometry;
+  std::function<void()> CloseMainWindow;
+  std::function<void()> EndSessionHistory;         // waits for the writer to drain
+  std::function<void()> EndAllDebuggers;
+  std::function<void()> UnloadLibraryViewerPlugins;
+  std::function<void()> CleanupRunFiles;           // run files and web servers
+  std::function<void()> RemoveRunOnceFiles;
+  // The main loop's event source: waits for the next event (Wait) or polls.
+  std::function<struct WindowEvent(bool Wait)> NextEvent;
+};
+extern ShellServices Services;
+
+// Runs an entry when it is filled in.
+template <typename Function, typename... Arguments>
+void CallService(const Function& Entry, Arguments&&... Values) {
+  if (Entry) Entry(std::forward<Arguments>(Values)...);
+}

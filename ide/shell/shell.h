@@ -1,0 +1,90 @@
+// The IDE shell: start-up, command line, installation paths, temporary files,
+// the crash handler, the compiler child, the event dispatcher and shutdown of
+// mallowscript. Other subsystems reach the shell's state and services here.
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "catalog.h"
+#include "dispatcher.h"
+#include "paneltools.h"
+#include "services.h"
+#include "utilities.h"
+#include "windownumbers.h"
+
+// ---- Start-up state
+extern int BuildMode;                        // 1 for a console build (-b)
+extern int64_t GotoLine;                     // line to show, -1 none
+extern std::list<std::string> FileRequestList;  // files, or "--LINE <n>" requests
+extern int64_t QuitFlag;                     // non-zero ends the main loop
+extern int64_t ExitCode;
+extern int SplashClosed;
+extern std::string StartupProject;
+
+// ---- Command line
+extern std::string TemplatesFileName, ToolsFileName, HistoryDatabaseFileName;
+extern std::string SourceDirectory, ExplorerPath, UpdateCheckFile;
+extern int SourcePathGiven;
+extern std::string BuildProjectFile;
+extern std::vector<std::string> BuildTargetList;
+extern int QuietBuild, ReadOnlyBuild;
+
+enum class CommandLineResult { Continue, Done, UsageError };
+// Reads the program's arguments (without the program name). Done after -h or -v
+// (their text is printed); UsageError (with the reason on stderr) for an option
+// that lacks its value.
+CommandLineResult ParseCommandLine(const std::vector<std::string>& Arguments);
+void PrintUsage();
+void PrintVersionBanner();
+std::string VersionBanner();
+std::time_t BuildDate();  // the day this program was built
+
+// ---- Installation and per-user paths (directories end with "/")
+extern std::string InstallPath, TemporaryPath, RunOnceRequestFile;
+// 1 when the paths are set; 0 when the installation cannot be found (reported).
+int InitializePaths();
+// "~/.mallowscript/", created (mode 0700) on first use.
+std::string GetUserDirectory();
+
+// ---- Messages
+// Closes the splash first so that no box hides behind it; without a display the
+// text goes to stderr. Returns the button pressed.
+int ShowMessageRequester(const std::string& Title, const std::string& Text, int Flags);
+extern std::function<int(const std::string& Title, const std::string& Text, int Flags)> MessageBoxHook;
+extern std::function<void()> SplashCloser;  // closes the start-up window of the GUI
+
+// ---- Temporary files and the crash handler
+extern std::list<std::string> TemporaryFileList;
+// 0 when added, 1 when the same file (IsSameFile) is listed already.
+int RegisterTemporaryFile(const std::string& FileName);
+int DeleteTemporaryFiles();
+// Signals of a crash: only async-signal-safe work (stderr, killing the compiler,
+// deleting the registered files), then a non-zero exit.
+void InstallCrashHandler();
+// An error caught inside the IDE: tells the user, cleans up and ends the program.
+[[noreturn]] void IDEErrorHandler(const std::string& Message, const std::string& File, int Line);
+
+// ---- The compiler child in standby mode
+struct CompilerRecord {
+  std::string Executable;   // absolute path of the compiler program
+  std::string VersionText;  // third field of its start line, "" when not started
+  bool IsStarted = false;   // the start line was right
+  bool IsReady = false;     // "READY" arrived
+};
+extern CompilerRecord DefaultCompiler;
+constexpr int CompilerStartTimeout = 15000;  // ms for the start line and for READY
+constexpr int CompilerEndTimeout = 1000;     // ms between "END" and the kill at shutdown
+bool StartCompiler(CompilerRecord& Compiler);
+// Waits for "READY"; Pump runs between reads (it flushes window events in the GUI).
+bool WaitCompilerReady(CompilerRecord& Compiler, const std::function<void()>& Pump = {});
+void StopCompiler(CompilerRecord& Compiler);
+int CompilerProcessId();  // 0 when none runs
+
+// ---- Start-up, main loop and shutdown
+int RunIDE(const std::vector<std::string>& Arguments);
+int ShutdownIDE();
+int CloseSplashScreen();

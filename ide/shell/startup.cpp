@@ -1,0 +1,249 @@
+// main of the IDE: brings every subsystem up in one fixed order, builds project
+// targets and ends (console build) or runs the GUI event loop until the user
+// quits, then shuts down in a fixed order. One call per step.
+#include "iconthemes.h"
+#include "platform/system/environment.h"
+#include "preferences.h"
+#include "shell.h"
+#include "sources/sources.h"
+
+int BuildMode = 0;
+int64_t GotoLine = -1;
+std::list<std::string> FileRequestList;
+int64_t QuitFlag = 0;
+int64_t ExitCode = 0;
+int SplashClosed = 0;
+std::string StartupProject;
+std::function<int(const std::string&, const std::string&, int)> MessageBoxHook;
+std::function<void()> SplashCloser;
+
+namespace {
+
+constexpr const char* LinePrefix = "--LINE ";
+
+void CreateGlobalTables() {
+  RegisterLibraryViewers();
+  InstallCrashHandler();
+  RegisterPanelTools();
+  CallService(Services.CreateSubsystemTables);
+}
+
+// The preferences reach the catalog, the message boxes and the path rules here.
+void ConnectPreferences() {
+  Host.Language = [](std::string_view group, std::string_view key) { return Language(group, key); };
+  Host.ShowMessage = [](const std::string& title, const std::string& text) { ShowMessageRequester(title, text, 0); };
+  Host.IsSameFile = IsSameFile;
+  Prefs.ToolsPanel.PanelToolList.clear();
+  for (const PanelTool& tool : PanelToolList)
+    Prefs.ToolsPanel.PanelToolList.push_back(
+        {.ToolId = tool.ToolId, .LongNameKey = tool.LongNameKey, .DefaultPanelOrder = tool.DefaultPanelOrder,
+         .HasPreferences = tool.HasPreferences != 0, .PreferenceLoad = {}, .PreferenceSave = {}});
+  if (SourcePathGiven) {
+    Prefs.Global.SourceDirectory = SourceDirectory;
+    Prefs.Global.IsSourceDirectoryFromCommandLine = true;
+  }
+}
+
+void ReportMissingLanguage(const std::string& language) {
+  if (BuildMode) {
+    if (QuietBuild) return;
+    pl::PrintLine("-- The language '" + language + "' cannot be found!");
+    pl::PrintLine("-- The Default language will be used.");
+  } else {
+    ShowMessageRequester("Mallowscript",
+                         "The language '" + language + "' cannot be found!\nThe default language will be used.", 0);
+  }
+}
+
+void LoadChosenLanguage() {
+  LoadLanguage({&Prefs.Global.CurrentLanguage, &Prefs.Global.LanguageFile, InstallPath, ReportMissingLanguage});
+  BuildKeyNameTable();
+}
+
+void FlushWithSplash() {
+  if (!BuildMode && !Prefs.Global.NoSplashScreen) FlushEvents();
+}
+
+int RunConsoleBuild() {
+  bool built = Services.BuildTargetsFromCommandLine && Services.BuildTargetsFromCommandLine();
+  StopCompiler(DefaultCompiler);
+  DeleteTemporaryFiles();
+  CallService(Services.CleanupRunFiles);
+  CallService(Services.RemoveRunOnceFiles);
+  ExitCode = built ? 0 : 1;
+  return static_cast<int>(ExitCode);
+}
+
+void GotoRequestedLine() {
+  int64_t lines = Services.ActiveSourceLineCount ? Services.ActiveSourceLineCount() : 0;
+  if (GotoLine > 0 && GotoLine < lines) CallService(Services.GotoSourceLine, GotoLine);
+}
+
+// The last project named on the command line is loaded; none is opened as a source.
+void OpenStartupProject() {
+  for (auto entry = FileRequestList.begin(); entry != FileRequestList.end();) {
+    if (Services.IsProjectFile && Services.IsProjectFile(*entry)) {
+      StartupProject = *entry;
+      entry = FileRequestList.erase(entry);
+    } else {
+      ++entry;
+    }
+  }
+  if (!StartupProject.empty()) CallService(Services.LoadProject, StartupProject);
+  bool isOpen = Services.IsProjectOpen && Services.IsProjectOpen();
+  if (!isOpen) {
+    if (Prefs.Global.AutoReload && !Prefs.OpenedProject.empty() && Prefs.DefaultProject.empty())
+      CallService(Services.LoadProject, Prefs.OpenedProject);
+    else if (!Prefs.DefaultProject.empty() && !(Services.LoadProject && Services.LoadProject(Prefs.DefaultProject)))
+      Prefs.DefaultProject.clear();  // not tried again next time
+  }
+  Prefs.OpenedProject.clear();
+}
+
+void OpenStartupFiles() {
+  if (Prefs.Global.AutoReload)
+    for (const std::string& file : Prefs.OpenedFiles) {
+      CallService(Services.OpenSourceFile, file);
+      FlushEvents();
+    }
+  Prefs.OpenedFiles.clear();
+  for (const std::string& file : FileRequestList) {
+    CallService(Services.OpenSourceFile, file);
+    FlushEvents();
+  }
+  FileRequestList.clear();
+}
+
+void OpenWindowsAndFiles() {
+  FlushWithSplash();
+  FlushEvents();
+  FlushWithSplash();
+  CallService(Services.CreateAutoCompleteWindow);
+  CallService(Services.ShowMainWindow);
+  FlushEvents();
+  CallService(Services.UpdateFileMonitorTimer);
+  CallService(Services.RestorePanelLayout);
+  CallService(Services.StartSessionHistory);
+  OpenStartupProject();
+  OpenStartupFiles();
+  GotoRequestedLine();
+  if (!(Services.HasOpenSource && Services.HasOpenSource())) CallService(Services.NewSource);
+  FlushEvents();
+  CloseSplashScreen();
+  FlushEvents();
+  CallService(Services.RunToolsForTrigger, 1);
+  CallService(Services.CheckCrashedSessions);
+  WaitCompilerReady(DefaultCompiler, FlushEvents);
+  CallService(Services.AutoCheckForUpdates);
+  CallService(Services.AddLogLine, Language("Misc", "Welcome"));
+}
+
+// Files handed over while the IDE runs, and "--LINE <n>" requests.
+void ProcessFileRequests() {
+  if (FileRequestList.empty()) return;
+  std::list<std::string> requests;
+  requests.swap(FileRequestList);
+  for (const std::string& request : requests) {
+    if (request.rfind(LinePrefix, 0) == 0) {
+      GotoLine = ParseNumberOrDefault(request.substr(7), 0);
+      GotoRequestedLine();
+    } else if (!request.empty()) {
+      CallService(Services.OpenSourceFile, request);
+      FlushEvents();
+    }
+  }
+  CallService(Services.BringMainWindowToFront);
+}
+
+void RunMainLoop() {
+  QuitFlag = 0;
+  while (QuitFlag == 0) {
+    DispatchWindowEvent(Services.NextEvent(true));
+    ProcessFileRequests();
+  }
+}
+
+void CloseToolsAtShutdown() {
+  for (PanelTool& tool : PanelToolList) {
+    if (tool.ToolWindowOpen) continue;
+    for (const PanelToolEntry* used : Prefs.ToolsPanel.UsedPanelTools)
+      if (used->ToolId == tool.ToolId) CallPanelToolDestroy(tool);
+  }
+  for (PanelTool& tool : PanelToolList) {
+    if (!tool.ToolWindowOpen) continue;
+    CallPanelToolDestroy(tool);
+    CallService(Dispatch.CloseToolWindow, static_cast<int>(tool.ToolWindow));
+    tool.ToolWindow = -1;
+    tool.ToolWindowOpen = 0;
+  }
+}
+
+}  // namespace
+
+int ShowMessageRequester(const std::string& Title, const std::string& Text, int Flags) {
+  CloseSplashScreen();
+  if (MessageBoxHook) return MessageBoxHook(Title, Text, Flags);
+  pl::PrintErrorLine(Title + ": " + Text);
+  return 0;
+}
+
+int CloseSplashScreen() {
+  if (!Prefs.Global.NoSplashScreen && !SplashClosed) {
+    SplashClosed = 1;
+    if (SplashCloser) SplashCloser();
+  }
+  return 0;
+}
+
+int RunIDE(const std::vector<std::string>& Arguments) {
+  RegisterWindowAndGadgetNames();
+  CreateGlobalTables();
+  CommandLineResult parsed = ParseCommandLine(Arguments);
+  if (parsed != CommandLineResult::Continue) return parsed == CommandLineResult::Done ? 0 : 1;
+  if (!InitializePaths()) return 1;
+  ConnectPreferences();
+  InitializePreferenceTables();
+  CallService(Services.InitKeywordTables);
+  LoadPreferences();
+  LoadChosenLanguage();
+  DefaultCompiler.Executable = InstallPath + "compilers/mwcompiler";
+  if (!StartCompiler(DefaultCompiler) && BuildMode && ExitCode) return static_cast<int>(ExitCode);
+  CallService(Services.ShowSplashScreen);
+  if (!BuildMode) LoadThemeIcons(InstallPath, Prefs.Global.CurrentTheme), FlushWithSplash();
+  CallService(Services.LoadToolsConfiguration);
+  FlushWithSplash();
+  CallService(Services.ScanHelpDirectory);
+  FlushWithSplash();
+  if (BuildMode) return RunConsoleBuild();
+  if (!(Services.CreateMainWindow && Services.CreateMainWindow())) {
+    ShowMessageRequester("Mallowscript", "Critical Error! Can't create GUI!", 0);
+    StopCompiler(DefaultCompiler);
+    DeleteTemporaryFiles();
+    return 1;
+  }
+  OpenWindowsAndFiles();
+  RunMainLoop();
+  ShutdownIDE();
+  return static_cast<int>(ExitCode);
+}
+
+int ShutdownIDE() {
+  CallService(Services.RunToolsForTrigger, 2);
+  if (Services.IsProjectOpen && Services.IsProjectOpen() && Services.ProjectFileName)
+    Prefs.OpenedProject = Services.ProjectFileName();
+  CallService(Services.CloseProjectAtShutdown);
+  CallService(Services.RecordAllSourcesClosed);
+  CallService(Services.CloseToolWindows);
+  CloseToolsAtShutdown();
+  CallService(Services.StoreMainWindowGeometry);
+  CallService(Services.CloseMainWindow);
+  CallService(Services.EndSessionHistory);
+  CallService(Services.EndAllDebuggers);
+  CallService(Services.UnloadLibraryViewerPlugins);
+  SavePreferences();
+  StopCompiler(DefaultCompiler);
+  DeleteTemporaryFiles();
+  CallService(Services.CleanupRunFiles);
+  CallService(Services.RemoveRunOnceFiles);
+  return 0;
+}

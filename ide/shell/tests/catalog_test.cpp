@@ -1,0 +1,120 @@
+// The catalog: lookups in any letter case, the not-found marker, the group
+// cache, placeholders, and catalog files laid over the built-in texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "catalog.h"
+
+namespace {
+
+std::string English = "English", NoFile;
+
+void LoadBuiltin() {
+  English = "English";
+  LoadLanguage({&English, &NoFile, "", {}});
+}
+
+struct TemporaryInstall {
+  std::filesystem::path Root;
+  TemporaryInstall() {
+    char pattern[] = "/tmp/catalogXXXXXX";
+    Root = mkdtemp(pattern);
+    std::filesystem::create_directories(Root / "catalogs" / "extra" / "deeper");
+  }
+  ~TemporaryInstall() { std::filesystem::remove_all(Root); }
+  std::string Path() const { return Root.string() + "/"; }
+  void Write(const std::string& relative, const std::string& text) const { std::ofstream(Root / relative) << text; }
+};
+
+const char* GermanCatalog =
+    "[LanguageInfo]\nApplication = MW_IDE\nLanguage = Deutsch\nCreator = Anna\n"
+    "[MenuItem]\nSave =   &Speichern  \n[Misc]\nWelcome = Willkommen%newline%an Bord\n";
+
+TEST(Catalog, BuiltinTableHasEveryGroupAndKey) {
+  int groups = 0, keys = 0;
+  for (const CatalogEntry* entry = BuiltinCatalog; std::string(entry->Key) != "_END_"; entry++)
+    (std::string(entry->Key) == "_GROUP_" ? groups : keys)++;
+  EXPECT_EQ(groups, 27);
+  EXPECT_EQ(keys, 1523);
+}
+
+TEST(Catalog, LookupRules) {
+  LoadBuiltin();
+  struct Row {
+    const char *Group, *Key, *Expected;
+  } rows[] = {
+      {"MenuItem", "Save", "&Save"},
+      {"menuitem", "SAVE", "&Save"},
+      {"MeNuItEm", "sAvE", "&Save"},
+      {"MenuItem", "NoSuchKey", StringNotFound},
+      {"NoSuchGroup", "Save", StringNotFound},
+      {"MenuItem", "", StringNotFound},
+      {"Misc", "Welcome", "Welcome aboard !"},
+      {"Shortcuts", "Key79", "Escape"},
+      {"FileStuff", "Modified", "The file '%filename%'has been modified.\nDo you want to save the changes?"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(Language(row.Group, row.Key), row.Expected) << row.Group << "/" << row.Key;
+}
+
+TEST(Catalog, SameGroupTwiceSearchesTheGroupListOnce) {
+  LoadBuiltin();
+  Language("Compiler", "NotReady");
+  int searches = CatalogGroupSearchCount();
+  Language("compiler", "Busy");
+  EXPECT_EQ(CatalogGroupSearchCount(), searches);
+  Language("Misc", "Ok");
+  EXPECT_EQ(CatalogGroupSearchCount(), searches + 1);
+}
+
+TEST(Catalog, PatternReplacesFieldsInAnyCase) {
+  LoadBuiltin();
+  EXPECT_EQ(LanguagePattern("Compiler", "LinesCompiled", "%COUNT%", "12"), "12 lines compiled.");
+  EXPECT_EQ(LanguagePattern("Compiler", "ResponseError", "%product%", "Mallowscript"),
+            "Wrong compiler response. Probably not the correct compiler version.\nPlease reinstall Mallowscript.");
+}
+
+TEST(Catalog, CatalogFileReplacesItsKeysOnly) {
+  TemporaryInstall install;
+  install.Write("catalogs/extra/german.catalog", GermanCatalog);
+  std::string language = "deutsch", file;
+  LoadLanguage({&language, &file, install.Path(), [](const std::string&) { FAIL() << "reported missing"; }});
+  EXPECT_EQ(file, install.Path() + "catalogs/extra/german.catalog");
+  EXPECT_EQ(Language("MenuItem", "Save"), "&Speichern");  // no byte-order mark: trimmed
+  EXPECT_EQ(Language("Misc", "Welcome"), "Willkommen\nan Bord");
+  EXPECT_EQ(Language("MenuItem", "Open"), "&Open...");  // missing from the file: English
+}
+
+TEST(Catalog, ScanListsOnlyRealCatalogsOneFolderDeep) {
+  TemporaryInstall install;
+  install.Write("catalogs/german.catalog", GermanCatalog);
+  install.Write("catalogs/english.catalog", "[LanguageInfo]\nApplication = MW_IDE\nLanguage = eNgLiSh\n");
+  install.Write("catalogs/other.catalog", "[LanguageInfo]\nApplication = Something\nLanguage = Dansk\n");
+  install.Write("catalogs/extra/french.catalog", "[LanguageInfo]\nApplication = MW_IDE\nLanguage = Francais\n");
+  install.Write("catalogs/extra/deeper/italian.catalog", "[LanguageInfo]\nApplication = MW_IDE\nLanguage = Italiano\n");
+  install.Write("catalogs/notes.txt", "[LanguageInfo]\nApplication = MW_IDE\nLanguage = Suomi\n");
+  ScanLanguageCatalogs(install.Path());
+  std::vector<std::string> names;
+  for (const LanguageCatalogInfo& info : AvailableLanguages) names.push_back(info.Language);
+  std::sort(names.begin() + 1, names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"English", "Deutsch", "Francais"}));
+  EXPECT_EQ(AvailableLanguages[0].LastUpdated, "07/30/2025");
+  for (const LanguageCatalogInfo& info : AvailableLanguages) {
+    if (info.Language == "Francais") {
+      EXPECT_EQ(info.Creator, "-");
+    }
+  }
+}
+
+TEST(Catalog, MissingLanguageFallsBackToEnglish) {
+  TemporaryInstall install;
+  std::string language = "Klingon", file, reported;
+  LoadLanguage({&language, &file, install.Path(), [&](const std::string& name) { reported = name; }});
+  EXPECT_EQ(reported, "Klingon");
+  EXPECT_EQ(language, "English");
+  EXPECT_EQ(Language("MenuItem", "Save"), "&Save");
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// Start-up and shutdown: the name registry, the tool registrations, paths and
+// per-user files, temporary files, and a whole run of the IDE without a
+// display against the real compiler of the built installation.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/system/environment.h"
+#include "preferencefile.h"
+#include "shell.h"
+
+namespace {
+
+std::string TemporaryFolder() {
+  char pattern[] = "/tmp/shellXXXXXX";
+  return std::string(mkdtemp(pattern)) + "/";
+}
+
+TEST(Registry, EveryWindowAndGadgetName) {
+  EXPECT_EQ(RegisterWindowAndGadgetNames(), 747);
+  struct Row {
+    const char* Name;
+    int Number;
+  } rows[] = {
+      {"#WINDOW_Main", 2}, {"#WINDOW_Form_Parent", 30}, {"#GADGET_FilesPanel", 1}, {"#Form_Prop", 23},
+      {"#Form_Splitter_Cancel", 32}, {"#GADGET_Preferences_ExplorerMode0", 219},
+      {"#GADGET_Preferences_FirstColor", 274}, {"#GADGET_Preferences_LastColor", 311},
+      {"#GADGET_Preferences_LastContainer", 451}, {"#GADGET_StructureViewer_Char27", 575},
+      {"#GADGET_Option_VersionValue23", 681}, {"#GADGET_Startup_Image", 731}, {"#GADGET_App_Cancel", 948},
+  };
+  for (const Row& row : rows) EXPECT_EQ(LookupRuntimeConstant(row.Name), row.Number) << row.Name;
+  EXPECT_FALSE(LookupRuntimeConstant("#gadget_filespanel"));
+  EXPECT_EQ(GADGET_Template_Tree, 745);
+  EXPECT_EQ(HighestGadgetNumber, 948);
+}
+
+TEST(Registrations, PanelToolsAndLibraryViewers) {
+  RegisterPanelTools();
+  RegisterLibraryViewers();
+  ASSERT_EQ(PanelToolList.size(), 9u);
+  EXPECT_EQ(PanelToolList.front().ToolId, "AsciiTable");
+  EXPECT_EQ(PanelToolList.back().ToolId, "Templates");
+  const PanelTool& web = *FindPanelTool("WebView");
+  EXPECT_EQ(web.HasPreferencePage, 0);
+  EXPECT_EQ(web.PreferencePageWidth, 320);
+  EXPECT_EQ(web.DefaultPanelOrder, 5);
+  EXPECT_EQ(FindPanelTool("ColorPicker")->MinWindowHeight, 480);
+  EXPECT_EQ(TemplatesTool, FindPanelTool("Templates"));
+  EXPECT_EQ(ExplorerTool->HasDestroy, 0);
+  ASSERT_EQ(LibraryViewerList.size(), 4u);
+  EXPECT_EQ(LibraryViewerList.back().LibraryId, "TQ_LIBRARY_Xml");
+}
+
+TEST(TemporaryFiles, SameFileIsListedOnceAndMissingFilesAreSkipped) {
+  std::string folder = TemporaryFolder();
+  std::ofstream(folder + "a.js") << "x";
+  EXPECT_EQ(RegisterTemporaryFile(folder + "a.js"), 0);
+  EXPECT_EQ(RegisterTemporaryFile(folder + "./a.js"), 1);
+  EXPECT_EQ(RegisterTemporaryFile(folder + "gone.js"), 0);
+  EXPECT_EQ(TemporaryFileList.size(), 2u);
+  EXPECT_EQ(DeleteTemporaryFiles(), 0);
+  EXPECT_FALSE(std::filesystem::exists(folder + "a.js"));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(ShellPaths, InstallationFromTheEnvironment) {
+  std::string home = TemporaryFolder();
+  pl::SetEnvironment("HOME", home);
+  pl::SetEnvironment("MALLOWSCRIPT_HOME", home.substr(0, home.size() - 1));  // no trailing "/"
+  PreferencesFileName = "/given.prefs";
+  ASSERT_EQ(InitializePaths(), 1);
+  EXPECT_EQ(InstallPath, home);
+  EXPECT_EQ(PreferencesFileName, "/given.prefs");
+  EXPECT_EQ(ToolsFileName, home + ".mallowscript/tools.prefs");
+  EXPECT_EQ(HistoryDatabaseFileName, home + ".mallowscript/history.db");
+  EXPECT_EQ(SourceDirectory, home + "examples/");
+  EXPECT_EQ(RunOnceRequestFile, "/tmp/.mwrunonce.txt");
+  struct stat info {};
+  ASSERT_EQ(stat((home + ".mallowscript").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  std::filesystem::remove_all(home);
+}
+
+TEST(ShellPaths, MissingInstallationIsReported) {
+  pl::SetEnvironment("MALLOWSCRIPT_HOME", "/no/such/folder");
+  BuildMode = 1;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(InitializePaths(), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Can't locate the Mallowscript install directory."), std::string::npos);
+}
+
+// A whole session without a display: the GUI's part is a scripted event source.
+TEST(Startup, SessionStartsTheCompilerAndShutsDownCleanly) {
+  ASSERT_FALSE(pl::GetEnvironment("MALLOWSCRIPT_HOME").empty());
+  std::string home = TemporaryFolder();
+  pl::SetEnvironment("HOME", home);
+  std::vector<std::string> calls, log;
+  std::string temporary = home + "run.js";
+  int compilerPid = 0;
+  bool readyInLoop = false;
+  Services.CreateMainWindow = [&] { return calls.push_back("window"), true; };
+  Services.StartSessionHistory = [&] { calls.push_back("history"); };
+  Services.NewSource = [&] { calls.push_back("new source"); };
+  Services.RunToolsForTrigger = [&](int trigger) { calls.push_back("tools " + std::to_string(trigger)); };
+  Services.AddLogLine = [&](const std::string& line) { log.push_back(line); };
+  Services.EndSessionHistory = [&] { calls.push_back("end history"); };
+  Services.NextEvent = [&](bool wait) {
+    WindowEvent event;
+    if (!wait) return event;  // nothing pending
+    readyInLoop = DefaultCompiler.IsReady;
+    compilerPid = CompilerProcessId();
+    std::ofstream(temporary) << "x";
+    RegisterTemporaryFile(temporary);
+    event.Kind = WindowEventKind::CloseWindow;
+    event.Window = WINDOW_Main;
+    return event;
+  };
+  EXPECT_EQ(RunIDE({"-p", home + "test.prefs"}), 0);
+  EXPECT_TRUE(readyInLoop);
+  EXPECT_FALSE(DefaultCompiler.VersionText.empty());
+  EXPECT_EQ(log, (std::vector<std::string>{"Welcome aboard !"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"window", "history", "new source", "tools 1", "tools 2", "end history"}));
+  EXPECT_TRUE(std::filesystem::exists(home + "test.prefs"));
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+  EXPECT_EQ(CompilerProcessId(), 0);
+  ASSERT_GT(compilerPid, 0);
+  EXPECT_FALSE(pl::ProcessExists(compilerPid));
+  std::filesystem::remove_all(home);
+}
+
+TEST(Startup, WithoutAWindowTheIDEEndsWithAnError) {
+  std::string home = TemporaryFolder();
+  pl::SetEnvironment("HOME", home);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunIDE({"-p", home + "test.prefs"}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Critical Error! Can't create GUI!"), std::string::npos);
+  EXPECT_EQ(CompilerProcessId(), 0);
+  std::filesystem::remove_all(home);
+}
+
+}  // namespace
