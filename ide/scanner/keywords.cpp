@@ -169,7 +169,7 @@ constexpr size_t MaxCustomKeywordFileSize = 50000;
 
 std::string Lower(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = char(std::tolower((unsigned char)c));
+  for (char& c : out) c = char(LowerAscii(c));
   return out;
 }
 
@@ -305,8 +305,8 @@ bool FoldWordAt(const FoldWordList& list, const char* text) {
   for (int p = first; p <= list.Last[c]; p++) {
     const std::string& word = list.Words[p];
     size_t i = 0;
-    while (i < word.size() && std::tolower((unsigned char)text[i]) ==
-                                  std::tolower((unsigned char)word[i]))
+    while (i < word.size() && LowerAscii(text[i]) ==
+                                  LowerAscii(word[i]))
       i++;
     if (i == word.size() && !IsIdentifierChar(text[i])) return true;
   }

@@ -65,13 +65,13 @@ int MatchKeyword(const char* cursor, size_t& length) {
   for (; k && k <= KeywordCount; k++) {
     const std::string& keyword = KeywordLowerSpelling[k];
     size_t i = 0;
-    while (i < keyword.size() && std::tolower((unsigned char)cursor[i]) == keyword[i]) i++;
+    while (i < keyword.size() && LowerAscii(cursor[i]) == keyword[i]) i++;
     if (i == keyword.size()) {
       if (IsIdentifierChar(cursor[i])) continue;
       length = i;
       return k;
     }
-    if ((unsigned char)keyword[i] > (unsigned char)std::tolower((unsigned char)cursor[i])) break;
+    if ((unsigned char)keyword[i] > (unsigned char)LowerAscii(cursor[i])) break;
   }
   return 0;
 }
@@ -445,6 +445,15 @@ void ScanCollectionStatement(ScanState& state, const char*& cursor, int keyword)
   RestoreScanPosition(state);
 }
 
+// The condition of CompilerIf: to its line end, ";" or ":", strings passed
+// whole so that a ";" or ":" inside one does not end it early.
+void SkipCondition(const char*& cursor) {
+  while (*cursor && !IsLineEndChar(*cursor) && *cursor != ';' && *cursor != ':') {
+    if (*cursor == '"' || *cursor == '\'' || (cursor[0] == '~' && cursor[1] == '"')) SkipQuotedText(cursor);
+    else cursor++;
+  }
+}
+
 // Enumeration [Name [:: Name]] [#First [:: ...]]: skipped without items.
 void SkipEnumerationHeader(const char*& cursor) {
   SkipBlanks(cursor);
@@ -476,9 +485,7 @@ void SkipEnumerationHeader(const char*& cursor) {
 void RunKeywordHandler(ScanState& state, const char*& cursor, int keyword) {
   switch (keyword) {
     case KeywordCompilerIf:
-    case KeywordCompilerElseIf:
-      while (*cursor && !IsLineEndChar(*cursor) && *cursor != ';' && *cursor != ':') cursor++;
-      break;
+    case KeywordCompilerElseIf: SkipCondition(cursor); break;
     case KeywordModule: ScanNamedItem(state, cursor, ItemModule); break;
     case KeywordDeclareModule: ScanNamedItem(state, cursor, ItemDeclareModule); break;
     case KeywordUseModule: ScanNamedItem(state, cursor, ItemUseModule); break;

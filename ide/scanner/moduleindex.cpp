@@ -208,6 +208,26 @@ void NameIndexToQualifiedNames(NameIndexNode* root, std::string_view moduleName,
     names.push_back(MakeQualifiedName(reinterpret_cast<ScanItem*>(value)->Name, moduleName));
 }
 
+void AddModuleConstantsToCompletion(const SourceScanData& scanData,
+                                    const std::vector<std::string>& scopeModules,
+                                    std::string_view prefix, const ScanItem* excludeItem,
+                                    bool skipKnown,
+                                    const std::function<void(const std::string&)>& addWord) {
+  if (!scanData.IndexValid) return;
+  std::vector<int64_t> values;
+  for (const auto& key : scopeModules) {
+    ModuleNameIndex* module = FindModule(scanData, key);
+    if (!module) continue;
+    NameIndexPrefixToList(module->Slots[SlotConstant], prefix, values);
+    for (int64_t value : values) {
+      auto* item = reinterpret_cast<ScanItem*>(value);
+      if (item == excludeItem || (skipKnown && LibraryConstantSet.count(UpperText(item->Name))))
+        continue;
+      addWord(item->Name);
+    }
+  }
+}
+
 std::vector<std::string> ModulesInScope(const SourceScanData& scanData, int line,
                                         ScanItem* item) {
   std::vector<std::string> modules;

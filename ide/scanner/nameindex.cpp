@@ -9,7 +9,7 @@ namespace {
 
 std::string LowerKey(std::string_view name) {
   std::string key(name);
-  for (char& c : key) c = char(std::tolower((unsigned char)c));
+  for (char& c : key) c = char(LowerAscii(c));
   return key;
 }
 

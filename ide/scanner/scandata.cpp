@@ -1,19 +1,51 @@
 // Scan data: the item pool, per-line chains, freeing a scan, and the look-ups
 // by line and column and of the enclosing procedure or module. Items live as
 // long as their line's chain; a rescan of the line replaces the chain whole.
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <new>
 
 #include "scanner.h"
 
 namespace {
 
-// Recycled items: rescans free and create items line by line, so the pool
-// keeps freed records (and their string buffers) for the next scan.
+// The item pool: items are made in blocks and recycled through a free list,
+// since scans free and create them line by line by the hundred thousand.
+// Freed records keep their string buffers for the next scan. Blocks are
+// 2 MiB-aligned and offered huge pages: a first scan of a large source would
+// otherwise spend much of its time faulting in small pages. Per process.
+constexpr size_t BlockBytes = size_t(4) << 20;
+constexpr size_t ItemsPerBlock = BlockBytes / sizeof(ScanItem);
+
+struct ItemBlock {
+  ScanItem* Items;
+  ItemBlock() {
+    void* memory = std::aligned_alloc(size_t(2) << 20, BlockBytes);
+    if (!memory) throw std::bad_alloc();
+    madvise(memory, BlockBytes, MADV_HUGEPAGE);
+    Items = static_cast<ScanItem*>(memory);
+    for (size_t i = 0; i < ItemsPerBlock; i++) new (Items + i) ScanItem;
+  }
+  ItemBlock(const ItemBlock&) = delete;
+  ItemBlock& operator=(const ItemBlock&) = delete;
+  ~ItemBlock() {
+    for (size_t i = 0; i < ItemsPerBlock; i++) Items[i].~ScanItem();
+    std::free(Items);
+  }
+};
+
+std::vector<std::unique_ptr<ItemBlock>> ItemBlocks;
 std::vector<ScanItem*> FreeItems;
 
 ScanItem* NewItem() {
-  if (FreeItems.empty()) return new ScanItem;
+  if (FreeItems.empty()) {
+    ItemBlocks.push_back(std::make_unique<ItemBlock>());
+    ScanItem* block = ItemBlocks.back()->Items;
+    for (size_t i = ItemsPerBlock; i-- > 0;) FreeItems.push_back(block + i);
+  }
   ScanItem* item = FreeItems.back();
   FreeItems.pop_back();
   return item;
@@ -27,8 +59,7 @@ void RecycleItem(ScanItem* item) {
   item->Name.clear();
   item->ModulePrefix.clear();
   item->TypeText.clear();
-  if (FreeItems.size() < 1000000) FreeItems.push_back(item);
-  else delete item;
+  FreeItems.push_back(item);
 }
 
 bool SameNoCase(std::string_view a, std::string_view b) {

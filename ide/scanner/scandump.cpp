@@ -80,17 +80,20 @@ double Milliseconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
-// Full scan, then a rescan of the middle line after editing it, best of runs.
+// A first full scan (every item allocated), repeated full scans (items of the
+// previous scan reused), then rescans of the middle line after editing it.
 int Benchmark(const std::string& bytes) {
   PlainSourceText text(bytes, true);
   SourceScanData scanData;
   scanData.IsUtf8 = 1;
   ScanSource source{&scanData, &text, true, false};
-  double best = 1e9, bestRescan = 1e9;
-  for (int run = 0; run < 5; run++) {
+  double first = 0, best = 1e9, bestRescan = 1e9;
+  for (int run = 0; run < 6; run++) {
     auto start = std::chrono::steady_clock::now();
     ScanWholeSource(source);
-    best = std::min(best, Milliseconds(start));
+    double time = Milliseconds(start);
+    if (run == 0) first = time;
+    else best = std::min(best, time);
   }
   int line = text.LineCount() / 2;
   std::string edited = bytes;
@@ -103,8 +106,9 @@ int Benchmark(const std::string& bytes) {
     RescanEditedLines(source, line, line);
     bestRescan = std::min(bestRescan, Milliseconds(start));
   }
-  std::printf("lines %d\nfull scan %.2f ms\none-line rescan %.4f ms\n", text.LineCount(), best,
-              bestRescan);
+  std::printf("lines %d\nfirst full scan %.2f ms\nrepeated full scan %.2f ms (best of 5)\n"
+              "one-line rescan %.4f ms (best of 20)\n",
+              text.LineCount(), first, best, bestRescan);
   return 0;
 }
 
@@ -122,12 +126,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mwscandump: cannot open %s\n", fileName);
     return 1;
   }
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   InitKeywordTables();
   SetDefaultFoldWords(ScanPreferences);
   BuildFoldingKeywordIndex();
   SetDefaultIssues();
-  if (time) return Benchmark(bytes);
+  if (time) {
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return Benchmark(bytes);
+  }
+  file.close();
   SourceScanData scanData;
   ScanFileOnDisk(fileName, scanData);
   PrintItems(scanData);

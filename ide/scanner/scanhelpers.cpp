@@ -39,7 +39,7 @@ size_t CopyQuoted(std::string_view text, size_t i, std::string& out) {
 bool SameTextNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); i++) {
-    if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
   }
   return true;
 }
@@ -52,7 +52,7 @@ std::string UpperText(std::string_view text) {
 
 std::string LowerText(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = char(std::tolower((unsigned char)c));
+  for (char& c : out) c = char(LowerAscii(c));
   return out;
 }
 

@@ -193,6 +193,13 @@ std::string QualifyTypeInModules(SourceScanData& scanData,
 std::string MakeQualifiedName(std::string_view name, std::string_view module);
 void NameIndexToQualifiedNames(NameIndexNode* root, std::string_view moduleName,
                                std::vector<std::string>& names);
+// Offers the constants of the in-scope modules that start with `prefix` to
+// auto-complete, except `excludeItem` and, with skipKnown, the compiler's own.
+void AddModuleConstantsToCompletion(const SourceScanData& scanData,
+                                    const std::vector<std::string>& scopeModules,
+                                    std::string_view prefix, const ScanItem* excludeItem,
+                                    bool skipKnown,
+                                    const std::function<void(const std::string&)>& addWord);
 // The module keys in scope at an item: used modules, then the place's own keys.
 std::vector<std::string> ModulesInScope(const SourceScanData& scanData, int line,
                                         ScanItem* item);

@@ -50,6 +50,8 @@ extern NameIndexNode* KeywordNameIndex;
 extern std::string KeywordSpelling;  // spelling of the last FindKeyword hit
 
 inline bool IsIdentifierChar(unsigned char c) { return IdentifierCharTable[c]; }
+// Lower case of ASCII letters only; the scanner's comparisons all use it.
+inline unsigned char LowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 
 // Fold words with first/last positions (from 1) per first character.
 struct FoldWordList {

@@ -96,6 +96,7 @@ TEST_F(LineScanner, CommentsFoldsAndInlineCode) {
       {"  ! var a = b; c", ""},
       {"x ! y", "Variable x =-1 | Variable y =-1"},
       {"CompilerIf #Debug And x", "Keyword =15 | FoldStart"},
+      {"CompilerIf #Mode = \"a;b:c\" : y ; TODO", "Keyword =15 | FoldStart | Variable y =-1 | Issue TODO"},
       {"EnableJS\nvar\nDisableJS", "Keyword =36 | FoldStart | InlineCodeStart / Variable var =-1 / "
                                    "Keyword =30 | FoldEnd | InlineCodeEnd"},
   });

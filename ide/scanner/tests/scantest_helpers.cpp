@@ -50,3 +50,18 @@ TestSource::TestSource(const std::string& text, bool isUtf8, bool inProject)
 void TestSource::Replace(const std::string& text) {
   Text = PlainSourceText(text, ScanData.IsUtf8 != 0);
 }
+
+ScanItem* ItemNamed(const SourceScanData& scanData, int line, const std::string& name, int kind) {
+  for (ScanItem* item = scanData.Lines[line].FirstItem; item; item = item->Next) {
+    if (item->Name == name && (kind < 0 || item->Kind == kind)) return item;
+  }
+  return nullptr;
+}
+
+ScanWorkspace WorkspaceOf(TestSource& active, std::vector<TestSource*> others) {
+  ScanWorkspace workspace;
+  workspace.ActiveSource = &active.Source;
+  workspace.SourceList.push_back(&active.Source);
+  for (TestSource* other : others) workspace.SourceList.push_back(&other->Source);
+  return workspace;
+}

@@ -25,3 +25,9 @@ struct TestSource {
   explicit TestSource(const std::string& text, bool isUtf8 = true, bool inProject = false);
   void Replace(const std::string& text);  // new text, no rescan
 };
+
+// The first item of `line` with this name (and kind, when not -1).
+ScanItem* ItemNamed(const SourceScanData& scanData, int line, const std::string& name,
+                    int kind = -1);
+// A workspace whose active source is `active`, with `others` open after it.
+ScanWorkspace WorkspaceOf(TestSource& active, std::vector<TestSource*> others = {});
