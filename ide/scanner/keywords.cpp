@@ -9,7 +9,6 @@
 
 #include "scanner.h"
 
-uint8_t IdentifierCharTable[65536];
 int32_t KeywordFirstIndex[65536];
 NameIndexNode* KeywordNameIndex = nullptr;
 std::string KeywordSpelling;
@@ -128,6 +127,21 @@ const KeywordRow KeywordTable[KeywordCount + 1] = {
     {"XOr", "", " "},  // 98
 };
 static_assert(std::size(KeywordTable) == KeywordCount + 1);
+
+namespace {
+
+constexpr std::array<uint8_t, 65536> MakeIdentifierCharTable() {
+  std::array<uint8_t, 65536> table{};
+  for (int c = 0; c < 128; c++) {
+    table[size_t(c)] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                       (c >= 'a' && c <= 'z') || c == '_';
+  }
+  return table;
+}
+
+}  // namespace
+
+const std::array<uint8_t, 65536> IdentifierCharTable = MakeIdentifierCharTable();
 
 namespace {
 
@@ -251,8 +265,6 @@ void SetDefaultFoldWords(ScannerPreferences& preferences) {
 }
 
 void InitKeywordTables() {
-  std::fill(std::begin(IdentifierCharTable), std::end(IdentifierCharTable), 0);
-  for (int c = 0; c < 128; c++) IdentifierCharTable[c] = std::isalnum(c) || c == '_';
   NameIndexFree(KeywordNameIndex);
   std::fill(std::begin(KeywordFirstIndex), std::end(KeywordFirstIndex), 0);
   for (int k = 1; k <= KeywordCount; k++) {

@@ -5,6 +5,7 @@
 // rebuilt when the preferences or the compiler's lists change.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,7 +45,8 @@ struct KeywordRow {
 extern const KeywordRow KeywordTable[KeywordCount + 1];
 extern std::string KeywordLowerSpelling[KeywordCount + 1];
 
-extern uint8_t IdentifierCharTable[65536];
+// Fixed: "0"-"9", "A"-"Z", "a"-"z" and "_", indexed by byte or UTF-16 unit.
+extern const std::array<uint8_t, 65536> IdentifierCharTable;
 extern int32_t KeywordFirstIndex[65536];
 extern NameIndexNode* KeywordNameIndex;
 extern std::string KeywordSpelling;  // spelling of the last FindKeyword hit
