@@ -123,7 +123,14 @@ struct FormParse {
   int64_t customNumber = -1;
   std::string customTemplate;
   std::string eventFile;
-  bool geometryRead = false;  // the open procedure's header has been read
+  // Headers "Procedure Open<name>(x = ..." read so far: the window's own one
+  // (its name is the window's) gives the geometry, whichever comes first.
+  struct Geometry {
+    std::string name;
+    int64_t values[4];  // x, y, width, height
+  };
+  std::vector<Geometry> geometries;
+  bool geometryApplied = false;
   bool windowRead = false;    // the OpenWindow line has been read
 };
 

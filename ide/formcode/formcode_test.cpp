@@ -388,7 +388,9 @@ TEST_F(FormCode, OnlyTheOpenProcedureSetsTheGeometry) {
   open.x = 30, open.y = 40, open.width = 320, open.height = 200;
   std::string openCode = GenerateFormCode(open, true, true);
   ASSERT_NE(openCode.find("Procedure OpenDialog_Events(event)"), std::string::npos);
-  for (const std::string& text : {code, openCode}) {
+  // A hand-written procedure before the open procedure is not the window's either.
+  std::string handWritten = "Procedure OpenOther(x = 1, y = 2, width = 3, height = 4)\nEndProcedure\n" + code;
+  for (const std::string& text : {code, openCode, handWritten}) {
     FormWindow& back = Parse(text);
     EXPECT_EQ(back.x, 30);
     EXPECT_EQ(back.y, 40);

@@ -16,33 +16,52 @@ int64_t MarkerNumber(std::string_view line) {
   return NumericValue(rest.substr(0, rest.find(' ')));
 }
 
-// The header of the window's own open procedure: "Procedure Open<name>(x = ...".
-// Only the first such line counts, so that a later procedure whose name begins
-// with "Open" (an event procedure of a window named Open...) changes nothing.
-bool IsGeometryLine(const FormParse& parse, std::string_view line) {
-  if (parse.geometryRead || !line.starts_with("Procedure Open")) return false;
+// A header of an open procedure: "Procedure Open<name>(x = ...". Only the one
+// named after the window sets its geometry, so that another procedure whose
+// name begins with "Open" (the event procedure of a window named Open...)
+// changes nothing.
+bool IsGeometryLine(std::string_view line) {
+  if (!line.starts_with("Procedure Open")) return false;
   size_t open = line.find('(');
   return open != std::string_view::npos && Trim(line.substr(open + 1)).starts_with('x');
 }
 
-bool IsPassedOver(const FormParse& parse, std::string_view line) {
-  if (IsGeometryLine(parse, line)) return false;
+bool IsPassedOver(std::string_view line) {
+  if (IsGeometryLine(line)) return false;
   for (std::string_view word : {";", "Global", "Protected", "Procedure", "EndProcedure"})
     if (line.starts_with(word)) return true;
   return line.empty();
 }
 
+void ApplyGeometry(FormWindow& window, const FormParse::Geometry& geometry) {
+  window.x = geometry.values[0], window.y = geometry.values[1];
+  window.width = geometry.values[2], window.height = geometry.values[3];
+}
+
+// Applies the geometry of the window's own open procedure once both its header
+// and the OpenWindow line (which names the window) have been read.
+void ApplyOwnGeometry(FormParse& parse) {
+  if (!parse.windowRead || parse.geometryApplied) return;
+  for (const FormParse::Geometry& geometry : parse.geometries)
+    if (geometry.name == parse.window.variable) {
+      ApplyGeometry(parse.window, geometry);
+      parse.geometryApplied = true;
+      return;
+    }
+}
+
 void ReadGeometryLine(FormParse& parse, std::string_view line) {
   std::vector<std::string> arguments = SplitArguments(line);
   const std::string_view keys[] = {"x", "y", "width", "height"};
-  int64_t* fields[] = {&parse.window.x, &parse.window.y, &parse.window.width, &parse.window.height};
+  FormParse::Geometry geometry{Trim(line.substr(14, line.find('(') - 14)), {}};
   for (size_t i = 0; i < 4; i++) {
     std::string value = ArgumentAt(arguments, i);
     value = ReplaceAll(value, std::string(keys[i]) + " =", "");
     value = Trim(ReplaceAll(value, std::string(keys[i]) + "=", ""));
-    *fields[i] = i < 2 && value == "#TQ_Ignore" ? FormIgnore : NumericValue(value);
+    geometry.values[i] = i < 2 && value == "#TQ_Ignore" ? FormIgnore : NumericValue(value);
   }
-  parse.geometryRead = true;
+  parse.geometries.push_back(geometry);
+  ApplyOwnGeometry(parse);
 }
 
 void ReadWindowFlags(FormWindow& window, const std::string& argument) {
@@ -67,6 +86,8 @@ void ReadWindowLine(FormParse& parse, std::string_view line, const std::string& 
   w.generateevents = false;
   w.tqany = IsAssignmentForm(line);
   w.variable = w.tqany ? AssignedName(line) : StripHash(ArgumentAt(a, 0));
+  parse.windowRead = true;
+  ApplyOwnGeometry(parse);
   const std::string_view parameters[] = {"x", "y", "width", "height"};
   int64_t* fields[] = {&w.x, &w.y, &w.width, &w.height};
   for (size_t i = 0; i < 4; i++) {
@@ -83,7 +104,6 @@ void ReadWindowLine(FormParse& parse, std::string_view line, const std::string& 
   else w.parent = parent.empty() ? "" : "=" + parent;
   w.color = FormNoColor;
   w.eventfile = parse.eventFile;
-  parse.windowRead = true;
 }
 
 // A custom gadget's creation line, read against its template: each placeholder
@@ -197,7 +217,7 @@ void ReadLine(FormParse& parse, std::string_view line, const std::string& fileNa
     parse.customInits.push_back({parse.customNumber, std::string(line)});
     return;
   }
-  if (IsPassedOver(parse, line) || ReadBlockLine(parse, line) || ReadEventBinding(parse, line)) return;
+  if (IsPassedOver(line) || ReadBlockLine(parse, line) || ReadEventBinding(parse, line)) return;
   std::string call = GetCallName(line);
   // A custom creation line is that gadget only, even when its template uses a
   // built-in creation call.
@@ -209,7 +229,7 @@ void ReadLine(FormParse& parse, std::string_view line, const std::string& fileNa
     size_t first = line.find('"'), second = line.find('"', first + 1);
     if (second != std::string_view::npos) parse.eventFile = Trim(line.substr(first + 1, second - first - 1));
   }
-  if (IsGeometryLine(parse, line)) return ReadGeometryLine(parse, line);
+  if (IsGeometryLine(line)) return ReadGeometryLine(parse, line);
   if (call == "OpenWindow") return ReadWindowLine(parse, line, fileName);
   if (!ReadGadgetLine(parse, call, line)) ReadStatementLine(parse, call, line);
 }
