@@ -649,7 +649,9 @@ class RandomForm {
     w.generateevents = !Chance(5);
     if (w.generateevents && Chance(2)) w.eventproc = "WindowProc";
     for (int i = Pick(0, 3); i > 0; i--)
-      w.images.push_back({"", "/img/" + Text() + (Chance(2) ? ".png" : ".jpeg"), Chance(2), Chance(2), FormNewImageKey()});
+      // Distinct paths: the writer names a referenced image by its path.
+      w.images.push_back({"", "/img/" + std::to_string(i) + Text() + (Chance(2) ? ".png" : ".jpeg"), Chance(2),
+                          Chance(2), FormNewImageKey()});
     AddMenu(w);
     AddToolbarAndStatusbar(w);
     for (int i = Pick(0, 12); i > 0; i--) AddRandomGadget(w);
@@ -843,7 +845,7 @@ class RandomForm {
 };
 
 TEST_F(FormCode, RandomModelsRoundTrip) {
-  for (uint32_t seed = 1; seed <= 400; seed++) {
+  for (uint32_t seed = 1; seed <= 1000; seed++) {
     FormWindow& w = FormNewWindow();
     RandomForm(seed).Fill(w);
     ExpectRoundTrip(w, "seed " + std::to_string(seed));
