@@ -18,11 +18,30 @@ if REAL_CORDOVA:
     sys.argv.remove("--cordova")   # how the console shows an outside tool's own text
 
 
+# A program whose steps print through the console, to run plain and optimized.
+COUNTING_PROGRAM = """; sums and halves
+b = 5 * 3 + 1
+c = 0
+For i = 1 To 10
+  If i % 2 = 0
+    c = c + i * b
+  Else
+    c = c - 1
+  EndIf
+  ! console.log("step", v_i, v_c);
+Next
+While c > 100
+  c = c / 2
+Wend
+text$ = "total " + c
+! console.log(v_text);
+"""
+
+
 def node_result(script_path):
-    """Runs a compiled script under Node with a stub runtime; returns the runtime state."""
-    harness = ("const fs = require('fs'); global.mallow = {nbLoadedModules: 0};"
-               "eval(fs.readFileSync(process.argv[1], 'utf8'));"
-               "if (typeof MallowLaunch === 'function') MallowLaunch();"
+    """Runs a compiled script under Node with a stub runtime; returns what it printed."""
+    harness = ("const fs = require('fs'); global.mallow = {nbLoadedModules: 0}; global.mallow_Str = String;"
+               "eval(fs.readFileSync(process.argv[1], 'utf8')); MallowLaunch();"
                "console.log(JSON.stringify(mallow));")
     return subprocess.run(["node", "-e", harness, script_path], capture_output=True, text=True,
                           check=True).stdout
@@ -115,6 +134,8 @@ class AppBuildTest(unittest.TestCase):
     # The optimizer --------------------------------------------------------------
 
     def test_optimized_script_runs_like_the_plain_one(self):
+        with open(os.path.join(self.source, "app.mw"), "w") as f:
+            f.write(COUNTING_PROGRAM)
         for folder in ("plain", "optimized"):
             os.mkdir(os.path.join(self.source, folder))
         status, _ = self.compile("-o", "plain/page.html")
@@ -123,8 +144,10 @@ class AppBuildTest(unittest.TestCase):
         self.assertEqual(status, 0, output)
         plain = os.path.join(self.source, "plain", "mallowscript.js")
         optimized = os.path.join(self.source, "optimized", "mallowscript.js")
-        self.assertLess(os.path.getsize(optimized), os.path.getsize(plain))
-        self.assertEqual(node_result(optimized), node_result(plain))
+        self.assertLess(os.path.getsize(optimized), os.path.getsize(plain) * 0.8)
+        result = node_result(plain)
+        self.assertIn("step 10 475\ntotal 59\n", result)
+        self.assertEqual(node_result(optimized), result)
 
     def test_failing_optimizer(self):
         cases = [  # java's answer, console report, standby answer
