@@ -11,12 +11,14 @@
 #include "expr/expression.h"
 #include "emit/output.h"
 #include "emit/script.h"
+#include "front/keywords.h"
 #include "front/reader.h"
 #include "front/statements.h"
 
 void InitAllModules() {
   CompilationPool.Reset();
   InitOutputBuffers();
+  BuildKeywordIndex();
   ResetParserState();
   ResetSourceReader();
   ResetStringLiterals();

@@ -354,7 +354,30 @@ bool IsStatementStart(char c) {
          c == ';' || c == 0 || c == LineEndMark;
 }
 
+// Preprocess mode: the statement's own text as one line of the preprocessed
+// source (up to a ':' separator, which is kept, or the line's end).
+void WritePreprocessedStatement(const char* start) {
+  if (Options.PreprocessFile.empty() || SkipDepth > 0) return;
+  const char* end = start;
+  char quote = 0;
+  while (*end && *end != LineEndMark) {
+    if (quote) {
+      if (*end == quote) quote = 0;
+    } else if (*end == '"' || *end == '\'') {
+      quote = *end;
+    } else if (*end == ':' && end[1] != ':' && (end == start || end[-1] != ':') && *start != '!') {
+      ++end;
+      break;
+    }
+    ++end;
+  }
+  std::string& text = CurrentOutput().Text;
+  text.append(start, end);
+  text += '\n';
+}
+
 void CompileInlineJavaScript(const char* bang) {
+  WritePreprocessedStatement(bang);
   const char* end = bang + 1;
   while (*end && *end != LineEndMark) ++end;
   EmitLine(std::string_view(bang + 1, size_t(end - bang - 1)));
@@ -388,7 +411,7 @@ void CompileStatement() {
   Tokens.ReadingFirstWord = false;
   AfterFirstWord = statementStart + Tokens.TokenText.size();
   if (Tokens.TokenText.empty()) {
-    if (Tokens.TokenOperator == OpEnd && Tokens.StringLiteralLength < 0) return;
+    if (Tokens.TokenOperator == OpEnd && Tokens.StringLiteralLength < 0) return WritePreprocessedStatement(statementStart);
     return SetError(1);
   }
   const StatementRow* row = Tokens.StringLiteralLength < 0 ? FindStatement(Tokens.TokenText) : nullptr;
@@ -396,6 +419,8 @@ void CompileStatement() {
   if (b && b->Kind == BlockSelect && !(row && (row->Compile == CompileCase || row->Compile == CompileDefault ||
                                               row->Compile == CompileEndSelect)))
     return SetError(151);
+  if (!row || (row->Compile != CompileIncludeFile && row->Compile != CompileXIncludeFile))
+    WritePreprocessedStatement(statementStart);
   if (!row) return CompileOrdinaryStatement(statementStart);
   row->Compile();
   if (!ErrorPending() && !row->ChecksOwnEnd && Tokens.TokenOperator != OpEnd) SetError(4);

@@ -18,7 +18,7 @@ def compile_source(source, folder, args=()):
     write(folder, "t.mw", source)
     code, out = run(["t.mw", "-q", *args], cwd=folder)
     script = ""
-    if code == 0:
+    if code == 0 and "-pp" not in args:
         script = open(os.path.join(folder, "mallowscript.js")).read()
         if NODE:
             check_syntax = subprocess.run([NODE, "--check", os.path.join(folder, "mallowscript.js")],
@@ -217,6 +217,23 @@ def test_footer_bom_and_line_ends():
         expect_equal(code, 0, out)
         script = open(os.path.join(d, "mallowscript.js")).read()
         expect_equal(main_code(script), "v_x=1;\nv_y=2;\n", "BOM, CR LF and footer")
+
+
+def test_preprocessed_and_commented_outputs():
+    with scratch() as d:
+        write(d, "inc/i.mwi", "w = 3\n")
+        source = 'IncludePath "inc"\nx = 1 : y$ = "a:b" ; note\nIncludeFile "i.mwi"\n! js();\n\nIf x\n  z = 2\nEndIf\n'
+        code, out, _ = compile_source(source, d, ["-pp", "pre.mw"])
+        expect_equal(code, 0, out)
+        expect_equal(open(os.path.join(d, "pre.mw"), encoding="utf-8-sig").read(),
+                     'IncludePath "inc"\nx = 1 :\ny$ = "a:b" \nw = 3\n! js();\n\nIf x\nz = 2\nEndIf\n',
+                     "preprocessed file")
+        _, _, plain = compile_source(source, d)
+        _, _, commented = compile_source(source, d, ["-c"])
+        expect_equal([l for l in commented.split("\n") if not l.startswith("//")],
+                     [l for l in plain.split("\n") if not l.startswith("//")], "-c adds comments only")
+        check('// x = 1 : y$ = "a:b" \n' in commented and "//\n// Mallowscript" not in commented, commented)
+        check("// \n// Mallowscript 3.10 (Linux - x64) generated code\n// \n// \n" in commented, commented)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,10 @@
+// Keyword table: the 92 reserved words, used by the declaration parsers to
+// refuse names that are keywords, and the type letters of suffixes.
+#pragma once
+#include <string>
+
+void BuildKeywordIndex();   // once, at start
+// 1 when the word, letter case ignored, is reserved.
+int LookupCompilerKeyword(const std::string& word);
+// 1 when the word is one of the type letters a b c d f i l q s u w.
+int IsTypeLetter(const std::string& word);
