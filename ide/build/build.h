@@ -3,6 +3,7 @@
 // block (key = value lines) in which a source stores its record and its editor state.
 #pragma once
 
+#include "platform/system/files.h"
 #include "preferences/preferencesettings.h"
 
 #include <array>
@@ -186,8 +187,6 @@ size_t ReadSettingsTrailer(CompileTarget& target, SourceSettingsFields* fields,
 
 // Text helpers shared by the settings readers and writers.
 namespace settings_text {
-std::string Latin1ToUtf8(std::string_view text);
-std::string Utf8ToLatin1(std::string_view text);   // characters above 255 become "?"
 std::string UpperAscii(std::string_view text);
 std::string Trim(std::string_view text);           // blanks and tabs at both ends
 std::string StripLineBreaks(std::string_view text); // CR, LF and tab removed
@@ -198,8 +197,9 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 // Relative paths of stored file names (the shell offers the same rules to the IDE).
 namespace paths {
 std::string Normalize(const std::string& path);
-std::string FolderOf(const std::string& path);     // with the final "/"
-std::string FilePart(const std::string& path);
+// The folder (with its final "/") and the file name of a path, as the platform splits them.
+inline std::string FolderOf(const std::string& path) { return pl::GetPathPart(path); }
+inline std::string FilePart(const std::string& path) { return pl::GetFilePart(path); }
 // FileName relative to BaseDirectory with "../" per level up; the normalised FileName
 // when four or more folders of the base lie below the common part, or either is not
 // absolute; "" for an empty FileName.

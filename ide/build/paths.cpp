@@ -28,16 +28,6 @@ std::string Normalize(const std::string& input) {
   return path;
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string FilePart(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string CreateRelativePath(const std::string& baseDirectory, const std::string& fileName) {
   if (fileName.empty()) return "";
   std::string base = Normalize(baseDirectory);

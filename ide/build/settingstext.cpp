@@ -1,40 +1,8 @@
-// Small text conversions of the settings readers and writers: encodings, case, trimming
+// Small text helpers of the settings readers and writers: case, trimming, line breaks
 // and the lenient numbers of the settings lines.
 #include "build.h"
 
 namespace settings_text {
-
-std::string Latin1ToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (c < 0x80) {
-      out += char(c);
-    } else {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
-std::string Utf8ToLatin1(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    unsigned char c = text[i];
-    size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    if (c < 0x80) {
-      out += char(c);
-    } else if (length == 2 && i + 1 < text.size()) {
-      unsigned code = ((c & 0x1F) << 6) | (text[i + 1] & 0x3F);
-      out += code < 256 ? char(code) : '?';
-    } else {
-      out += '?';
-    }
-    i += length;
-  }
-  return out;
-}
 
 std::string UpperAscii(std::string_view text) {
   std::string out(text);

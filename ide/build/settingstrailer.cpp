@@ -2,6 +2,8 @@
 // starting with "; IDE Options". Written after the code; found and cut off when read.
 #include "build.h"
 
+#include "platform/system/textcodec.h"
+
 namespace {
 
 const char* LineEnd(int newLineType) {
@@ -26,7 +28,7 @@ std::string FormatSettingsTrailer(const std::vector<std::string>& lines, int new
   for (const std::string& line : lines) {
     out += LineEnd(newLineType);
     out += "; ";
-    out += isUtf8 ? line : settings_text::Utf8ToLatin1(line);
+    out += isUtf8 ? line : pl::EncodeText(line, pl::TextEncoding::Ascii);
   }
   return out;
 }
@@ -40,7 +42,7 @@ size_t ReadSettingsTrailer(CompileTarget& target, SourceSettingsFields* fields,
     size_t lineBreak = end == 0 ? std::string_view::npos : text.find_last_of("\r\n", end - 1);
     if (lineBreak == std::string_view::npos) return text.size();  // the first line never counts
     std::string_view raw = text.substr(lineBreak + 1, end - lineBreak - 1);
-    std::string line = LeftTrimmed(isUtf8 ? std::string(raw) : settings_text::Latin1ToUtf8(raw));
+    std::string line = LeftTrimmed(isUtf8 ? std::string(raw) : pl::DecodeText(std::string(raw), pl::TextEncoding::Ascii));
     end = lineBreak;
     if (line.empty()) continue;
     if (line.starts_with("; IDE Options")) {

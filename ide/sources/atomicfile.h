@@ -1,6 +1,6 @@
-// Safe replacement of a file: the new contents go to a temporary file in the same
-// folder, every write is checked, then fsync and rename() over the target. On any
-// failure the old file stays as it was and the reason is returned.
+// Whole-file reads and safe replacement for the settings and project writers, in the
+// forms their callers use: the platform layer does the work (temporary file beside
+// the target, checked writes, fsync, rename; the old file stays on any failure).
 #pragma once
 
 #include <string>

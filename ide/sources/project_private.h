@@ -9,8 +9,6 @@
 // above the version this IDE reads).
 const XmlNode* FindProjectSection(const XmlNode& parent, std::string_view name);
 bool IsProjectRoot(const XmlNode& root);
-// 32 lower-case hex digits of the file as it is on disk now, "" when it cannot be read.
-std::string FileMD5(const std::string& path);
 int64_t ParseProjectDate(const std::string& text);  // 0 for "", -1 when it does not fit
 
 // Reads the sections of a parsed project file into the project, whose settings hold

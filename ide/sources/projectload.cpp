@@ -1,17 +1,12 @@
 // Opening a project: the file is checked and its version asked about before the old
 // project closes; then the model is read, the default target chosen, and the project's
 // files opened as its open mode says, with the questions about missing and changed files.
-#include "atomicfile.h"
 #include "project_private.h"
 
-#include <sys/stat.h>
+#include "platform/system/files.h"
+#include "platform/system/fingerprint.h"
 
 namespace {
-
-bool FileExists(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0;
-}
 
 void ResetSettingsBeforeReading(ProjectSettings& s, const std::string& fileName, const XmlNode& root,
                                 SourcesHost& host) {
@@ -46,11 +41,11 @@ void AskForMissingFile(ProjectFileEntry& entry, SourcesHost& host) {
 void OpenProjectFiles(ProjectModel& project, SourcesHost& host) {
   std::string changed;
   for (ProjectFileEntry& entry : project.ProjectFiles) {
-    if (!FileExists(entry.FileName)) {
+    if (!pl::FileExists(entry.FileName)) {
       AskForMissingFile(entry, host);
       continue;
     }
-    if (entry.Warn && FileMD5(entry.FileName) != entry.MD5) changed += "\n" + entry.FileName;
+    if (entry.Warn && pl::Md5FileFingerprint(entry.FileName) != entry.MD5) changed += "\n" + entry.FileName;
     if (OpensWithProject(entry, project.Settings.ProjectOpenMode)) host.OpenSourceFile(entry.FileName);
   }
   if (!changed.empty())

@@ -3,9 +3,10 @@
 // check and the choice of the default target.
 #include "project_private.h"
 
+#include "platform/system/files.h"
+
 #include <charconv>
 #include <cmath>
-#include <sys/stat.h>
 
 const char* const ProjectNamespace = "http://www.mallowscript.org/project";
 
@@ -132,8 +133,7 @@ bool IsProjectFile(const std::string& fileName) {
   std::string extension = filePart.substr(dot);
   for (char& c : extension) c = char(std::tolower((unsigned char)c));
   if (extension != ".mwp") return false;
-  struct stat info;
-  if (stat(fileName.c_str(), &info) == 0 && info.st_size >= 10485760) return false;
+  if (pl::FileSize(fileName) >= 10485760) return false;
   std::unique_ptr<XmlNode> root = ParseXmlFile(fileName);
   return root && IsProjectRoot(*root);
 }

@@ -4,6 +4,8 @@
 #include "project_private.h"
 #include "projectfields.h"
 
+#include "platform/system/fingerprint.h"
+
 #include <span>
 
 namespace {
@@ -40,7 +42,7 @@ void WriteFile(XmlNode& section, const ProjectFileEntry& entry, const std::strin
                              {"warn", entry.Warn}, {"lastopen", entry.LastOpen}, {"sortindex", entry.SortIndex}})
     config.SetAttribute(name, Number(value));
   if (entry.Panel) config.SetAttribute("panelstate", entry.PanelState);
-  if (entry.Warn) file.AddChild("fingerprint").SetAttribute("md5", FileMD5(entry.FileName));
+  if (entry.Warn) file.AddChild("fingerprint").SetAttribute("md5", pl::Md5FileFingerprint(entry.FileName));
 }
 
 void ValueChild(XmlNode& target, const char* name, const std::string& value, bool when) {

@@ -3,6 +3,7 @@
 #include "xmltree.h"
 
 #include "atomicfile.h"
+#include "platform/system/textcodec.h"
 
 #include <cstdint>
 #include <expat.h>
@@ -63,23 +64,13 @@ void XMLCALL OnText(void* data, const XML_Char* text, int length) {
 
 std::string Indent(int depth) { return std::string(size_t(depth) * 2, ' '); }
 
-// Characters XML 1.0 cannot carry are dropped, bytes that are no UTF-8 become U+FFFD,
-// so that a written project always reads back.
+// Control characters XML 1.0 cannot carry are dropped, and bytes that are no UTF-8
+// (surrogates and overlong forms included) become U+FFFD, so that a written project
+// always reads back.
 std::string XmlSafe(std::string_view text) {
   std::string out;
-  for (size_t i = 0; i < text.size();) {
-    unsigned char c = text[i];
-    if (c < 0x80) {
-      if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += char(c);
-      ++i;
-      continue;
-    }
-    size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    bool valid = length > 0 && i + length <= text.size() && c >= 0xC2 && c <= 0xF4;
-    for (size_t k = 1; valid && k < length; ++k) valid = (text[i + k] & 0xC0) == 0x80;
-    if (valid) out.append(text.substr(i, length)), i += length;
-    else out += "\xEF\xBF\xBD", ++i;
-  }
+  for (char c : pl::DecodeText(std::string(text), pl::TextEncoding::Utf8))
+    if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += c;
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,26 @@ bool WriteAll(int fd, const std::string& bytes) {
     done += size_t(n);
   }
   return true;
+}
+
+// Why a step of a write failed, with the system's reason from errno.
+bool Failed(std::string* error, const char* step, const std::string& path) {
+  if (error) *error = std::string(step) + " " + path + ": " + std::strerror(errno);
+  return false;
+}
+
+// A new file beside the target, created with 0666 so the umask applies as it does
+// to a plain create (mkstemp would fix 0600, and reading the umask is not thread-safe).
+int CreateBeside(const std::string& path, std::string& temporary) {
+  static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = path + ".";
+    for (int i = 0; i < 6; ++i) temporary += Letters[random() % (sizeof Letters - 1)];
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 bool StatPath(const std::string& path, struct stat& info) {
@@ -72,17 +93,21 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".XXXXXX";
-  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+bool WriteFileBytes(const std::string& path, const std::string& bytes, std::string* error) {
+  std::string temporary;
+  int fd = CreateBeside(path, temporary);
+  if (fd < 0) return Failed(error, "cannot create a file beside", path);
   struct stat old;
-  ::fchmod(fd, StatPath(path, old) ? (old.st_mode & 07777) : 0644);
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  if (StatPath(path, old)) ::fchmod(fd, old.st_mode & 07777);
+  const char* failedStep = !WriteAll(fd, bytes) ? "cannot write" : ::fsync(fd) != 0 ? "cannot flush" : nullptr;
+  int reason = errno;
+  if (::close(fd) != 0 && !failedStep) failedStep = "cannot close", reason = errno;
+  const std::string* failedPath = &temporary;
+  if (!failedStep && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  if (!failedStep) failedStep = "cannot replace", reason = errno, failedPath = &path;
   ::unlink(temporary.c_str());
-  return false;
+  errno = reason;
+  return Failed(error, failedStep, *failedPath);
 }
 
 bool AppendFileBytes(const std::string& path, const std::string& bytes) {

@@ -16,8 +16,11 @@ constexpr int64_t FileIsDirectory = -2;  // FileSize of a folder
 
 std::optional<std::string> ReadFileBytes(const std::string& path);
 // Writes through a temporary file beside the target and renames it over, so a
-// failed write never leaves a half-written file.
-bool WriteFileBytes(const std::string& path, const std::string& bytes);
+// failed write never leaves a half-written file. A replaced file keeps its
+// permissions; a new one gets 0666 less the umask. On failure, error (when given)
+// receives the step that failed and the system's reason ("cannot write ...: ...").
+bool WriteFileBytes(const std::string& path, const std::string& bytes,
+                    std::string* error = nullptr);
 bool AppendFileBytes(const std::string& path, const std::string& bytes);
 
 int64_t FileSize(const std::string& path);   // bytes, FileMissing or FileIsDirectory

@@ -2,6 +2,8 @@
 #include "platform/system/files.h"
 #include "test_support.h"
 
+#include <sys/stat.h>
+
 namespace pl {
 namespace {
 
@@ -34,6 +36,27 @@ TEST_F(FilesTest, FailedWriteLeavesTargetAndNoTemporaryFile) {
   std::vector<std::string> names;
   for (const DirectoryEntry& entry : ListDirectory(folder_)) names.push_back(entry.name);
   EXPECT_EQ(names, (std::vector<std::string>{"dir", "keep"}));
+}
+
+TEST_F(FilesTest, WriteSetsPermissionsAndNamesTheFailedStep) {
+  mode_t previousMask = ::umask(027);
+  bool written = WriteFileBytes(Path("new"), "1");
+  ::umask(previousMask);
+  ASSERT_TRUE(written);
+  struct stat info;
+  ASSERT_EQ(::stat(Path("new").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);   // as a plain create under that umask
+  ::chmod(Path("new").c_str(), 0600);
+  ASSERT_TRUE(WriteFileBytes(Path("new"), "2"));
+  ASSERT_EQ(::stat(Path("new").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);   // a replaced file keeps its own
+
+  std::string error;
+  EXPECT_FALSE(WriteFileBytes(Path("missing/file"), "x", &error));
+  EXPECT_EQ(error.rfind("cannot create a file beside " + Path("missing/file") + ": ", 0), 0u) << error;
+  ASSERT_TRUE(CreateDirectory(Path("dir")));
+  EXPECT_FALSE(WriteFileBytes(Path("dir"), "x", &error));
+  EXPECT_EQ(error.rfind("cannot replace " + Path("dir") + ": ", 0), 0u) << error;
 }
 
 TEST_F(FilesTest, ListingWithPatternsAndKinds) {
