@@ -199,7 +199,9 @@ class Serving(unittest.TestCase):
         finally:
             code, log = server.stop()
         self.assertEqual(code, 0)
-        lines = log.decode().splitlines()
+        # Each request thread writes its own line once its answer is out, so two
+        # quick requests may log in either order.
+        lines = sorted(log.decode().splitlines(), key=lambda line: "nothing" in line)
         self.assertEqual(len(lines), 2, lines)
         self.assertRegex(lines[0], r"^\d\d:\d\d:\d\d 127\.0\.0\.1 GET /app\.js 200 15$")
         self.assertIn("GET /nothing%0Aforged%20200%201 404", lines[1])
