@@ -3,6 +3,7 @@
 // marker and issue comments as item chains per line. State lives for one
 // ScanSourceText call; the scan drivers decide which lines it sees.
 #include <cctype>
+#include <new>
 
 #include "scanner_private.h"
 
@@ -402,7 +403,7 @@ void ScanDeclarationStatement(ScanState& state, const char*& cursor, int keyword
   int count = ScanDeclarationList(state, cursor, defaultType, scope, mode);
   if (keyword == KeywordDefine && count == 0 && line >= state.FirstLine && line <= state.LastLine) {
     ScanItem* item = AddScanItem(state.ScanLineArray, ItemDefaultType, line, NoPosition, NoPosition);
-    item->TypeText = defaultType;
+    if (item) item->TypeText = defaultType;
   }
 }
 
@@ -613,13 +614,22 @@ bool ScanSourceText(SourceScanData& scanData, const char* text, size_t length,
   state.ScanIsUtf8 = scanData.IsUtf8 != 0;
   std::vector<ScanLineEntry> saved;
   ScanLineEntry* lines = scanData.Lines.get();
-  if (detectChanges) saved.assign(lines + firstLine, lines + lastLine + 1);
+  bool changed = false;
+  if (detectChanges) {
+    // Without room for the old chains they are freed and the lines reported
+    // changed, so that the callers refresh rather than miss a change.
+    try {
+      saved.assign(lines + firstLine, lines + lastLine + 1);
+    } catch (const std::bad_alloc&) {
+      detectChanges = false;
+      changed = true;
+    }
+  }
   for (int line = firstLine; line <= lastLine; line++) {
     if (!detectChanges) FreeLineItems(lines[line].FirstItem);
     lines[line] = ScanLineEntry{};
   }
   ScanTokens(state, text, text + length);
-  bool changed = false;
   for (size_t i = 0; i < saved.size(); i++) {
     if (!changed && !SameItemChains(saved[i].FirstItem, lines[firstLine + int(i)].FirstItem))
       changed = true;

@@ -43,6 +43,26 @@ size_t MatchFragment(const std::string& key, size_t& p, const std::string& fragm
   return q;
 }
 
+// Splits `node` where its fragment and the key part on: the key ends inside
+// the fragment (keyRest empty) or goes on differently (a fork of two children).
+void SplitNode(NameIndexNode* node, size_t q, std::string_view keyRest, int64_t value) {
+  NameIndexNode* rest = SplitTail(node, q);
+  if (keyRest.empty()) {
+    node->Value = value;
+    node->Child = rest;
+    return;
+  }
+  NameIndexNode* other = NewNameIndexNode(keyRest, value);
+  node->Value = 0;
+  if (Unit(rest->Fragment, 0) < Unit(other->Fragment, 0)) {
+    node->Child = rest;
+    rest->NextSibling = other;
+  } else {
+    node->Child = other;
+    other->NextSibling = rest;
+  }
+}
+
 void Collect(NameIndexNode* node, std::vector<int64_t>& values) {
   for (; node; node = node->NextSibling) {
     if (node->Value) values.push_back(node->Value);
@@ -83,29 +103,11 @@ void NameIndexInsert(NameIndexNode*& root, std::string_view name, int64_t value)
       if (node->Value == 0) node->Value = value;
       return;
     }
-    if (fragmentDone) {
+    if (fragmentDone) {  // go on one level down; an empty level takes the rest
       link = &node->Child;
-      if (!node->Child) {
-        node->Child = NewNameIndexNode(std::string_view(key).substr(p), value);
-        return;
-      }
       continue;
     }
-    NameIndexNode* rest = SplitTail(node, q);
-    if (keyDone) {
-      node->Value = value;
-      node->Child = rest;
-      return;
-    }
-    NameIndexNode* other = NewNameIndexNode(std::string_view(key).substr(p), value);
-    node->Value = 0;
-    if (Unit(rest->Fragment, 0) < Unit(other->Fragment, 0)) {
-      node->Child = rest;
-      rest->NextSibling = other;
-    } else {
-      node->Child = other;
-      other->NextSibling = rest;
-    }
+    SplitNode(node, q, std::string_view(key).substr(p), value);
     return;
   }
 }

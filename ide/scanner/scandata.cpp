@@ -20,13 +20,10 @@ namespace {
 constexpr size_t BlockBytes = size_t(4) << 20;
 constexpr size_t ItemsPerBlock = BlockBytes / sizeof(ScanItem);
 
+// One block of items; the memory comes from AllocateBlock.
 struct ItemBlock {
   ScanItem* Items;
-  ItemBlock() {
-    void* memory = std::aligned_alloc(size_t(2) << 20, BlockBytes);
-    if (!memory) throw std::bad_alloc();
-    madvise(memory, BlockBytes, MADV_HUGEPAGE);
-    Items = static_cast<ScanItem*>(memory);
+  explicit ItemBlock(void* memory) : Items(static_cast<ScanItem*>(memory)) {
     for (size_t i = 0; i < ItemsPerBlock; i++) new (Items + i) ScanItem;
   }
   ItemBlock(const ItemBlock&) = delete;
@@ -37,17 +34,39 @@ struct ItemBlock {
   }
 };
 
-std::vector<std::unique_ptr<ItemBlock>> ItemBlocks;
-std::vector<ScanItem*> FreeItems;
+// The pool outlives every scan data, also those destroyed at exit, so it is
+// never destroyed itself.
+struct ItemPool {
+  std::vector<std::unique_ptr<ItemBlock>> Blocks;
+  std::vector<ScanItem*> FreeItems;
+};
+ItemPool& Pool() {
+  static ItemPool* pool = new ItemPool;
+  return *pool;
+}
+
+// Adds a block to the pool; false when memory cannot be had.
+bool GrowPool(ItemPool& pool) {
+  void* memory = std::aligned_alloc(size_t(2) << 20, BlockBytes);
+  if (!memory) return false;
+  madvise(memory, BlockBytes, MADV_HUGEPAGE);
+  try {
+    pool.FreeItems.reserve(pool.FreeItems.size() + ItemsPerBlock);
+    pool.Blocks.push_back(std::make_unique<ItemBlock>(memory));
+  } catch (const std::bad_alloc&) {
+    std::free(memory);
+    return false;
+  }
+  ScanItem* block = pool.Blocks.back()->Items;
+  for (size_t i = ItemsPerBlock; i-- > 0;) pool.FreeItems.push_back(block + i);
+  return true;
+}
 
 ScanItem* NewItem() {
-  if (FreeItems.empty()) {
-    ItemBlocks.push_back(std::make_unique<ItemBlock>());
-    ScanItem* block = ItemBlocks.back()->Items;
-    for (size_t i = ItemsPerBlock; i-- > 0;) FreeItems.push_back(block + i);
-  }
-  ScanItem* item = FreeItems.back();
-  FreeItems.pop_back();
+  ItemPool& pool = Pool();
+  if (pool.FreeItems.empty() && !GrowPool(pool)) return nullptr;
+  ScanItem* item = pool.FreeItems.back();
+  pool.FreeItems.pop_back();
   return item;
 }
 
@@ -59,7 +78,7 @@ void RecycleItem(ScanItem* item) {
   item->Name.clear();
   item->ModulePrefix.clear();
   item->TypeText.clear();
-  FreeItems.push_back(item);
+  Pool().FreeItems.push_back(item);
 }
 
 bool SameNoCase(std::string_view a, std::string_view b) {
@@ -97,6 +116,7 @@ const char* ScanItemKindName(int kind) {
 ScanItem* AddScanItem(ScanLineEntry* lines, int kind, int line, int position,
                       int length) {
   ScanItem* item = NewItem();
+  if (!item) return nullptr;
   item->Kind = int16_t(kind);
   item->Position = int16_t(uint16_t(position));
   item->Length = int16_t(uint16_t(length));

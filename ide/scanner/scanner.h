@@ -215,7 +215,9 @@ struct ProjectFileScan {
 
 // Answers one member query of the compiler: sends the request line (e.g.
 // "STRUCTURE\tPoint") and returns the answer lines as read, ending with
-// "OUTPUT\tCOMPLETE"; false when the compiler cannot be asked now.
+// "OUTPUT\tCOMPLETE". False when the compiler cannot be asked now (not ready,
+// or busy with a compilation whose answer lines must not be mixed in); the
+// reader must give up on a compiler that ended or went silent.
 using CompilerMemberQuery =
     std::function<bool(const std::string& request, std::vector<std::string>& answer)>;
 

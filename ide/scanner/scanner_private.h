@@ -29,6 +29,13 @@ inline void SkipBlanks(const char*& cursor) {
   while (IsBlankChar(*cursor)) cursor++;
 }
 bool NameStartsAt(const char* cursor);
+// The first line of a type text (closed-file bodies and import arguments follow).
+inline std::string FirstLineOf(const std::string& text) { return text.substr(0, text.find('\n')); }
+// Kinds of items that a backslash path can start from.
+inline bool IsPathItemKind(int kind) {
+  return kind == ItemVariable || kind == ItemArray || kind == ItemList || kind == ItemMap ||
+         kind == ItemCall;
+}
 std::string_view ReadIdentifier(const char*& cursor);
 std::string_view ReadModulePrefix(const char*& cursor);
 void SkipIdentifierChars(const char*& cursor);

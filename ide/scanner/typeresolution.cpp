@@ -5,8 +5,6 @@
 
 namespace {
 
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
-
 bool IsNativeType(const std::string& type) {
   if (type.size() == 1 && std::string_view("bawuclqifd").find(char(std::tolower((unsigned char)type[0]))) != std::string_view::npos)
     return true;
@@ -83,7 +81,7 @@ std::string ResolveLocally(const ScanWorkspace& workspace, SourceScanData& scanD
     if (!walker->ModulePrefix.empty()) continue;
     if (!SkipLocalBlock(scanData, line, walker)) break;
     if (!SameTextNoCase(walker->Name, item->Name)) continue;
-    std::string type = FirstLine(walker->TypeText);
+    std::string type = FirstLineOf(walker->TypeText);
     if (walker->Kind == ItemVariable && kind == ItemVariable) {
       if (!type.empty()) {
         decided = true;
@@ -139,7 +137,7 @@ std::string ResolveNameInModules(const ScanWorkspace& workspace, SourceScanData&
       return macro->TypeText;
     }
     auto qualified = [&](ScanItem* found) {
-      return QualifyTypeName(workspace, scanData, found, found->IndexLine, FirstLine(found->TypeText));
+      return QualifyTypeName(workspace, scanData, found, found->IndexLine, FirstLineOf(found->TypeText));
     };
     if (item->Kind == ItemCall) {
       for (int slot : {SlotProcedure, SlotDeclare}) {
@@ -177,7 +175,7 @@ std::string ResolveVariableType(const ScanWorkspace& workspace, ScanItem* item, 
   if (!workspace.ActiveSource || !workspace.ActiveSource->ScanData) return "";
   SourceScanData& scanData = *workspace.ActiveSource->ScanData;
   int64_t scope = item->Value;
-  std::string written = FirstLine(item->TypeText);
+  std::string written = FirstLineOf(item->TypeText);
   if (item->Kind != ItemCall && !written.empty())
     return QualifyTypeName(workspace, scanData, item, line, written);
   std::vector<std::string> modules;
