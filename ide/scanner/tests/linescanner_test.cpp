@@ -75,6 +75,18 @@ TEST_F(LineScanner, CallsContinuedOverLines) {
             "Call Foo =-1 | Variable a =-1 / Variable b =-1 | Variable c =-1 / Variable d =-1");
 }
 
+TEST_F(LineScanner, LineEndsAndContinuedHeaders) {
+  ExpectRows({
+      {"a\r\nb\rc\n", "Variable a =-1 / Variable b =-1 / Variable c =-1 / "},
+      {"Procedure P(a, ; TODO first\n  b.s)\nx",
+       "Keyword =74 | FoldStart | Procedure P <(a, b.s)> | Variable a =3 | Issue TODO first / "
+       "Variable b <s> =3 / Variable x =-1"},
+  });
+  TestSource latin(";- caf\xE9\nx = 1 ; TODO \xE9t\xE9", false);
+  EXPECT_EQ(DescribeAll(latin.ScanData),
+            "MarkerComment caf\xC3\xA9 / Variable x =-1 | Issue TODO \xC3\xA9t\xC3\xA9");
+}
+
 TEST_F(LineScanner, LabelsAndConstants) {
   ExpectRows({
       {"Start:", "Label Start =1"},
