@@ -260,6 +260,12 @@ TEST_F(FormCode, TestCodeMakesAProgram) {
   EXPECT_EQ(count("Declare OnOk(EventType)"), 1u);
   EXPECT_EQ(count("Procedure OnOk(EventType) : EndProcedure"), 1u);
   EXPECT_EQ(count("        Case #Button_"), 2u);
+  // A procedure bound to a menu entry and to a gadget is declared in both
+  // groups but defined once, so that the test program compiles.
+  w.gadgets.back().eventproc = "DoQuit";
+  code = GenerateFormCode(w, true, true);
+  EXPECT_EQ(count("Declare DoQuit("), 2u);
+  EXPECT_EQ(count("Procedure DoQuit("), 1u);
   EXPECT_NE(code.find("CatchImage(#Img_Main_0,?Img_Main_0)"), std::string::npos);
   EXPECT_NE(code.find("OpenMain()\n\nRepeat\n  event = WaitWindowEvent()\nUntil Main_Events(event) = #False\n\nEnd"
                       "\n\nDataSection\n  Img_Main_0: : IncludeBinary \"/tmp/open.png\"\nEndDataSection\n"),

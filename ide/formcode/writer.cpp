@@ -299,11 +299,18 @@ std::vector<std::string> GadgetProcedures(const Generation& g) {
 
 // Declarations (section 8) and test code stubs (section 12) name the same
 // procedures with the same parameters; only the wording around them differs.
-void WriteProcedureLines(Generation& g, std::string_view before, std::string_view after) {
-  for (const std::string& name : EventProcedures(g)) g.Line(std::string(before) + name + "(Event)" + std::string(after));
-  for (const std::string& name : GadgetProcedures(g)) g.Line(std::string(before) + name + "(EventType)" + std::string(after));
-  if (!g.window.eventproc.empty())
-    g.Line(std::string(before) + g.window.eventproc + "(Event, Window)" + std::string(after));
+// Declarations name a procedure once per group; a stub is written once in all,
+// since one procedure of one parameter answers both the menu and the gadget
+// calls, and a second definition of the same name would not compile.
+void WriteProcedureLines(Generation& g, std::string_view before, std::string_view after, bool onceInAll) {
+  std::set<std::string> written;
+  auto line = [&](const std::string& name, std::string_view parameters) {
+    if (onceInAll && !written.insert(name).second) return;
+    g.Line(std::string(before) + name + std::string(parameters) + std::string(after));
+  };
+  for (const std::string& name : EventProcedures(g)) line(name, "(Event)");
+  for (const std::string& name : GadgetProcedures(g)) line(name, "(EventType)");
+  if (!g.window.eventproc.empty()) line(g.window.eventproc, "(Event, Window)");
 }
 
 void WriteDeclarations(Generation& g) {
@@ -311,7 +318,7 @@ void WriteDeclarations(Generation& g) {
     g.Line("Declare ResizeGadgets" + g.window.variable + "()");
     g.Line("");
   }
-  WriteProcedureLines(g, "Declare ", "");
+  WriteProcedureLines(g, "Declare ", "", false);
   g.Line("");
 }
 
@@ -651,7 +658,7 @@ void WriteEventProcedure(Generation& g) {
 }
 
 void WriteTestCode(Generation& g) {
-  WriteProcedureLines(g, "Procedure ", " : EndProcedure");
+  WriteProcedureLines(g, "Procedure ", " : EndProcedure", true);
   g.Line("Open" + g.window.variable + "()");
   g.Line("");
   g.Line("Repeat");
