@@ -24,7 +24,6 @@ std::string UnquoteText(std::string_view argument, bool itemColumns = false);
 // decimal digits, stopping at the first other character; 0 without a number.
 int64_t NumericValue(std::string_view text);
 std::string Trim(std::string_view text);  // spaces only: tabs stay
-bool StartsWith(std::string_view text, std::string_view prefix);
 bool Contains(std::string_view text, std::string_view part);
 // Every occurrence of `from` replaced by `to`.
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
