@@ -150,6 +150,8 @@ int64_t ReadCoordinate(FormGadget& gadget, std::string argument, int axis);
 void PlaceInOpenList(FormParse& parse, FormGadget& gadget);
 // Raises the window's name counter for a default-style name ("Button_3").
 void RaiseNameCounter(FormWindow& window, std::string_view variable);
+// The trimmed names of a "|"-separated flag argument.
+std::vector<std::string> SplitFlagNames(std::string_view argument);
 // The OR of the designer bits of "|"-separated names in the given flag lists.
 int64_t FlagBits(std::string_view argument, const std::vector<FormFlagConstant>& flags);
 int64_t AnyKindFlagBits(std::string_view argument);

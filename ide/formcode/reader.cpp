@@ -64,17 +64,15 @@ void ReadGeometryLine(FormParse& parse, std::string_view line) {
   ApplyOwnGeometry(parse);
 }
 
+// Window flag names the kind table does not know are kept as custom flags.
 void ReadWindowFlags(FormWindow& window, const std::string& argument) {
-  window.flags = FlagBits(argument, FormFindKind(FormKindWindow)->flags);
-  bool single = argument.find('|') == std::string::npos;
-  for (size_t start = 0; start <= argument.size();) {
-    size_t bar = argument.find('|', start);
-    std::string name = Trim(std::string_view(argument).substr(start, bar == std::string::npos ? bar : bar - start));
-    bool known = FlagBits(name, FormFindKind(FormKindWindow)->flags) != 0;
+  const std::vector<FormFlagConstant>& known = FormFindKind(FormKindWindow)->flags;
+  window.flags = FlagBits(argument, known);
+  std::vector<std::string> names = SplitFlagNames(argument);
+  for (const std::string& name : names) {
     bool listed = std::find(window.customflags.begin(), window.customflags.end(), name) != window.customflags.end();
-    if (!name.empty() && !known && !listed && !(single && name == "0")) window.customflags.push_back(name);
-    if (bar == std::string::npos) break;
-    start = bar + 1;
+    bool noFlags = names.size() == 1 && name == "0";
+    if (!name.empty() && FlagBits(name, known) == 0 && !listed && !noFlags) window.customflags.push_back(name);
   }
 }
 

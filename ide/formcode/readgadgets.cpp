@@ -151,16 +151,21 @@ void RaiseNameCounter(FormWindow& window, std::string_view variable) {
   }
 }
 
-int64_t FlagBits(std::string_view argument, const std::vector<FormFlagConstant>& flags) {
-  int64_t bits = 0;
-  for (size_t start = 0; start <= argument.size();) {
+std::vector<std::string> SplitFlagNames(std::string_view argument) {
+  std::vector<std::string> names;
+  for (size_t start = 0;;) {
     size_t bar = argument.find('|', start);
-    std::string name = Trim(argument.substr(start, bar == std::string_view::npos ? bar : bar - start));
-    for (const FormFlagConstant& flag : flags)
-      if (flag.name == name) bits |= flag.bit;
-    if (bar == std::string_view::npos) break;
+    names.push_back(Trim(argument.substr(start, bar == std::string_view::npos ? bar : bar - start)));
+    if (bar == std::string_view::npos) return names;
     start = bar + 1;
   }
+}
+
+int64_t FlagBits(std::string_view argument, const std::vector<FormFlagConstant>& flags) {
+  int64_t bits = 0;
+  for (const std::string& name : SplitFlagNames(argument))
+    for (const FormFlagConstant& flag : flags)
+      if (flag.name == name) bits |= flag.bit;
   return bits;
 }
 
