@@ -22,6 +22,7 @@ std::string QuoteText(std::string_view text, bool itemColumns = false);
 std::string UnquoteText(std::string_view argument, bool itemColumns = false);
 // The runtime's numeric conversion: blanks, a sign, "$" hex, "%" binary or
 // decimal digits, stopping at the first other character; 0 without a number.
+// Magnitudes stop at 2^40.
 int64_t NumericValue(std::string_view text);
 std::string Trim(std::string_view text);  // spaces only: tabs stay
 bool Contains(std::string_view text, std::string_view part);

@@ -529,6 +529,7 @@ TEST_F(FormCode, ArgumentsAndNumbers) {
   for (const auto& [line, arguments] : rows) EXPECT_EQ(SplitArguments(line), arguments) << line;
   const std::pair<std::string_view, int64_t> numbers[] = {
     {"42", 42}, {" -7x", -7}, {"$ff", 255}, {"%101", 5}, {"+3", 3}, {"abc", 0}, {"", 0}, {"\t12", 12},
+    {"-99999999999999999999999", -(int64_t(1) << 40)}, {"$FFFFFFFFFFFFFFFFFFFF", int64_t(1) << 40},
   };
   for (auto [text, value] : numbers) EXPECT_EQ(NumericValue(text), value) << text;
   EXPECT_EQ(GetCallName("  x = Foo(\"a = b\")"), "Foo");

@@ -3,6 +3,8 @@
 // functions, shared by the reader and the writer.
 #include "ide/formcode/formcode_private.h"
 
+#include <algorithm>
+
 namespace {
 
 // Characters a quoted text writes as a Chr() piece, with their piece.
@@ -13,6 +15,10 @@ struct EscapedChar {
 constexpr EscapedChar Escapes[] = {
   {'"', "\" + Chr(34) + \""}, {'\n', "\" + Chr(10) + \""}, {'\r', "\" + Chr(13) + \""},
 };
+
+// Form code numbers are coordinates, sizes, colours and counters; holding them
+// within this bound keeps every sum and difference of them from overflowing.
+constexpr int64_t NumericLimit = int64_t(1) << 40;
 
 }  // namespace
 
@@ -57,16 +63,16 @@ int64_t NumericValue(std::string_view text) {
   int base = 10;
   if (i < text.size() && text[i] == '$') base = 16, i++;
   else if (i < text.size() && text[i] == '%') base = 2, i++;
-  uint64_t value = 0;
+  int64_t value = 0;
   for (; i < text.size(); i++) {
     char c = text[i];
     int digit = c >= '0' && c <= '9' ? c - '0'
               : c >= 'a' && c <= 'f' ? c - 'a' + 10
               : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99;
     if (digit >= base) break;
-    value = value * base + digit;
+    value = std::min(value * base + digit, NumericLimit);
   }
-  return negative ? -int64_t(value) : int64_t(value);
+  return negative ? -value : value;
 }
 
 std::string Trim(std::string_view text) {

@@ -2,6 +2,7 @@
 // (declarations, images, fonts, the open procedure with every gadget, the resize
 // and event procedures, test code, data section). One Generation per call.
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "ide/formcode/formcode_private.h"
