@@ -49,3 +49,26 @@ function(mallow_script_test name script)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "MALLOWSCRIPT_HOME=${MALLOW_HOME}/;MALLOW_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# mallow_gui_test(name SOURCES ... [LIBS ...]): a GoogleTest program that needs a
+# display. It runs as one CTest test under its own Xvfb server with openbox
+# (scripts/run-with-display.sh), so GUI tests can run in parallel.
+function(mallow_gui_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-with-display.sh $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "MALLOWSCRIPT_HOME=${MALLOW_HOME}/;MALLOW_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    TIMEOUT 300)
+endfunction()
+
+# mallow_gui_script_test(name script [args...]): a Python 3 black-box test that
+# needs a display, run like mallow_gui_test.
+function(mallow_gui_script_test name script)
+  add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-with-display.sh
+           python3 ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${ARGN})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "MALLOWSCRIPT_HOME=${MALLOW_HOME}/;MALLOW_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    TIMEOUT 300)
+endfunction()

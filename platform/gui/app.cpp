@@ -1,0 +1,122 @@
+// GUI start, the crash hook, desktop facts, the clipboard and the small
+// conversions the other GUI files share.
+#include "gui_private.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace pl {
+
+namespace {
+
+enum class GuiStart { NotTried, Started, Failed };
+GuiStart guiStart = GuiStart::NotTried;   // per process
+
+CrashHandler crashHandler;   // set by the IDE's crash handler module
+
+}  // namespace
+
+bool InitGui() {
+  if (guiStart == GuiStart::NotTried) {
+    XInitThreads();   // before any Xlib call: threads post events to the GUI
+    guiStart = gtk_init_check(nullptr, nullptr) ? GuiStart::Started : GuiStart::Failed;
+  }
+  return guiStart == GuiStart::Started;
+}
+
+bool IsGuiStarted() { return guiStart == GuiStart::Started; }
+
+void SetCrashHandler(CrashHandler handler) { crashHandler = std::move(handler); }
+
+void ReportCrash(const std::string& message, const std::string& file, int line) {
+  if (crashHandler) {
+    crashHandler(message, file, line);
+    return;
+  }
+  std::fprintf(stderr, "Fatal error: %s (%s line %d)\n", message.c_str(), file.c_str(), line);
+  std::abort();
+}
+
+int DoubleClickTime() {
+  int time = 400;
+  if (InitGui()) g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &time, nullptr);
+  return time;
+}
+
+double DesktopScale() { return 1.0; }
+
+int DesktopCount() {
+  return InitGui() ? gdk_display_get_n_monitors(gdk_display_get_default()) : 0;
+}
+
+Rect DesktopArea(int desktop) {
+  Rect area;
+  if (!InitGui()) return area;
+  GdkMonitor* monitor = gdk_display_get_monitor(gdk_display_get_default(), desktop);
+  if (!monitor) return area;
+  GdkRectangle geometry;
+  gdk_monitor_get_geometry(monitor, &geometry);
+  return Rect{geometry.x, geometry.y, geometry.width, geometry.height};
+}
+
+void DesktopPointer(int& x, int& y) {
+  x = y = 0;
+  if (!InitGui()) return;
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+  gdk_device_get_position(gdk_seat_get_pointer(seat), nullptr, &x, &y);
+}
+
+void SetClipboardText(const std::string& text) {
+  if (InitGui()) gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), text.c_str(), int(text.size()));
+}
+
+std::string GetClipboardText() {
+  if (!InitGui()) return "";
+  gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+  std::string result = text ? text : "";
+  g_free(text);
+  return result;
+}
+
+}  // namespace pl
+
+namespace pl::gui {
+
+GdkRGBA ToRgba(int color, double alpha) {
+  return GdkRGBA{((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0, alpha};
+}
+
+std::string ToMnemonic(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '_') out += "__";
+    else if (text[i] == '&' && i + 1 < text.size() && text[i + 1] == '&') out += '&', ++i;
+    else if (text[i] == '&') out += '_';
+    else out += text[i];
+  }
+  return out;
+}
+
+std::vector<std::string> SplitText(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+    if (end == std::string::npos) return parts;
+    start = end + 1;
+  }
+}
+
+int ShortcutFromKey(const GdkEventKey* key) {
+  guint keyval = key->keyval == GDK_KEY_ISO_Left_Tab ? GDK_KEY_Tab : gdk_keyval_to_upper(key->keyval);
+  int shortcut = int(keyval);
+  if (key->state & GDK_SHIFT_MASK) shortcut |= ShortcutShift;
+  if (key->state & GDK_CONTROL_MASK) shortcut |= ShortcutControl;
+  if (key->state & GDK_MOD1_MASK) shortcut |= ShortcutAlt;
+  return shortcut;
+}
+
+}  // namespace pl::gui

@@ -1,0 +1,25 @@
+// Fonts by caller-chosen number (-1: picked and returned), for gadgets and drawing.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace pl {
+
+enum FontStyle : int { FontBold = 1, FontItalic = 2 };
+
+int LoadFont(int number, const std::string& name, int size, int style = 0);   // size in points
+void FreeFont(int font);
+bool IsFont(int font);
+std::string FontName(int font);
+int FontSize(int font);
+int FontStyleOf(int font);
+// The desktop's GUI font, as "Name" and points.
+std::string DefaultFontName();
+int DefaultFontSize();
+// Called after the desktop's GUI font changed (not for our own font changes).
+void OnDefaultFontChanged(std::function<void()> callback);
+
+void* FontNative(int font);   // the PangoFontDescription*
+
+}  // namespace pl

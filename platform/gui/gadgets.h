@@ -1,0 +1,181 @@
+// Gadgets: every control of a window, by caller-chosen number (or -1: picked and
+// returned; -1 is also the failure result). Numbers are unique across windows.
+//
+// A gadget is created in the current gadget list: the window opened last, or
+// what UseGadgetList / OpenGadgetList made current. Its x/y are in the
+// coordinates of that parent (see windows.h for a window's gadget area). Gadgets
+// are placed absolutely and keep their natural size honest: GadgetRequiredSize is
+// what the gadget would like, whatever size it was given.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pl {
+
+enum class GadgetKind {
+  Button, ButtonImage, CheckBox, Option, Text, String, Editor, ComboBox, ListView,
+  ListIcon, Tree, Container, Frame, Panel, ScrollArea, Splitter, Image, ProgressBar,
+  TrackBar, ScrollBar, HyperLink, Shortcut, ExplorerList, ExplorerTree, ExplorerCombo,
+  Canvas, Scintilla, WebView, Count
+};
+
+// Creation flags, per kind.
+enum GadgetFlags : int {
+  ButtonToggle = 0x4,
+  CheckBoxRight = 0x1,        // text on the left of the box
+  CheckBoxThreeState = 0x4,
+  TextRight = 0x1, TextCenter = 0x2, TextBorder = 0x4,
+  StringNumeric = 0x10, StringPassword = 0x20, StringReadOnly = 0x40,
+  EditorReadOnly = 0x1, EditorWordWrap = 0x2, EditorTabNavigation = 0x4,
+  ComboEditable = 0x1, ComboImages = 0x8,
+  ListMultiSelect = 0x1, ListCheckBoxes = 0x2, ListGridLines = 0x4,
+  ContainerBorder = 0x4,
+  ScrollAreaBorder = 0x4,
+  SplitterVertical = 0x1, SplitterFirstFixed = 0x4, SplitterSecondFixed = 0x8,
+  ExplorerMultiSelect = 0x20, ExplorerNoParent = 0x400, ExplorerNoDirectories = 0x2000,
+  ExplorerComboEditable = 0x20000,
+  CanvasKeyboard = 0x1,       // takes the keyboard focus
+};
+
+// Gadget states: check boxes; list items (GetGadgetItemState bits).
+constexpr int StateUnchecked = 0, StateChecked = 1, StateInbetween = 2;
+constexpr int ItemSelected = 1, ItemChecked = 2, ItemExpanded = 4;
+
+// Colours are 0xRRGGBB; ColorDefault restores the theme's.
+constexpr int ColorDefault = -1;
+enum GadgetColorKind { GadgetFrontColor = 1, GadgetBackColor = 2 };
+
+// Attributes (Set/GetGadgetAttribute).
+enum GadgetAttribute : int {
+  AttributeMinimum = 1, AttributeMaximum = 2, AttributePageLength = 3,
+  SplitterFirstMinimum = 1, SplitterSecondMinimum = 2,   // side minimum sizes
+  PanelItemWidth = 1, PanelItemHeight = 2,               // inner page size
+  ScrollAreaInnerWidth = 1, ScrollAreaInnerHeight = 2,
+  ScrollAreaX = 3, ScrollAreaY = 4, ScrollAreaStep = 5,
+  TreeScrollY = 6,                                       // scroll offset in pixels
+  FrameLabelHeight = 7,
+  CanvasCursor = 8,     // a CursorShape
+};
+
+enum CursorShape : int {
+  CursorDefault = 0, CursorCross = 1, CursorText = 2, CursorHand = 3, CursorBusy = 4,
+  CursorDenied = 5, CursorMove = 6, CursorLeftRight = 7, CursorUpDown = 8,
+};
+
+int ButtonGadget(int number, int x, int y, int w, int h, const std::string& text, int flags = 0);
+int ButtonImageGadget(int number, int x, int y, int w, int h, int image, int flags = 0);
+int CheckBoxGadget(int number, int x, int y, int w, int h, const std::string& text, int flags = 0);
+// Consecutive option gadgets in one gadget list form one group.
+int OptionGadget(int number, int x, int y, int w, int h, const std::string& text);
+int TextGadget(int number, int x, int y, int w, int h, const std::string& text, int flags = 0);
+int StringGadget(int number, int x, int y, int w, int h, const std::string& text, int flags = 0);
+int EditorGadget(int number, int x, int y, int w, int h, int flags = 0);
+int ComboBoxGadget(int number, int x, int y, int w, int h, int flags = 0);
+int ListViewGadget(int number, int x, int y, int w, int h, int flags = 0);
+int ListIconGadget(int number, int x, int y, int w, int h, const std::string& firstColumn,
+                   int firstWidth, int flags = 0);
+int TreeGadget(int number, int x, int y, int w, int h, int flags = 0);
+int ContainerGadget(int number, int x, int y, int w, int h, int flags = 0);   // opens its list
+int FrameGadget(int number, int x, int y, int w, int h, const std::string& text);
+int PanelGadget(int number, int x, int y, int w, int h);                      // opens its list
+int ScrollAreaGadget(int number, int x, int y, int w, int h, int innerWidth, int innerHeight,
+                     int step = 10, int flags = 0);                            // opens its list
+// The two sides are containers; put gadgets in them with OpenGadgetList(splitter, 0/1)
+// or move a gadget into a side with SetSplitterSide.
+int SplitterGadget(int number, int x, int y, int w, int h, int flags = 0);
+int ImageGadget(int number, int x, int y, int w, int h, int image);
+int ProgressBarGadget(int number, int x, int y, int w, int h, int minimum, int maximum);
+int TrackBarGadget(int number, int x, int y, int w, int h, int minimum, int maximum);
+int ScrollBarGadget(int number, int x, int y, int w, int h, int minimum, int maximum,
+                    int pageLength, bool vertical);
+int HyperLinkGadget(int number, int x, int y, int w, int h, const std::string& text, int color);
+// Captures one key combination; its state is the shortcut (windows.h bits).
+int ShortcutGadget(int number, int x, int y, int w, int h, int shortcut);
+// A folder's entries; text is the folder (pattern after the last "/"), e.g. "/src/*.mw".
+int ExplorerListGadget(int number, int x, int y, int w, int h, const std::string& path, int flags = 0);
+int ExplorerTreeGadget(int number, int x, int y, int w, int h, const std::string& path, int flags = 0);
+int ExplorerComboGadget(int number, int x, int y, int w, int h, const std::string& path, int flags = 0);
+int CanvasGadget(int number, int x, int y, int w, int h, int flags = 0);
+
+// The current gadget list.
+bool UseGadgetList(int window);
+// Makes a container, a panel page (item index; -1 the last), a scroll area or a
+// splitter side (0, 1) current; CloseGadgetList goes back to the one before.
+bool OpenGadgetList(int gadget, int item = -1);
+void CloseGadgetList();
+// Moves an existing gadget into a splitter side, where it fills the side; what
+// was there is taken out (hidden, not freed) and may be put somewhere else again.
+void SetSplitterSide(int splitter, int side, int gadget);
+int GetSplitterSide(int splitter, int side);    // the gadget filling it, or -1
+
+void FreeGadget(int gadget);
+bool IsGadget(int gadget);
+GadgetKind GetGadgetKind(int gadget);           // Count when there is no such gadget
+int GadgetWindow(int gadget);
+
+void ResizeGadget(int gadget, int x, int y, int w, int h);   // Ignore keeps a value
+int GadgetX(int gadget);
+int GadgetY(int gadget);
+int GadgetWidth(int gadget);
+int GadgetHeight(int gadget);
+void GadgetRequiredSize(int gadget, int& width, int& height);
+void HideGadget(int gadget, bool hide);
+bool IsGadgetHidden(int gadget);
+void DisableGadget(int gadget, bool disable);
+void SetActiveGadget(int gadget);
+int GetActiveGadget();                          // the focused gadget, or -1
+void SetGadgetToolTip(int gadget, const std::string& text);
+void SetGadgetFont(int gadget, int font);       // font -1: the default
+void SetGadgetColor(int gadget, int colorKind, int color);
+int GetGadgetColor(int gadget, int colorKind);
+void RedrawGadget(int gadget);
+
+// Text: label, field contents, selected item's text, a panel's current tab title.
+void SetGadgetText(int gadget, const std::string& text);
+std::string GetGadgetText(int gadget);
+// State: check state, value, selected index (-1 none), position, shortcut.
+void SetGadgetState(int gadget, int state);
+int GetGadgetState(int gadget);
+void SetGadgetAttribute(int gadget, int attribute, int value);
+int GetGadgetAttribute(int gadget, int attribute);
+void SetGadgetData(int gadget, intptr_t data);
+intptr_t GetGadgetData(int gadget);
+
+// Items of lists, combo boxes, trees and panels. position -1 appends. In a tree,
+// level (0 the top) places the item under the nearest earlier item one level up.
+// In a ListIcon the text holds the columns separated by LF.
+int AddGadgetItem(int gadget, int position, const std::string& text, int image = -1, int level = 0);
+void RemoveGadgetItem(int gadget, int item);
+void ClearGadgetItems(int gadget);
+int CountGadgetItems(int gadget);
+void SetGadgetItemText(int gadget, int item, const std::string& text, int column = 0);
+std::string GetGadgetItemText(int gadget, int item, int column = 0);
+void SetGadgetItemState(int gadget, int item, int state);   // ItemSelected | ItemChecked | ItemExpanded
+int GetGadgetItemState(int gadget, int item);
+void SetGadgetItemData(int gadget, int item, intptr_t data);
+intptr_t GetGadgetItemData(int gadget, int item);
+void SetGadgetItemImage(int gadget, int item, int image);
+void SetGadgetItemColor(int gadget, int item, int colorKind, int color);
+int GetGadgetItemLevel(int gadget, int item);   // trees
+
+// ListIcon columns.
+void AddGadgetColumn(int gadget, int position, const std::string& title, int width);
+void RemoveGadgetColumn(int gadget, int column);
+int CountGadgetColumns(int gadget);
+void SetGadgetColumnTitle(int gadget, int column, const std::string& title);
+void SetGadgetColumnWidth(int gadget, int column, int width);
+int GetGadgetColumnWidth(int gadget, int column);
+// Bulk updates: while frozen the view is detached from its items.
+void FreezeGadget(int gadget, bool freeze);
+
+// Drag and drop. A drag started from a list or tree (on GadgetDragStart) carries
+// local files; EnableGadgetDrop makes a gadget a target for files or text.
+void DragFiles(int gadget, const std::string& pathsSeparatedByLf);
+void DragText(int gadget, const std::string& text);
+void EnableGadgetDrop(int gadget, bool files, bool text);
+
+void* GadgetNative(int gadget);    // the outer GtkWidget* as placed in its parent
+void* GadgetInnerNative(int gadget);   // the widget doing the work (e.g. the tree view)
+
+}  // namespace pl

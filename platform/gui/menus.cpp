@@ -1,0 +1,253 @@
+// Menus: menu bars and popups by number, items by number within a menu, image
+// items built from a box with an icon and a label (the stock image item is
+// deprecated), shortcut texts right-aligned as accelerator labels.
+#include "gui_private.h"
+
+#include "platform/gui/menus.h"
+
+namespace pl::gui {
+
+namespace {
+
+struct MenuRecord {
+  int number = -1;
+  int window = -1;                 // -1 for popups
+  GtkWidget* shell = nullptr;      // GtkMenuBar or GtkMenu (referenced by us)
+  bool withImages = false;
+  std::map<int, GtkWidget*> items;  // item number -> GtkMenuItem
+};
+
+std::map<int, std::unique_ptr<MenuRecord>> menuRegistry;   // per process
+MenuRecord* building = nullptr;          // the menu being built
+std::vector<GtkWidget*> openShells;      // where items go: the last title or sub-menu
+
+bool IsMenuNumberUsed(int number) { return menuRegistry.count(number) != 0; }
+
+MenuRecord* FindMenu(int number) {
+  auto found = menuRegistry.find(number);
+  return found == menuRegistry.end() ? nullptr : found->second.get();
+}
+
+void OnActivate(GtkMenuItem* item, gpointer) {
+  if (g_object_get_data(G_OBJECT(item), "pl-updating")) return;
+  MenuRecord* menu = FindMenu(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), "pl-menu")));
+  if (!menu) return;
+  Event event;
+  event.kind = EventKind::Menu;
+  event.window = menu->window;
+  event.menuItem = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), "pl-item"));
+  if (menu->window == -1) event.window = int(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(menu->shell), "pl-shown-in")));
+  RaiseEvent(event);
+}
+
+// The item's child: [icon] label [shortcut text].
+GtkWidget* ItemContent(const std::string& text, int image, bool withImages) {
+  std::vector<std::string> parts = SplitText(text, '\t');
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+  if (withImages) {
+    GtkWidget* icon = ImagePixbuf(image) ? gtk_image_new_from_pixbuf(ImagePixbuf(image)) : gtk_image_new();
+    gtk_widget_set_size_request(icon, 16, 16);
+    gtk_box_pack_start(GTK_BOX(box), icon, FALSE, FALSE, 0);
+  }
+  GtkWidget* label = gtk_label_new_with_mnemonic(ToMnemonic(parts[0]).c_str());
+  gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
+  gtk_box_pack_start(GTK_BOX(box), label, TRUE, TRUE, 0);
+  if (parts.size() > 1) {
+    GtkWidget* accelerator = gtk_label_new(parts[1].c_str());
+    gtk_style_context_add_class(gtk_widget_get_style_context(accelerator), "accelerator");
+    gtk_box_pack_end(GTK_BOX(box), accelerator, FALSE, FALSE, 0);
+  }
+  return box;
+}
+
+GtkWidget* CurrentShell() { return openShells.empty() ? nullptr : openShells.back(); }
+
+void AppendItem(GtkWidget* item, int number) {
+  GtkWidget* shell = CurrentShell();
+  if (!building || !shell) {
+    g_object_ref_sink(item);
+    g_object_unref(item);
+    return;
+  }
+  g_object_set_data(G_OBJECT(item), "pl-menu", GINT_TO_POINTER(building->number));
+  g_object_set_data(G_OBJECT(item), "pl-item", GINT_TO_POINTER(number));
+  if (number >= 0) {
+    building->items[number] = item;
+    g_signal_connect(item, "activate", G_CALLBACK(OnActivate), nullptr);
+  }
+  gtk_menu_shell_append(GTK_MENU_SHELL(shell), item);
+  gtk_widget_show_all(item);
+}
+
+GtkWidget* FindItem(int menu, int item) {
+  MenuRecord* record = FindMenu(menu);
+  if (!record) return nullptr;
+  auto found = record->items.find(item);
+  return found == record->items.end() ? nullptr : found->second;
+}
+
+int StartMenu(int number, int window, GtkWidget* shell, bool withImages) {
+  number = ChooseNumber(number, IsMenuNumberUsed);
+  FreeMenu(number);
+  auto record = std::make_unique<MenuRecord>();
+  record->number = number;
+  record->window = window;
+  record->shell = GTK_WIDGET(g_object_ref_sink(shell));
+  record->withImages = withImages;
+  building = record.get();
+  openShells.assign(1, shell);
+  menuRegistry[number] = std::move(record);
+  return number;
+}
+
+}  // namespace
+
+}  // namespace pl::gui
+
+namespace pl {
+
+using namespace gui;
+
+int CreateMenu(int number, int window, bool withImages) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || number < -1) return -1;
+  if (record->menuBar) gtk_widget_destroy(record->menuBar);
+  for (auto& [key, menu] : menuRegistry) {
+    if (menu->window == window) {
+      FreeMenu(key);
+      break;
+    }
+  }
+  GtkWidget* bar = gtk_menu_bar_new();
+  record->menuBar = bar;
+  gtk_box_pack_start(GTK_BOX(record->layout), bar, FALSE, FALSE, 0);
+  gtk_box_reorder_child(GTK_BOX(record->layout), bar, 0);
+  gtk_widget_show(bar);
+  int result = StartMenu(number, window, bar, withImages);
+  openShells.clear();   // a menu bar takes titles first
+  openShells.push_back(nullptr);
+  return result;
+}
+
+int CreatePopupMenu(int number, bool withImages) {
+  if (!InitGui() || number < -1) return -1;
+  return StartMenu(number, -1, gtk_menu_new(), withImages);
+}
+
+void FreeMenu(int menu) {
+  auto found = menuRegistry.find(menu);
+  if (found == menuRegistry.end()) return;
+  if (building == found->second.get()) building = nullptr, openShells.clear();
+  GtkWidget* shell = found->second->shell;
+  if (WindowRecord* window = FindWindowRecord(found->second->window)) {
+    if (window->menuBar == shell) window->menuBar = nullptr;
+  }
+  menuRegistry.erase(found);
+  gtk_widget_destroy(shell);
+  g_object_unref(shell);
+}
+
+bool IsMenu(int menu) { return FindMenu(menu) != nullptr; }
+
+}  // namespace pl
+
+namespace pl::gui {
+
+void ForgetWindowMenus(int window) {
+  std::vector<int> numbers;
+  for (auto& [number, menu] : menuRegistry) {
+    if (menu->window == window) numbers.push_back(number);
+  }
+  for (int number : numbers) FreeMenu(number);
+}
+
+}  // namespace pl::gui
+
+namespace pl {
+
+void MenuTitle(const std::string& text) {
+  if (!building || !GTK_IS_MENU_BAR(building->shell)) return;
+  GtkWidget* title = gtk_menu_item_new_with_mnemonic(ToMnemonic(text).c_str());
+  GtkWidget* submenu = gtk_menu_new();
+  gtk_menu_item_set_submenu(GTK_MENU_ITEM(title), submenu);
+  gtk_menu_shell_append(GTK_MENU_SHELL(building->shell), title);
+  gtk_widget_show_all(title);
+  openShells.assign(1, submenu);
+}
+
+void MenuItem(int item, const std::string& text, int image) {
+  if (!building) return;
+  GtkWidget* widget = gtk_menu_item_new();
+  gtk_container_add(GTK_CONTAINER(widget), ItemContent(text, image, building->withImages));
+  AppendItem(widget, item);
+}
+
+void MenuCheckItem(int item, const std::string& text) {
+  if (!building) return;
+  GtkWidget* widget = gtk_check_menu_item_new();
+  gtk_container_add(GTK_CONTAINER(widget), ItemContent(text, -1, false));
+  AppendItem(widget, item);
+}
+
+void MenuBar() { AppendItem(gtk_separator_menu_item_new(), -1); }
+
+void OpenSubMenu(const std::string& text, int image) {
+  if (!building || !CurrentShell()) return;
+  GtkWidget* widget = gtk_menu_item_new();
+  gtk_container_add(GTK_CONTAINER(widget), ItemContent(text, image, building->withImages));
+  GtkWidget* submenu = gtk_menu_new();
+  gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), submenu);
+  AppendItem(widget, -1);
+  openShells.push_back(submenu);
+}
+
+void CloseSubMenu() {
+  if (openShells.size() > 1) openShells.pop_back();
+}
+
+void SetMenuItemState(int menu, int item, bool checked) {
+  GtkWidget* widget = FindItem(menu, item);
+  if (!widget || !GTK_IS_CHECK_MENU_ITEM(widget)) return;
+  g_object_set_data(G_OBJECT(widget), "pl-updating", GINT_TO_POINTER(1));
+  gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), checked);
+  g_object_set_data(G_OBJECT(widget), "pl-updating", nullptr);
+}
+
+bool GetMenuItemState(int menu, int item) {
+  GtkWidget* widget = FindItem(menu, item);
+  return widget && GTK_IS_CHECK_MENU_ITEM(widget) && gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(widget));
+}
+
+void DisableMenuItem(int menu, int item, bool disable) {
+  if (GtkWidget* widget = FindItem(menu, item)) gtk_widget_set_sensitive(widget, !disable);
+}
+
+void SetMenuItemText(int menu, int item, const std::string& text) {
+  GtkWidget* widget = FindItem(menu, item);
+  MenuRecord* record = FindMenu(menu);
+  if (!widget || !record) return;
+  gtk_container_remove(GTK_CONTAINER(widget), gtk_bin_get_child(GTK_BIN(widget)));
+  gtk_container_add(GTK_CONTAINER(widget), ItemContent(text, -1, record->withImages && !GTK_IS_CHECK_MENU_ITEM(widget)));
+  gtk_widget_show_all(widget);
+}
+
+void DisplayPopupMenu(int menu, int window) {
+  MenuRecord* record = FindMenu(menu);
+  WindowRecord* owner = FindWindowRecord(window);
+  if (!record || !GTK_IS_MENU(record->shell)) return;
+  g_object_set_data(G_OBJECT(record->shell), "pl-shown-in", GINT_TO_POINTER(window));
+  if (owner && !gtk_menu_get_attach_widget(GTK_MENU(record->shell))) {
+    gtk_menu_attach_to_widget(GTK_MENU(record->shell), owner->window, nullptr);
+  }
+  gtk_menu_popup_at_pointer(GTK_MENU(record->shell), nullptr);
+}
+
+int MenuBarHeight(int window) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !record->menuBar || !gtk_widget_get_visible(record->menuBar)) return 0;
+  int natural = 0;
+  gtk_widget_get_preferred_height(record->menuBar, nullptr, &natural);
+  return natural;
+}
+
+}  // namespace pl

@@ -1,0 +1,59 @@
+// Menus, toolbars and status bars, each by caller-chosen number (-1: picked and
+// returned). Menu items, shortcuts and toolbar buttons all deliver Menu events
+// carrying the item number.
+//
+// Item texts: "&" marks the mnemonic, "&&" is a literal "&"; a TAB splits the text
+// from a shortcut text shown right-aligned ("Save\tCtrl+S").
+#pragma once
+
+#include <string>
+
+namespace pl {
+
+// The menu bar of a window; the items that follow go into it until the next
+// menu is made. Image menus show an icon column.
+int CreateMenu(int number, int window, bool withImages = false);
+// A popup menu, shown with DisplayPopupMenu.
+int CreatePopupMenu(int number, bool withImages = false);
+void FreeMenu(int menu);
+bool IsMenu(int menu);
+
+// Building: titles (menu bars only), items, sub-menus and separators go into the
+// menu made last, or the sub-menu opened last.
+void MenuTitle(const std::string& text);
+void MenuItem(int item, const std::string& text, int image = -1);
+void MenuCheckItem(int item, const std::string& text);
+void MenuBar();                       // a separator
+void OpenSubMenu(const std::string& text, int image = -1);
+void CloseSubMenu();
+
+void SetMenuItemState(int menu, int item, bool checked);
+bool GetMenuItemState(int menu, int item);
+void DisableMenuItem(int menu, int item, bool disable);
+void SetMenuItemText(int menu, int item, const std::string& text);
+void DisplayPopupMenu(int menu, int window);   // at the pointer
+int MenuBarHeight(int window);                 // 0 without a menu bar
+
+// Toolbars: one per window, at the top of the window under the menu bar.
+int CreateToolbar(int number, int window);
+void FreeToolbar(int toolbar);
+void ToolbarImageButton(int toolbar, int item, int image, bool toggle = false);
+void ToolbarSeparator(int toolbar);
+void ToolbarToolTip(int toolbar, int item, const std::string& text);
+void SetToolbarButtonState(int toolbar, int item, bool pressed);
+bool GetToolbarButtonState(int toolbar, int item);
+void DisableToolbarButton(int toolbar, int item, bool disable);
+void HideToolbar(int toolbar, bool hide);
+int ToolbarHeight(int toolbar);                // 0 when hidden or missing
+
+// Status bars: fields left to right; width StatusFieldRest takes what is left.
+constexpr int StatusFieldRest = -1;
+constexpr int StatusFieldBorderless = 0x1;
+int CreateStatusBar(int number, int window);
+void FreeStatusBar(int statusBar);
+void AddStatusBarField(int statusBar, int width, int flags = 0);
+void StatusBarText(int statusBar, int field, const std::string& text);
+std::string GetStatusBarText(int statusBar, int field);
+int StatusBarHeight(int statusBar);
+
+}  // namespace pl

@@ -1,0 +1,83 @@
+// The Scintilla gadget through its typed messages, and the web view calling a
+// bound function whose JSON argument reaches the IDE side.
+#include "gui_test_support.h"
+
+#include "platform/gui/gadgets.h"
+#include "platform/gui/scintilla.h"
+#include "platform/gui/webview.h"
+#include "platform/gui/windows.h"
+#include "platform/system/json.h"
+
+namespace pl {
+namespace {
+
+
+class EditorWebTest : public testing::GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    window_ = OpenWindow(-1, 30, 30, 800, 600, "Editor", WindowTitleBar | WindowResizable);
+    ASSERT_NE(window_, -1);
+  }
+  void TearDown() override { CloseWindow(window_); }
+  int window_ = -1;
+};
+
+TEST_F(EditorWebTest, ScintillaTextThroughMessages) {
+  std::vector<int> codes;
+  int editor = ScintillaGadget(-1, 0, 0, 600, 400, [&](int, const SCNotification& n) { codes.push_back(int(n.nmhdr.code)); });
+  ASSERT_NE(editor, -1);
+  EXPECT_EQ(GetGadgetKind(editor), GadgetKind::Scintilla);
+  const std::string source = "Procedure Main()\n  Debug \"Gr\xC3\xBC\xC3\x9F" "e\"\nEndProcedure\n";
+  sci::SetText(editor, source);
+  EXPECT_EQ(sci::GetText(editor), source);
+  EXPECT_EQ(GetGadgetText(editor), source);
+  EXPECT_EQ(sci::GetLineCount(editor), 4);
+  EXPECT_EQ(sci::GetLine(editor, 1), "  Debug \"Gr\xC3\xBC\xC3\x9F" "e\"\n");
+  EXPECT_EQ(sci::GetTextRange(editor, 0, 9), "Procedure");
+  EXPECT_EQ(sci::LineFromPosition(editor, sci::PositionFromLine(editor, 2)), 2);
+  sci::SetTargetRange(editor, 0, sci::GetLength(editor));
+  EXPECT_EQ(sci::SearchInTarget(editor, "Debug"), 19);
+  sci::ReplaceTarget(editor, "Print");
+  EXPECT_NE(sci::GetText(editor).find("Print \"Gr"), std::string::npos);
+  EXPECT_TRUE(sci::IsModified(editor));
+  sci::SetSavePoint(editor);
+  EXPECT_FALSE(sci::IsModified(editor));
+  sci::Undo(editor);
+  EXPECT_NE(sci::GetText(editor).find("Debug"), std::string::npos);
+  sci::StyleSetFore(editor, 1, 0xFF0000);
+  sci::StartStyling(editor, 0);
+  sci::SetStyling(editor, 9, 1);
+  EXPECT_EQ(sci::GetStyleAt(editor, 3), 1);
+  EXPECT_EQ(sci::MarkerAdd(editor, 1, 2) >= 0, true);
+  EXPECT_EQ(sci::MarkerGet(editor, 1), 1 << 2);
+  SetGadgetText(editor, "replaced");
+  EXPECT_EQ(sci::GetText(editor), "replaced");
+  EXPECT_NE(std::find(codes.begin(), codes.end(), SCN_MODIFIED), codes.end()) << "notifications reach the callback";
+}
+
+TEST_F(EditorWebTest, PageCallsTheBoundFunction) {
+  int view = WebViewGadget(-1, 0, 0, 700, 500);
+  ASSERT_NE(view, -1);
+  std::vector<std::string> received;
+  WebViewBind(view, "mallowDebug", [&](int gadget, const std::string& json) {
+    EXPECT_EQ(gadget, view);
+    received.push_back(json);
+  });
+  WebViewBind(view, "bad name();", [](int, const std::string&) {});   // refused: not an identifier
+  WebViewLoadHtml(view,
+                  "<html><body><script>"
+                  "window.mallowDebug({cmd: 'init', n: 42, text: 'a \"quoted\" \\u00fc'});"
+                  "window.mallowDebug([1, 2]);"
+                  "</script></body></html>");
+  ASSERT_TRUE(testing::WaitUntil([&] { return received.size() >= 2; }, 20000)) << "the page never called the bound function";
+  std::optional<Json> first = ParseJson(received[0]);
+  ASSERT_TRUE(first) << received[0];
+  EXPECT_EQ((*first)["cmd"], "init");
+  EXPECT_EQ((*first)["n"], 42);
+  EXPECT_EQ((*first)["text"], "a \"quoted\" \xC3\xBC");
+  EXPECT_EQ(received[1], "[1,2]");
+}
+
+}  // namespace
+}  // namespace pl

@@ -1,0 +1,224 @@
+// The event queue: order, posts from threads, nested polls inside a handler,
+// timers, keyboard shortcuts (Tab included) ahead of the focused gadget, the
+// synchronous size callback, and drops.
+#include "gui_test_support.h"
+
+#include "platform/gui/gadgets.h"
+#include "platform/gui/windows.h"
+#include "platform/system/process.h"
+
+#include <gtk/gtk.h>
+
+#include <atomic>
+#include <thread>
+
+namespace pl {
+namespace {
+
+using testing::DrainEvents;
+using testing::Settle;
+using testing::WaitFor;
+
+class EventTest : public testing::GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    window_ = OpenWindow(-1, 50, 50, 400, 300, "Events", WindowCloseButton | WindowTitleBar | WindowResizable);
+    ASSERT_NE(window_, -1);
+    Settle(300);
+  }
+  void TearDown() override { CloseWindow(window_); }
+
+  Event Custom(int type) {
+    Event event;
+    event.kind = EventKind::Custom;
+    event.window = window_;
+    event.type = type;
+    return event;
+  }
+
+  int window_ = -1;
+};
+
+TEST_F(EventTest, PostedEventsArriveInOrderFromAnyThread) {
+  for (int i = 0; i < 5; ++i) PostEvent(Custom(i));
+  std::vector<int> order;
+  ASSERT_TRUE(WaitFor([&](const Event& e) {
+    if (e.kind == EventKind::Custom) order.push_back(e.type);
+    return order.size() == 5;
+  }));
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+
+  constexpr int Threads = 4, PerThread = 50;
+  std::vector<std::thread> posters;
+  for (int t = 0; t < Threads; ++t) {
+    posters.emplace_back([&, t] {
+      for (int i = 0; i < PerThread; ++i) {
+        Event event = Custom(1000 + t);
+        event.value = i;
+        PostEvent(event);
+      }
+    });
+  }
+  std::map<int, std::vector<intptr_t>> received;
+  int count = 0;
+  bool all = WaitFor([&](const Event& e) {
+    if (e.kind == EventKind::Custom) received[e.type].push_back(e.value), ++count;
+    return count == Threads * PerThread;
+  }, 10000);
+  for (std::thread& poster : posters) poster.join();
+  ASSERT_TRUE(all) << count;
+  for (auto& [type, values] : received) {
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << "posts of one thread stay in order";
+  }
+}
+
+TEST_F(EventTest, NestedPollsInsideAHandlerLoseNothing) {
+  // A handler that flushes the queue itself, as FlushEvents does, while the
+  // outer loop is still handling the first event.
+  std::vector<int> handled;
+  std::function<void(const Event&)> handle = [&](const Event& event) {
+    if (event.kind != EventKind::Custom) return;
+    handled.push_back(event.type);
+    if (event.type == 0) {
+      PostEvent(Custom(10));
+      for (Event inner = PollEvent(); handled.size() < 4; inner = PollEvent()) handle(inner);
+    }
+  };
+  for (int type : {0, 1, 2}) PostEvent(Custom(type));
+  ASSERT_TRUE(WaitFor([&](const Event& e) {
+    handle(e);
+    return handled.size() >= 4;
+  }));
+  EXPECT_EQ(handled, (std::vector<int>{0, 1, 2, 10}));
+  EXPECT_EQ(PollEvent().kind, EventKind::None);
+}
+
+TEST_F(EventTest, TimersFireAndStop) {
+  ASSERT_TRUE(AddWindowTimer(window_, 7, 30));
+  int fired = 0;
+  ASSERT_TRUE(WaitFor([&](const Event& e) {
+    if (e.kind == EventKind::Timer && e.window == window_ && e.timer == 7) ++fired;
+    return fired == 3;
+  }));
+  RemoveWindowTimer(window_, 7);
+  Settle(50);
+  DrainEvents();
+  EXPECT_FALSE(WaitFor([&](const Event& e) { return e.kind == EventKind::Timer; }, 200));
+  EXPECT_FALSE(AddWindowTimer(-12345, 1, 10));
+}
+
+TEST_F(EventTest, ShortcutsFireBeforeTheFocusedGadget) {
+  int field = StringGadget(-1, 10, 10, 200, 30, "text");
+  int other = StringGadget(-1, 10, 50, 200, 30, "");
+  AddKeyboardShortcut(window_, 0xFF09, 501);                                   // Tab
+  AddKeyboardShortcut(window_, 0xFF0D, 502);                                   // Return
+  AddKeyboardShortcut(window_, 'N' | ShortcutControl, 503);                    // Ctrl+N
+  AddKeyboardShortcut(window_, 0xFF09 | ShortcutShift | ShortcutControl, 504); // Ctrl+Shift+Tab
+  SetActiveWindow(window_);
+  SetActiveGadget(field);
+  Settle(200);
+  auto press = [&](guint keyval, GdkModifierType modifiers) {
+    GtkWidget* toplevel = static_cast<GtkWidget*>(WindowNative(window_));
+    GdkEvent* key = gdk_event_new(GDK_KEY_PRESS);
+    key->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(toplevel)));
+    key->key.keyval = keyval;
+    key->key.state = modifiers;
+    // Key bindings (focus moves among them) look at the hardware code.
+    GdkKeymapKey* codes = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &codes, &count) && count > 0) {
+      key->key.hardware_keycode = guint16(codes[0].keycode);
+      key->key.group = guint8(codes[0].group);
+    }
+    g_free(codes);
+    key->key.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(key, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(key);
+    gdk_event_free(key);
+  };
+  struct Row { guint keyval; GdkModifierType modifiers; int item; };
+  const Row rows[] = {
+      {GDK_KEY_Tab, GdkModifierType(0), 501},
+      {GDK_KEY_Return, GdkModifierType(0), 502},
+      {GDK_KEY_n, GDK_CONTROL_MASK, 503},
+      {GDK_KEY_ISO_Left_Tab, GdkModifierType(GDK_SHIFT_MASK | GDK_CONTROL_MASK), 504},
+  };
+  for (const Row& row : rows) {
+    press(row.keyval, row.modifiers);
+    EXPECT_TRUE(WaitFor([&](const Event& e) { return e.kind == EventKind::Menu && e.menuItem == row.item; }, 2000))
+        << row.item;
+  }
+  EXPECT_EQ(GetActiveGadget(), field) << "Tab went to the shortcut, not to focus navigation";
+  RemoveKeyboardShortcut(window_, AllShortcuts);
+  press(GDK_KEY_Tab, GdkModifierType(0));
+  Settle(100);
+  EXPECT_EQ(GetActiveGadget(), other) << "without the shortcut Tab moves the focus again";
+}
+
+TEST_F(EventTest, SizeCallbackRunsBeforeTheEventIsTaken) {
+  std::vector<std::string> order;
+  BindEvent(EventKind::SizeWindow, -1, [&](const Event& e) {
+    if (e.window == window_) order.push_back("callback " + std::to_string(WindowWidth(window_)));
+  });
+  ResizeWindow(window_, Ignore, Ignore, 520, 330);
+  ASSERT_TRUE(WaitFor([&](const Event& e) {
+    if (e.kind == EventKind::SizeWindow && e.window == window_) order.push_back("event");
+    return !order.empty() && order.back() == "event";
+  }));
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_EQ(order.front(), "callback 520");
+  EXPECT_EQ(WindowWidth(window_), 520);
+  EXPECT_EQ(WindowHeight(window_), 330);
+  UnbindEvent(EventKind::SizeWindow, -1);
+}
+
+TEST_F(EventTest, ClosingAWindowDropsItsQueuedEvents) {
+  int other = OpenWindow(-1, 0, 0, 100, 100, "Other", WindowInvisible);
+  Event event = Custom(1);
+  event.window = other;
+  PostEvent(event);
+  Settle(50);   // raised into the queue, not taken
+  CloseWindow(other);
+  EXPECT_FALSE(WaitFor([&](const Event& e) { return e.window == other; }, 200));
+}
+
+// A real drag with the pointer, from a list that offers files to a window that
+// takes them.
+TEST_F(EventTest, FilesDraggedFromAListDropOnAWindow) {
+  int list = ListIconGadget(-1, 10, 10, 180, 120, "Name", 150);
+  AddGadgetItem(list, -1, "first.mw");
+  int target = OpenWindow(-1, 600, 50, 300, 300, "Target", WindowTitleBar);
+  EnableWindowDrop(target, true);
+  BindGadgetEvent(list, [&](const Event&) { DragFiles(list, "/tmp/a b.mw\n/tmp/c.mw"); }, GadgetDragStart);
+  Settle(400);
+  auto origin = [](void* widget, int& x, int& y) {
+    gdk_window_get_origin(gtk_widget_get_window(static_cast<GtkWidget*>(widget)), &x, &y);
+  };
+  int x, y, tx, ty;
+  origin(GadgetInnerNative(list), x, y);   // the list view: header, then the first row
+  origin(WindowNative(target), tx, ty);
+  x += 40, y += 40, tx += 150, ty += 150;
+  Process pointer;
+  std::string script = "mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 mousedown 1 sleep 0.2";
+  for (int step = 1; step <= 10; ++step) {
+    script += " mousemove " + std::to_string(x + (tx - x) * step / 10) + " " + std::to_string(y + (ty - y) * step / 10) + " sleep 0.05";
+  }
+  script += " sleep 0.3 mouseup 1";
+  ASSERT_TRUE(pointer.Start("xdotool", SplitArguments(script)));
+  Event drop;
+  bool dropped = WaitFor([&](const Event& e) {
+    if (e.kind == EventKind::Drop) drop = e;
+    return e.kind == EventKind::Drop;
+  }, 8000);
+  pointer.Wait(5000);
+  ASSERT_TRUE(dropped);
+  EXPECT_EQ(drop.window, target);
+  EXPECT_EQ(drop.gadget, -1);
+  EXPECT_FALSE(drop.dropIsText);
+  EXPECT_EQ(drop.data, "/tmp/a b.mw\n/tmp/c.mw");
+  CloseWindow(target);
+}
+
+}  // namespace
+}  // namespace pl

@@ -1,0 +1,334 @@
+// Windows: the registry by number, opening with the flag set, the signals that
+// become window events, keyboard shortcuts, geometry and state.
+#include "gui_private.h"
+
+namespace pl::gui {
+
+namespace {
+
+std::map<int, std::unique_ptr<WindowRecord>> windowRegistry;   // per process
+
+WindowRecord* RecordOf(GtkWidget* window) {
+  for (auto& [number, record] : windowRegistry) {
+    if (record->window == window) return record.get();
+  }
+  return nullptr;
+}
+
+Event WindowEvent(const WindowRecord& record, EventKind kind) {
+  Event event;
+  event.kind = kind;
+  event.window = record.number;
+  return event;
+}
+
+gboolean OnDelete(GtkWidget* widget, GdkEvent*, gpointer) {
+  if (WindowRecord* record = RecordOf(widget)) RaiseEvent(WindowEvent(*record, EventKind::CloseWindow));
+  return TRUE;   // only CloseWindow() closes
+}
+
+// Shortcuts are looked at before GTK hands the key to the focused widget.
+gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* key, gpointer) {
+  WindowRecord* record = RecordOf(widget);
+  if (!record) return FALSE;
+  auto found = record->shortcuts.find(ShortcutFromKey(key));
+  if (found == record->shortcuts.end()) return FALSE;
+  Event event = WindowEvent(*record, EventKind::Menu);
+  event.menuItem = found->second;
+  RaiseEvent(event);
+  return TRUE;
+}
+
+gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure*, gpointer) {
+  WindowRecord* record = RecordOf(widget);
+  if (!record) return FALSE;
+  int x, y, width, height;
+  gtk_window_get_position(GTK_WINDOW(widget), &x, &y);
+  gtk_window_get_size(GTK_WINDOW(widget), &width, &height);
+  if (width != record->lastWidth || height != record->lastHeight) {
+    record->lastWidth = width, record->lastHeight = height;
+    RaiseEvent(WindowEvent(*record, EventKind::SizeWindow));
+  }
+  if (x != record->lastX || y != record->lastY) {
+    record->lastX = x, record->lastY = y;
+    RaiseEvent(WindowEvent(*record, EventKind::MoveWindow));
+  }
+  return FALSE;
+}
+
+gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* change, gpointer) {
+  WindowRecord* record = RecordOf(widget);
+  if (!record) return FALSE;
+  int state = (change->new_window_state & GDK_WINDOW_STATE_ICONIFIED) ? WindowStateMinimized
+            : (change->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) ? WindowStateMaximized
+            : WindowNormal;
+  if (state == record->lastState) return FALSE;
+  record->lastState = state;
+  RaiseEvent(WindowEvent(*record, state == WindowStateMinimized ? EventKind::MinimizeWindow
+                                  : state == WindowStateMaximized ? EventKind::MaximizeWindow
+                                  : EventKind::RestoreWindow));
+  return FALSE;
+}
+
+void OnActiveChanged(GObject* object, GParamSpec*, gpointer) {
+  WindowRecord* record = RecordOf(GTK_WIDGET(object));
+  if (!record) return;
+  bool active = gtk_window_is_active(GTK_WINDOW(object));
+  RaiseEvent(WindowEvent(*record, active ? EventKind::ActivateWindow : EventKind::DeactivateWindow));
+}
+
+// A window that is not resizable keeps its size through geometry hints, so that
+// its size stays ours to set rather than its contents' request.
+void ApplySizeHints(WindowRecord& record, int width, int height) {
+  GdkGeometry hints{};
+  int mask = GDK_HINT_MIN_SIZE;
+  hints.min_width = record.minimumWidth;
+  hints.min_height = record.minimumHeight;
+  if (!(record.flags & WindowResizable)) {
+    hints.min_width = hints.max_width = width;
+    hints.min_height = hints.max_height = height;
+    mask |= GDK_HINT_MAX_SIZE;
+  }
+  gtk_window_set_geometry_hints(GTK_WINDOW(record.window), nullptr, &hints, GdkWindowHints(mask));
+}
+
+void PlaceWindow(WindowRecord& record, int x, int y, int width, int height, int parent) {
+  GtkWindow* window = GTK_WINDOW(record.window);
+  gtk_window_set_default_size(window, width, height);
+  gtk_window_resize(window, std::max(1, width), std::max(1, height));
+  WindowRecord* owner = FindWindowRecord(parent);
+  if (owner) gtk_window_set_transient_for(window, GTK_WINDOW(owner->window));
+  if ((record.flags & WindowParentCentered) && owner) {
+    int ox, oy, ow, oh;
+    gtk_window_get_position(GTK_WINDOW(owner->window), &ox, &oy);
+    gtk_window_get_size(GTK_WINDOW(owner->window), &ow, &oh);
+    x = ox + (ow - width) / 2, y = oy + (oh - height) / 2;
+  } else if (record.flags & (WindowScreenCentered | WindowParentCentered)) {
+    Rect area = DesktopArea(0);
+    x = area.x + (area.width - width) / 2, y = area.y + (area.height - height) / 2;
+  }
+  gtk_window_move(window, x, y);
+}
+
+void ConnectWindowSignals(GtkWidget* window) {
+  g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), nullptr);
+  g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
+  g_signal_connect(window, "configure-event", G_CALLBACK(OnConfigure), nullptr);
+  g_signal_connect(window, "window-state-event", G_CALLBACK(OnWindowState), nullptr);
+  g_signal_connect(window, "notify::is-active", G_CALLBACK(OnActiveChanged), nullptr);
+}
+
+bool IsWindowNumberUsed(int number) { return windowRegistry.count(number) != 0; }
+
+}  // namespace
+
+std::map<int, std::unique_ptr<WindowRecord>>& Windows() { return windowRegistry; }
+
+WindowRecord* FindWindowRecord(int number) {
+  auto found = windowRegistry.find(number);
+  return found == windowRegistry.end() ? nullptr : found->second.get();
+}
+
+int ChooseNumber(int requested, bool (*isUsed)(int)) {
+  static int nextAutomatic = 0x10000000;   // far above every fixed number
+  if (requested != -1) return requested;
+  while (isUsed(nextAutomatic)) ++nextAutomatic;
+  return nextAutomatic++;
+}
+
+}  // namespace pl::gui
+
+namespace pl {
+
+using namespace gui;
+
+int OpenWindow(int number, int x, int y, int width, int height, const std::string& title,
+               int flags, int parent) {
+  if (!InitGui() || number < -1) return -1;
+  number = ChooseNumber(number, IsWindowNumberUsed);
+  if (IsWindow(number)) CloseWindow(number);
+  auto record = std::make_unique<WindowRecord>();
+  record->number = number;
+  record->flags = flags;
+  record->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* window = GTK_WINDOW(record->window);
+  gtk_window_set_title(window, title.c_str());
+  gtk_window_set_decorated(window, !(flags & WindowBorderless));
+  gtk_window_set_deletable(window, (flags & WindowCloseButton) != 0);
+  if (flags & WindowTool) gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
+  if (flags & WindowNoActivate) gtk_window_set_focus_on_map(window, FALSE);
+  record->layout = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  record->gadgetArea = FixedNew();
+  gtk_box_pack_start(GTK_BOX(record->layout), record->gadgetArea, TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(window), record->layout);
+  gtk_widget_show_all(record->layout);
+  WindowRecord& placed = *record;
+  windowRegistry[number] = std::move(record);
+  ApplySizeHints(placed, width, height);
+  PlaceWindow(placed, x, y, width, height, parent);
+  ConnectWindowSignals(placed.window);
+  if (!(flags & WindowNoGadgets)) UseGadgetList(number);
+  if (flags & WindowMaximized) gtk_window_maximize(window);
+  if (flags & WindowMinimized) gtk_window_iconify(window);
+  if (!(flags & WindowInvisible)) gtk_widget_show(placed.window);
+  return number;
+}
+
+void CloseWindow(int window) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || record->isClosing) return;
+  record->isClosing = true;
+  ForgetWindowGadgets(window);
+  ForgetWindowMenus(window);
+  ForgetWindowBars(window);
+  ForgetWindowEvents(window);
+  GtkWidget* widget = record->window;
+  windowRegistry.erase(window);
+  gtk_widget_destroy(widget);
+}
+
+bool IsWindow(int window) { return FindWindowRecord(window) != nullptr; }
+
+void HideWindow(int window, bool hide) {
+  if (WindowRecord* record = FindWindowRecord(window)) {
+    if (hide) gtk_widget_hide(record->window);
+    else gtk_widget_show(record->window);
+  }
+}
+
+bool IsWindowVisible(int window) {
+  WindowRecord* record = FindWindowRecord(window);
+  return record && gtk_widget_get_visible(record->window);
+}
+
+void SetWindowState(int window, int state) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record) return;
+  GtkWindow* widget = GTK_WINDOW(record->window);
+  if (state == WindowStateMinimized) {
+    gtk_window_iconify(widget);
+  } else if (state == WindowStateMaximized) {
+    gtk_window_deiconify(widget);
+    gtk_window_maximize(widget);
+  } else {
+    gtk_window_deiconify(widget);
+    gtk_window_unmaximize(widget);
+  }
+}
+
+int GetWindowState(int window) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !gtk_widget_get_realized(record->window)) return WindowNormal;
+  GdkWindowState state = gdk_window_get_state(gtk_widget_get_window(record->window));
+  if (state & GDK_WINDOW_STATE_ICONIFIED) return WindowStateMinimized;
+  if (state & GDK_WINDOW_STATE_MAXIMIZED) return WindowStateMaximized;
+  return WindowNormal;
+}
+
+void ResizeWindow(int window, int x, int y, int width, int height) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record) return;
+  GtkWindow* widget = GTK_WINDOW(record->window);
+  int oldX, oldY, oldWidth, oldHeight;
+  gtk_window_get_position(widget, &oldX, &oldY);
+  gtk_window_get_size(widget, &oldWidth, &oldHeight);
+  x = x == Ignore ? oldX : x, y = y == Ignore ? oldY : y;
+  width = width == Ignore ? oldWidth : width, height = height == Ignore ? oldHeight : height;
+  ApplySizeHints(*record, width, height);
+  gtk_window_resize(widget, std::max(1, width), std::max(1, height));
+  gtk_window_move(widget, x, y);
+}
+
+int WindowX(int window) {
+  WindowRecord* record = FindWindowRecord(window);
+  int x = 0, y = 0;
+  if (record) gtk_window_get_position(GTK_WINDOW(record->window), &x, &y);
+  return x;
+}
+
+int WindowY(int window) {
+  WindowRecord* record = FindWindowRecord(window);
+  int x = 0, y = 0;
+  if (record) gtk_window_get_position(GTK_WINDOW(record->window), &x, &y);
+  return y;
+}
+
+int WindowWidth(int window) {
+  WindowRecord* record = FindWindowRecord(window);
+  int width = 0, height = 0;
+  if (record) gtk_window_get_size(GTK_WINDOW(record->window), &width, &height);
+  return width;
+}
+
+int WindowHeight(int window) {
+  WindowRecord* record = FindWindowRecord(window);
+  int width = 0, height = 0;
+  if (record) gtk_window_get_size(GTK_WINDOW(record->window), &width, &height);
+  return height;
+}
+
+void SetWindowMinimumSize(int window, int width, int height) {
+  if (WindowRecord* record = FindWindowRecord(window)) {
+    record->minimumWidth = width, record->minimumHeight = height;
+    ApplySizeHints(*record, WindowWidth(window), WindowHeight(window));
+  }
+}
+
+void SetWindowTitle(int window, const std::string& title) {
+  if (WindowRecord* record = FindWindowRecord(window)) gtk_window_set_title(GTK_WINDOW(record->window), title.c_str());
+}
+
+std::string GetWindowTitle(int window) {
+  WindowRecord* record = FindWindowRecord(window);
+  const char* title = record ? gtk_window_get_title(GTK_WINDOW(record->window)) : nullptr;
+  return title ? title : "";
+}
+
+void DisableWindow(int window, bool disable) {
+  if (WindowRecord* record = FindWindowRecord(window)) gtk_widget_set_sensitive(record->window, !disable);
+}
+
+int GetActiveWindow() {
+  for (auto& [number, record] : windowRegistry) {
+    if (gtk_window_is_active(GTK_WINDOW(record->window))) return number;
+  }
+  return -1;
+}
+
+void SetActiveWindow(int window) {
+  if (WindowRecord* record = FindWindowRecord(window)) {
+    gtk_widget_show(record->window);
+    gtk_window_present_with_time(GTK_WINDOW(record->window), GDK_CURRENT_TIME);
+  }
+}
+
+void RaiseWindow(int window) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (record && gtk_widget_get_realized(record->window)) gdk_window_raise(gtk_widget_get_window(record->window));
+}
+
+void SetWindowSticky(int window, bool keepAbove) {
+  if (WindowRecord* record = FindWindowRecord(window)) gtk_window_set_keep_above(GTK_WINDOW(record->window), keepAbove);
+}
+
+void SetDefaultWindowIcon(int image) {
+  if (GdkPixbuf* icon = ImagePixbuf(image)) gtk_window_set_default_icon(icon);   // GTK keeps a reference
+}
+
+void AddKeyboardShortcut(int window, int shortcut, int menuItem) {
+  if (WindowRecord* record = FindWindowRecord(window)) record->shortcuts[shortcut] = menuItem;
+}
+
+void RemoveKeyboardShortcut(int window, int shortcut) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record) return;
+  if (shortcut == AllShortcuts) record->shortcuts.clear();
+  else record->shortcuts.erase(shortcut);
+}
+
+void* WindowNative(int window) {
+  WindowRecord* record = FindWindowRecord(window);
+  return record ? record->window : nullptr;
+}
+
+}  // namespace pl
