@@ -3,8 +3,9 @@
 #include "colorschemes.h"
 
 #include <algorithm>
-#include <filesystem>
 
+#include "platform/system/files.h"
+#include "platform/system/numbertext.h"
 #include "platform/system/prefs.h"
 
 std::list<ColorScheme> ColorSchemes;
@@ -57,18 +58,12 @@ bool LessIgnoringCase(const ColorScheme& a, const ColorScheme& b) {
                                       [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
 }
 
-bool HasPrefsExtension(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-  return extension == ".prefs";
-}
-
 void AddSchemeFiles(const std::string& installation) {
-  std::error_code error;
-  for (const auto& item : std::filesystem::directory_iterator(installation + "colorschemes/", error)) {
-    if (!item.is_regular_file(error) || !HasPrefsExtension(item.path())) continue;
+  std::string folder = installation + "colorschemes/";
+  for (const pl::DirectoryEntry& entry : pl::ListDirectory(folder)) {
+    if (entry.isDirectory || !pl::MatchesPattern(entry.name, "*.prefs", false)) continue;
     ColorScheme scheme;
-    if (LoadColorSchemeFile(scheme, item.path().string())) ColorSchemes.push_back(std::move(scheme));
+    if (LoadColorSchemeFile(scheme, folder + entry.name)) ColorSchemes.push_back(std::move(scheme));
   }
 }
 
@@ -117,9 +112,9 @@ bool LoadColorSchemeFile(ColorScheme& Scheme, const std::string& FileName) {
   if (FileName.empty() || !store.Open(FileName)) return false;
   bool isScheme = store.SelectGroup("Sections") && store.ReadInteger("IncludeColors", 0) == 1;
   if (!isScheme || !store.SelectGroup("Colors")) return false;
-  std::filesystem::path path(FileName);
-  RemoveColorScheme(path.stem().string());
-  Scheme.Name = path.stem().string();
+  std::string name = pl::RemoveExtension(pl::GetFilePart(FileName));
+  RemoveColorScheme(name);
+  Scheme.Name = name;
   Scheme.FileName = FileName;
   for (int i = 0; i < SchemeColorCount; i++) {
     std::string key = ColorKeyNames[size_t(i)];
@@ -130,7 +125,7 @@ bool LoadColorSchemeFile(ColorScheme& Scheme, const std::string& FileName) {
     std::string upper = text;
     std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
     color = upper.find("RGB") != std::string::npos ? ParseColorValue(text)
-                                                   : int32_t(ReadNumberText(text) & 0xFFFFFF);
+                                                   : int32_t(pl::ReadNumberText(text) & 0xFFFFFF);
   }
   return true;
 }

@@ -1,6 +1,8 @@
 // The editor colour table, its fallback rules and the text form of a colour.
 #include "colortable.h"
 
+#include "platform/system/numbertext.h"
+
 std::array<ColorEntry, ColorCount> ColorTable;
 int32_t ToolsPanelFrontColor = 0;
 int32_t ToolsPanelBackColor = 0xFFFFFF;
@@ -17,32 +19,6 @@ const std::array<const char*, SchemeColorCount> ColorKeyNames = {
   "Debugger_WarningColor", "Debugger_WarningSymbolColor", "IndentColor", "ModuleColor",
   "SelectionRepeatColor", "PlainBackground", "ToolsPanel_FrontColor", "ToolsPanel_BackColor",
 };
-
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-}  // namespace
-
-int64_t ReadNumberText(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) i++;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  int base = 10;
-  if (i < text.size() && text[i] == '$') base = 16, i++;
-  else if (i < text.size() && text[i] == '%') base = 2, i++;
-  uint64_t value = 0;
-  for (; i < text.size(); i++) {
-    char c = text[i];
-    int digit = c >= '0' && c <= '9' ? c - '0'
-              : c >= 'a' && c <= 'f' ? c - 'a' + 10
-              : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99;
-    if (digit >= base) break;
-    value = value * uint64_t(base) + uint64_t(digit);
-  }
-  return negative ? -int64_t(value) : int64_t(value);
-}
 
 namespace {
 
@@ -98,7 +74,7 @@ int32_t ParseColorValue(std::string_view Text) {
   size_t start = 0;
   for (int i = 0; i < 3 && start <= compact.size(); i++) {
     size_t comma = compact.find(',', start);
-    parts[i] = ReadNumberText(std::string_view(compact).substr(start, comma - start));
+    parts[i] = pl::ReadNumberText(std::string_view(compact).substr(start, comma - start));
     if (comma == std::string::npos) break;
     start = comma + 1;
   }

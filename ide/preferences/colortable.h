@@ -42,6 +42,3 @@ void ComputeEffectiveColors();
 // "RGB(r, g, b)" in any letter case and spacing; missing parts read as 0.
 int32_t ParseColorValue(std::string_view Text);
 std::string ColorToRGBText(int32_t Color);
-// The runtime's lenient integer reader: leading blanks, an optional sign, then
-// "$" hexadecimal, "%" binary or decimal digits; no digits give 0.
-int64_t ReadNumberText(std::string_view Text);

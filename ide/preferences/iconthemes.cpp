@@ -3,8 +3,8 @@
 #include "iconthemes.h"
 
 #include <algorithm>
-#include <fstream>
 
+#include "platform/system/files.h"
 #include "preferences.h"
 #include "toolbarconfig.h"
 
@@ -103,11 +103,6 @@ std::string Trim(const std::string& text) {
   return first == std::string::npos ? "" : text.substr(first, last - first + 1);
 }
 
-std::string FilePart(const std::string& name) {
-  size_t slash = name.rfind('/');
-  return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
 const ZipEntry* FindEntry(const std::string& lowerName) {
   for (const ZipEntry& entry : ThemeZipEntries)
     if (Lower(entry.Name) == lowerName) return &entry;
@@ -151,16 +146,11 @@ void ParseThemePrefs(std::string text) {
 }
 
 bool ReadThemeFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  std::streamoff size = in.tellg();
+  int64_t size = pl::FileSize(file);
   if (size < 0 || size_t(size) >= MaxThemeFileSize) return false;
-  ThemeArchiveMemory.resize(size_t(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(ThemeArchiveMemory.data()), size)) {
-    ThemeArchiveMemory.clear();
-    return false;
-  }
+  std::optional<std::string> bytes = pl::ReadFileBytes(file);
+  if (!bytes || bytes->size() >= MaxThemeFileSize) return false;   // it may have grown meanwhile
+  ThemeArchiveMemory.assign(bytes->begin(), bytes->end());
   return true;
 }
 
@@ -193,7 +183,7 @@ int OpenIconTheme(const std::string& ThemeFile) {
     return 0;
   }
   auto prefs = std::find_if(ThemeZipEntries.begin(), ThemeZipEntries.end(),
-                            [](const ZipEntry& e) { return Lower(FilePart(e.Name)) == "theme.prefs"; });
+                            [](const ZipEntry& e) { return Lower(pl::GetFilePart(e.Name)) == "theme.prefs"; });
   if (prefs != ThemeZipEntries.end())
     if (auto text = InflateZipEntry(*prefs)) ParseThemePrefs(std::string(text->begin(), text->end()));
   if (ThemeIconKeys.empty()) CloseIconTheme();

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "colorschemes.h"
+#include "platform/system/numbertext.h"
 #include "platform/system/prefs.h"
 #include "preferences.h"
 #include "shortcuts.h"
@@ -561,7 +562,7 @@ int32_t VersionNumber(const std::string& text) {
   word = word.substr(0, word.find(' '));
   word.erase(std::remove(word.begin(), word.end(), '.'), word.end());
   word = (word + "000").substr(0, 3);
-  return int32_t(ReadNumberText(word));
+  return int32_t(pl::ReadNumberText(word));
 }
 
 std::string Fingerprint(const std::string& file) { return Host.FileFingerprint ? Host.FileFingerprint(file) : ""; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/system/numbertext.h"
 #include "preferences.h"
 
 // ORDER SLOTS: the row of a command is its event number in the main menu.
@@ -265,7 +266,7 @@ int32_t ExportTextToShortcut(std::string_view Text) {
   for (char c : Text)
     if (c != ' ' && c != '\t') text += char(std::toupper(static_cast<unsigned char>(c)));
   size_t plus = text.rfind('+');
-  int64_t index = ReadNumberText(plus == std::string::npos ? text : text.substr(plus + 1));
+  int64_t index = pl::ReadNumberText(plus == std::string::npos ? text : text.substr(plus + 1));
   int32_t shortcut = index >= 1 && index < ShortcutKeyCount ? ShortcutKeyCodes[size_t(index)] : 0;
   if (text.find("CONTROL") != std::string::npos) shortcut |= ShortcutCtrl;
   if (text.find("ALT") != std::string::npos) shortcut |= ShortcutAlt;
