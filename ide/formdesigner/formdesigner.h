@@ -218,6 +218,9 @@ extern FormWindow* FormActiveWindow;      // the form the designer works on, nul
 extern int64_t FormNextGadgetId;          // next gadget id: 1 at start, never reused
 extern int64_t FormUndoLimit;             // 99 undo steps per window
 extern bool FormCanvasDirty;              // the canvas must be redrawn
+extern std::vector<FormGadget> FormClipboard;  // copied gadgets, kept until the next copy
+extern std::vector<int64_t> FormCopiedGadgets;  // ids copied in one copy run (no child twice)
+extern std::vector<int64_t> FormDeleteList;     // ids of one delete, a container before its children
 
 // The OS skin the canvas imitates (4 Mac, 1 Windows, 2 Linux) and its measures.
 struct FormSkinMetrics {

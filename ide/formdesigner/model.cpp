@@ -13,6 +13,9 @@ FormWindow* FormActiveWindow = nullptr;
 int64_t FormNextGadgetId = 1;
 int64_t FormUndoLimit = 99;
 bool FormCanvasDirty = false;
+std::vector<FormGadget> FormClipboard;
+std::vector<int64_t> FormCopiedGadgets;
+std::vector<int64_t> FormDeleteList;
 FormSkinMetrics FormSkin;
 FormDesignerPreferences FormPreferences;
 
