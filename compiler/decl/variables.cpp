@@ -5,12 +5,29 @@
 #include "front/tokenizer.h"
 #include <memory>
 #include <strings.h>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace {
-std::vector<std::unique_ptr<VariableRecord>> Variables;          // declaration order
-std::unordered_map<std::string, VariableRecord*> VariablesByKey;  // lower-case name -> record
+// Names compare without letter case; lookups need no lower-case copy.
+struct CaseBlindHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const {
+    size_t h = 0;
+    for (char c : name) h = h * 65599 + size_t(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return h;
+  }
+};
+struct CaseBlindEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const {
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+  }
+};
+
+std::vector<std::unique_ptr<VariableRecord>> Variables;   // declaration order
+std::unordered_map<std::string, VariableRecord*, CaseBlindHash, CaseBlindEqual> VariablesByKey;
 
 struct SuffixRow { const char* Letter; int Type; };
 constexpr SuffixRow Suffixes[] = {{"b", TypeByte}, {"w", TypeWord}, {"l", TypeLong}, {"s", TypeString},
@@ -28,8 +45,7 @@ int TypeOfSuffix(const std::string& letter) {
 bool IsFloatType(int type) { return type == TypeFloat || type == TypeDouble; }
 
 VariableRecord* UseVariable(const std::string& name, int explicitType) {
-  std::string key = LowerCaseName(name);
-  auto found = VariablesByKey.find(key);
+  auto found = VariablesByKey.find(std::string_view(name));
   if (found != VariablesByKey.end()) {
     if (explicitType != TypeNone && explicitType != found->second->Type)
       SetCompileErrorFormatted(10, {name});
@@ -38,9 +54,9 @@ VariableRecord* UseVariable(const std::string& name, int explicitType) {
   auto record = std::make_unique<VariableRecord>();
   record->Name = name;
   record->Type = explicitType == TypeNone ? TypeInteger : explicitType;
-  record->ScriptName = "v_" + key;
+  record->ScriptName = "v_" + LowerCaseName(name);
   VariableRecord* raw = record.get();
-  VariablesByKey[key] = raw;
+  VariablesByKey[name] = raw;
   Variables.push_back(std::move(record));
   return raw;
 }

@@ -3,6 +3,7 @@
 #include "emit/output.h"
 #include "base/errors.h"
 #include "base/options.h"
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -106,10 +107,12 @@ void AppendDeclarationText(std::string_view text) { DeclarationText.append(text)
 
 std::string DecimalText(int64_t n) { return std::to_string(n); }
 
+// The exact "%.100g" text, through the faster locale-free conversion.
 std::string DoubleText(double x) {
   char area[160];
-  std::snprintf(area, sizeof area, "%.100g", x);
-  return area;
+  auto [end, error] = std::to_chars(area, area + sizeof area, x, std::chars_format::general, 100);
+  if (error != std::errc()) return std::to_string(x);
+  return std::string(area, end);
 }
 
 void ResetSlots() {

@@ -13,6 +13,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <string_view>
 #include <strings.h>
 #include <vector>
 
@@ -28,6 +30,16 @@ struct ExpressionContext {
 ExpressionContext Context;
 
 using Operand = ExpressionResult;
+
+// Joins the pieces of an operator form with one allocation.
+std::string Form(std::initializer_list<std::string_view> pieces) {
+  size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  std::string text;
+  text.reserve(size);
+  for (std::string_view piece : pieces) text.append(piece);
+  return text;
+}
 
 bool IsFloatClass() { return Context.Class == ClassFloat || Context.Class == ClassDouble; }
 
@@ -152,9 +164,10 @@ int ReadTypeSuffix() {
   return type;
 }
 
-Operand VariableOperand(std::string name, int type) {
-  if (!name.empty() && name.back() == '$') name.pop_back();
-  VariableRecord* v = UseVariable(name, type);
+Operand VariableOperand(const std::string& word, int type) {
+  VariableRecord* v = !word.empty() && word.back() == '$'
+                          ? UseVariable(word.substr(0, word.size() - 1), type)
+                          : UseVariable(word, type);
   Operand o;
   o.Type = v->Type;
   o.Text = v->ScriptName;
@@ -173,7 +186,7 @@ Operand ParseParenthesis() {
   if (ErrorPending()) return inner;
   if (Tokens.TokenOperator != ')') return SetError(6), inner;
   ReadOperator();
-  if (inner.Kind != KindConstant && !inner.IsString() && !inner.Text.empty()) inner.Text = "(" + inner.Text + ")";
+  if (inner.Kind != KindConstant && !inner.IsString() && !inner.Text.empty()) inner.Text = Form({"(", inner.Text, ")"});
   if (inner.Kind == KindVariable) inner.Kind = KindValue;
   return inner;
 }
@@ -182,10 +195,14 @@ Operand Negate(Operand o, int op) {
   if (o.IsString()) return SetError(8), o;
   if (op == '~') {
     if (o.IsFloat()) return SetError(156), o;
-    if (o.Kind == KindConstant) return MakeConstant(o, ~o.IntValue, 0, false), o;
-    return MakeValue(o, "~(" + o.Text + ")", false), o;
+    if (o.Kind == KindConstant) MakeConstant(o, ~o.IntValue, 0, false);
+    else MakeValue(o, "~(" + o.Text + ")", false);
+    return o;
   }
-  if (o.Kind == KindConstant) return MakeConstant(o, int64_t(0 - uint64_t(o.IntValue)), -o.FloatValue, o.IsFloat()), o;
+  if (o.Kind == KindConstant) {
+    MakeConstant(o, int64_t(0 - uint64_t(o.IntValue)), -o.FloatValue, o.IsFloat());
+    return o;
+  }
   bool isFloat = o.IsFloat();
   MakeValue(o, "(-(" + o.Text + "))", isFloat);
   return o;
@@ -200,7 +217,10 @@ Operand ParseOperandFromToken() {
     o.LiteralText = Tokens.LiteralBuffer;
     return o;
   }
-  if (Tokens.IsCharacterLiteral) return MakeConstant(o, Tokens.CharacterValue, 0, false), o;
+  if (Tokens.IsCharacterLiteral) {
+    MakeConstant(o, Tokens.CharacterValue, 0, false);
+    return o;
+  }
   const std::string& word = Tokens.TokenText;
   if (word.empty()) {
     int op = Tokens.TokenOperator;
@@ -223,9 +243,13 @@ Operand ParseOperandFromToken() {
     }
     return SetError(1), o;
   }
-  if (IsDigit(word[0])) return ParseNumericLiteral(10, o), o;
+  if (IsDigit(word[0])) {
+    ParseNumericLiteral(10, o);
+    return o;
+  }
   if (Tokens.TokenOperator == '(') return SetCompileErrorFormatted(12, {word}), o;
-  std::string name = word;
+  if (Tokens.TokenOperator != '.' && !Tokens.TokenDollar) return VariableOperand(word, TypeNone);
+  std::string name = word;   // the suffix is read as a token of its own
   int type = ReadTypeSuffix();
   return VariableOperand(name, type);
 }
@@ -267,10 +291,10 @@ bool FoldBinary(int op, const Operand& l, const Operand& r, Operand& out) {
 }
 
 std::string DivisionText(const std::string& l, const std::string& r) {
-  if (IsFloatClass()) return "((" + l + "/" + r + "))";
+  if (IsFloatClass()) return Form({"((", l, "/", r, "))"});
   // 64-bit values must not be cut to 32 bits: truncate the quotient instead.
-  if (Context.Class == ClassWide) return "Math.trunc(" + l + "/" + r + ")";
-  return "((" + l + "/" + r + ")|0)";
+  if (Context.Class == ClassWide) return Form({"Math.trunc(", l, "/", r, ")"});
+  return Form({"((", l, "/", r, ")|0)"});
 }
 
 // A computed result of one operator (at least one side computed).
@@ -282,19 +306,19 @@ std::string OperatorText(int op, const Operand& l, const Operand& r) {
     case '*':
       if (leftConstant && !IsFloatClass()) {
         if (l.IntValue == 1) return R;
-        if (l.IntValue == 2) return "(" + R + "+" + R + ")";
-        return "(" + R + "*" + L + ")";
+        if (l.IntValue == 2) return Form({"(", R, "+", R, ")"});
+        return Form({"(", R, "*", L, ")"});
       }
-      return "(" + L + "*" + R + ")";
+      return Form({"(", L, "*", R, ")"});
     case '/': return DivisionText(L, R);
-    case '&': return leftConstant ? "(" + R + " & " + L + ")" : rightConstant ? "(" + L + " & " + R + ")" : "(" + L + "&" + R + ")";
-    case '|': return leftConstant ? "(" + R + "|" + L + ")" : "(" + L + "|" + R + ")";
-    case '!': return leftConstant ? "(" + R + "^" + L + ")" : "(" + L + "^" + R + ")";
-    case '%': return "(" + L + "%" + R + ")";
+    case '&': return leftConstant ? Form({"(", R, " & ", L, ")"}) : rightConstant ? Form({"(", L, " & ", R, ")"}) : Form({"(", L, "&", R, ")"});
+    case '|': return leftConstant ? Form({"(", R, "|", L, ")"}) : Form({"(", L, "|", R, ")"});
+    case '!': return leftConstant ? Form({"(", R, "^", L, ")"}) : Form({"(", L, "^", R, ")"});
+    case '%': return Form({"(", L, "%", R, ")"});
     case OpShiftLeft:
-      if (Context.Class == ClassWide) return "(" + L + "*Math.pow(2," + R + "))";
-      return "(" + L + "<<" + R + ")";
-    case OpShiftRight: return leftConstant ? "(" + L + ">>" + R + ")" : "((" + L + ">>" + R + ")|0)";
+      if (Context.Class == ClassWide) return Form({"(", L, "*Math.pow(2,", R, "))"});
+      return Form({"(", L, "<<", R, ")"});
+    case OpShiftRight: return leftConstant ? Form({"(", L, ">>", R, ")"}) : Form({"((", L, ">>", R, ")|0)"});
   }
   return L + ComparisonText(op) + R;
 }
@@ -390,7 +414,7 @@ Operand ParseLevel(int level, Operand left) {
         if (op == '-') left.Text = "(-(" + left.Text + "))";
         hasComputed = true;
       } else {
-        left.Text = "(" + left.Text + (op == '+' ? "+" : "-") + right.Text + ")";
+        left.Text = Form({"(", left.Text, op == '+' ? "+" : "-", right.Text, ")"});
       }
       continue;
     }
@@ -416,7 +440,7 @@ Operand ParseLevel(int level, Operand left) {
     return result;
   }
   if (level == 3 && (offset.IntValue != 0 || offset.FloatValue != 0))
-    left.Text = "(" + left.Text + "+" + ConstantText(offset, isFloat) + ")";
+    left.Text = Form({"(", left.Text, "+", ConstantText(offset, isFloat), ")"});
   MakeValue(left, left.Text, isFloat);
   if (startClass == ClassWide && !isFloat) left.TypeFlags |= FlagWide;
   return left;
@@ -426,7 +450,7 @@ Operand ParseLevel(int level, Operand left) {
 bool SkipNotPrefix() {
   const char* at = SourceCursor;
   while (*at == ' ' || *at == '\t') ++at;
-  if (strncasecmp(at, "not", 3) != 0 || IsIdentifierChar(at[3]) || at[3] == '$')
+  if ((*at | 0x20) != 'n' || strncasecmp(at, "not", 3) != 0 || IsIdentifierChar(at[3]) || at[3] == '$')
     return false;
   SourceCursor = at + 3;
   return true;
@@ -435,7 +459,10 @@ bool SkipNotPrefix() {
 Operand ParseNotOperand() {
   Operand operand = ParseFull(2);
   if (operand.IsString()) return SetCompileErrorFormatted(260, {"Not"}), operand;
-  if (operand.Kind == KindConstant) return MakeConstant(operand, operand.IntValue == 0 ? 1 : 0, 0, false), operand;
+  if (operand.Kind == KindConstant) {
+    MakeConstant(operand, operand.IntValue == 0 ? 1 : 0, 0, false);
+    return operand;
+  }
   MakeValue(operand, "!(" + operand.Text + ")", false);
   return operand;
 }
@@ -466,7 +493,7 @@ Operand ParseLogical(Operand left) {
       MakeConstant(left, value ? 1 : 0, 0, false);
     } else {
       // The language groups left to right: keep that grouping in the script.
-      std::string l = leftIsChain ? "(" + left.Text + ")" : left.Text;
+      std::string l = leftIsChain ? Form({"(", left.Text, ")"}) : left.Text;
       std::string text = op == OpXOr ? "mallow_XOr(" + left.Text + "," + right.Text + ")"
                                      : l + (op == OpAnd ? " && " : " || ") + right.Text;
       MakeValue(left, text, false);

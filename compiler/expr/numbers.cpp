@@ -55,10 +55,20 @@ std::string ReadDecimalText() {
 }  // namespace
 
 void ParseNumericLiteral(int radix, ExpressionResult& out) {
-  out = ExpressionResult();
   if (radix != 10) {
     ParseRadixInteger(Tokens.TokenText, radix, out);
     return;
+  }
+  const std::string& word = Tokens.TokenText;
+  bool plainInteger = !(Tokens.TokenOperator == '.' && !Tokens.BlankBeforeOperator) &&
+                      (word.back() | 0x20) != 'e';
+  if (plainInteger && word.size() < 19) {   // fits: no overflow check needed
+    int64_t value = 0;
+    for (char c : word) {
+      if (!IsDigit(c)) return SetError(56);
+      value = value * 10 + (c - '0');
+    }
+    return SetIntegerConstant(out, value);
   }
   std::string text = ReadDecimalText();
   bool isFloat = false;

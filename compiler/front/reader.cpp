@@ -58,8 +58,22 @@ char* ReadingError(int code, char* at) {
 
 struct LineScan {
   bool InString = false, AfterTilde = false, InCharacter = false;
-  const char* LastNonBlank = nullptr;
 };
+
+// Bytes the line scan has to look at; all others are passed over at once.
+struct ScanTable {
+  bool Stops[256] = {};
+  constexpr ScanTable() {
+    for (unsigned char c : {'\0', '\n', '\r', '"', '\'', ';'}) Stops[c] = true;
+  }
+};
+constexpr ScanTable LineScanStops;
+
+// The last byte before `at` (back to the line's start) that is not a blank.
+const char* LastNonBlankBefore(const char* start, const char* at) {
+  while (at > start && IsBlank(at[-1])) --at;
+  return at > start ? at - 1 : nullptr;
+}
 
 // Cuts one logical line starting at `start` into place; returns the start of the
 // next one, or nullptr after the last line (or a reading error).
@@ -73,15 +87,16 @@ char* CutLogicalLine(char* start, bool& isLast) {
   LineScan scan;
   char* at = start;
   for (;;) {
+    while (!LineScanStops.Stops[(unsigned char)*at]) ++at;
     char c = *at;
     if (c == 0) return isLast = true, at;
     if (IsLineEnd(c)) {
-      if (!(mayContinue && ContinuesAfter(start, scan.LastNonBlank))) return EndPhysicalLine(at);
+      if (!(mayContinue && ContinuesAfter(start, LastNonBlankBefore(start, at)))) return EndPhysicalLine(at);
       if (scan.InString || scan.InCharacter) return ReadingError(scan.InString ? 267 : 268, at);
       if (*at == '\r' && at[1] == '\n') *at++ = ' ';
       *at++ = ' ';
       while (IsBlank(*at)) ++at;
-      if (strncasecmp(at, "EndMacro", 8) == 0 && !IsIdentifierChar(at[8])) {
+      if ((*at | 0x20) == 'e' && strncasecmp(at, "EndMacro", 8) == 0 && !IsIdentifierChar(at[8])) {
         at[-1] = 0;
         return at;
       }
@@ -98,14 +113,13 @@ char* CutLogicalLine(char* start, bool& isLast) {
     } else if (c == '\'' && !scan.InString) {
       scan.InCharacter = !scan.InCharacter;
     } else if (c == ';' && !scan.InString && !scan.InCharacter && !isJavaScript) {
-      bool keep = mayContinue && ContinuesAfter(start, scan.LastNonBlank);
+      bool keep = mayContinue && ContinuesAfter(start, LastNonBlankBefore(start, at));
       *at = keep ? ' ' : 0;
       for (++at; *at && !IsLineEnd(*at); ++at)
         if (keep) *at = ' ';
       if (keep) continue;
       return *at ? EndPhysicalLine(at) : (isLast = true, at);
     }
-    if (!IsBlank(c)) scan.LastNonBlank = at;
     ++at;
   }
 }

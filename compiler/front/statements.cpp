@@ -9,7 +9,9 @@
 #include "front/reader.h"
 #include "front/tokenizer.h"
 #include <cctype>
+#include <cstring>
 #include <strings.h>
+#include <string_view>
 #include <vector>
 
 StatementState Statements;
@@ -145,6 +147,15 @@ void CompileFor() {
   if (Tokens.TokenOperator != OpEnd) return SetError(1);
   EmitLine("for (;", end.Text, step >= 0 ? ">=" : "<=", counter.Text, ";", counter.Text, "+=",
            std::to_string(step), ") {");
+}
+
+// ForEach <list or map element>: lists and maps are the only loop objects, so
+// any other operand is refused.
+void CompileForEach() {
+  SourceCursor = AfterFirstWord;
+  ReadToken();
+  if (Tokens.TokenText.empty() || !IsIdentifierStart(Tokens.TokenText[0])) return SetError(1);
+  SetError(160);
 }
 
 void CompileNext() {
@@ -321,7 +332,7 @@ void CompileXIncludeFile() {
 }
 
 struct StatementRow {
-  const char* Word;
+  std::string_view Word;
   void (*Compile)();
   bool ChecksOwnEnd;   // no garbage check after it
 };
@@ -333,6 +344,7 @@ constexpr StatementRow StatementTable[] = {
     {"While", CompileWhile, false},    {"Wend", CompileWend, false},
     {"Repeat", CompileRepeat, false},  {"Until", CompileUntil, false},
     {"ForEver", CompileForEver, false}, {"For", CompileFor, false},
+    {"ForEach", CompileForEach, false},
     {"Next", CompileNext, false},      {"Select", CompileSelect, false},
     {"Case", CompileCase, false},      {"Default", CompileDefault, false},
     {"EndSelect", CompileEndSelect, false}, {"Break", CompileBreak, true},
@@ -345,7 +357,9 @@ constexpr StatementRow StatementTable[] = {
 const StatementRow* FindStatement(const std::string& word) {
   char first = char(word[0] | 0x20);
   for (const StatementRow& row : StatementTable)
-    if ((row.Word[0] | 0x20) == first && strcasecmp(row.Word, word.c_str()) == 0) return &row;
+    if (row.Word.size() == word.size() && (row.Word[0] | 0x20) == first &&
+        strncasecmp(row.Word.data(), word.c_str(), word.size()) == 0)
+      return &row;
   return nullptr;
 }
 

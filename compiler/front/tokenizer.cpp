@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 #include <strings.h>
 
 TokenizerState Tokens;
@@ -46,13 +47,14 @@ bool ReadOperatorWord() {
   const char* end = start;
   while (IsIdentifierChar(*end) && end - start < 255) ++end;
   size_t length = size_t(end - start);
-  struct Row { const char* Text; int Code; bool Allowed; } rows[] = {
+  struct Row { std::string_view Text; int Code; bool Allowed; } rows[] = {
       {"AND", OpAnd, true}, {"OR", OpOr, true}, {"XOR", OpXOr, true}, {"NOT", OpNot, true},
       {"TO", OpTo, true}, {"STEP", OpStep, true}, {"EXTENDS", OpExtends, Tokens.InStructureBlock},
       {"AS", OpAs, Tokens.InImportBlock}};
   if (length <= 7)
     for (const Row& row : rows)
-      if (row.Allowed && std::strlen(row.Text) == length && strncasecmp(start, row.Text, length) == 0) {
+      if (row.Text.size() == length && row.Text[0] == (*start & ~0x20) && row.Allowed &&
+          strncasecmp(start, row.Text.data(), length) == 0) {
         SourceCursor = end;
         SetOperator(row.Code);
         return true;

@@ -120,6 +120,7 @@ ERROR_CASES = [
     ("If a\nx = 1", "Error: Line 2 - The following end condition keyword is missing: EndIf."),
     ("Repeat", "Error: Line 1 - The following end condition keyword is missing: Until."),
     ("Foo", "Error: Line 1 - Syntax error."),
+    ("ForEach x()", "Error: Line 1 - A list or a map is expected after 'ForEach'."),
     ("Foo()", "Error: Line 1 - Foo() is not a function, array, list, map or macro."),
     ("Else x", "Error: Line 1 - 'Else' without 'If'."),
     ('s$ = "abc', "Error: Line 1 - Literal string not terminated (\" missing)."),

@@ -51,6 +51,18 @@ def test_compile_without_source_then_success():
         expect_equal(s.end(), 0, "status")
 
 
+def test_progress_lines_every_thousand_lines():
+    with scratch() as d:
+        source = write(d, "long.mw", "x = 1\n" * 2500)
+        s = Standby()
+        s.read_until("READY")
+        s.send("SOURCE", source)
+        s.send("COMPILE", "PROGRESS")
+        expect_equal(s.compile_answer(), ["PROGRESS\tLINES\t1000", "PROGRESS\tLINES\t2000",
+                                          "PROGRESS\tLINES\t2500", "SUCCESS"], "progress")
+        expect_equal(s.end(), 0, "status")
+
+
 def test_error_block_and_long_lines():
     with scratch() as d:
         s = Standby()
