@@ -4,10 +4,9 @@
 #include "services.h"
 
 #include "zlib_codec.h"
+#include "platform/system/files.h"
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -219,26 +218,15 @@ int DiffTexts(DiffContext& context, const char* textA, int32_t lengthA, const ch
   return 0;
 }
 
-namespace {
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  out = bytes.str();
-  return !file.bad();
-}
-
-}  // namespace
-
 bool DiffFiles(DiffContext& context, DiffFileTexts& texts, const std::string& file1,
                const std::string& file2, int flags, std::string& error) {
   for (auto [path, text] : {std::pair{&file1, &texts.First}, std::pair{&file2, &texts.Second}}) {
-    if (!ReadWholeFile(*path, *text)) {
+    std::optional<std::string> bytes = pl::ReadFileBytes(*path);
+    if (!bytes) {
       error = *path;
       return false;
     }
+    *text = std::move(*bytes);
   }
   DiffTexts(context, texts.First.data(), static_cast<int32_t>(texts.First.size()),
             texts.Second.data(), static_cast<int32_t>(texts.Second.size()), flags);

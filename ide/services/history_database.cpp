@@ -68,7 +68,7 @@ std::string HistoryMessage(const std::string& key, const std::string& fallback) 
 
 bool OpenHistoryDatabase(const std::string& path) {
   HistoryState& history = History();
-  if (!SqliteDatabase::IsThreadSafe()) {
+  if (!pl::Database::IsThreadSafe()) {
     history.Host->Fatal("Critical: sqlite is not compiled threadsafe");
     return false;
   }

@@ -30,9 +30,7 @@ bool ReadRow(int64_t eventId, StoredRow& row) {
   row.Type = int32_t(query.ColumnInt64(0));
   row.PreviousEvent = query.ColumnInt64(1);
   row.Encoding = int32_t(query.ColumnInt64(2));
-  size_t size;
-  const void* blob = query.ColumnBlob(3, size);
-  row.Data.assign(static_cast<const char*>(blob ? blob : ""), blob ? size : 0);
+  row.Data = query.ColumnText(3);   // the blob's bytes; empty for NULL
   return true;
 }
 

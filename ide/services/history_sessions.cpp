@@ -50,7 +50,7 @@ bool InsertSessionRow() {
   insert.Bind(3, history.Host->LoginName());
   insert.Bind(4, HistoryNow());
   insert.Step();
-  if (!insert.IsDone()) return false;
+  if (insert.Failed()) return false;
   history.SessionID = history.Database.LastInsertId();
   return true;
 }

@@ -81,10 +81,11 @@ bool InsertRow(HistoryEvent& event, const StoredData& stored) {
   insert.Bind(5, int64_t(stored.Type));
   insert.Bind(6, stored.PreviousEvent);
   insert.Bind(7, int64_t(event.Encoding));
-  insert.BindBlob(8, stored.HasData ? stored.Data.data() : nullptr, stored.Data.size());
+  if (stored.HasData) insert.BindBlob(8, stored.Data);
+  else insert.BindNull(8);
   while (insert.Step()) {
   }
-  if (!insert.IsDone()) return false;
+  if (insert.Failed()) return false;
   event.EventID = database.LastInsertId();
   return true;
 }

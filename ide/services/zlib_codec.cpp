@@ -1,20 +1,9 @@
-// zlib calls of the services, in one file.
+// zlib compression of the history's blocks, in one file.
 #include "zlib_codec.h"
 
 #include <zlib.h>
 
 #include <new>
-
-uint32_t Crc32(const void* bytes, size_t length) {
-  uLong crc = crc32(0, nullptr, 0);
-  const Bytef* next = static_cast<const Bytef*>(bytes);
-  while (length > 0) {  // crc32 takes at most a uInt at a time
-    uInt piece = length > 0x40000000 ? 0x40000000 : uInt(length);
-    crc = crc32(crc, next, piece);
-    next += piece, length -= piece;
-  }
-  return uint32_t(crc);
-}
 
 bool CompressHistoryBlock(const char* data, size_t size, std::string& block) {
   if (size > 0x7FFFFFFF) return false;

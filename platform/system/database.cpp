@@ -34,12 +34,12 @@ Statement& Statement::Bind(int index, double value) {
 }
 
 Statement& Statement::Bind(int index, const std::string& text) {
-  if (handle_) sqlite3_bind_text(handle_, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+  if (handle_) sqlite3_bind_text64(handle_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
   return *this;
 }
 
 Statement& Statement::BindBlob(int index, const std::string& bytes) {
-  if (handle_) sqlite3_bind_blob(handle_, index, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+  if (handle_) sqlite3_bind_blob64(handle_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
   return *this;
 }
 
@@ -86,10 +86,10 @@ int Statement::ColumnCount() const { return handle_ ? sqlite3_column_count(handl
 
 Database::~Database() { Close(); }
 
-bool Database::Open(const std::string& path) {
+bool Database::Open(const std::string& path, bool createWhenMissing) {
   Close();
-  if (sqlite3_open_v2(path.c_str(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (createWhenMissing ? SQLITE_OPEN_CREATE : 0);
+  if (sqlite3_open_v2(path.c_str(), &handle_, flags, nullptr) != SQLITE_OK) {
     Close();
     return false;
   }
@@ -119,5 +119,7 @@ int64_t Database::LastInsertId() const { return handle_ ? sqlite3_last_insert_ro
 int Database::Changes() const { return handle_ ? sqlite3_changes(handle_) : 0; }
 
 std::string Database::Error() const { return handle_ ? sqlite3_errmsg(handle_) : "database not open"; }
+
+bool Database::IsThreadSafe() { return sqlite3_threadsafe() != 0; }
 
 }  // namespace pl

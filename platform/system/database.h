@@ -50,7 +50,9 @@ class Database {
   Database& operator=(const Database&) = delete;
   ~Database();
 
-  bool Open(const std::string& path);          // created when missing
+  // A connection may be shared by several threads (each call is serialised).
+  // Without createWhenMissing a missing file fails the open.
+  bool Open(const std::string& path, bool createWhenMissing = true);
   void Close();
   bool IsOpen() const { return handle_ != nullptr; }
 
@@ -60,6 +62,7 @@ class Database {
   int64_t LastInsertId() const;
   int Changes() const;
   std::string Error() const;
+  static bool IsThreadSafe();                  // the library was built for threads
 
  private:
   sqlite3* handle_ = nullptr;

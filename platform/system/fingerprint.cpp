@@ -97,8 +97,15 @@ std::string Md5FileFingerprint(const std::string& path) {
   return bytes ? Md5Fingerprint(*bytes) : "";
 }
 
-uint32_t Crc32(const std::string& bytes, uint32_t previous) {
-  return uint32_t(::crc32(previous, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
+uint32_t Crc32(std::string_view bytes, uint32_t previous) {
+  uLong crc = previous;
+  const Bytef* next = reinterpret_cast<const Bytef*>(bytes.data());
+  for (size_t left = bytes.size(); left > 0;) {   // zlib takes at most a uInt at a time
+    uInt piece = left > 0x40000000 ? 0x40000000 : uInt(left);
+    crc = ::crc32(crc, next, piece);
+    next += piece, left -= piece;
+  }
+  return uint32_t(crc);
 }
 
 }  // namespace pl

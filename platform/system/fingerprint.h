@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pl {
 
@@ -23,6 +24,6 @@ class Md5 {
 
 std::string Md5Fingerprint(const std::string& bytes);
 std::string Md5FileFingerprint(const std::string& path);  // empty when unreadable
-uint32_t Crc32(const std::string& bytes, uint32_t previous = 0);
+uint32_t Crc32(std::string_view bytes, uint32_t previous = 0);
 
 }  // namespace pl
