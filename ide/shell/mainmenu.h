@@ -1,0 +1,58 @@
+// The main menu and the popup menus as plans: lists of titles, items, separators
+// and sub-menus with their final texts (catalog text, tab, shortcut text) and
+// icons. The GUI turns a plan into a real menu; the item states follow the
+// active source and the project (SourceMenuStates).
+#pragma once
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+enum class MenuEntryKind { Title, Item, CheckItem, Separator, OpenSubmenu, CloseSubmenu };
+
+struct MenuEntry {
+  MenuEntryKind Kind = MenuEntryKind::Item;
+  int Item = -1;      // command number of an item
+  std::string Text;
+  int Image = 0;      // icon-theme image, 0 none
+  bool Checked = false;  // initial mark of a check item
+};
+using MenuPlan = std::vector<MenuEntry>;
+
+// Menu numbers.
+constexpr int MainMenu = 0, EditorPopupMenu = 1, ProjectFilesPopupMenu = 9, TargetsPopupMenu = 10,
+              SourceListPopupMenu = 11, ErrorLogPopupMenu = 12, SourceTabPopupMenu = 13;
+constexpr int FirstRecentFileItem = 164, FirstDefaultTargetItem = 567, FirstBuildTargetItem = 668,
+              FirstExternalToolItem = 365, FirstHelpFileItem = 466, FirstSourceListItem = 1791;
+constexpr int MaxMenuTargets = 100;
+
+// What the dynamic parts of the menus list; the owning subsystems fill these in.
+struct MenuSources {
+  std::function<std::string(int Entry)> RecentFileMenuText;  // entry 1..200, "" when empty
+  std::function<std::vector<std::pair<std::string, bool>>()> ProjectTargets;  // name, is default; empty without a project
+  std::function<std::vector<std::string>()> ExternalToolMenuTexts;
+  std::function<std::vector<std::string>()> HelpFileMenuTexts;
+};
+extern MenuSources MenuLists;
+
+// "Text" or "Text\tShortcut" for a command, with its icon unless it is a check item.
+MenuEntry CommandMenuEntry(int Command, const std::string& Text);
+MenuPlan MainMenuPlan();
+MenuPlan PopupMenuPlan(int Menu);
+
+// The facts the item states depend on.
+struct SourceMenuFacts {
+  bool HasActiveSource = false, IsProjectTab = false, IsProjectFile = false, IsCodeSource = true;
+  bool IsFormSource = false, IsNamed = false, IsModified = false, IsProjectOpen = false, IsHistoryOpen = false;
+  int Encoding = 0;  // 0 plain, 1 UTF-8
+  int NewLine = 1;   // 0 Windows, 1 Linux, 2 MacOS
+};
+struct MenuItemState {
+  int Item;
+  bool Disabled;
+};
+struct MenuStates {
+  std::vector<MenuItemState> Enable;        // in the order they are applied
+  std::vector<std::pair<int, bool>> Checks;
+};
+MenuStates SourceMenuStates(const SourceMenuFacts& Facts);

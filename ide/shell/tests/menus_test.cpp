@@ -1,0 +1,160 @@
+// Menu plans, item states, the toolbar plan and the status message hold rule.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "catalog.h"
+#include "mainmenu.h"
+#include "maintoolbar.h"
+#include "preferencefile.h"
+#include "shortcuts.h"
+#include "toolbarconfig.h"
+
+namespace {
+
+struct MenusTest : testing::Test {
+  void SetUp() override {
+    std::string language = "English", file;
+    LoadLanguage({&language, &file, "", {}});
+    InitializePreferenceTables();
+    ResetShortcutTable();
+    Prefs = DefaultSettings();
+    MenuLists = {};
+  }
+};
+
+const MenuEntry* FindItem(const MenuPlan& plan, int item) {
+  for (const MenuEntry& entry : plan)
+    if (entry.Item == item) return &entry;
+  return nullptr;
+}
+
+// The entries between the title Title and the next title.
+MenuPlan MenuOf(const MenuPlan& plan, const std::string& title) {
+  MenuPlan part;
+  bool inside = false;
+  for (const MenuEntry& entry : plan) {
+    if (entry.Kind == MenuEntryKind::Title) inside = entry.Text == title;
+    else if (inside) part.push_back(entry);
+  }
+  return part;
+}
+
+TEST_F(MenusTest, ItemTextsCarryTheirShortcuts) {
+  MenuPlan plan = MainMenuPlan();
+  EXPECT_EQ(FindItem(plan, 2)->Text, "&Save\tCtrl+S");
+  ShortcutTable[18] = 0;
+  EXPECT_EQ(FindItem(MainMenuPlan(), 18)->Text, "&Undo");
+  EXPECT_EQ(FindItem(plan, 59)->Text, "&Create App...");
+  EXPECT_EQ(FindItem(plan, 9)->Kind, MenuEntryKind::CheckItem);
+  EXPECT_EQ(plan.front().Text, "&File");
+}
+
+TEST_F(MenusTest, RecentFilesSkipEmptyEntriesAndDoubleAmpersands) {
+  Prefs.RecentHistorySize = 10;
+  MenuLists.RecentFileMenuText = [](int entry) {
+    return entry == 3 || entry == 7 || entry > 100 ? std::string() : "/src/a&b" + std::to_string(entry) + ".mw";
+  };
+  std::vector<int> items;
+  for (const MenuEntry& entry : MainMenuPlan())
+    if (entry.Item >= FirstRecentFileItem && entry.Item < FirstRecentFileItem + 200) items.push_back(entry.Item);
+  EXPECT_EQ(items, (std::vector<int>{164, 165, 167, 168, 169, 171, 172, 173}));
+  EXPECT_EQ(FindItem(MainMenuPlan(), 164)->Text, "/src/a&&b1.mw");
+}
+
+TEST_F(MenusTest, HelpMenuWithAndWithoutHelpFiles) {
+  MenuPlan help = MenuOf(MainMenuPlan(), "&Help");
+  ASSERT_EQ(help.size(), 2u);
+  EXPECT_EQ(help[0].Item, 99);
+  EXPECT_EQ(help[1].Item, 101);
+  MenuLists.HelpFileMenuTexts = [] { return std::vector<std::string>{"Library.chm"}; };
+  help = MenuOf(MainMenuPlan(), "&Help");
+  EXPECT_EQ(help.size(), 7u);  // help | submenu(file) | about
+  EXPECT_EQ(FindItem(help, FirstHelpFileItem)->Text, "Library.chm");
+}
+
+TEST_F(MenusTest, AtMostAHundredTargets) {
+  MenuLists.ProjectTargets = [] {
+    std::vector<std::pair<std::string, bool>> targets;
+    for (int i = 0; i < 120; i++) targets.push_back({"T" + std::to_string(i), i == 2});
+    return targets;
+  };
+  MenuPlan plan = MainMenuPlan();
+  EXPECT_TRUE(FindItem(plan, FirstDefaultTargetItem + 99) && !FindItem(plan, FirstDefaultTargetItem + 100));
+  EXPECT_TRUE(FindItem(plan, FirstBuildTargetItem + 99) && !FindItem(plan, FirstBuildTargetItem + 100));
+  EXPECT_TRUE(FindItem(plan, FirstDefaultTargetItem + 2)->Checked);
+}
+
+TEST_F(MenusTest, StatesFollowTheActiveSource) {
+  auto disabled = [](const MenuStates& states, int item) {
+    bool result = false;
+    for (const MenuItemState& state : states.Enable)
+      if (state.Item == item) result = state.Disabled;  // the last setting wins
+    return result;
+  };
+  SourceMenuFacts project{.HasActiveSource = true, .IsProjectTab = true, .IsProjectOpen = true};
+  MenuStates states = SourceMenuStates(project);
+  for (int item : {2, 3, 6, 9, 10, 11, 12, 13, 18, 27, 38}) EXPECT_TRUE(disabled(states, item)) << item;
+  EXPECT_FALSE(disabled(states, 43));
+  SourceMenuFacts code{.HasActiveSource = true, .IsNamed = true, .NewLine = 0};
+  states = SourceMenuStates(code);
+  EXPECT_TRUE(disabled(states, 60));  // no project: never Build all Targets
+  EXPECT_FALSE(disabled(states, 52));
+  EXPECT_TRUE(disabled(states, 8));  // not modified
+  EXPECT_EQ(states.Checks[2], std::make_pair(11, true));
+  EXPECT_TRUE(SourceMenuStates({}).Enable.empty());
+}
+
+TEST_F(MenusTest, ToolbarPlan) {
+  ToolbarExternalTools = [] { return std::vector<std::string>{"Lint", "Format"}; };
+  int compileIcon = FindCommandIcon("Menu:Compile");
+  ASSERT_GT(compileIcon, 0);
+  CommandIcons[size_t(compileIcon)].Image = 40;
+  ToolbarItems.Count = 0;
+  auto add = [](const char* icon, const char* action) { ToolbarItems.Items[size_t(++ToolbarItems.Count)] = {icon, action}; };
+  add("Space", "");
+  add("Menu:Compile", "Menu:Compile");
+  add("Separator", "");
+  add("Menu:NoSuchIcon", "Menu:EditHistory");
+  add("Space", "");
+  add("Menu:VisualDesigner", "Menu:VisualDesigner");
+  add("External:/no/such.png", "Tool:Format");
+  add("Menu:Debugger", "Menu:Debugger");
+  add("Menu:Compile", "Menu:NoSuchCommand");
+  std::vector<ToolbarButtonPlan> plan = MainToolbarPlan();
+  ASSERT_EQ(plan.size(), 7u);
+  EXPECT_EQ(plan[0].Item, 792);
+  EXPECT_EQ(plan[0].Image, SpaceImage);
+  EXPECT_EQ(plan[1].Item, 52);
+  EXPECT_EQ(plan[1].Image, 40);
+  EXPECT_EQ(plan[1].Tooltip, "Compile/Run");
+  EXPECT_EQ(plan[2].Kind, ToolbarButtonPlan::Separator);
+  EXPECT_EQ(plan[3].Item, 16);  // the session history
+  EXPECT_EQ(plan[3].Image, PlaceholderImage);
+  EXPECT_EQ(plan[3].Tooltip, "");
+  EXPECT_EQ(plan[4].Item, 793);
+  EXPECT_EQ(plan[5].Item, 366);
+  EXPECT_EQ(plan[5].ExternalFile, "/no/such.png");
+  EXPECT_EQ(plan[5].Tooltip, "Format");
+  EXPECT_TRUE(plan[6].Toggle);
+}
+
+TEST_F(MenusTest, StatusMessageHoldRule) {
+  std::string shown;
+  StatusTextHook = [&](const std::string& text) { shown = text; };
+  ShowStatusMessage("held", 3000);
+  ShowStatusMessage("routine", 0);
+  EXPECT_EQ(shown, "held");
+  ShowStatusMessage("replaces", -1);
+  EXPECT_EQ(shown, "replaces");
+  ShowStatusMessage("routine", 0);
+  EXPECT_EQ(shown, "routine");
+  ShowStatusMessage("ignored", -2);
+  EXPECT_EQ(shown, "routine");
+  ShowStatusMessage("short", 20);
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  ShowStatusMessage("after", 0);
+  EXPECT_EQ(shown, "after");
+}
+
+}  // namespace
