@@ -16,6 +16,9 @@ struct ShellServices {
   std::function<void()> ShowSplashScreen;          // not in build mode, not with NoSplashScreen
   std::function<bool()> BuildTargetsFromCommandLine;  // true when every target built
   std::function<bool()> CreateMainWindow;          // false: "Can't create GUI!"
+  std::function<void()> CreateTabBar;              // the source tab bar in the source container
+  std::function<void(int TabBarHeight)> LayoutActiveSource;  // places the active source's page
+  std::function<std::string()> WindowTitleSuffix;  // " - project - file" of the main window title
   std::function<void()> CreateAutoCompleteWindow;
   std::function<void()> ShowMainWindow;            // maximised when it was
   std::function<void()> UpdateFileMonitorTimer;
@@ -33,6 +36,7 @@ struct ShellServices {
   std::function<void(int Trigger)> RunToolsForTrigger;  // 1 start-up, 2 closing
   std::function<void()> CheckCrashedSessions;
   std::function<void()> AutoCheckForUpdates;
+  std::function<void(bool Ready)> CompilerReadyChanged;  // commands that need the compiler
   std::function<void(const std::string& Line)> AddLogLine;  // error log of the main window
   std::function<void()> BringMainWindowToFront;    // and lay it out again
   // Shutdown, in order.

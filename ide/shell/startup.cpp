@@ -134,6 +134,7 @@ void OpenWindowsAndFiles() {
   CallService(Services.RunToolsForTrigger, 1);
   CallService(Services.CheckCrashedSessions);
   WaitCompilerReady(DefaultCompiler, FlushEvents);
+  CallService(Services.CompilerReadyChanged, DefaultCompiler.IsReady);
   CallService(Services.AutoCheckForUpdates);
   CallService(Services.AddLogLine, Language("Misc", "Welcome"));
 }
@@ -155,8 +156,8 @@ void ProcessFileRequests() {
   CallService(Services.BringMainWindowToFront);
 }
 
+// QuitFlag is not cleared here: a close confirmed while start-up flushed events counts.
 void RunMainLoop() {
-  QuitFlag = 0;
   while (QuitFlag == 0) {
     DispatchWindowEvent(Services.NextEvent(true));
     ProcessFileRequests();

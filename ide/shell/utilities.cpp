@@ -2,6 +2,7 @@
 // GetUniqueID, so its counter is unguarded.
 #include "utilities.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -159,4 +160,25 @@ std::string ColorToRGBText(uint32_t Color) {
 int64_t GetUniqueID() {
   if (++UniqueIDCounter == 0) UniqueIDCounter = 1;  // 0 means "no ID"
   return UniqueIDCounter;
+}
+
+WindowPlace OnScreenPosition(int X, int Y, int Width, const std::vector<DesktopEdges>& Desktops) {
+  constexpr int Band = 50;
+  int right = X + Width, bottom = Y + Band;
+  const DesktopEdges* remembered = nullptr;
+  int placement = 0;
+  for (const DesktopEdges& d : Desktops) {
+    if (right > d.Left + Band && X < d.Right - Band && Y > d.Top && Y < d.Bottom - Band) return {X, Y};
+    int found = 0;
+    if (d.Left < X && X < d.Right) found = d.Top < Y && Y < d.Bottom ? 1 : d.Top < bottom && bottom < d.Bottom ? 2 : 0;
+    else if (d.Left < right && right < d.Right) found = d.Top < Y && Y < d.Bottom ? 3 : d.Top < bottom && bottom < d.Bottom ? 4 : 0;
+    if (found) remembered = &d, placement = found;
+  }
+  if (!remembered) return {100, 100};
+  const DesktopEdges& d = *remembered;
+  if (placement == 1 || placement == 3) Y = std::min(Y, d.Bottom - Band);
+  else Y = std::max(bottom, d.Top + Band) - Band;
+  if (placement <= 2) X = std::min(X, d.Right - Band);
+  else X = std::max(right, d.Left + Band) - Width;
+  return {X, Y};
 }

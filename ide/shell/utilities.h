@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 std::string NormalizePath(std::string Path);
 // FileName relative to BaseDirectory, or the absolute name when four or more
@@ -31,3 +32,13 @@ bool StartsWithPrefix(const std::string& Prefix, const std::string& Text);
 bool IsNumericString(const std::string& Text);
 std::string ColorToRGBText(uint32_t Color);
 int64_t GetUniqueID();
+
+// A desktop's edges and the window placement rule of EnsureWindowOnScreen: the
+// position that brings a window's 50-pixel title band back onto a desktop.
+struct DesktopEdges {
+  int Left, Top, Right, Bottom;
+};
+struct WindowPlace {
+  int X, Y;
+};
+WindowPlace OnScreenPosition(int X, int Y, int Width, const std::vector<DesktopEdges>& Desktops);

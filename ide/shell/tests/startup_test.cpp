@@ -142,3 +142,31 @@ TEST(Startup, WithoutAWindowTheIDEEndsWithAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The user closes the window while start-up still flushes events.
+TEST(Startup, CloseDuringStartUpIsNotLost) {
+  std::string home = TemporaryFolder();
+  pl::SetEnvironment("HOME", home);
+  bool closed = false, waited = false;
+  Services.CreateMainWindow = [] { return true; };
+  Services.NextEvent = [&](bool wait) {
+    WindowEvent event;
+    if (wait) {
+      waited = true;
+      event.Kind = WindowEventKind::CloseWindow;  // a second chance, should it be needed
+    } else if (!closed) {
+      closed = true;
+      event.Kind = WindowEventKind::CloseWindow;
+    }
+    event.Window = WINDOW_Main;
+    return event;
+  };
+  EXPECT_EQ(RunIDE({"-p", home + "test.prefs"}), 0);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(waited);
+  std::filesystem::remove_all(home);
+}
+
+}  // namespace

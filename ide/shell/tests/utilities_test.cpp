@@ -74,3 +74,28 @@ TEST(Utilities, UniqueIDsAreNeverZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Utilities, WindowsComeBackOnScreen) {
+  std::vector<DesktopEdges> one = {{0, 0, 1920, 1080}};
+  struct Row {
+    int X, Y, ExpectedX, ExpectedY;
+  } rows[] = {
+      {100, 100, 100, 100},    // visible: stays
+      {100, 1060, 100, 1030},  // band half below the bottom edge
+      {100, 1090, 100, 100},   // entirely below
+      {1900, 200, 1870, 200},  // left edge near the right border
+      {-380, 200, -350, 200},  // hanging out on the left
+      {100, -20, 100, 0},      // band above the top edge
+  };
+  for (const Row& row : rows) {
+    WindowPlace place = OnScreenPosition(row.X, row.Y, 400, one);
+    EXPECT_EQ(place.X, row.ExpectedX) << row.X << "," << row.Y;
+    EXPECT_EQ(place.Y, row.ExpectedY) << row.X << "," << row.Y;
+  }
+  std::vector<DesktopEdges> two = {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}};
+  EXPECT_EQ(OnScreenPosition(3000, 1060, 400, two).Y, 1030);
+}
+
+}  // namespace
