@@ -68,6 +68,34 @@ void DesktopPointer(int& x, int& y) {
   gdk_device_get_position(gdk_seat_get_pointer(seat), nullptr, &x, &y);
 }
 
+namespace {
+
+int PackColor(const GdkRGBA& color, double shade = 1.0) {
+  auto channel = [&](double value) { return int(std::clamp(value * shade, 0.0, 1.0) * 255 + 0.5); };
+  return (channel(color.red) << 16) | (channel(color.green) << 8) | channel(color.blue);
+}
+
+}  // namespace
+
+ThemeColors DesktopThemeColors() {
+  ThemeColors colors;
+  if (!InitGui()) return colors;
+  // A window's style context knows the theme's named colours.
+  GtkWidget* probe = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkStyleContext* context = gtk_widget_get_style_context(probe);
+  GdkRGBA color;
+  if (gtk_style_context_lookup_color(context, "theme_bg_color", &color)) {
+    colors.background = PackColor(color);
+    colors.dark = PackColor(color, 0.7);     // the classic dark and mid shades
+    colors.mid = PackColor(color, 0.85);
+  }
+  if (gtk_style_context_lookup_color(context, "theme_fg_color", &color)) colors.foreground = PackColor(color);
+  if (gtk_style_context_lookup_color(context, "theme_selected_bg_color", &color)) colors.selectedBackground = PackColor(color);
+  if (gtk_style_context_lookup_color(context, "theme_selected_fg_color", &color)) colors.selectedForeground = PackColor(color);
+  gtk_widget_destroy(probe);
+  return colors;
+}
+
 void SetClipboardText(const std::string& text) {
   if (InitGui()) gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), text.c_str(), int(text.size()));
 }

@@ -31,6 +31,14 @@ int DesktopCount();
 Rect DesktopArea(int desktop);        // in desktop coordinates
 void DesktopPointer(int& x, int& y);
 
+// The desktop theme's colours (0xRRGGBB), for gadgets that draw themselves.
+struct ThemeColors {
+  int background = 0xF0F0F0, foreground = 0x000000;
+  int dark = 0xA8A8A8, mid = 0xCCCCCC;           // shades of the background
+  int selectedBackground = 0x3584E4, selectedForeground = 0xFFFFFF;
+};
+ThemeColors DesktopThemeColors();
+
 // Text clipboard.
 void SetClipboardText(const std::string& text);
 std::string GetClipboardText();

@@ -289,6 +289,31 @@ int GetActiveGadget() {
   return -1;
 }
 
+namespace {
+
+gboolean OnGadgetKey(GtkWidget* widget, GdkEventKey* key, gpointer) {
+  GadgetRecord* record = GadgetOfWidget(widget);
+  if (!record || !record->keyHandler) return FALSE;
+  GadgetKeyHandler handler = record->keyHandler;   // it may replace itself
+  bool consumed = false;
+  int number = record->number;
+  Guarded([&] { consumed = handler(number, ShortcutFromKey(key), key->type == GDK_KEY_RELEASE); });
+  return consumed;
+}
+
+}  // namespace
+
+void SetGadgetKeyHandler(int gadget, GadgetKeyHandler handler) {
+  GadgetRecord* record = FindGadgetRecord(gadget);
+  if (!record) return;
+  if (!record->keyHandler && handler) {
+    gtk_widget_add_events(record->inner, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
+    g_signal_connect(record->inner, "key-press-event", G_CALLBACK(OnGadgetKey), nullptr);
+    g_signal_connect(record->inner, "key-release-event", G_CALLBACK(OnGadgetKey), nullptr);
+  }
+  record->keyHandler = handler ? std::move(handler) : [](int, int, bool) { return false; };
+}
+
 void SetGadgetToolTip(int gadget, const std::string& text) {
   if (GadgetRecord* record = FindGadgetRecord(gadget)) gtk_widget_set_tooltip_text(record->outer, text.c_str());
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace pl {
@@ -124,6 +125,10 @@ void HideGadget(int gadget, bool hide);
 bool IsGadgetHidden(int gadget);
 void DisableGadget(int gadget, bool disable);
 void SetActiveGadget(int gadget);
+// Keys reaching a gadget, as shortcut codes (windows.h); the handler returns true
+// to keep the key from the gadget. Window shortcuts still come first.
+using GadgetKeyHandler = std::function<bool(int gadget, int shortcut, bool isRelease)>;
+void SetGadgetKeyHandler(int gadget, GadgetKeyHandler handler);   // nullptr removes it
 int GetActiveGadget();                          // the focused gadget, or -1
 void SetGadgetToolTip(int gadget, const std::string& text);
 void SetGadgetFont(int gadget, int font);       // font -1: the default

@@ -60,33 +60,44 @@ struct GadgetRecord {
   int frontColor = ColorDefault, backColor = ColorDefault;
   std::unique_ptr<GadgetExtra> extra;
   bool isUpdating = false;        // set while we change it, so no Change event is raised
+  GadgetKeyHandler keyHandler;    // SetGadgetKeyHandler; empty when none was set
 
   template <typename Extra> Extra* As() { return dynamic_cast<Extra*>(extra.get()); }
 };
+
+// ---- Registries (windows.cpp, gadgets.cpp) ----
 
 WindowRecord* FindWindowRecord(int number);
 GadgetRecord* FindGadgetRecord(int number);
 GadgetRecord* GadgetOfWidget(GtkWidget* widget);   // nearest gadget owning the widget
 std::map<int, std::unique_ptr<WindowRecord>>& Windows();
 std::map<int, std::unique_ptr<GadgetRecord>>& Gadgets();
-
 // A free number for -1, or the requested one (whose old object the caller frees).
 int ChooseNumber(int requested, bool (*isUsed)(int));
+
+// What a closing window takes with it, in this order (CloseWindow).
+void ForgetWindowGadgets(int window);   // gadgets.cpp
+void ForgetWindowMenus(int window);     // menus.cpp
+void ForgetWindowBars(int window);      // toolbar.cpp
+void ForgetWindowEvents(int window);    // events.cpp
+
+// ---- The current gadget list and new gadgets (gadgets.cpp) ----
 
 // Registers a new gadget in the current gadget list. Returns its number or -1.
 int AddGadget(GadgetKind kind, int number, GtkWidget* outer, GtkWidget* inner,
               int x, int y, int w, int h, int flags, std::unique_ptr<GadgetExtra> extra = nullptr);
-// The current list's fixed container and window, or nullptr/-1 when none.
-GtkWidget* CurrentGadgetList();
-int CurrentGadgetWindow();
+GtkWidget* CurrentGadgetList();    // the fixed container, or nullptr
+int CurrentGadgetWindow();         // or -1
 void PushGadgetList(GtkWidget* fixed, int window);   // a panel pushes itself: pages replace it
 void ReplaceTopGadgetList(GtkWidget* fixed);
-void ForgetWindowGadgets(int window);
+void ConnectCommonSignals(GadgetRecord& gadget);
+void ApplyCss(GtkWidget* widget, const std::string& css);
+void ApplyGadgetColors(GadgetRecord& gadget);   // colours and font as one CSS rule
 
-// Raising an event: bound callbacks first, then the queue.
+// ---- Events (events.cpp): bound callbacks first, then the queue ----
+
 void RaiseEvent(const Event& event);
-void RaiseGadgetEvent(GadgetRecord& gadget, int type);
-void ForgetWindowEvents(int window);
+void RaiseGadgetEvent(GadgetRecord& gadget, int type);   // nothing while isUpdating
 
 // Runs a callback body so that no exception escapes into GTK.
 template <typename Body> void Guarded(Body&& body) {
@@ -99,16 +110,16 @@ template <typename Body> void Guarded(Body&& body) {
   }
 }
 
-// Colours and conversions.
+// ---- Conversions (app.cpp) ----
+
 GdkRGBA ToRgba(int color, double alpha = 1.0);
 std::string ToMnemonic(const std::string& text);   // "&File" -> "_File", "&&" -> "&", "_" -> "__"
 std::vector<std::string> SplitText(const std::string& text, char separator);
-int ShortcutFromKey(const GdkEventKey* key);
-GdkPixbuf* ImagePixbuf(int image);   // borrowed; nullptr when there is no such image
-void ApplyGadgetColors(GadgetRecord& gadget);
+int ShortcutFromKey(const GdkEventKey* key);        // GDK key value | Shortcut... bits
 
-// Kind modules answer the generic operations for their kinds; false means "not
-// mine" and the caller tries the next or does nothing.
+// ---- Generic operations by kind ----
+
+// Each kind module answers text, state and attributes for its kinds.
 struct KindOperations {
   bool (*setText)(GadgetRecord&, const std::string&) = nullptr;
   bool (*getText)(GadgetRecord&, std::string&) = nullptr;
@@ -117,30 +128,15 @@ struct KindOperations {
   bool (*setAttribute)(GadgetRecord&, int, int) = nullptr;
   bool (*getAttribute)(GadgetRecord&, int, int&) = nullptr;
 };
-const KindOperations& OperationsOf(GadgetKind kind);
+const KindOperations& OperationsOf(GadgetKind kind);   // gadgets.cpp
 extern const KindOperations BasicOperations;       // gadgets_basic.cpp
 extern const KindOperations ListOperations;        // gadgets_lists.cpp
 extern const KindOperations ContainerOperations;   // gadgets_containers.cpp
 extern const KindOperations CanvasOperations;      // canvas.cpp
+extern const KindOperations ScintillaOperations;   // scintilla.cpp
+extern const KindOperations WebViewOperations;     // webview.cpp
 
-}  // namespace pl::gui
-
-namespace pl::gui {
-
-// Kind modules' hooks used across files.
-GtkWidget* OpenListOf(GadgetRecord& gadget, int item);        // gadgets_containers.cpp
-int AddPanelPage(GadgetRecord& panel, int position, const std::string& title);
-void RemovePanelPage(GadgetRecord& panel, int item);
-int CountPanelPages(GadgetRecord& panel);
-void ForgetSplitterSlot(int gadget);                             // a gadget leaves a side
-void RefreshExplorer(GadgetRecord& gadget);                     // explorer.cpp
-void ApplyCss(GtkWidget* widget, const std::string& css);       // gadgets.cpp
-std::string FontCss(int font);                                  // fonts.cpp; empty for -1
-void ConnectCommonSignals(GadgetRecord& gadget);                // gadgets.cpp
-
-}  // namespace pl::gui
-
-namespace pl::gui {
+// ---- Item gadgets (gadgets_lists.cpp) ----
 
 // The item model shared by list views, multi-column lists, trees and combo boxes:
 // MaximumColumns text columns, then these.
@@ -153,40 +149,32 @@ enum ItemColumn : int {
   ItemCheckColumn,                   // gboolean
   ItemColumnCount,
 };
-GtkWidget* NewScrolledWindow(GtkWidget* child, bool border);    // gadgets_basic.cpp
-GtkTreeModel* ItemModel(GadgetRecord& gadget);                  // gadgets_lists.cpp
-bool ItemIter(GadgetRecord& gadget, int item, GtkTreeIter& iter);
-void ConnectItemViewSignals(GtkWidget* view);
-
-}  // namespace pl::gui
-
-namespace pl::gui {
-
 int AddItemView(GadgetKind kind, int number, int x, int y, int w, int h, int flags, bool tree,
                 const std::string& title, int width, bool headers);
 int AddComboView(GadgetKind kind, int number, int x, int y, int w, int h, int flags);
+GtkTreeModel* ItemModel(GadgetRecord& gadget);
+bool ItemIter(GadgetRecord& gadget, int item, GtkTreeIter& iter);
+void ConnectItemViewSignals(GtkWidget* view);
+void RefreshExplorer(GadgetRecord& gadget);     // explorer.cpp
+void EnableDragSource(GadgetRecord& gadget);    // dragdrop.cpp
 
-}  // namespace pl::gui
+// ---- Containers (gadgets_containers.cpp) ----
 
-typedef struct _cairo_surface cairo_surface_t;
+GtkWidget* OpenListOf(GadgetRecord& gadget, int item);
+int AddPanelPage(GadgetRecord& panel, int position, const std::string& title);
+void RemovePanelPage(GadgetRecord& panel, int item);
+int CountPanelPages(GadgetRecord& panel);
+void ForgetSplitterSlot(int gadget);            // the gadget leaves whatever side it fills
+GtkWidget* NewScrolledWindow(GtkWidget* child, bool border);   // gadgets_basic.cpp
 
-namespace pl::gui {
+// ---- Images and fonts (images.cpp, fonts.cpp) ----
 
-cairo_surface_t* ImageSurface(int image);   // images.cpp; borrowed
-void ImageChanged(int image);               // drop the cached pixbuf after drawing
+GdkPixbuf* ImagePixbuf(int image);          // borrowed; nullptr when there is no such image
+cairo_surface_t* ImageSurface(int image);   // borrowed
+void ImageChanged(int image);               // drops the cached pixbuf after drawing
 uint32_t Premultiply(uint32_t color);       // 0xAARRGGBB to Cairo's pixel form
 uint32_t Unpremultiply(uint32_t pixel);
-void ForgetWindowMenus(int window);         // menus.cpp
-void ForgetWindowBars(int window);          // toolbar.cpp
+PangoFontDescription* FontDescription(int font);   // borrowed; nullptr when none
+std::string FontCss(int font);                     // empty for -1
 
-}  // namespace pl::gui
-
-namespace pl::gui {
-PangoFontDescription* FontDescription(int font);   // fonts.cpp; borrowed, nullptr when none
-extern const KindOperations ScintillaOperations;   // scintilla.cpp
-extern const KindOperations WebViewOperations;     // webview.cpp
-}  // namespace pl::gui
-
-namespace pl::gui {
-void EnableDragSource(GadgetRecord& gadget);   // dragdrop.cpp: lists and trees
 }  // namespace pl::gui

@@ -156,6 +156,9 @@ int OpenWindow(int number, int x, int y, int width, int height, const std::strin
   gtk_window_set_decorated(window, !(flags & WindowBorderless));
   gtk_window_set_deletable(window, (flags & WindowCloseButton) != 0);
   if (flags & WindowTool) gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
+  // Borderless and tool windows are popups of their owner: not in the task bar.
+  gtk_window_set_skip_taskbar_hint(window, (flags & (WindowBorderless | WindowTool)) != 0);
+  gtk_window_set_skip_pager_hint(window, (flags & (WindowBorderless | WindowTool)) != 0);
   if (flags & WindowNoActivate) gtk_window_set_focus_on_map(window, FALSE);
   record->layout = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   record->gadgetArea = FixedNew();

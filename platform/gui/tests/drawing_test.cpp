@@ -111,6 +111,12 @@ TEST_F(DrawingTest, PngRoundTripAndResize) {
   FreeImage(copy);
 }
 
+TEST_F(DrawingTest, ThemeColorsAreDistinct) {
+  ThemeColors colors = DesktopThemeColors();
+  EXPECT_NE(colors.background, colors.foreground);
+  EXPECT_LT(colors.dark & 0xFF, colors.background & 0xFF);
+}
+
 TEST_F(DrawingTest, CanvasKeepsWhatWasDrawn) {
   int window = OpenWindow(-1, 0, 0, 200, 200, "Canvas", WindowTitleBar);
   int canvas = CanvasGadget(-1, 0, 0, 100, 80);

@@ -37,6 +37,27 @@ class EventTest : public testing::GuiTest {
     return event;
   }
 
+  // A key as the X server would deliver it to the window.
+  void Press(guint keyval, GdkModifierType modifiers) {
+    GtkWidget* toplevel = static_cast<GtkWidget*>(WindowNative(window_));
+    GdkEvent* key = gdk_event_new(GDK_KEY_PRESS);
+    key->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(toplevel)));
+    key->key.keyval = keyval;
+    key->key.state = modifiers;
+    // Key bindings (focus moves among them) look at the hardware code.
+    GdkKeymapKey* codes = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &codes, &count) && count > 0) {
+      key->key.hardware_keycode = guint16(codes[0].keycode);
+      key->key.group = guint8(codes[0].group);
+    }
+    g_free(codes);
+    key->key.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(key, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(key);
+    gdk_event_free(key);
+  }
+
   int window_ = -1;
 };
 
@@ -118,25 +139,6 @@ TEST_F(EventTest, ShortcutsFireBeforeTheFocusedGadget) {
   SetActiveWindow(window_);
   SetActiveGadget(field);
   Settle(200);
-  auto press = [&](guint keyval, GdkModifierType modifiers) {
-    GtkWidget* toplevel = static_cast<GtkWidget*>(WindowNative(window_));
-    GdkEvent* key = gdk_event_new(GDK_KEY_PRESS);
-    key->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(toplevel)));
-    key->key.keyval = keyval;
-    key->key.state = modifiers;
-    // Key bindings (focus moves among them) look at the hardware code.
-    GdkKeymapKey* codes = nullptr;
-    gint count = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &codes, &count) && count > 0) {
-      key->key.hardware_keycode = guint16(codes[0].keycode);
-      key->key.group = guint8(codes[0].group);
-    }
-    g_free(codes);
-    key->key.time = GDK_CURRENT_TIME;
-    gdk_event_set_device(key, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_main_do_event(key);
-    gdk_event_free(key);
-  };
   struct Row { guint keyval; GdkModifierType modifiers; int item; };
   const Row rows[] = {
       {GDK_KEY_Tab, GdkModifierType(0), 501},
@@ -145,15 +147,45 @@ TEST_F(EventTest, ShortcutsFireBeforeTheFocusedGadget) {
       {GDK_KEY_ISO_Left_Tab, GdkModifierType(GDK_SHIFT_MASK | GDK_CONTROL_MASK), 504},
   };
   for (const Row& row : rows) {
-    press(row.keyval, row.modifiers);
+    Press(row.keyval, row.modifiers);
     EXPECT_TRUE(WaitFor([&](const Event& e) { return e.kind == EventKind::Menu && e.menuItem == row.item; }, 2000))
         << row.item;
   }
   EXPECT_EQ(GetActiveGadget(), field) << "Tab went to the shortcut, not to focus navigation";
   RemoveKeyboardShortcut(window_, AllShortcuts);
-  press(GDK_KEY_Tab, GdkModifierType(0));
+  Press(GDK_KEY_Tab, GdkModifierType(0));
   Settle(100);
   EXPECT_EQ(GetActiveGadget(), other) << "without the shortcut Tab moves the focus again";
+}
+
+TEST_F(EventTest, GadgetKeyHandlerSeesKeysAfterWindowShortcuts) {
+  int list = ListViewGadget(-1, 10, 10, 200, 100);
+  std::vector<int> keys;
+  SetGadgetKeyHandler(list, [&](int gadget, int shortcut, bool isRelease) {
+    EXPECT_EQ(gadget, list);
+    if (!isRelease) keys.push_back(shortcut);
+    return shortcut == 0xFF0D;   // Return is the list's own
+  });
+  AddKeyboardShortcut(window_, 0xFF1B, 600);   // Escape belongs to the window
+  SetActiveWindow(window_);
+  SetActiveGadget(list);
+  Settle(200);
+  Press(GDK_KEY_Return, GdkModifierType(0));
+  Press(GDK_KEY_Escape, GdkModifierType(0));
+  Press(GDK_KEY_a, GDK_CONTROL_MASK);
+  EXPECT_TRUE(WaitFor([](const Event& e) { return e.kind == EventKind::Menu && e.menuItem == 600; }, 2000));
+  EXPECT_EQ(keys, (std::vector<int>{0xFF0D, 'A' | ShortcutControl}));
+}
+
+TEST_F(EventTest, WindowStateChangesAreReported) {
+  SetActiveWindow(window_);
+  Settle(200);
+  SetWindowState(window_, WindowStateMaximized);
+  EXPECT_TRUE(WaitFor([&](const Event& e) { return e.kind == EventKind::MaximizeWindow && e.window == window_; }));
+  EXPECT_EQ(GetWindowState(window_), WindowStateMaximized);
+  SetWindowState(window_, WindowNormal);
+  EXPECT_TRUE(WaitFor([&](const Event& e) { return e.kind == EventKind::RestoreWindow && e.window == window_; }));
+  EXPECT_EQ(GetWindowState(window_), WindowNormal);
 }
 
 TEST_F(EventTest, SizeCallbackRunsBeforeTheEventIsTaken) {
