@@ -2,6 +2,9 @@
 // project file and prints its items per line, its module indexes and the
 // bodies of its structures and interfaces; with --time it measures a full
 // scan and a one-line rescan instead.
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -76,9 +79,29 @@ void PrintBodies(const SourceScanData& scanData) {
   }
 }
 
-double Milliseconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+// Wall-clock and thread CPU time of one call, in milliseconds; the CPU time
+// leaves out the time other processes held the processor.
+struct Timing {
+  double Wall = 1e9;
+  double Cpu = 1e9;
+};
+
+double CpuNow() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
+
+template <typename Work>
+Timing Measure(Work work) {
+  auto wallStart = std::chrono::steady_clock::now();
+  double cpuStart = CpuNow();
+  work();
+  return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count(),
+          CpuNow() - cpuStart};
+}
+
+Timing Best(Timing a, Timing b) { return {std::min(a.Wall, b.Wall), std::min(a.Cpu, b.Cpu)}; }
 
 // A first full scan (every item allocated), repeated full scans (items of the
 // previous scan reused), then rescans of the middle line after editing it.
@@ -87,28 +110,22 @@ int Benchmark(const std::string& bytes) {
   SourceScanData scanData;
   scanData.IsUtf8 = 1;
   ScanSource source{&scanData, &text, true, false};
-  double first = 0, best = 1e9, bestRescan = 1e9;
-  for (int run = 0; run < 6; run++) {
-    auto start = std::chrono::steady_clock::now();
-    ScanWholeSource(source);
-    double time = Milliseconds(start);
-    if (run == 0) first = time;
-    else best = std::min(best, time);
-  }
+  Timing first = Measure([&] { ScanWholeSource(source); });
+  Timing repeated, rescan;
+  for (int run = 0; run < 5; run++) repeated = Best(repeated, Measure([&] { ScanWholeSource(source); }));
   int line = text.LineCount() / 2;
   std::string edited = bytes;
-  size_t at = size_t(text.LineStartPosition(line));
-  edited.insert(at, "NewName = 1 + ");
+  edited.insert(size_t(text.LineStartPosition(line)), "NewName = 1 + ");
   PlainSourceText editedText(edited, true);
   source.Text = &editedText;
-  for (int run = 0; run < 20; run++) {
-    auto start = std::chrono::steady_clock::now();
-    RescanEditedLines(source, line, line);
-    bestRescan = std::min(bestRescan, Milliseconds(start));
-  }
-  std::printf("lines %d\nfirst full scan %.2f ms\nrepeated full scan %.2f ms (best of 5)\n"
-              "one-line rescan %.4f ms (best of 20)\n",
-              text.LineCount(), first, best, bestRescan);
+  for (int run = 0; run < 20; run++)
+    rescan = Best(rescan, Measure([&] { RescanEditedLines(source, line, line); }));
+  std::printf("lines %d\n", text.LineCount());
+  std::printf("first full scan      %8.2f ms wall %8.2f ms cpu\n", first.Wall, first.Cpu);
+  std::printf("repeated full scan   %8.2f ms wall %8.2f ms cpu (best of 5)\n", repeated.Wall,
+              repeated.Cpu);
+  std::printf("one-line rescan      %8.4f ms wall %8.4f ms cpu (best of 20)\n", rescan.Wall,
+              rescan.Cpu);
   return 0;
 }
 
