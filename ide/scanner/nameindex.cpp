@@ -63,10 +63,18 @@ void SplitNode(NameIndexNode* node, size_t q, std::string_view keyRest, int64_t 
   }
 }
 
+// Pre-order walk of a level and everything below it. Iterative: a source can
+// hold names that nest the tree as deep as its longest name is long.
 void Collect(NameIndexNode* node, std::vector<int64_t>& values) {
-  for (; node; node = node->NextSibling) {
+  std::vector<NameIndexNode*> pending;  // next siblings still to visit
+  while (node) {
     if (node->Value) values.push_back(node->Value);
-    Collect(node->Child, values);
+    if (node->NextSibling) pending.push_back(node->NextSibling);
+    node = node->Child;
+    if (!node && !pending.empty()) {
+      node = pending.back();
+      pending.pop_back();
+    }
   }
 }
 
@@ -166,11 +174,14 @@ bool NameIndexRange(NameIndexNode* root, std::string_view prefix, int64_t& first
 }
 
 void NameIndexFree(NameIndexNode*& root) {
-  for (NameIndexNode* node = root; node;) {
-    NameIndexNode* next = node->NextSibling;
-    NameIndexFree(node->Child);
+  std::vector<NameIndexNode*> pending{root};
+  while (!pending.empty()) {
+    NameIndexNode* node = pending.back();
+    pending.pop_back();
+    if (!node) continue;
+    pending.push_back(node->NextSibling);
+    pending.push_back(node->Child);
     delete node;
-    node = next;
   }
   root = nullptr;
 }

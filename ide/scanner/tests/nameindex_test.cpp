@@ -69,6 +69,23 @@ TEST(NameIndex, Queries) {
   EXPECT_EQ(first, 0);
 }
 
+// Names that each extend the one before nest the tree as deep as they are
+// long; walking and freeing such a tree must not exhaust the stack.
+TEST(NameIndex, DeepTrees) {
+  NameIndexNode* root = nullptr;
+  NameIndexNode** link = &root;
+  for (int depth = 1; depth <= 300000; depth++) {
+    *link = new NameIndexNode{"a", nullptr, nullptr, depth};
+    link = &(*link)->Child;
+  }
+  std::vector<int64_t> values;
+  NameIndexToList(root, values);
+  ASSERT_EQ(values.size(), 300000u);
+  EXPECT_EQ(values.back(), 300000);
+  NameIndexFree(root);
+  EXPECT_EQ(root, nullptr);
+}
+
 // A prefix range over positions of a sorted array brackets exactly its matches,
 // also for names with "_", "$" and digits that case folding orders differently.
 TEST(NameIndex, SortedArraysShareTheKeyOrder) {
