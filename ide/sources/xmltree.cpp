@@ -4,6 +4,7 @@
 
 #include "atomicfile.h"
 #include "platform/system/textcodec.h"
+#include "platform/system/xml.h"
 
 #include <cstdint>
 #include <expat.h>
@@ -75,20 +76,8 @@ std::string XmlSafe(std::string_view text) {
 }
 
 std::string Escape(std::string_view text, bool inAttribute) {
-  std::string out;
-  for (char c : XmlSafe(text)) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += inAttribute ? "&quot;" : "\""; break;
-      case '\'': out += inAttribute ? "&apos;" : "'"; break;
-      case '\n': out += inAttribute ? "&#10;" : "\n"; break;
-      case '\r': out += inAttribute ? "&#13;" : "\r"; break;
-      default: out += c;
-    }
-  }
-  return out;
+  std::string safe = XmlSafe(text);
+  return inAttribute ? pl::EscapeXmlAttribute(safe) : pl::EscapeXmlText(safe);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

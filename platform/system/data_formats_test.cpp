@@ -110,6 +110,15 @@ TEST_F(DatabaseTest, BindsValuesAndReadsRows) {
   EXPECT_FALSE(database.Error().empty());
 }
 
+TEST_F(DatabaseTest, OpensAnExistingFileOnlyWhenAsked) {
+  Database database;
+  EXPECT_FALSE(database.Open(Path("missing.db"), false));
+  EXPECT_FALSE(FileExists(Path("missing.db")));
+  ASSERT_TRUE(database.Open(Path("made.db")));
+  database.Close();
+  EXPECT_TRUE(database.Open(Path("made.db"), false));
+}
+
 TEST(Fingerprint, KnownDigests) {
   EXPECT_EQ(Md5Fingerprint(""), "d41d8cd98f00b204e9800998ecf8427e");
   EXPECT_EQ(Md5Fingerprint("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
