@@ -254,22 +254,26 @@ bool InsideLoop() {
 }
 
 // Break takes no level: anything after it is error 308.
-void CompileBreak() {
+// True when the statement ends right after its keyword (the cursor is put there).
+bool NothingFollows() {
   SourceCursor = AfterFirstWord;
   while (*SourceCursor == ' ' || *SourceCursor == '\t') ++SourceCursor;
   char c = *SourceCursor;
-  if (c && c != ':' && c != ';' && c != LineEndMark) return SetError(308);
+  return !c || c == ':' || c == ';' || c == LineEndMark;
+}
+
+void CompileBreak() {
+  if (!NothingFollows()) return SetError(308);
   if (!InsideLoop()) return SetError(164);
   EmitLine("break;");
   ReadOperator();
 }
 
 void CompileContinue() {
-  SourceCursor = AfterFirstWord;
-  ReadOperator();
-  if (Tokens.TokenOperator != OpEnd) return SetError(4);
+  if (!NothingFollows()) return SetError(4);
   if (!InsideLoop()) return SetError(257);
   EmitLine("continue;");
+  ReadOperator();
 }
 
 void CompileWith() {
@@ -405,7 +409,8 @@ void CompileOrdinaryStatement(const char* statementStart) {
   if (Tokens.TokenText.empty() || !(IsLetter(Tokens.TokenText[0]) || Tokens.TokenText[0] == '_'))
     return SetError(1);
   if (op == '(') return SetCompileErrorFormatted(12, {Tokens.TokenText});
-  bool isAssignment = op == '=' || op == '.' || (Tokens.OperatorPrecedence >= 3 && Tokens.OperatorPrecedence != 6 && op != OpAnd);
+  int level = Tokens.OperatorPrecedence;   // `a + 1` alone is `a = a + 1`
+  bool isAssignment = op == '=' || op == '.' || level == 3 || level == 4 || level == 5 || level == 7;
   if (!isAssignment) return SetError(1);
   CompileAssignment(statementStart);
 }

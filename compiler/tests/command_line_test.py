@@ -89,6 +89,31 @@ def test_comment_only_source_compiles():
               "script link")
 
 
+def test_page_options():
+    with scratch() as d:
+        write(d, "a.mw", "")
+        write(d, "icon.png", "PNG")
+        code, out = run(["a.mw", "-q", "-lp", "lib", "-d", "-n", "icon.png", "-gt", "dark", "-js", "p.js",
+                         "-an", "A <b> & 'c'"], cwd=d)
+        expect_equal((code, out), (0, ""), "compile")
+        page = re.sub(r"\?t=\d+", "?t=T", open(os.path.join(d, "mallowscript.html")).read())
+        for line in ['<script type="text/javascript" src="lib/debug.js?t=T"></script>',
+                     '<link rel="stylesheet" href="lib/dojo/themes/dark/dark.css" />',
+                     '<link rel="icon" type="image/png" href="favicon.png"/>\n\n</head>',
+                     '<script type="text/javascript" src="p.js?t=T"></script>',
+                     "<title>A &lt;b&gt; &amp; &#39;c&#39;</title>",
+                     '<body oncontextmenu="return false;" class="dark" id="mallowbody" onload="onLoad()">']:
+            check(line in page, f"{line!r} in\n{page}")
+        check(os.path.exists(os.path.join(d, "p.js")) and os.path.exists(os.path.join(d, "favicon.png")),
+              "script and icon beside the page")
+        script = open(os.path.join(d, "p.js")).read()
+        check("MallowLaunch = function() {\n  mallow.debug.Init();\n mallow_InitFunctions();\n" in script, script)
+        code, out = run(["a.mw", "-q", "-cl", "copied"], cwd=d)
+        expect_equal(code, 0, out)
+        check('src="copied/platform.js"' in open(os.path.join(d, "mallowscript.html")).read(), "library path")
+        check(os.path.isdir(os.path.join(d, "copied")), "libraries copied")
+
+
 def test_check_only_writes_nothing():
     with scratch() as d:
         write(d, "a.mw", "; nothing\n")

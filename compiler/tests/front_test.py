@@ -87,6 +87,9 @@ CODE_CASES = [
      "while (1) {\nvar mw_select1=v_a;\nif (mw_select1==1) {\nbreak;\n}\n}\nil_wend1:;"),
     ("! console.log(1);", " console.log(1);"),
     ("End", "window.close();"),
+    ("End 3", "window.close();"),
+    ("With a\\b\nEndWith", ""),
+    ("Repeat : Continue : ForEver", "do {\ncontinue;\n} while(true);"),
     ("x = 1 + ; note\n  2", "v_x=3;"),
     ("If a = b And\n c : EndIf", "if (v_a==v_b && v_c) {\n}"),
 ]
@@ -120,6 +123,16 @@ ERROR_CASES = [
     ("If a\nx = 1", "Error: Line 2 - The following end condition keyword is missing: EndIf."),
     ("Repeat", "Error: Line 1 - The following end condition keyword is missing: Until."),
     ("Foo", "Error: Line 1 - Syntax error."),
+    ("With a : EndWith", "Error: Line 1 - The multi-line character ':' can't be used after 'With'."),
+    ("With a\nWith b", "Error: Line 2 - 'With' can not be nested."),
+    ("EndWith", "Error: Line 1 - 'EndWith' without 'With'."),
+    ("With a", "Error: Line 1 - 'EndWith' is missing."),
+    ("Continue", "Error: Line 1 - "),
+    ("While 1 : Continue x : Wend", "Error: Line 1 - Garbage at the end of the line."),
+    ("Until 1", "Error: Line 1 - 'Until' without 'Repeat'."),
+    ("Next", "Error: Line 1 - 'Next' without 'For'."),
+    ("Case 1", "Error: Line 1 - 'Case' without 'Select'."),
+    ("EndSelect", "Error: Line 1 - 'EndSelect' without 'Select'."),
     ("ForEach x()", "Error: Line 1 - A list or a map is expected after 'ForEach'."),
     ("Foo()", "Error: Line 1 - Foo() is not a function, array, list, map or macro."),
     ("Else x", "Error: Line 1 - 'Else' without 'If'."),
@@ -137,7 +150,7 @@ def test_code_rows():
         for source, expected in CODE_CASES:
             code, out, script = compile_source(source, d)
             expect_equal((code, out), (0, ""), f"compile of {source!r}")
-            expect_equal(main_code(script), expected + "\n", f"code of {source!r}")
+            expect_equal(main_code(script), expected + "\n" if expected else "", f"code of {source!r}")
 
 
 def test_error_rows():
