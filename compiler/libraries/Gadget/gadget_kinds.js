@@ -1,0 +1,584 @@
+/* The gadget kinds that hold no item rows: buttons, texts, fields, ranges,
+   pictures, web pages and the containers (frame, container, scroll area,
+   panel, splitter). Each kind is one entry of mallow.gui.kinds; the creation
+   commands at the end pass their arguments to it. */
+(function (gui) {
+  var K = gui.kinds, T = gui.TYPE, el = gui.element;
+  var ATTR = {PanelItemWidth: 1, PanelItemHeight: 2, PanelTabHeight: 3, InnerWidth: 4, InnerHeight: 5,
+              ScrollX: 6, ScrollY: 7, ScrollStep: 8, FirstMinimum: 9, SecondMinimum: 10,
+              FirstGadget: 11, SecondGadget: 12, Minimum: 13, Maximum: 14, PageLength: 15};
+  gui.ATTR = ATTR;
+
+  function has(flags, bit) { return bit && (flags & bit) === bit; }
+
+  /* Kinds whose text is a label shown in a span. */
+  function labelText(g) { return g.label.textContent; }
+  function setLabelText(g, text) { g.label.textContent = text; }
+
+  /* Kinds whose text is the value of a field. */
+  function fieldText(g) { return g.field.value; }
+  function setFieldText(g, text) { g.field.value = text; }
+
+  function clickReports(g, node) {
+    node.addEventListener('click', function () { gui.postGadget(g, T.LeftClick); });
+  }
+
+  function imageSource(imageID) {
+    var image = imageID && gui.resolve('image', imageID);
+    return image ? image : null;
+  }
+
+  K.Button = {type: 1, getText: labelText, setText: setLabelText,
+    build: function (g, a) {
+      var b = el('button', 'mallow-button-face', g.element);
+      g.focusable = b; g.flags = a.flags;
+      g.label = el('span', '', b); g.label.textContent = a.text;
+      if (has(a.flags, 1)) b.style.textAlign = 'right';
+      if (has(a.flags, 2)) b.style.textAlign = 'left';
+      if (has(a.flags, 8)) b.classList.add('mallow-default');
+      if (has(a.flags, 16)) b.classList.add('mallow-multiline');
+      b.addEventListener('click', function () {
+        if (has(g.flags, 4)) K.Button.setState(g, g.state ? 0 : 1);
+        gui.postGadget(g, T.LeftClick);
+      });
+    },
+    setState: function (g, state) {
+      g.state = state ? 1 : 0;
+      g.focusable.classList.toggle('mallow-pressed', !!g.state);
+    }
+  };
+
+  K.ButtonImage = {type: 2, getText: function () { return ''; },
+    build: function (g, a) {
+      var b = el('button', 'mallow-button-face', g.element);
+      g.focusable = b; g.flags = a.flags;
+      g.picture = el('img', '', b);
+      gui.showImage(g.picture, imageSource(a.image));
+      b.addEventListener('click', function () {
+        if (has(g.flags, 4)) K.Button.setState(g, g.state ? 0 : 1);
+        gui.postGadget(g, T.LeftClick);
+      });
+    },
+    setState: function (g, state) { K.Button.setState(g, state); },
+    setAttribute: function (g, attribute, value) { gui.showImage(g.picture, imageSource(value)); }
+  };
+
+  /* Text fields report Change while typing, and their focus changes. */
+  K.String = {type: 3, getText: fieldText,
+    setText: function (g, text) { g.field.value = g.transform(text); },
+    build: function (g, a) {
+      var f = g.field = g.focusable = el('input', '', g.element);
+      f.type = has(a.flags, 1) ? 'password' : 'text';
+      f.readOnly = has(a.flags, 2);
+      if (has(a.flags, 16)) f.inputMode = 'numeric';
+      if (has(a.flags, 32)) g.element.classList.add('mallow-borderless');
+      g.transform = function (t) {
+        if (has(a.flags, 16)) t = t.replace(/[^0-9]/g, '');
+        if (has(a.flags, 8)) t = t.toLowerCase();
+        if (has(a.flags, 4)) t = t.toUpperCase();
+        return t;
+      };
+      f.value = g.transform(a.text);
+      f.addEventListener('input', function () {
+        var fixed = g.transform(f.value);
+        if (fixed !== f.value) f.value = fixed;
+        gui.postGadget(g, T.Change);
+      });
+      gui.reportFocus(g, f);
+    }
+  };
+
+  K.Text = {type: 4, getText: labelText, setText: setLabelText,
+    build: function (g, a) {
+      g.label = el('span', '', g.element);
+      g.label.textContent = a.text;
+      g.element.style.textAlign = has(a.flags, 2) ? 'center' : has(a.flags, 1) ? 'right' : 'left';
+      if (has(a.flags, 4)) g.element.classList.add('mallow-border');
+    }
+  };
+
+  /* Three-state boxes cycle checked, in-between, unchecked. */
+  K.CheckBox = {type: 5, getText: labelText, setText: setLabelText,
+    build: function (g, a) {
+      var row = el('label', 'mallow-check-row', g.element);
+      var box = g.field = g.focusable = el('input', '', row);
+      box.type = 'checkbox';
+      g.label = el('span', '', row);
+      g.label.textContent = a.text;
+      if (has(a.flags, 1)) row.classList.add('mallow-right');
+      if (has(a.flags, 2)) row.classList.add('mallow-center');
+      g.threeState = has(a.flags, 4);
+      box.addEventListener('click', function () {
+        if (g.threeState) {
+          var next = g.state === 1 ? -1 : g.state === -1 ? 0 : 1;
+          K.CheckBox.setState(g, next);
+        } else {
+          g.state = box.checked ? 1 : 0;
+        }
+        gui.postGadget(g, T.LeftClick);
+      });
+    },
+    getState: function (g) { return g.state; },
+    setState: function (g, state) {
+      g.state = state === -1 && g.threeState ? -1 : state ? 1 : 0;
+      g.field.indeterminate = g.state === -1;
+      g.field.checked = g.state === 1;
+    }
+  };
+
+  /* Option gadgets created one after another form one group. */
+  var lastOption = null, groupCount = 0;
+  K.Option = {type: 6, getText: labelText, setText: setLabelText,
+    build: function (g, a, list) {
+      var row = el('label', 'mallow-check-row', g.element);
+      var radio = g.field = g.focusable = el('input', '', row);
+      radio.type = 'radio';
+      var previous = lastOption && gui.find('gadget', lastOption.number) === lastOption &&
+                     lastOption.element.parentNode === list.element && lastOption.number === gui.lastGadgetNumber;
+      g.group = previous ? lastOption.group : 'mallow-option-' + (++groupCount);
+      radio.name = g.group;
+      g.label = el('span', '', row);
+      g.label.textContent = a.text;
+      lastOption = g;
+      radio.addEventListener('change', function () {
+        gui.forEach('gadget', function (other) { if (other.group === g.group) other.state = other.field.checked ? 1 : 0; });
+        gui.postGadget(g, T.LeftClick);
+      });
+    },
+    setState: function (g, state) {
+      g.field.checked = !!state;
+      gui.forEach('gadget', function (other) { if (other.group === g.group) other.state = other.field.checked ? 1 : 0; });
+    }
+  };
+
+  K.HyperLink = {type: 7, getText: labelText, setText: setLabelText,
+    build: function (g, a) {
+      var link = g.label = g.focusable = el('a', '', g.element);
+      link.href = '#';
+      link.textContent = a.text;
+      if (has(a.flags, 1)) link.classList.add('mallow-underline');
+      if (a.color > 0) link.addEventListener('mouseenter', function () { link.style.color = gui.cssColor(a.color); });
+      link.addEventListener('mouseleave', function () { link.style.color = ''; });
+      link.addEventListener('click', function (e) { e.preventDefault(); gui.postGadget(g, T.LeftClick); });
+    }
+  };
+
+  function textArea(className) {
+    return function (g, a) {
+      var area = g.field = g.focusable = el('textarea', className, g.element);
+      area.spellcheck = false;
+      area.readOnly = has(a.flags, 1);
+      area.wrap = has(a.flags, 2) ? 'soft' : 'off';
+      area.addEventListener('input', function () { gui.postGadget(g, T.Change); });
+      gui.reportFocus(g, area);
+    };
+  }
+  var lines = {
+    countItems: function (g) { return g.field.value.split('\n').length; },
+    getItemText: function (g, item) { var l = g.field.value.split('\n'); return item >= 0 && item < l.length ? l[item] : ''; },
+    addItem: function (g, position, text) {
+      var l = g.field.value === '' ? [] : g.field.value.split('\n');
+      l.splice(position < 0 || position > l.length ? l.length : position, 0, text);
+      g.field.value = l.join('\n');
+    },
+    clearItems: function (g) { g.field.value = ''; }
+  };
+  K.Editor = Object.assign({type: 8, getText: fieldText, setText: setFieldText, build: textArea('')}, lines);
+  /* The page has no native editing component: a monospaced text area stands in. */
+  K.Scintilla = Object.assign({type: 9, getText: fieldText, setText: setFieldText, build: textArea('mallow-code')}, lines);
+
+  /* The state of an address field is the address as one 32-bit number, first byte highest. */
+  K.IPAddress = {type: 10, getText: fieldText, setText: setFieldText,
+    build: function (g) {
+      var f = g.field = g.focusable = el('input', '', g.element);
+      f.placeholder = '0.0.0.0';
+      f.addEventListener('input', function () { gui.postGadget(g, T.Change); });
+    },
+    getState: function (g) {
+      var parts = g.field.value.split('.');
+      if (parts.length !== 4) return 0;
+      return parts.reduce(function (sum, p) { return sum * 256 + ((+p) & 255); }, 0);
+    },
+    setState: function (g, value) {
+      g.field.value = [24, 16, 8, 0].map(function (shift) { return (value >>> shift) & 255; }).join('.');
+    }
+  };
+
+  /* ---- Ranges: the state is the value between the minimum and the maximum ---- */
+
+  function rangeAttribute(g, attribute) {
+    return attribute === ATTR.Minimum ? g.minimum : attribute === ATTR.Maximum ? g.maximum :
+           attribute === ATTR.PageLength ? g.page || 0 : 0;
+  }
+  function clamp(g, value) { return Math.min(Math.max(value, g.minimum), Math.max(g.minimum, g.maximum)); }
+
+  function slider(g, a, className, vertical) {
+    var r = g.field = g.focusable = el('input', className, g.element);
+    r.type = 'range';
+    g.minimum = a.minimum; g.maximum = a.maximum;
+    r.min = a.minimum; r.max = a.maximum; r.value = a.minimum;
+    if (vertical) g.element.classList.add('mallow-vertical');
+    r.addEventListener('input', function () { gui.postGadget(g, T.Change); });
+    return r;
+  }
+  var sliderOps = {
+    getState: function (g) { return +g.field.value; },
+    setState: function (g, v) { g.field.value = clamp(g, v); },
+    getAttribute: rangeAttribute,
+    setAttribute: function (g, attribute, value) {
+      if (attribute === ATTR.Minimum) g.field.min = g.minimum = value;
+      if (attribute === ATTR.Maximum) g.field.max = g.maximum = value;
+    }
+  };
+  K.TrackBar = Object.assign({type: 11, build: function (g, a) {
+    slider(g, a, '', has(a.flags, 2));
+    if (has(a.flags, 1)) g.element.classList.add('mallow-ticks');
+  }}, sliderOps);
+  K.ScrollBar = Object.assign({type: 12, build: function (g, a) {
+    slider(g, a, 'mallow-scroll', has(a.flags, 1));
+    g.page = a.page;
+  }}, sliderOps);
+
+  K.Spin = {type: 13, getText: fieldText, setText: setFieldText,
+    build: function (g, a) {
+      var f = g.field = g.focusable = el('input', '', g.element);
+      f.type = has(a.flags, 8) ? 'number' : 'text';
+      f.readOnly = has(a.flags, 4);
+      g.minimum = a.minimum; g.maximum = a.maximum; g.state = a.minimum;
+      if (f.type === 'number') { f.min = a.minimum; f.max = a.maximum; f.value = a.minimum; }
+      var arrows = el('span', 'mallow-spin-arrows', g.element);
+      [['mallow-spin-up', 1], ['mallow-spin-down', -1]].forEach(function (pair) {
+        var arrow = el('span', pair[0], arrows);
+        arrow.addEventListener('mousedown', function (e) {
+          e.preventDefault();
+          K.Spin.setState(g, g.state + pair[1]);
+          gui.postGadget(g, T.Change);
+        });
+      });
+      f.addEventListener('input', function () {
+        if (f.value !== '' && !isNaN(+f.value)) g.state = clamp(g, +f.value);
+        gui.postGadget(g, T.Change);
+      });
+    },
+    getState: function (g) { return g.state; },
+    setState: function (g, v) { g.state = clamp(g, v); g.field.value = g.state; },
+    getAttribute: rangeAttribute,
+    setAttribute: sliderOps.setAttribute
+  };
+
+  K.ProgressBar = {type: 14,
+    build: function (g, a) {
+      g.minimum = a.minimum; g.maximum = a.maximum; g.state = a.minimum;
+      g.bar = el('div', 'mallow-progress-bar', g.element);
+      g.vertical = has(a.flags, 1);
+      if (g.vertical) g.element.classList.add('mallow-vertical');
+      K.ProgressBar.setState(g, a.minimum);
+    },
+    setState: function (g, v) {
+      g.state = clamp(g, v);
+      var span = g.maximum - g.minimum, share = span > 0 ? (g.state - g.minimum) / span : 0;
+      g.bar.style[g.vertical ? 'height' : 'width'] = Math.round(share * 100) + '%';
+    },
+    getAttribute: rangeAttribute,
+    setAttribute: function (g, attribute, value) {
+      if (attribute === ATTR.Minimum) g.minimum = value;
+      if (attribute === ATTR.Maximum) g.maximum = value;
+      K.ProgressBar.setState(g, g.state);
+    }
+  };
+
+  /* ---- Pictures and drawing surfaces ---- */
+
+  K.Image = {type: 15,
+    build: function (g, a) {
+      g.picture = el('img', '', g.element);
+      g.picture.draggable = false;
+      if (has(a.flags, 1)) g.element.classList.add('mallow-border');
+      gui.showImage(g.picture, imageSource(a.image));
+      g.element.addEventListener('click', function () { gui.postGadget(g, T.LeftClick); });
+      g.element.addEventListener('dblclick', function () { gui.postGadget(g, T.LeftDoubleClick); });
+      g.element.addEventListener('contextmenu', function () { gui.postGadget(g, T.RightClick); });
+    },
+    setState: function (g, imageID) { g.state = imageID; gui.showImage(g.picture, imageSource(imageID)); }
+  };
+
+  var canvasEvents = [['mouseenter', T.MouseEnter], ['mouseleave', T.MouseLeave], ['mousemove', T.MouseMove],
+    ['wheel', T.MouseWheel], ['click', T.LeftClick], ['dblclick', T.LeftDoubleClick], ['focus', T.Focus],
+    ['blur', T.LostFocus], ['keydown', T.KeyDown], ['keyup', T.KeyUp]];
+  var buttonEvents = {mousedown: [T.LeftButtonDown, T.MiddleButtonDown, T.RightButtonDown],
+                      mouseup: [T.LeftButtonUp, T.MiddleButtonUp, T.RightButtonUp]};
+  function surface(type) {
+    return {type: type,
+      build: function (g, a) {
+        var c = g.canvas = el('canvas', '', g.element);
+        if (has(a.flags, 1)) g.element.classList.add('mallow-border');
+        if (has(a.flags, 4)) { c.tabIndex = 0; g.focusable = c; }
+        canvasEvents.forEach(function (pair) {
+          c.addEventListener(pair[0], function (e) { g.lastEvent = e; gui.postGadget(g, pair[1]); });
+        });
+        Object.keys(buttonEvents).forEach(function (name) {
+          c.addEventListener(name, function (e) { g.lastEvent = e; gui.postGadget(g, buttonEvents[name][e.button] || 0); });
+        });
+      },
+      resized: function (g) { g.canvas.width = g.width; g.canvas.height = g.height; }
+    };
+  }
+  K.Canvas = surface(16);
+  K.OpenGL = surface(17);
+
+  /* Dates are seconds since 1970 (UTC), as the Date library counts them. */
+  K.Date = {type: 18, getText: fieldText, setText: setFieldText,
+    build: function (g, a) {
+      var f = g.field = g.focusable = el('input', '', g.element);
+      f.type = 'date';
+      if (a.date) K.Date.setState(g, a.date); else f.valueAsNumber = Date.now() - Date.now() % 86400000;
+      f.addEventListener('change', function () { gui.postGadget(g, T.Change); });
+    },
+    getState: function (g) { return Math.floor((g.field.valueAsNumber || 0) / 1000); },
+    setState: function (g, seconds) { g.field.valueAsNumber = seconds * 1000; }
+  };
+
+  K.Calendar = {type: 19,
+    build: function (g, a) {
+      if (has(a.flags, 1)) g.element.classList.add('mallow-borderless');
+      var now = a.date ? new Date(a.date * 1000) : new Date();
+      g.state = Math.floor(Date.UTC(now.getUTCFullYear(), now.getUTCMonth(), now.getUTCDate()) / 1000);
+      drawMonth(g);
+    },
+    getState: function (g) { return g.state; },
+    setState: function (g, seconds) { g.state = seconds; drawMonth(g); }
+  };
+  function drawMonth(g) {
+    var day = new Date(g.state * 1000), year = day.getUTCFullYear(), month = day.getUTCMonth();
+    g.element.textContent = '';
+    var head = el('div', 'mallow-calendar-head', g.element);
+    head.textContent = day.toLocaleDateString('en-US', {month: 'long', year: 'numeric', timeZone: 'UTC'});
+    var grid = el('div', 'mallow-calendar-grid', g.element);
+    ['Su', 'Mo', 'Tu', 'We', 'Th', 'Fr', 'Sa'].forEach(function (n) { el('span', 'mallow-calendar-name', grid).textContent = n; });
+    var first = new Date(Date.UTC(year, month, 1)).getUTCDay();
+    var days = new Date(Date.UTC(year, month + 1, 0)).getUTCDate();
+    for (var i = 0; i < first; i++) el('span', '', grid);
+    for (var d = 1; d <= days; d++) {
+      var cell = el('span', 'mallow-calendar-day' + (d === day.getUTCDate() ? ' mallow-selected' : ''), grid);
+      cell.textContent = d;
+      cell.addEventListener('click', (function (date) {
+        return function () { g.state = Date.UTC(year, month, date) / 1000; drawMonth(g); gui.postGadget(g, T.Change); };
+      })(d));
+    }
+  }
+
+  /* Web pages: the text is the address shown. */
+  function webPage(type) {
+    return {type: type,
+      build: function (g, a) {
+        g.frame = el('iframe', '', g.element);
+        if (a.text) g.frame.src = a.text;
+      },
+      getText: function (g) { return g.frame.getAttribute('src') || ''; },
+      setText: function (g, url) { g.frame.src = url; }
+    };
+  }
+  K.Web = webPage(20);
+  K.WebView = webPage(21);
+
+  /* ---- Containers: their creation opens a gadget list ---- */
+
+  K.Frame = {type: 22, getText: labelText, setText: setLabelText,
+    build: function (g, a) {
+      var box = el('fieldset', '', g.element);
+      g.label = el('legend', '', box);
+      g.label.textContent = a.text;
+      var style = {2: 'mallow-single', 1: 'mallow-double', 3: 'mallow-flat'}[a.flags & 3];
+      if (style) g.element.classList.add(style);
+      g.listElement = el('div', 'mallow-list', g.element);
+      g.ops = has(a.flags, 8) ? Object.assign({}, K.Frame, {opensList: true}) : K.Frame;
+    }
+  };
+
+  var borderStyles = {1: 'mallow-flat', 2: 'mallow-raised', 4: 'mallow-single', 8: 'mallow-double'};
+  K.Container = {type: 23, opensList: true,
+    build: function (g, a) {
+      g.listElement = el('div', 'mallow-list', g.element);
+      Object.keys(borderStyles).forEach(function (bit) { if (has(a.flags, +bit)) g.element.classList.add(borderStyles[bit]); });
+    }
+  };
+
+  K.ScrollArea = {type: 24, opensList: true,
+    build: function (g, a) {
+      g.listElement = el('div', 'mallow-list', g.element);
+      g.step = a.step || 1;
+      g.listElement.style.width = a.innerWidth + 'px';
+      g.listElement.style.height = a.innerHeight + 'px';
+      if (has(a.flags, 8)) g.element.classList.add('mallow-borderless');
+      if (has(a.flags, 4)) g.element.classList.add('mallow-single');
+      if (has(a.flags, 16)) g.element.classList.add('mallow-center');
+      g.element.addEventListener('scroll', function () { gui.postGadget(g, 0); });
+    },
+    getAttribute: function (g, attribute) {
+      var map = {};
+      map[ATTR.InnerWidth] = parseInt(g.listElement.style.width, 10);
+      map[ATTR.InnerHeight] = parseInt(g.listElement.style.height, 10);
+      map[ATTR.ScrollX] = g.element.scrollLeft;
+      map[ATTR.ScrollY] = g.element.scrollTop;
+      map[ATTR.ScrollStep] = g.step;
+      return map[attribute] || 0;
+    },
+    setAttribute: function (g, attribute, value) {
+      if (attribute === ATTR.InnerWidth) g.listElement.style.width = value + 'px';
+      if (attribute === ATTR.InnerHeight) g.listElement.style.height = value + 'px';
+      if (attribute === ATTR.ScrollX) g.element.scrollLeft = value;
+      if (attribute === ATTR.ScrollY) g.element.scrollTop = value;
+      if (attribute === ATTR.ScrollStep) g.step = value;
+    }
+  };
+
+  /* Panels: each item is a tab with a page of its own; adding an item while the
+     panel's list is open makes the new page the place for the next gadgets. */
+  var TAB_HEIGHT = 24;
+  K.Panel = {type: 25, opensList: true,
+    build: function (g) {
+      g.tabs = el('div', 'mallow-panel-tabs', g.element);
+      g.pages = el('div', 'mallow-panel-pages', g.element);
+      g.listElement = g.pages;
+      g.state = -1;
+    },
+    addItem: function (g, position, text) {
+      var tab = el('span', 'mallow-panel-tab');
+      tab.textContent = text;
+      var page = el('div', 'mallow-panel-page mallow-list');
+      var at = position < 0 || position >= g.items.length ? g.items.length : position;
+      g.tabs.insertBefore(tab, g.tabs.children[at] || null);
+      g.pages.insertBefore(page, g.pages.children[at] || null);
+      var item = {text: text, tab: tab, page: page, data: 0};
+      g.items.splice(at, 0, item);
+      tab.addEventListener('click', function () { K.Panel.selectPage(g, g.items.indexOf(item)); gui.postGadget(g, T.Change); });
+      var top = gui.listStack[gui.listStack.length - 1];
+      if (top && top.gadget === g) top.element = page;
+      if (g.state >= at) g.state++;
+      K.Panel.selectPage(g, Math.max(0, g.state));
+      return at;
+    },
+    selectPage: function (g, index, forList) {
+      if (index < 0 || index >= g.items.length) return;
+      g.items.forEach(function (item, i) {
+        item.tab.classList.toggle('mallow-selected', i === index);
+        item.page.style.display = i === index ? '' : 'none';
+      });
+      g.state = index;
+      if (forList) g.listElement = g.items[index].page;
+    },
+    setState: function (g, index) { K.Panel.selectPage(g, index); },
+    getText: function (g) { return g.state >= 0 ? g.items[g.state].text : ''; },
+    getItemText: function (g, item) { return g.items[item] ? g.items[item].text : ''; },
+    setItemText: function (g, item, text) { if (g.items[item]) g.items[item].tab.textContent = g.items[item].text = text; },
+    countItems: function (g) { return g.items.length; },
+    removeItem: function (g, item) {
+      var entry = g.items[item];
+      if (!entry) return;
+      entry.tab.remove(); entry.page.remove();
+      g.items.splice(item, 1);
+      if (g.state >= g.items.length) g.state = g.items.length - 1;
+      K.Panel.selectPage(g, Math.max(0, g.state));
+    },
+    clearItems: function (g) { while (g.items.length) K.Panel.removeItem(g, 0); },
+    getAttribute: function (g, attribute) {
+      if (attribute === ATTR.PanelItemWidth) return Math.max(0, g.width - 4);
+      if (attribute === ATTR.PanelItemHeight) return Math.max(0, g.height - TAB_HEIGHT - 4);
+      return attribute === ATTR.PanelTabHeight ? TAB_HEIGHT : 0;
+    }
+  };
+
+  /* Splitters take their two gadgets out of their lists and share their area
+     between them; the state is the separator's position. */
+  var BAR = 6;
+  K.Splitter = {type: 26,
+    build: function (g, a) {
+      g.vertical = has(a.flags, 1);
+      g.firstFixed = has(a.flags, 4); g.secondFixed = has(a.flags, 8);
+      g.first = gui.gadgetOf(a.first); g.second = gui.gadgetOf(a.second);
+      g.minimum = [0, 0];
+      g.element.appendChild(g.first.element);
+      g.bar = el('div', 'mallow-splitter-bar' + (has(a.flags, 2) ? ' mallow-grip' : ''), g.element);
+      g.element.appendChild(g.second.element);
+      g.element.classList.toggle('mallow-vertical', g.vertical);
+      g.state = -1;
+      g.bar.addEventListener('mousedown', function (start) {
+        start.preventDefault();
+        var origin = g.state, from = g.vertical ? start.clientX : start.clientY;
+        function move(e) { K.Splitter.setState(g, origin + (g.vertical ? e.clientX : e.clientY) - from); gui.postGadget(g, 0); }
+        function up() { document.removeEventListener('mousemove', move); document.removeEventListener('mouseup', up); }
+        document.addEventListener('mousemove', move);
+        document.addEventListener('mouseup', up);
+      });
+    },
+    resized: function (g) {
+      var span = g.vertical ? g.width : g.height;
+      if (g.state < 0) g.state = Math.floor((span - BAR) / 2);
+      else if (g.secondFixed && g.lastSpan !== undefined) g.state += span - g.lastSpan;
+      else if (!g.firstFixed && g.lastSpan) g.state = Math.round(g.state * span / g.lastSpan);
+      g.lastSpan = span;
+      K.Splitter.setState(g, g.state);
+    },
+    setState: function (g, position) {
+      var span = g.vertical ? g.width : g.height;
+      position = Math.max(g.minimum[0], Math.min(position, span - BAR - g.minimum[1]));
+      g.state = Math.max(0, position);
+      if (g.vertical) {
+        gui.placeGadget(g.first, 0, 0, g.state, g.height);
+        g.bar.style.cssText = 'left:' + g.state + 'px;top:0;width:' + BAR + 'px;height:100%';
+        gui.placeGadget(g.second, g.state + BAR, 0, Math.max(0, g.width - g.state - BAR), g.height);
+      } else {
+        gui.placeGadget(g.first, 0, 0, g.width, g.state);
+        g.bar.style.cssText = 'top:' + g.state + 'px;left:0;height:' + BAR + 'px;width:100%';
+        gui.placeGadget(g.second, 0, g.state + BAR, g.width, Math.max(0, g.height - g.state - BAR));
+      }
+    },
+    getAttribute: function (g, attribute) {
+      if (attribute === ATTR.FirstGadget) return g.first.number;
+      if (attribute === ATTR.SecondGadget) return g.second.number;
+      if (attribute === ATTR.FirstMinimum) return g.minimum[0];
+      return attribute === ATTR.SecondMinimum ? g.minimum[1] : 0;
+    },
+    setAttribute: function (g, attribute, value) {
+      if (attribute === ATTR.FirstMinimum) g.minimum[0] = value;
+      if (attribute === ATTR.SecondMinimum) g.minimum[1] = value;
+      K.Splitter.setState(g, g.state);
+    }
+  };
+})(mallow.gui);
+
+/* ---- Creation commands: (gadget, x, y, width, height, ...the kind's arguments) ---- */
+
+function mallow_gadget(kind, number, x, y, width, height, args) {
+  var result = mallow.gui.createGadget(kind, number, x, y, width, height, args);
+  mallow.gui.lastGadgetNumber = mallow.gui.gadgetOf(result).number;
+  return result;
+}
+function mallow_ButtonGadget(n, x, y, w, h, text, flags) { return mallow_gadget('Button', n, x, y, w, h, {text: text, flags: flags || 0}); }
+function mallow_ButtonImageGadget(n, x, y, w, h, image, flags) { return mallow_gadget('ButtonImage', n, x, y, w, h, {image: image, flags: flags || 0}); }
+function mallow_StringGadget(n, x, y, w, h, text, flags) { return mallow_gadget('String', n, x, y, w, h, {text: String(text), flags: flags || 0}); }
+function mallow_TextGadget(n, x, y, w, h, text, flags) { return mallow_gadget('Text', n, x, y, w, h, {text: text, flags: flags || 0}); }
+function mallow_CheckBoxGadget(n, x, y, w, h, text, flags) { return mallow_gadget('CheckBox', n, x, y, w, h, {text: text, flags: flags || 0}); }
+function mallow_OptionGadget(n, x, y, w, h, text) { return mallow_gadget('Option', n, x, y, w, h, {text: text, flags: 0}); }
+function mallow_HyperLinkGadget(n, x, y, w, h, text, color, flags) { return mallow_gadget('HyperLink', n, x, y, w, h, {text: text, color: color || 0, flags: flags || 0}); }
+function mallow_EditorGadget(n, x, y, w, h, flags) { return mallow_gadget('Editor', n, x, y, w, h, {flags: flags || 0}); }
+function mallow_ScintillaGadget(n, x, y, w, h, callback) { return mallow_gadget('Scintilla', n, x, y, w, h, {callback: callback, flags: 0}); }
+function mallow_IPAddressGadget(n, x, y, w, h) { return mallow_gadget('IPAddress', n, x, y, w, h, {flags: 0}); }
+function mallow_TrackBarGadget(n, x, y, w, h, minimum, maximum, flags) { return mallow_gadget('TrackBar', n, x, y, w, h, {minimum: minimum, maximum: maximum, flags: flags || 0}); }
+function mallow_ScrollBarGadget(n, x, y, w, h, minimum, maximum, page, flags) { return mallow_gadget('ScrollBar', n, x, y, w, h, {minimum: minimum, maximum: maximum, page: page, flags: flags || 0}); }
+function mallow_SpinGadget(n, x, y, w, h, minimum, maximum, flags) { return mallow_gadget('Spin', n, x, y, w, h, {minimum: minimum, maximum: maximum, flags: flags || 0}); }
+function mallow_ProgressBarGadget(n, x, y, w, h, minimum, maximum, flags) { return mallow_gadget('ProgressBar', n, x, y, w, h, {minimum: minimum, maximum: maximum, flags: flags || 0}); }
+function mallow_ImageGadget(n, x, y, w, h, image, flags) { return mallow_gadget('Image', n, x, y, w, h, {image: image, flags: flags || 0}); }
+function mallow_CanvasGadget(n, x, y, w, h, flags) { return mallow_gadget('Canvas', n, x, y, w, h, {flags: flags || 0}); }
+function mallow_OpenGLGadget(n, x, y, w, h, flags) { return mallow_gadget('OpenGL', n, x, y, w, h, {flags: flags || 0}); }
+function mallow_DateGadget(n, x, y, w, h, mask, date, flags) { return mallow_gadget('Date', n, x, y, w, h, {mask: mask, date: date || 0, flags: flags || 0}); }
+function mallow_CalendarGadget(n, x, y, w, h, date, flags) { return mallow_gadget('Calendar', n, x, y, w, h, {date: date || 0, flags: flags || 0}); }
+function mallow_WebGadget(n, x, y, w, h, url, flags) { return mallow_gadget('Web', n, x, y, w, h, {text: url, flags: flags || 0}); }
+function mallow_WebViewGadget(n, x, y, w, h, flags) { return mallow_gadget('WebView', n, x, y, w, h, {text: '', flags: flags || 0}); }
+function mallow_FrameGadget(n, x, y, w, h, text, flags) { return mallow_gadget('Frame', n, x, y, w, h, {text: text, flags: flags || 0}); }
+function mallow_ContainerGadget(n, x, y, w, h, flags) { return mallow_gadget('Container', n, x, y, w, h, {flags: flags || 0}); }
+function mallow_ScrollAreaGadget(n, x, y, w, h, innerWidth, innerHeight, step, flags) {
+  return mallow_gadget('ScrollArea', n, x, y, w, h, {innerWidth: innerWidth, innerHeight: innerHeight, step: step, flags: flags || 0});
+}
+function mallow_PanelGadget(n, x, y, w, h) { return mallow_gadget('Panel', n, x, y, w, h, {flags: 0}); }
+function mallow_SplitterGadget(n, x, y, w, h, first, second, flags) { return mallow_gadget('Splitter', n, x, y, w, h, {first: first, second: second, flags: flags || 0}); }

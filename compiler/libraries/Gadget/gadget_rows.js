@@ -1,0 +1,250 @@
+/* The gadget kinds that hold rows of items: list view, list icon (rows of
+   columns), tree (rows with levels), combo box, and the explorer kinds, which
+   show the folder text they were given since a page has no file system to walk.
+   The state of each is the selected row (-1 for none). */
+(function (gui) {
+  var K = gui.kinds, T = gui.TYPE, el = gui.element;
+  var ITEM = {Selected: 1, Checked: 2, Inbetween: 4, Expanded: 8, Collapsed: 16};  /* #TQ_ListIcon_* / #TQ_Tree_* item states */
+  var ATTR_COLUMN_COUNT = 16;
+
+  function has(flags, bit) { return bit && (flags & bit) === bit; }
+
+  /* Rows keep their texts (one per column), level, item state and data. */
+  function insertRow(g, position, text, level) {
+    var at = position < 0 || position > g.items.length ? g.items.length : position;
+    g.items.splice(at, 0, {texts: String(text).split('\n'), level: level || 0, flags: 0, data: 0});
+    if (g.state >= at) g.state++;
+    g.ops.render(g);
+    return at;
+  }
+
+  function select(g, index, type) {
+    if (!g.multi) g.items.forEach(function (item) { item.flags &= ~ITEM.Selected; });
+    if (g.items[index]) g.items[index].flags |= ITEM.Selected;
+    g.state = index;
+    g.ops.render(g);
+    if (type) gui.postGadget(g, type);
+  }
+
+  function rowEvents(g, node, index) {
+    node.addEventListener('click', function () { select(g, index, T.LeftClick); });
+    node.addEventListener('dblclick', function () { gui.postGadget(g, T.LeftDoubleClick); });
+    node.addEventListener('contextmenu', function () { select(g, index, T.RightClick); });
+  }
+
+  function checkBox(g, node, index) {
+    var box = el('input', 'mallow-row-check', node);
+    box.type = 'checkbox';
+    var item = g.items[index];
+    box.checked = has(item.flags, ITEM.Checked);
+    box.indeterminate = has(item.flags, ITEM.Inbetween);
+    box.addEventListener('click', function (e) {
+      e.stopPropagation();
+      item.flags = (item.flags & ~(ITEM.Checked | ITEM.Inbetween)) | (box.checked ? ITEM.Checked : 0);
+      gui.postGadget(g, T.Change);
+    });
+  }
+
+  var rowOps = {
+    addItem: function (g, position, text, image, level) { return insertRow(g, position, text, level); },
+    removeItem: function (g, index) {
+      if (!g.items[index]) return;
+      g.items.splice(index, 1);
+      if (g.state === index) g.state = -1; else if (g.state > index) g.state--;
+      g.ops.render(g);
+    },
+    clearItems: function (g) { g.items = []; g.state = -1; g.ops.render(g); },
+    countItems: function (g) { return g.items.length; },
+    getItemText: function (g, index, column) {
+      var item = g.items[index];
+      return item && item.texts[column] !== undefined ? item.texts[column] : '';
+    },
+    setItemText: function (g, index, text, column) {
+      var item = g.items[index];
+      if (!item) return;
+      item.texts[column] = text;
+      g.ops.render(g);
+    },
+    getItemState: function (g, index) { return g.items[index] ? g.items[index].flags : 0; },
+    setItemState: function (g, index, state) {
+      var item = g.items[index];
+      if (!item) return;
+      if (has(state, ITEM.Selected) && !g.multi) g.items.forEach(function (other) { other.flags &= ~ITEM.Selected; });
+      item.flags = state;
+      if (has(state, ITEM.Selected)) g.state = index; else if (g.state === index) g.state = -1;
+      g.ops.render(g);
+    },
+    getState: function (g) { return g.state; },
+    setState: function (g, index) { select(g, g.items[index] ? index : -1); },
+    getText: function (g) { var item = g.items[g.state]; return item ? item.texts[0] : ''; },
+    setText: function (g, text) {
+      for (var i = 0; i < g.items.length; i++) if (g.items[i].texts[0] === text) return select(g, i);
+    }
+  };
+
+  function rowList(g, className) {
+    g.body = el('div', 'mallow-rows ' + (className || ''), g.element);
+    g.focusable = g.body;
+    g.body.tabIndex = 0;
+    g.state = -1;
+  }
+
+  K.ListView = Object.assign({}, rowOps, {type: 27,
+    build: function (g, a) { rowList(g); g.multi = has(a.flags, 1); },
+    render: function (g) {
+      g.body.textContent = '';
+      g.items.forEach(function (item, i) {
+        var row = el('div', 'mallow-row' + (has(item.flags, ITEM.Selected) ? ' mallow-selected' : ''), g.body);
+        row.textContent = item.texts.join(' ');
+        rowEvents(g, row, i);
+      });
+    }
+  });
+
+  /* List icons: a header of columns and rows of cells. */
+  K.ListIcon = Object.assign({}, rowOps, {type: 28,
+    build: function (g, a) {
+      g.header = el('div', 'mallow-listicon-header', g.element);
+      rowList(g, 'mallow-listicon-rows');
+      g.multi = has(a.flags, 1);
+      g.checkBoxes = has(a.flags, 2);
+      if (has(a.flags, 4)) g.element.classList.add('mallow-gridlines');
+      K.ListIcon.addColumn(g, 0, a.title, a.width);
+    },
+    addColumn: function (g, position, title, width) {
+      var at = position < 0 || position > g.columns.length ? g.columns.length : position;
+      g.columns.splice(at, 0, {title: title, width: width});
+      g.items.forEach(function (item) { if (item.texts.length > at) item.texts.splice(at, 0, ''); });
+      g.ops.render(g);
+    },
+    removeColumn: function (g, position) {
+      if (!g.columns[position]) return;
+      g.columns.splice(position, 1);
+      g.items.forEach(function (item) { item.texts.splice(position, 1); });
+      g.ops.render(g);
+    },
+    getAttribute: function (g, attribute) { return attribute === ATTR_COLUMN_COUNT ? g.columns.length : 0; },
+    render: function (g) {
+      g.header.textContent = '';
+      g.columns.forEach(function (column, c) {
+        var cell = el('span', 'mallow-listicon-title', g.header);
+        cell.textContent = column.title;
+        cell.style.width = column.width + 'px';
+        cell.addEventListener('click', function () { gui.postGadget(g, T.ColumnClick, c); });
+      });
+      g.body.textContent = '';
+      g.items.forEach(function (item, i) {
+        var row = el('div', 'mallow-row' + (has(item.flags, ITEM.Selected) ? ' mallow-selected' : ''), g.body);
+        g.columns.forEach(function (column, c) {
+          var cell = el('span', 'mallow-cell', row);
+          if (c === 0 && g.checkBoxes) checkBox(g, cell, i);
+          el('span', '', cell).textContent = item.texts[c] || '';
+          cell.style.width = column.width + 'px';
+        });
+        rowEvents(g, row, i);
+      });
+    }
+  });
+
+  /* Trees: an item's level makes it a child of the nearest item above with a
+     lower level; a collapsed item hides its children. */
+  K.Tree = Object.assign({}, rowOps, {type: 29,
+    build: function (g, a) {
+      rowList(g, 'mallow-tree');
+      g.checkBoxes = has(a.flags, 4);
+      g.buttons = !has(a.flags, 2);
+    },
+    render: function (g) {
+      g.body.textContent = '';
+      var hiddenBelow = Infinity;
+      g.items.forEach(function (item, i) {
+        if (item.level > hiddenBelow) return;
+        hiddenBelow = has(item.flags, ITEM.Collapsed) ? item.level : Infinity;
+        var row = el('div', 'mallow-row' + (has(item.flags, ITEM.Selected) ? ' mallow-selected' : ''), g.body);
+        row.style.paddingLeft = (4 + 16 * item.level) + 'px';
+        var parentOfNext = g.items[i + 1] && g.items[i + 1].level > item.level;
+        var toggle = el('span', 'mallow-tree-toggle', row);
+        if (parentOfNext && g.buttons) {
+          toggle.textContent = has(item.flags, ITEM.Collapsed) ? '\u25B8' : '\u25BE';
+          toggle.addEventListener('click', function (e) {
+            e.stopPropagation();
+            item.flags ^= ITEM.Collapsed;
+            g.ops.render(g);
+          });
+        }
+        if (g.checkBoxes) checkBox(g, row, i);
+        el('span', '', row).textContent = item.texts.join(' ');
+        rowEvents(g, row, i);
+      });
+    }
+  });
+
+  /* Combo boxes: a drop-down list; editable ones are a field with suggestions. */
+  var comboCount = 0;
+  K.ComboBox = Object.assign({}, rowOps, {type: 30,
+    build: function (g, a) {
+      g.state = -1;
+      g.editable = has(a.flags, 1);
+      g.transform = has(a.flags, 2) ? function (t) { return t.toLowerCase(); } :
+                    has(a.flags, 4) ? function (t) { return t.toUpperCase(); } : function (t) { return t; };
+      if (g.editable) {
+        g.field = g.focusable = el('input', '', g.element);
+        g.options = el('datalist', '', g.element);
+        g.options.id = 'mallow-combo-' + (++comboCount);
+        g.field.setAttribute('list', g.options.id);
+        g.field.addEventListener('input', function () {
+          g.field.value = g.transform(g.field.value);
+          g.state = g.items.findIndex(function (item) { return item.texts[0] === g.field.value; });
+          gui.postGadget(g, T.Change);
+        });
+      } else {
+        g.field = g.focusable = g.options = el('select', '', g.element);
+        g.field.addEventListener('change', function () { g.state = g.field.selectedIndex; gui.postGadget(g, T.Change); });
+      }
+      gui.reportFocus(g, g.field);
+    },
+    render: function (g) {
+      g.options.textContent = '';
+      g.items.forEach(function (item) {
+        var option = el('option', '', g.options);
+        option.value = option.textContent = g.transform(item.texts[0]);
+      });
+      if (g.editable) { if (g.items[g.state]) g.field.value = g.items[g.state].texts[0]; }
+      else g.field.selectedIndex = g.state;
+    },
+    getText: function (g) { return g.editable ? g.field.value : rowOps.getText(g); },
+    setText: function (g, text) { if (g.editable) g.field.value = g.transform(text); else rowOps.setText(g, text); }
+  });
+
+  /* Explorer kinds: the text is the folder shown. */
+  function explorer(base, type, build) {
+    return Object.assign({}, base, {type: type,
+      build: function (g, a) {
+        base.build(g, a);
+        g.folder = a.text || '';
+        if (build) build(g);
+        rowOps.addItem(g, -1, g.folder);
+        if (g.kind === 'ExplorerCombo') rowOps.setState(g, 0);
+      },
+      getText: function (g) { return g.folder; },
+      setText: function (g, text) { g.folder = text; rowOps.clearItems(g); rowOps.addItem(g, -1, text); }
+    });
+  }
+  K.ExplorerList = explorer(K.ListIcon, 31, function (g) {
+    ['Size', 'Type', 'Modified'].forEach(function (title, i) { K.ListIcon.addColumn(g, i + 1, title, 80); });
+  });
+  K.ExplorerTree = explorer(K.Tree, 32);
+  K.ExplorerCombo = explorer(K.ComboBox, 33);
+})(mallow.gui);
+
+function mallow_ListViewGadget(n, x, y, w, h, flags) { return mallow_gadget('ListView', n, x, y, w, h, {flags: flags || 0}); }
+function mallow_ListIconGadget(n, x, y, w, h, title, width, flags) {
+  return mallow_gadget('ListIcon', n, x, y, w, h, {title: String(title), width: width, flags: flags || 0});
+}
+function mallow_TreeGadget(n, x, y, w, h, flags) { return mallow_gadget('Tree', n, x, y, w, h, {flags: flags || 0}); }
+function mallow_ComboBoxGadget(n, x, y, w, h, flags) { return mallow_gadget('ComboBox', n, x, y, w, h, {flags: flags || 0}); }
+function mallow_ExplorerListGadget(n, x, y, w, h, folder, flags) {
+  return mallow_gadget('ExplorerList', n, x, y, w, h, {text: folder, title: 'Name', width: 160, flags: flags || 0});
+}
+function mallow_ExplorerTreeGadget(n, x, y, w, h, folder, flags) { return mallow_gadget('ExplorerTree', n, x, y, w, h, {text: folder, flags: flags || 0}); }
+function mallow_ExplorerComboGadget(n, x, y, w, h, folder, flags) { return mallow_gadget('ExplorerCombo', n, x, y, w, h, {text: folder, flags: flags || 0}); }

@@ -1,0 +1,51 @@
+/* Drives a test page in Debian's chromium: waits for the page's program, runs
+   the steps the test sends (JSON on argv; then the screenshot path and
+   the page's ready test), and prints one JSON report with each
+   step's answer and the debug lines the page wrote. Run by gui_browser_test.py. */
+const { chromium } = require('playwright-core');
+
+const [pageUrl, stepsJson, screenshotPath, readyTest = 'window.showcaseReady === true'] = process.argv.slice(2);
+const steps = JSON.parse(stepsJson);
+
+async function runStep(page, step) {
+  switch (step.do) {
+    case 'eval': return await page.evaluate(step.code);
+    case 'click': await page.click(step.selector); return null;
+    case 'type': await page.click(step.selector); await page.keyboard.type(step.text); return null;
+    case 'press': await page.keyboard.press(step.key); return null;
+    case 'wait': await page.waitForTimeout(step.ms); return null;
+    case 'screenshot': await page.screenshot({ path: screenshotPath }); return screenshotPath;
+    default: throw new Error('unknown step ' + step.do);
+  }
+}
+
+(async () => {
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--allow-file-access-from-files'],
+  });
+  const report = { answers: [], debug: [], errors: [] };
+  try {
+    const page = await browser.newPage({ viewport: { width: 800, height: 720 } });
+    page.on('console', (message) => {
+      const text = message.text();
+      if (text.startsWith('DEBUG ')) report.debug.push(text.slice(6));
+    });
+    page.on('pageerror', (error) => report.errors.push(String(error)));
+    page.on('dialog', (dialog) => dialog.accept());
+    await page.goto(pageUrl);
+    await page.waitForFunction(readyTest, null, { timeout: 10000 });
+    for (const step of steps) {
+      try {
+        report.answers.push(await runStep(page, step));
+      } catch (error) {
+        report.answers.push(null);
+        report.errors.push(step.do + ': ' + String(error).split('\n')[0]);
+      }
+    }
+  } finally {
+    await browser.close();
+  }
+  console.log(JSON.stringify(report));
+})().catch((error) => { console.error(String(error)); process.exit(2); });

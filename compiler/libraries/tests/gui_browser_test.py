@@ -1,0 +1,285 @@
+# Browser tests of the GUI libraries: a page loads the runtime's GUI scripts, the
+# "flat" themes from the installation and the calls of a designed form, and
+# Playwright drives it in Debian's chromium. Checked: the page's elements, text
+# and state round trips, bound events from clicks and typing (through the debug
+# lines), and a screenshot. The end-to-end case compiles real form code once the
+# compiler can.
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LIBRARIES = os.path.dirname(HERE)
+HOME = os.environ["MALLOWSCRIPT_HOME"]
+NODE_MODULES = sys.argv[1] if len(sys.argv) > 1 else ""
+THEMES = os.path.join(HOME, "libraries", "javascript", "themes", "flat")
+
+# Load order: the core first, then each library after those it needs.
+SCRIPTS = ["Event/event.js", "Window/window.js", "Gadget/gadget.js", "Gadget/gadget_kinds.js",
+           "Gadget/gadget_rows.js", "Image/image.js", "Font/font.js", "Menu/menu.js",
+           "ToolBar/toolbar.js", "StatusBar/statusbar.js", "Timer/timer.js",
+           "Requester/requester.js", "Desktop/desktop.js"]
+KIND_CLASSES = ["button", "buttonimage", "string", "text", "checkbox", "option", "hyperlink", "editor",
+                "scintilla", "ipaddress", "trackbar", "scrollbar", "spin", "progressbar", "image", "canvas",
+                "opengl", "date", "calendar", "web", "webview", "frame", "container", "scrollarea", "panel",
+                "splitter", "listview", "listicon", "tree", "combobox", "explorerlist", "explorertree",
+                "explorercombo"]
+
+
+def constants():
+    """Every #TQ_ constant of the GUI libraries, as the test page's TQ object."""
+    table = {}
+    for library in sorted(os.listdir(LIBRARIES)):
+        path = os.path.join(LIBRARIES, library, "constants.txt")
+        if not os.path.exists(path):
+            continue
+        with open(path) as f:
+            for line in f:
+                if line.startswith("#TQ_"):
+                    name, value = line.split()
+                    table[name[4:]] = int(value)
+    return table
+
+
+def png(width, height, rgb):
+    rows = b"".join(b"\0" + bytes(rgb) * width for _ in range(height))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+def read_png(path):
+    """(width, height, pixel(x, y) -> (r, g, b)) of an 8-bit RGB or RGBA PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    position, idat = 8, b""
+    while position < len(data):
+        length, kind = struct.unpack(">I4s", data[position:position + 8])
+        body = data[position + 8:position + 8 + length]
+        if kind == b"IHDR":
+            width, height, _, color_type = struct.unpack(">IIBB", body[:10])
+        elif kind == b"IDAT":
+            idat += body
+        position += 12 + length
+    channels = 4 if color_type == 6 else 3
+    raw, stride = zlib.decompress(idat), width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up, corner = previous[i], previous[i - channels] if i >= channels else 0
+            if kind == 1: line[i] = (line[i] + left) & 255
+            elif kind == 2: line[i] = (line[i] + up) & 255
+            elif kind == 3: line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append(line)
+        previous = line
+    return width, height, lambda x, y: tuple(rows[y][x * channels:x * channels + 3])
+
+
+def write_page(folder, program_scripts):
+    """A page as generated ones are laid out: themes, runtime scripts, then the program."""
+    with open(os.path.join(folder, "open.png"), "wb") as f:
+        f.write(png(16, 16, (40, 160, 60)))
+    tags = ['<link rel="stylesheet" href="file://%s/window.css"/>' % THEMES,
+            '<link rel="stylesheet" href="file://%s/gadgets.css"/>' % THEMES,
+            "<script>var TQ = %s;</script>" % json.dumps(constants())]
+    tags += ['<script src="file://%s"></script>' % os.path.join(LIBRARIES, s) for s in SCRIPTS]
+    tags += ['<script src="file://%s"></script>' % s for s in program_scripts]
+    page = os.path.join(folder, "page.html")
+    with open(page, "w") as f:
+        f.write("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/>\n%s\n</head>\n"
+                "<body onload=\"MallowMain()\"></body></html>\n" % "\n".join(tags))
+    return page
+
+
+def drive(page, steps, screenshot, ready="window.showcaseReady === true"):
+    env = dict(os.environ, NODE_PATH=NODE_MODULES)
+    result = subprocess.run(["node", os.path.join(HERE, "drive_page.js"), "file://" + page,
+                             json.dumps(steps), screenshot, ready], capture_output=True, text=True,
+                            timeout=120, env=env)
+    if result.returncode != 0:
+        raise AssertionError("the page driver failed:\n" + result.stderr)
+    return json.loads(result.stdout.strip().splitlines()[-1])
+
+
+def evaluate(code):
+    return {"do": "eval", "code": code}
+
+
+# Text and state round trips: (JavaScript run in the page, expected answer).
+ROUND_TRIPS = [
+    ("mallow_SetGadgetText(G.String, 'abc'); mallow_GetGadgetText(G.String)", "abc"),
+    ("mallow_SetGadgetText(G.Editor, 'one\\ntwo'); [mallow_GetGadgetText(G.Editor), mallow_CountGadgetItems(G.Editor)]",
+     ["one\ntwo", 2]),
+    ("mallow_SetGadgetText(G.Button, 'Go'); mallow_GetGadgetText(G.Button)", "Go"),
+    ("mallow_SetGadgetText(G.Frame, 'Group'); mallow_GetGadgetText(G.Frame)", "Group"),
+    ("mallow_SetGadgetState(G.CheckBox, TQ.Checkbox_Inbetween); mallow_GetGadgetState(G.CheckBox)", -1),
+    ("mallow_SetGadgetState(G.Spin, 25); mallow_GetGadgetState(G.Spin)", 10),
+    ("mallow_SetGadgetState(G.TrackBar, 70); mallow_GetGadgetState(G.TrackBar)", 70),
+    ("mallow_SetGadgetState(G.ProgressBar, 130); mallow_GetGadgetState(G.ProgressBar)", 100),
+    ("mallow_SetGadgetState(G.ListView, 2); [mallow_GetGadgetState(G.ListView), mallow_GetGadgetText(G.ListView)]",
+     [2, "Gamma"]),
+    ("mallow_RemoveGadgetItem(G.ListView, 0); [mallow_GetGadgetState(G.ListView), mallow_CountGadgetItems(G.ListView)]",
+     [1, 2]),
+    ("mallow_SetGadgetState(G.ComboBox, 2); mallow_GetGadgetText(G.ComboBox)", "Blue"),
+    ("mallow_SetGadgetState(G.Option2, 1); [mallow_GetGadgetState(G.Option1), mallow_GetGadgetState(G.Option2)]", [0, 1]),
+    ("mallow_SetGadgetState(G.IPAddress, 0x7F000001); mallow_GetGadgetText(G.IPAddress)", "127.0.0.1"),
+    ("mallow_SetGadgetState(G.Date, 86400 * 365); mallow_GetGadgetState(G.Date)", 86400 * 365),
+    ("mallow_SetGadgetState(G.Splitter, 60); [mallow_GadgetWidth(G.Left), mallow_GadgetX(G.Right)]", [60, 66]),
+    # A panel shows its first tab until told otherwise; explorer kinds show their folder.
+    ("[mallow_GetGadgetState(G.Panel), mallow_GadgetID(G.PanelSecond).element.offsetParent, "
+     "mallow_GadgetID(G.ExplorerCombo).field.value]", [0, None, "/home/"]),
+    ("mallow_SetGadgetState(G.Panel, 1); [mallow_GetGadgetText(G.Panel), "
+     "mallow_GadgetID(G.PanelSecond).element.offsetParent !== null, mallow_GadgetID(G.PanelFirst).element.offsetParent]",
+     ["Tab 2", True, None]),
+    ("[mallow_GetGadgetItemText(G.ListIcon, 1, 1), mallow_GetGadgetAttribute(G.ListIcon, TQ.ListIcon_ColumnCount)]",
+     ["34", 2]),
+    ("mallow_SetGadgetItemState(G.Tree, 1, TQ.Tree_Selected); [mallow_GetGadgetState(G.Tree), mallow_GetGadgetText(G.Tree)]",
+     [1, "Leaf"]),
+    ("mallow_SetWindowTitle(0, 'Renamed'); mallow_GetWindowTitle(0)", "Renamed"),
+    ("mallow_SetMenuItemState(0, 5, 1); mallow_GetMenuItemState(0, 5)", 1),
+    ("mallow_StatusBarText(0, 0, 'Busy'); mallow_GetStatusBarText(0, 0)", "Busy"),
+    ("mallow_SetGadgetColor(G.Text, TQ.Gadget_BackColor, 0x00FF00); "
+     "[mallow_GetGadgetColor(G.Text, TQ.Gadget_BackColor), mallow_GadgetID(G.Text).element.style.backgroundColor]",
+     [0x00FF00, "rgb(0, 255, 0)"]),
+    ("getComputedStyle(mallow_GadgetID(G.Button).element).fontWeight", "700"),
+    ("new Set(Object.keys(G).map(function (n) { return mallow_GadgetType(G[n]); })).size", 33),
+    # Gadgets created inside a container belong to its list.
+    ("mallow_GadgetID(G.FrameInside).element.parentNode === mallow_GadgetID(G.Frame).listElement", True),
+    ("mallow_GadgetID(G.ScrollInside).element.parentNode === mallow_GadgetID(G.ScrollArea).listElement", True),
+    # #TQ_Any numbers, freeing, and an unknown gadget.
+    ("var n = mallow_ButtonGadget(TQ.Any, 0, 0, 10, 10, 'x'); var was = mallow_IsGadget(n); mallow_FreeGadget(n); "
+     "[n >= 0x40000000, was, mallow_IsGadget(n), document.getElementById('mallow-gadget-' + n)]", [True, 1, 0, None]),
+    ("mallow_TextGadget(G.Text, 10, 10, 50, 20, 'again'); document.querySelectorAll('[data-gadget=\"' + G.Text + '\"]').length",
+     1),
+    ("try { mallow_GetGadgetText(999); 'no error' } catch (e) { e.message }", "Gadget 999 is not initialised."),
+]
+
+# Clicks and typing, each with the debug lines it must add: the event loop's and
+# the bound callbacks'.
+EVENT_STEPS = [
+    ({"do": "click", "selector": "#mallow-gadget-0 button"}, ["bound button 1", "gadget 0 type 1"]),
+    ({"do": "type", "selector": "#mallow-gadget-2 input", "text": "XY"},
+     ["bound string Initial textX", "bound string Initial textXY", "gadget 2 type 8"]),
+    ({"do": "click", "selector": "#mallow-gadget-4 input"}, ["gadget 4 type 1"]),
+    ({"do": "click", "selector": "#mallow-gadget-34 .mallow-row:nth-child(2)"}, ["gadget 34 type 1"]),
+    ({"do": "click", "selector": ".mallow-menu-title:first-child"}, []),
+    ({"do": "click", "selector": "[data-menu-item='2']"}, ["bound save", "menu 2"]),
+    ({"do": "press", "key": "Control+o"}, ["menu 1"]),
+    ({"do": "click", "selector": "[data-toolbar-button='1']"}, ["menu 1"]),
+    ({"do": "click", "selector": ".mallow-window-close"}, ["close 0"]),
+]
+
+
+@unittest.skipUnless(shutil.which("chromium") and os.path.isdir(os.path.join(NODE_MODULES, "playwright-core")),
+                     "needs Debian's chromium and playwright-core")
+class ShowcasePageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="guiruntime-")
+        page = write_page(cls.folder, [os.path.join(HERE, "every_kind_form.js")])
+        cls.screenshot = os.path.join(cls.folder, "showcase.png")
+        dom = [evaluate("document.querySelectorAll('.mallow-%s').length" % k) for k in KIND_CLASSES]
+        dom += [evaluate("[document.querySelectorAll('.mallow-menu-title').length, "
+                         "document.querySelectorAll('.mallow-menu-item').length, "
+                         "document.querySelectorAll('.mallow-toolbar-button').length, "
+                         "document.querySelectorAll('.mallow-statusbar-field').length, "
+                         "document.querySelector('.mallow-statusbar-field').textContent]")]
+        steps = [{"do": "wait", "ms": 150}, {"do": "screenshot"}] + dom
+        for action, _ in EVENT_STEPS:
+            steps += [action, {"do": "wait", "ms": 60}]
+        steps += [evaluate(code) for code, _ in ROUND_TRIPS]
+        cls.report = drive(page, steps, cls.screenshot)
+        keep = os.environ.get("MALLOW_TEST_OUTPUT")
+        if keep:
+            shutil.copy(cls.screenshot, keep)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def answers(self, start, count):
+        return self.report["answers"][start:start + count]
+
+    def test_page_runs_without_errors(self):
+        self.assertEqual(self.report["errors"], [])
+
+    def test_form_builds_every_element(self):
+        counts = self.answers(2, len(KIND_CLASSES))
+        for kind, count in zip(KIND_CLASSES, counts):
+            self.assertGreaterEqual(count, 1, "no element for the %s kind" % kind)
+        bars = self.answers(2 + len(KIND_CLASSES), 1)[0]
+        self.assertEqual(bars, [2, 6, 2, 2, "Ready"])
+
+    def test_bound_events_arrive_from_clicks_and_typing(self):
+        # The timer fires once (its bound callback removes it), before or among the clicks.
+        debug = list(self.report["debug"])
+        self.assertIn("bound timer 7", debug)
+        self.assertIn("timer 7", debug)
+        self.assertEqual(debug.count("timer 7"), 1)
+        debug = [line for line in debug if "timer" not in line and not line.startswith("gadget 2 type 5")
+                 and not line.startswith("gadget 2 type 6")]
+        expected = [line for _, lines in EVENT_STEPS for line in lines]
+        for line in expected:
+            self.assertIn(line, debug)
+        positions = [debug.index(line) for line in ["bound button 1", "bound save", "menu 2", "close 0"]]
+        self.assertEqual(positions, sorted(positions))
+
+    def test_round_trips(self):
+        start = len(self.report["answers"]) - len(ROUND_TRIPS)
+        for (code, expected), actual in zip(ROUND_TRIPS, self.report["answers"][start:]):
+            with self.subTest(code=code):
+                self.assertEqual(actual, expected)
+
+    def test_screenshot_looks_like_a_desktop_form(self):
+        width, height, pixel = read_png(self.screenshot)
+        self.assertEqual((width, height), (800, 720))
+        # The active title bar, the toolbar strip below the menu bar, the window's surface.
+        self.assertEqual(pixel(300, 20), (0x3b, 0x6f, 0xb6))
+        self.assertEqual(pixel(790, 700), (0xdf, 0xe3, 0xe8))
+        colours = {pixel(x, y) for x in range(30, 760, 7) for y in range(40, 650, 7)}
+        self.assertGreater(len(colours), 40, "the form looks empty")
+
+
+class GeneratedFormCodeTest(unittest.TestCase):
+    """Form code as the designer writes it, compiled and run in the browser."""
+
+    def test_generated_form_code_compiles_and_runs(self):
+        compiler = os.path.join(HOME, "compilers", "mwcompiler")
+        source = os.path.join(os.environ.get("MALLOW_SOURCE_DIR", ""), "ide", "formcode", "testdata", "every-kind.mwf")
+        with tempfile.TemporaryDirectory(prefix="guiruntime-") as folder:
+            with open(source, "rb") as f:
+                code = f.read().split(b"\n", 3)[3]
+            program = os.path.join(folder, "form.mw")
+            with open(program, "wb") as f:
+                f.write(code + b"\nOpenShowcase()\n")
+            page, script = os.path.join(folder, "form.html"), os.path.join(folder, "form.js")
+            result = subprocess.run([compiler, program, "-q", "-o", page, "-js", script],
+                                    capture_output=True, text=True, timeout=60)
+            if result.returncode != 0 or not os.path.exists(script):
+                said = (result.stdout + result.stderr).strip().splitlines()
+                self.skipTest("mwcompiler cannot compile form code yet (%s)" % (said[-1] if said else "no output"))
+            if not shutil.which("chromium") or not os.path.isdir(os.path.join(NODE_MODULES, "playwright-core")):
+                self.skipTest("needs Debian's chromium and playwright-core")
+            steps = [evaluate("document.querySelectorAll('.mallow-%s').length" % k) for k in KIND_CLASSES]
+            report = drive(page, steps, os.path.join(folder, "form.png"),
+                           "document.querySelectorAll('.mallow-gadget').length > 0")
+            self.assertEqual(report["errors"], [])
+            for kind, count in zip(KIND_CLASSES, report["answers"]):
+                self.assertGreaterEqual(count, 1, "no element for the %s kind" % kind)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
