@@ -329,6 +329,21 @@ bool TreeParentFor(GadgetRecord& gadget, int position, int level, GtkTreeIter& p
   return false;
 }
 
+// The parent is the nearest earlier item one level up; the item goes before the
+// one at position when that one has the same parent, else last under the parent.
+void InsertTreeRow(GadgetRecord& gadget, int position, int level, int count, GtkTreeIter& iter) {
+  GtkTreeModel* model = ItemModel(gadget);
+  GtkTreeIter parent, sibling, siblingParent;
+  bool hasParent = level > 0 && TreeParentFor(gadget, position, level, parent);
+  bool hasSibling = position >= 0 && position < count && ItemIter(gadget, position, sibling);
+  if (hasSibling) {
+    bool siblingHasParent = gtk_tree_model_iter_parent(model, &siblingParent, &sibling);
+    hasSibling = siblingHasParent == hasParent && (!hasParent || SameRow(model, siblingParent, parent));
+  }
+  if (hasSibling) gtk_tree_store_insert_before(GTK_TREE_STORE(model), &iter, hasParent ? &parent : nullptr, &sibling);
+  else gtk_tree_store_append(GTK_TREE_STORE(model), &iter, hasParent ? &parent : nullptr);
+}
+
 }  // namespace
 
 int AddComboView(GadgetKind kind, int number, int x, int y, int w, int h, int flags) {
@@ -412,19 +427,7 @@ int AddGadgetItem(int gadget, int position, const std::string& text, int image, 
   int count = CountGadgetItems(gadget);
   int index = position < 0 || position > count ? count : position;
   if (IsTreeModel(model)) {
-    // The parent is the nearest earlier item one level up; the item goes before
-    // the one at position when that one has the same parent, else last under it.
-    GtkTreeIter parent, sibling, siblingParent;
-    bool hasParent = level > 0 && TreeParentFor(*record, position, level, parent);
-    bool hasSibling = position >= 0 && position < count && ItemIter(*record, position, sibling);
-    if (hasSibling) {
-      bool siblingHasParent = gtk_tree_model_iter_parent(model, &siblingParent, &sibling);
-      bool sameParent = siblingHasParent == hasParent &&
-                        (!hasParent || SameRow(model, siblingParent, parent));
-      hasSibling = sameParent;
-    }
-    if (hasSibling) gtk_tree_store_insert_before(GTK_TREE_STORE(model), &iter, hasParent ? &parent : nullptr, &sibling);
-    else gtk_tree_store_append(GTK_TREE_STORE(model), &iter, hasParent ? &parent : nullptr);
+    InsertTreeRow(*record, position, level, count, iter);
   } else {
     gtk_list_store_insert(GTK_LIST_STORE(model), &iter, index);
   }
@@ -434,6 +437,11 @@ int AddGadgetItem(int gadget, int position, const std::string& text, int image, 
   }
   if (GdkPixbuf* pixbuf = ImagePixbuf(image)) SetRowValue(model, iter, ItemImageColumn, pixbuf);
   record->isUpdating = false;
+  if (IsTreeModel(model)) {   // under a parent the item may land before the end
+    GtkTreePath* path = gtk_tree_model_get_path(model, &iter);
+    index = IndexOfPath(*record, path);
+    gtk_tree_path_free(path);
+  }
   return index;
 }
 

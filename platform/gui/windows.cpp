@@ -110,7 +110,21 @@ void PlaceWindow(WindowRecord& record, int x, int y, int width, int height, int 
   gtk_window_move(window, x, y);
 }
 
+// The window manager's buttons and actions follow the flags (Motif hints).
+void OnWindowRealize(GtkWidget* widget, gpointer) {
+  WindowRecord* record = RecordOf(widget);
+  if (!record) return;
+  int flags = record->flags;
+  int functions = GDK_FUNC_MOVE;
+  if (flags & WindowResizable) functions |= GDK_FUNC_RESIZE;
+  if (flags & WindowMinimizeButton) functions |= GDK_FUNC_MINIMIZE;
+  if (flags & WindowMaximizeButton) functions |= GDK_FUNC_MAXIMIZE;
+  if (flags & WindowCloseButton) functions |= GDK_FUNC_CLOSE;
+  gdk_window_set_functions(gtk_widget_get_window(widget), GdkWMFunction(functions));
+}
+
 void ConnectWindowSignals(GtkWidget* window) {
+  g_signal_connect(window, "realize", G_CALLBACK(OnWindowRealize), nullptr);
   g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), nullptr);
   g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
   g_signal_connect(window, "configure-event", G_CALLBACK(OnConfigure), nullptr);

@@ -7,6 +7,8 @@
 #include "platform/gui/gadgets.h"
 #include "platform/gui/images.h"
 #include "platform/gui/windows.h"
+#include "platform/system/files.h"
+#include "platform/system/process.h"
 
 namespace pl {
 namespace {
@@ -109,6 +111,24 @@ TEST_F(DrawingTest, PngRoundTripAndResize) {
   EXPECT_EQ(CatchImage(-1, "not an image"), -1);
   EXPECT_EQ(LoadImage(-1, "/no/such.png"), -1);
   FreeImage(copy);
+}
+
+TEST_F(DrawingTest, LoadsEveryImageFormat) {
+  std::string folder = CreateTemporaryDirectory("formats-");
+  for (const char* extension : {"png", "jpg", "bmp", "tga"}) {
+    std::string file = folder + "red." + extension;
+    ASSERT_EQ(RunAndWait("convert", {"-size", "12x7", "xc:#FF0000", file}, 20000), 0) << extension;
+    int image = LoadImage(-1, file);
+    ASSERT_NE(image, -1) << extension;
+    EXPECT_EQ(ImageWidth(image), 12) << extension;
+    EXPECT_EQ(ImageHeight(image), 7) << extension;
+    EXPECT_GT((GetImagePixel(image, 5, 3) >> 16) & 0xFF, 0xF0u) << extension;
+    int fromMemory = CatchImage(-1, *ReadFileBytes(file));
+    EXPECT_EQ(ImageWidth(fromMemory), 12) << extension;
+    FreeImage(image);
+    FreeImage(fromMemory);
+  }
+  DeleteDirectory(folder, true);
 }
 
 TEST_F(DrawingTest, ThemeColorsAreDistinct) {

@@ -181,8 +181,10 @@ TEST_F(GalleryTest, ItemsOfListsTreesAndCombos) {
     EXPECT_EQ(GetGadgetItemText(tree, i), nodes[i].text);
     EXPECT_EQ(GetGadgetItemLevel(tree, i), nodes[i].level) << nodes[i].text;
   }
-  AddGadgetItem(tree, 4, "inserted.mw", -1, 2);
+  EXPECT_EQ(AddGadgetItem(tree, 4, "inserted.mw", -1, 2), 4);
   EXPECT_EQ(GetGadgetItemText(tree, 4), "inserted.mw");
+  EXPECT_EQ(AddGadgetItem(tree, 0, "first top", -1, 0), 0);
+  RemoveGadgetItem(tree, 0);
   EXPECT_EQ(GetGadgetItemLevel(tree, 4), 2);
   SetGadgetState(tree, 3);   // selecting expands the way to it
   EXPECT_EQ(GetGadgetState(tree), 3);
