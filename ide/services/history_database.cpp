@@ -3,11 +3,12 @@
 // shares. Opened once by the session start and closed once by the session end.
 #include "history_private.h"
 
+#include "platform/system/environment.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -129,8 +130,7 @@ int64_t HistoryNow() {
 }
 
 std::string DefaultHistoryFilePath() {
-  const char* home = getenv("HOME");
-  std::string folder = std::string(home ? home : "") + "/.mallowscript";
+  std::string folder = pl::HomeDirectory() + ".mallowscript";
   mkdir(folder.c_str(), 0700);  // fails harmlessly when it exists
   chmod(folder.c_str(), 0700);  // it holds the history: the user's eyes only
   return folder + "/history.db";

@@ -3,7 +3,7 @@
 // for a crash, and closed at shutdown with the purge of old sessions. GUI thread.
 #include "history_private.h"
 
-#include <unistd.h>
+#include "platform/system/environment.h"
 
 #include <algorithm>
 #include <system_error>
@@ -163,7 +163,7 @@ std::string ShortVersionText(const std::string& text) {
   return result;
 }
 
-std::string ProcessIdText() { return std::to_string(getpid()); }
+std::string ProcessIdText() { return std::to_string(pl::CurrentPid()); }
 
 bool IsSessionProcessRunning(const std::string& osId) {
   int64_t processId = 0;

@@ -2,11 +2,10 @@
 // use, the caret of the source record, and the date, user and computer of this system.
 #include "sources.h"
 
+#include "platform/system/clock.h"
+#include "platform/system/environment.h"
+
 #include <algorithm>
-#include <climits>
-#include <ctime>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -78,22 +77,8 @@ std::string SourcesHost::ChooseFileToOpen(const std::string&, const std::string&
   return "";
 }
 
-std::string SourcesHost::CurrentDateText() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-  return text;
-}
+std::string SourcesHost::CurrentDateText() { return pl::FormatDate("%yyyy-%mm-%dd %hh:%ii", pl::CurrentDate()); }
 
-std::string SourcesHost::LoginName() {
-  if (const passwd* entry = getpwuid(geteuid())) return entry->pw_name;
-  return "";
-}
+std::string SourcesHost::LoginName() { return pl::UserName(); }
 
-std::string SourcesHost::HostName() {
-  char name[HOST_NAME_MAX + 1] = {};
-  if (gethostname(name, sizeof name - 1) != 0) return "";
-  return name;
-}
+std::string SourcesHost::HostName() { return pl::HostName(); }
