@@ -17,7 +17,7 @@ struct SourcePositionState {
   const char* LineStart = nullptr;    // start of the logical line's text
   const char* LineEnd = nullptr;      // its end (the terminating zero)
   int ContinuationCount = 0;          // physical lines joined after the first
-  const char* ContinuationStarts[MaxContinuationLines] = {};  // entries 1..ContinuationCount
+  const char* ContinuationStarts[MaxContinuationLines + 1] = {};  // entries 1..ContinuationCount
   int IncludeDepth = 0;               // include files open
   std::string CurrentIncludeName;     // name of the include being compiled, as written
 };

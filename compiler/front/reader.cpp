@@ -101,10 +101,9 @@ char* CutLogicalLine(char* start, bool& isLast) {
         return at;
       }
       if (IsLineEnd(*at) || *at == ';' || *at == 0) return ReadingError(365, at);
-      if (SourcePosition.ContinuationCount + 1 >= MaxContinuationLines)
-        return ReadingError(266, at);
       ++SourcePosition.ContinuationCount;
       SourcePosition.ContinuationStarts[SourcePosition.ContinuationCount] = at;
+      if (SourcePosition.ContinuationCount >= MaxContinuationLines) return ReadingError(266, at);
       continue;
     }
     if (c == '"' && !scan.InCharacter) {

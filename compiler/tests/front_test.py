@@ -223,6 +223,17 @@ def test_includes_and_their_errors():
         expect_equal(s.end(), 0, "status")
 
 
+def test_reader_limits():
+    with scratch() as d:
+        code, out, _ = compile_source("x = 0" + " +\n 1" * 511, d)
+        expect_equal((code, out), (0, ""), "511 continuation lines")
+        code, out, _ = compile_source("x = 0" + " +\n 1" * 512, d)
+        check(out.startswith("Error: Line 513 - Too many continuation lines for a single line."), out)
+        write(d, "self.mwi", 'IncludeFile "self.mwi"\n')
+        code, out, _ = compile_source('IncludeFile "self.mwi"\n', d)
+        check(out.startswith("Error: in included file") and "'IncludeFile' too deeply nested" in out, out)
+
+
 def test_footer_bom_and_line_ends():
     with scratch() as d:
         source = "\xef\xbb\xbfx = 1\r\ny = 2\r\n; IDE Options = Mallowscript\n; Folding = 1"
