@@ -375,75 +375,101 @@ void StringComparison(Operand& l, int op, Operand& r) {
   l.TypeFlags = FlagComparison;
 }
 
-// All operators of one level applied to `left`, the right sides parsed tighter.
-Operand ParseLevel(int level, Operand left) {
-  if (left.IsString()) {
-    if (level == 3 && Tokens.TokenOperator == '+') return ParseConcatenation(std::move(left));
-    if (level != 2) return SetError(1), left;
+// State of one running operator level.
+struct LevelState {
+  Operand Left;           // the computed left side (valid once HasComputed)
+  Operand Pending;        // the constant left side, later the offset collected by + and -
+  bool HasComputed = false;
+  bool Promoted = false;  // an operand of this level made the arithmetic floating
+};
+
+// `+` and `-`: constants join the pending offset, which is written once at the end.
+void ApplyAdditive(LevelState& level, int op, Operand& right) {
+  if (right.Kind == KindConstant) {
+    FoldBinary(op, level.Pending, right, level.Pending);
+  } else if (!level.HasComputed) {
+    level.Left = std::move(right);
+    if (op == '-') level.Left.Text = Form({"(-(", level.Left.Text, "))"});
+    level.HasComputed = true;
+  } else {
+    level.Left.Text = Form({"(", level.Left.Text, op == '+' ? "+" : "-", right.Text, ")"});
   }
-  if (level == 2 && !Context.ComparisonsAllowed) return SetError(261), left;
+}
+
+// Every other numeric operator: folded while both sides are constant.
+void ApplyOperator(LevelState& level, int op, Operand& right) {
+  if (!level.HasComputed && right.Kind == KindConstant) {
+    FoldBinary(op, level.Pending, right, level.Pending);
+    return;
+  }
+  if ((op == OpShiftLeft || op == OpShiftRight) && level.HasComputed && right.Kind == KindConstant &&
+      uint64_t(right.IntValue) > 63)
+    SetError(238);
+  std::string text = OperatorText(op, level.HasComputed ? level.Left : level.Pending, right);
+  MakeValue(level.Left, std::move(text), IsFloatClass());
+  level.HasComputed = true;
+}
+
+// The level's result: the folded constant, or the computed text with its offset.
+Operand FinishLevel(LevelState& level, int levelNumber, int startClass) {
+  bool isFloat = IsFloatClass() || level.Promoted;
+  if (!level.HasComputed) {
+    Operand result;
+    MakeConstant(result, level.Pending.IntValue, level.Pending.FloatValue, isFloat || level.Pending.IsFloat());
+    return result;
+  }
+  Operand& left = level.Left;
+  if (levelNumber == 3 && (level.Pending.IntValue != 0 || level.Pending.FloatValue != 0))
+    left.Text = Form({"(", left.Text, "+", ConstantText(level.Pending, isFloat), ")"});
+  MakeValue(left, std::move(left.Text), isFloat);
+  if (startClass == ClassWide && !isFloat) left.TypeFlags |= FlagWide;
+  return std::move(left);
+}
+
+// Comparisons: one per level (they do not chain); strings compare as strings.
+Operand ParseComparisonLevel(Operand left) {
+  int op = Tokens.TokenOperator;
+  Operand right = ParseRightOperand(2);
+  if (ErrorPending()) return left;
+  if (right.Kind == KindNone) return SetError(1), left;
+  if (left.IsString()) StringComparison(left, op, right);
+  else if (right.IsString()) SetError(8);
+  else ComparisonResult(left, op, right);
+  if (Tokens.OperatorPrecedence == 2) SetError(1);
+  return left;
+}
+
+// All operators of one level applied to `left`, the right sides parsed tighter.
+Operand ParseLevel(int levelNumber, Operand left) {
+  if (left.IsString()) {
+    if (levelNumber == 3 && Tokens.TokenOperator == '+') return ParseConcatenation(std::move(left));
+    if (levelNumber != 2) return SetError(1), left;
+  }
+  if (levelNumber == 2) {
+    if (!Context.ComparisonsAllowed) return SetError(261), left;
+    return ParseComparisonLevel(std::move(left));
+  }
   if (++Context.PendingOperands > MaxPendingOperands) return SetError(111), left;
   int startClass = Context.Class;
   PromoteFor(left);
-  bool hasComputed = left.Kind != KindConstant;
-  Operand offset;   // level 3: the constant part collected from + and -
-  MakeConstant(offset, 0, 0, false);
-  if (!hasComputed) offset = left;
-  bool promoted = false;
-  while (Tokens.OperatorPrecedence == level && !ErrorPending()) {
+  LevelState level;
+  level.HasComputed = left.Kind != KindConstant;
+  if (level.HasComputed) level.Left = std::move(left), MakeConstant(level.Pending, 0, 0, false);
+  else level.Pending = std::move(left);
+  while (Tokens.OperatorPrecedence == levelNumber && !ErrorPending()) {
     int op = Tokens.TokenOperator;
-    Operand right = ParseRightOperand(level);
+    Operand right = ParseRightOperand(levelNumber);
     if (ErrorPending()) break;
-    if (right.Kind == KindNone) return SetError(1), left;
-    if (level == 2) {
-      if (left.IsString()) StringComparison(left, op, right);
-      else if (right.IsString()) SetError(8);
-      else ComparisonResult(left, op, right);
-      if (Tokens.OperatorPrecedence == 2) SetError(1);   // comparisons do not chain
-      continue;
-    }
-    if (right.IsString()) return SetError(8), left;
-    if (!IsFloatClass() && right.IsFloat()) PromoteFor(right), promoted = true;
-    if (IsBitOperator(op) && IsFloatClass()) return SetError(112), left;
-    Operand& leftSide = hasComputed ? left : offset;
-    if (level == 3) {
-      if (right.Kind == KindConstant) {
-        FoldBinary(op, offset, right, offset);
-      } else if (!hasComputed) {
-        left = std::move(right);
-        if (op == '-') left.Text = "(-(" + left.Text + "))";
-        hasComputed = true;
-      } else {
-        left.Text = Form({"(", left.Text, op == '+' ? "+" : "-", right.Text, ")"});
-      }
-      continue;
-    }
-    if (!hasComputed && right.Kind == KindConstant) {
-      FoldBinary(op, offset, right, offset);
-      continue;
-    }
-    if ((op == OpShiftLeft || op == OpShiftRight) && hasComputed && right.Kind == KindConstant &&
-        uint64_t(right.IntValue) > 63)
-      SetError(238);
-    std::string text = OperatorText(op, leftSide, right);
-    bool isFloat = IsFloatClass();
-    MakeValue(left, text, isFloat);
-    hasComputed = true;
+    if (right.Kind == KindNone) return SetError(1), right;
+    if (right.IsString()) return SetError(8), right;
+    if (!IsFloatClass() && right.IsFloat()) PromoteFor(right), level.Promoted = true;
+    if (IsBitOperator(op) && IsFloatClass()) return SetError(112), right;
+    if (levelNumber == 3) ApplyAdditive(level, op, right);
+    else ApplyOperator(level, op, right);
   }
   --Context.PendingOperands;
-  if (level == 2 || ErrorPending()) return left;
-  bool isFloat = IsFloatClass() || promoted;
-  if (!hasComputed) {
-    Operand result;
-    MakeConstant(result, offset.IntValue, offset.FloatValue, isFloat || offset.IsFloat());
-    if (!isFloat && !offset.IsFloat()) result.TypeFlags = (result.IntValue < INT32_MIN || result.IntValue > INT32_MAX) ? FlagWide : 0;
-    return result;
-  }
-  if (level == 3 && (offset.IntValue != 0 || offset.FloatValue != 0))
-    left.Text = Form({"(", left.Text, "+", ConstantText(offset, isFloat), ")"});
-  MakeValue(left, left.Text, isFloat);
-  if (startClass == ClassWide && !isFloat) left.TypeFlags |= FlagWide;
-  return left;
+  if (ErrorPending()) return std::move(level.Left);
+  return FinishLevel(level, levelNumber, startClass);
 }
 
 // A prefix Not at the cursor: the word is consumed and true returned.
