@@ -1,5 +1,5 @@
 // Keyword, fold word, pair, custom keyword, function and argument constant
-// tables: their spec'd contents and the look-ups the scanner relies on.
+// tables: their fixed contents and the look-ups the scanner relies on.
 #include <gtest/gtest.h>
 
 #include <cstdio>
