@@ -241,4 +241,3 @@ bool ParseStructurePathBeforeCursor(const ScanWorkspace& workspace, const std::s
   if (!item) item = FindWithBase(workspace, scanData, line, ByteColumn(t, leftmost, isUtf8), path);
   return item != nullptr;
 }
-

@@ -7,9 +7,9 @@
 namespace {
 
 // Words that stand in a body without declaring a member.
-const char* const DirectiveWords[] = {
-    "COMPILERIF", "COMPILERELSE", "COMPILERENDIF", "COMPILERSELECT",
-    "COMPILERCASE", "COMPILERDEFAULT", "COMPILERENDSELECT"};
+const char* const DirectiveWords[] = {"COMPILERIF",       "COMPILERELSE", "COMPILERENDIF",
+                                      "COMPILERSELECT",   "COMPILERCASE", "COMPILERDEFAULT",
+                                      "COMPILERENDSELECT"};
 
 bool IsDirectiveWord(const std::string& upper) {
   for (const char* word : DirectiveWords) {
@@ -44,11 +44,16 @@ bool IsQuoteStart(const char* at) {
 // Skips the rest of a statement: to a line end or a ":" that is no "::".
 void SkipStatement(BodyCursor& body) {
   while (!body.AtEnd() && !IsLineEndChar(*body.At)) {
-    if (body.At[0] == ':' && body.At[1] == ':') body.At += 2;
-    else if (*body.At == ':') return;
-    else if (*body.At == ';') body.SkipToLineEnd();
-    else if (IsQuoteStart(body.At)) SkipQuotedText(body.At);
-    else body.At++;
+    if (body.At[0] == ':' && body.At[1] == ':')
+      body.At += 2;
+    else if (*body.At == ':')
+      return;
+    else if (*body.At == ';')
+      body.SkipToLineEnd();
+    else if (IsQuoteStart(body.At))
+      SkipQuotedText(body.At);
+    else
+      body.At++;
   }
 }
 
@@ -78,8 +83,8 @@ const char* CollectionPrefix(BodyCursor& body) {
   size_t left = body.Text.size() - size_t(body.At - body.Text.c_str());
   for (const char* prefix : prefixes) {
     size_t word = std::string_view(prefix).size() - 1;
-    if (left <= word + 1 || !SameTextNoCase(std::string_view(body.At, word),
-                                             std::string_view(prefix, word)) ||
+    if (left <= word + 1 ||
+        !SameTextNoCase(std::string_view(body.At, word), std::string_view(prefix, word)) ||
         !IsBlankChar(body.At[word]))
       continue;
     const char* after = body.At + word;
@@ -175,10 +180,14 @@ bool SkipParameterList(BodyCursor& body) {
 // the cursor stands where a member may start.
 bool SkipToMemberStart(BodyCursor& body, bool pointerStarts) {
   char c = *body.At;
-  if (c == ';') body.SkipToLineEnd();
-  else if (IsLineEndChar(c)) body.PassLineEnd();
-  else if (IsIdentifierChar(c) || (pointerStarts && c == '*')) return true;
-  else body.At++;
+  if (c == ';')
+    body.SkipToLineEnd();
+  else if (IsLineEndChar(c))
+    body.PassLineEnd();
+  else if (IsIdentifierChar(c) || (pointerStarts && c == '*'))
+    return true;
+  else
+    body.At++;
   return false;
 }
 
@@ -228,7 +237,8 @@ void ParseInterfaceBody(const char* text, size_t length, std::vector<std::string
     if (*body.At == '(' && SkipParameterList(body)) {
       body.At++;
       if (!IsDirectiveWord(upper)) {
-        lines.push_back(TrimBlanks(CompactCodeText(std::string_view(start, size_t(body.At - start)))));
+        lines.push_back(
+            TrimBlanks(CompactCodeText(std::string_view(start, size_t(body.At - start)))));
       }
       continue;
     }

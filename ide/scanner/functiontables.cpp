@@ -147,9 +147,9 @@ void LoadArgumentConstants() {
         if (StartsWithNoCase(name, family)) entry.Constants.push_back(name);
       }
     }
-    entry.AllLibraryConstants = std::all_of(
-        entry.Constants.begin(), entry.Constants.end(),
-        [](const std::string& name) { return name.compare(0, 3, "#TQ") == 0; });
+    entry.AllLibraryConstants =
+        std::all_of(entry.Constants.begin(), entry.Constants.end(),
+                    [](const std::string& name) { return name.compare(0, 3, "#TQ") == 0; });
     ArgumentConstantMap[LowerText(fields[0]) + "," + fields[1]] = std::move(entry);
   }
   LibraryConstantSet.clear();

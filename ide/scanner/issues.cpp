@@ -34,8 +34,8 @@ void MatchIssue(const Issue& issue, int index, const std::string& text,
   int vector[60];
   int start = 0;
   while (start <= int(text.size())) {
-    int count = pcre_exec(regex, nullptr, text.data(), int(text.size()), start, 0,
-                          vector, int(std::size(vector)));
+    int count = pcre_exec(regex, nullptr, text.data(), int(text.size()), start, 0, vector,
+                          int(std::size(vector)));
     if (count < 0) break;
     if (count == 0) count = int(std::size(vector)) / 3;
     IssueMatch match;
@@ -65,8 +65,9 @@ void MatchIssue(const Issue& issue, int index, const std::string& text,
 
 // Keeps the highest-priority match of each overlapping group, in position order.
 void ThinOverlaps(std::vector<IssueMatch>& matches) {
-  std::stable_sort(matches.begin(), matches.end(),
-                   [](const IssueMatch& a, const IssueMatch& b) { return a.Priority < b.Priority; });
+  std::stable_sort(matches.begin(), matches.end(), [](const IssueMatch& a, const IssueMatch& b) {
+    return a.Priority < b.Priority;
+  });
   std::vector<IssueMatch> kept;
   for (auto& match : matches) {
     bool overlaps = std::any_of(kept.begin(), kept.end(), [&](const IssueMatch& k) {
@@ -75,8 +76,9 @@ void ThinOverlaps(std::vector<IssueMatch>& matches) {
     });
     if (!overlaps) kept.push_back(std::move(match));
   }
-  std::stable_sort(kept.begin(), kept.end(),
-                   [](const IssueMatch& a, const IssueMatch& b) { return a.Position < b.Position; });
+  std::stable_sort(kept.begin(), kept.end(), [](const IssueMatch& a, const IssueMatch& b) {
+    return a.Position < b.Position;
+  });
   matches = std::move(kept);
 }
 
@@ -102,16 +104,16 @@ void PrepareIssueExpressions() {
   for (auto& issue : IssueList) {
     const char* error = nullptr;
     int errorOffset = 0;
-    issue.Regex = pcre_compile(issue.Expression.c_str(), PCRE_UTF8, &error,
-                               &errorOffset, nullptr);
+    issue.Regex = pcre_compile(issue.Expression.c_str(), PCRE_UTF8, &error, &errorOffset, nullptr);
     issue.Style = issue.Marker = -1;
-    if (issue.CodeMode == 1) issue.Style = nextStyle++;
-    else if (issue.CodeMode == 2 && nextMarker <= LastIssueMarker) issue.Marker = nextMarker++;
+    if (issue.CodeMode == 1)
+      issue.Style = nextStyle++;
+    else if (issue.CodeMode == 2 && nextMarker <= LastIssueMarker)
+      issue.Marker = nextMarker++;
   }
 }
 
-void FindIssuesInText(const std::string& text, std::vector<IssueMatch>& matches,
-                      bool styledOnly) {
+void FindIssuesInText(const std::string& text, std::vector<IssueMatch>& matches, bool styledOnly) {
   matches.clear();
   for (size_t i = 0; i < IssueList.size(); i++) {
     const Issue& issue = IssueList[i];
@@ -121,9 +123,8 @@ void FindIssuesInText(const std::string& text, std::vector<IssueMatch>& matches,
   if (styledOnly && matches.size() >= 2) ThinOverlaps(matches);
 }
 
-void HighlightIssuesInComment(const char* commentStart, const char* commentEnd,
-                              const char* runEnd, bool isUtf8,
-                              const IssueStyleCallback& styleCallback) {
+void HighlightIssuesInComment(const char* commentStart, const char* commentEnd, const char* runEnd,
+                              bool isUtf8, const IssueStyleCallback& styleCallback) {
   std::string raw(commentStart + 1, commentEnd);
   std::string text = DecodeSourceBytes(raw, isUtf8);
   std::vector<IssueMatch> matches;

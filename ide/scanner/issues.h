@@ -36,10 +36,8 @@ void SetDefaultIssues();
 void FreeIssueRegexes();
 void PrepareIssueExpressions();
 // `text` is UTF-8; positions and lengths count characters.
-void FindIssuesInText(const std::string& text, std::vector<IssueMatch>& matches,
-                      bool styledOnly);
+void FindIssuesInText(const std::string& text, std::vector<IssueMatch>& matches, bool styledOnly);
 // Receives runs of a comment: byte count and style.
 using IssueStyleCallback = std::function<void(size_t byteCount, int style)>;
-void HighlightIssuesInComment(const char* commentStart, const char* commentEnd,
-                              const char* runEnd, bool isUtf8,
-                              const IssueStyleCallback& styleCallback);
+void HighlightIssuesInComment(const char* commentStart, const char* commentEnd, const char* runEnd,
+                              bool isUtf8, const IssueStyleCallback& styleCallback);

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "scanner.h"
+#include "scanner_private.h"
 
 int32_t KeywordFirstIndex[65536];
 NameIndexNode* KeywordNameIndex = nullptr;
@@ -27,104 +27,104 @@ ScannerPreferences ScanPreferences;
 // KeywordNumber in scantables.h names some of the rows.
 const KeywordRow KeywordTable[KeywordCount + 1] = {
     {"", "", ""},
-    {"Align", "", " "},  // 1
-    {"And", "", " "},  // 2
-    {"Array", "", " "},  // 3
-    {"As", "", " "},  // 4
-    {"Break", "", ""},  // 5
-    {"CallDebugger", "", ""},  // 6
-    {"Case", "", " "},  // 7
-    {"CompilerCase", "", " "},  // 8
-    {"CompilerDefault", "", ""},  // 9
-    {"CompilerElse", "", ""},  // 10
-    {"CompilerElseIf", "", " "},  // 11
-    {"CompilerEndIf", "", ""},  // 12
-    {"CompilerEndSelect", "", ""},  // 13
-    {"CompilerError", "", " "},  // 14
-    {"CompilerIf", "CompilerEndIf", " "},  // 15
+    {"Align", "", " "},                            // 1
+    {"And", "", " "},                              // 2
+    {"Array", "", " "},                            // 3
+    {"As", "", " "},                               // 4
+    {"Break", "", ""},                             // 5
+    {"CallDebugger", "", ""},                      // 6
+    {"Case", "", " "},                             // 7
+    {"CompilerCase", "", " "},                     // 8
+    {"CompilerDefault", "", ""},                   // 9
+    {"CompilerElse", "", ""},                      // 10
+    {"CompilerElseIf", "", " "},                   // 11
+    {"CompilerEndIf", "", ""},                     // 12
+    {"CompilerEndSelect", "", ""},                 // 13
+    {"CompilerError", "", " "},                    // 14
+    {"CompilerIf", "CompilerEndIf", " "},          // 15
     {"CompilerSelect", "CompilerEndSelect", " "},  // 16
-    {"CompilerWarning", "", " "},  // 17
-    {"Continue", "", ""},  // 18
-    {"Data", "", " "},  // 19
-    {"DataSection", "EndDataSection", ""},  // 20
-    {"Debug", "", " "},  // 21
-    {"DebugLevel", "", " "},  // 22
-    {"Declare", "", ""},  // 23
-    {"DeclareModule", "EndDeclareModule", " "},  // 24
-    {"Default", "", ""},  // 25
-    {"Define", "", " "},  // 26
-    {"Dim", "", " "},  // 27
-    {"DisableDebugger", "", ""},  // 28
-    {"DisableExplicit", "", ""},  // 29
-    {"DisableJS", "", ""},  // 30
-    {"DisableTorvLibrary", "", ""},  // 31
-    {"Else", "", ""},  // 32
-    {"ElseIf", "", " "},  // 33
-    {"EnableDebugger", "", ""},  // 34
-    {"EnableExplicit", "", ""},  // 35
-    {"EnableJS", "", ""},  // 36
-    {"End", "", ""},  // 37
-    {"EndDataSection", "", ""},  // 38
-    {"EndDeclareModule", "", ""},  // 39
-    {"EndEnumeration", "", ""},  // 40
-    {"EndHeaderSection", "", ""},  // 41
-    {"EndIf", "", ""},  // 42
-    {"EndImport", "", ""},  // 43
-    {"EndInterface", "", ""},  // 44
-    {"EndMacro", "", ""},  // 45
-    {"EndModule", "", ""},  // 46
-    {"EndProcedure", "", ""},  // 47
-    {"EndSelect", "", ""},  // 48
-    {"EndStructure", "", ""},  // 49
-    {"EndWith", "", ""},  // 50
-    {"Enumeration", "EndEnumeration", " "},  // 51
+    {"CompilerWarning", "", " "},                  // 17
+    {"Continue", "", ""},                          // 18
+    {"Data", "", " "},                             // 19
+    {"DataSection", "EndDataSection", ""},         // 20
+    {"Debug", "", " "},                            // 21
+    {"DebugLevel", "", " "},                       // 22
+    {"Declare", "", ""},                           // 23
+    {"DeclareModule", "EndDeclareModule", " "},    // 24
+    {"Default", "", ""},                           // 25
+    {"Define", "", " "},                           // 26
+    {"Dim", "", " "},                              // 27
+    {"DisableDebugger", "", ""},                   // 28
+    {"DisableExplicit", "", ""},                   // 29
+    {"DisableJS", "", ""},                         // 30
+    {"DisableTorvLibrary", "", ""},                // 31
+    {"Else", "", ""},                              // 32
+    {"ElseIf", "", " "},                           // 33
+    {"EnableDebugger", "", ""},                    // 34
+    {"EnableExplicit", "", ""},                    // 35
+    {"EnableJS", "", ""},                          // 36
+    {"End", "", ""},                               // 37
+    {"EndDataSection", "", ""},                    // 38
+    {"EndDeclareModule", "", ""},                  // 39
+    {"EndEnumeration", "", ""},                    // 40
+    {"EndHeaderSection", "", ""},                  // 41
+    {"EndIf", "", ""},                             // 42
+    {"EndImport", "", ""},                         // 43
+    {"EndInterface", "", ""},                      // 44
+    {"EndMacro", "", ""},                          // 45
+    {"EndModule", "", ""},                         // 46
+    {"EndProcedure", "", ""},                      // 47
+    {"EndSelect", "", ""},                         // 48
+    {"EndStructure", "", ""},                      // 49
+    {"EndWith", "", ""},                           // 50
+    {"Enumeration", "EndEnumeration", " "},        // 51
     {"EnumerationBinary", "EndEnumeration", " "},  // 52
-    {"Extends", "", " "},  // 53
-    {"For", "Next", " "},  // 54
-    {"ForEach", "Next", " "},  // 55
-    {"ForEver", "", ""},  // 56
-    {"Global", "", " "},  // 57
-    {"HeaderSection", "EndHeaderSection", ""},  // 58
-    {"If", "EndIf", " "},  // 59
-    {"Import", "EndImport", " "},  // 60
-    {"IncludeFile", "", " "},  // 61
-    {"IncludePath", "", " "},  // 62
-    {"Interface", "EndInterface", " "},  // 63
-    {"List", "", " "},  // 64
-    {"Macro", "EndMacro", " "},  // 65
-    {"MacroExpandedCount", "", ""},  // 66
-    {"Map", "", " "},  // 67
-    {"Module", "EndModule", " "},  // 68
-    {"NewList", "", " "},  // 69
-    {"NewMap", "", " "},  // 70
-    {"Next", "", ""},  // 71
-    {"Not", "", " "},  // 72
-    {"Or", "", " "},  // 73
-    {"Procedure", "EndProcedure", " "},  // 74
-    {"ProcedureReturn", "", " "},  // 75
-    {"Protected", "", " "},  // 76
-    {"Prototype", "", " "},  // 77
-    {"Read", "", " "},  // 78
-    {"ReDim", "", " "},  // 79
-    {"Repeat", "Until ", ""},  // 80
-    {"Restore", "", " "},  // 81
-    {"Runtime", "", ""},  // 82
-    {"Select", "EndSelect", " "},  // 83
-    {"Shared", "", " "},  // 84
-    {"Static", "", " "},  // 85
-    {"Step", "", " "},  // 86
-    {"Structure", "EndStructure", " "},  // 87
-    {"Swap", "", " "},  // 88
-    {"To", "", " "},  // 89
-    {"UndefineMacro", "", " "},  // 90
-    {"Until", "", " "},  // 91
-    {"UnuseModule", "", " "},  // 92
-    {"UseModule", "", " "},  // 93
-    {"Wend", "", ""},  // 94
-    {"While", "Wend", " "},  // 95
-    {"With", "EndWith", " "},  // 96
-    {"XIncludeFile", "", " "},  // 97
-    {"XOr", "", " "},  // 98
+    {"Extends", "", " "},                          // 53
+    {"For", "Next", " "},                          // 54
+    {"ForEach", "Next", " "},                      // 55
+    {"ForEver", "", ""},                           // 56
+    {"Global", "", " "},                           // 57
+    {"HeaderSection", "EndHeaderSection", ""},     // 58
+    {"If", "EndIf", " "},                          // 59
+    {"Import", "EndImport", " "},                  // 60
+    {"IncludeFile", "", " "},                      // 61
+    {"IncludePath", "", " "},                      // 62
+    {"Interface", "EndInterface", " "},            // 63
+    {"List", "", " "},                             // 64
+    {"Macro", "EndMacro", " "},                    // 65
+    {"MacroExpandedCount", "", ""},                // 66
+    {"Map", "", " "},                              // 67
+    {"Module", "EndModule", " "},                  // 68
+    {"NewList", "", " "},                          // 69
+    {"NewMap", "", " "},                           // 70
+    {"Next", "", ""},                              // 71
+    {"Not", "", " "},                              // 72
+    {"Or", "", " "},                               // 73
+    {"Procedure", "EndProcedure", " "},            // 74
+    {"ProcedureReturn", "", " "},                  // 75
+    {"Protected", "", " "},                        // 76
+    {"Prototype", "", " "},                        // 77
+    {"Read", "", " "},                             // 78
+    {"ReDim", "", " "},                            // 79
+    {"Repeat", "Until ", ""},                      // 80
+    {"Restore", "", " "},                          // 81
+    {"Runtime", "", ""},                           // 82
+    {"Select", "EndSelect", " "},                  // 83
+    {"Shared", "", " "},                           // 84
+    {"Static", "", " "},                           // 85
+    {"Step", "", " "},                             // 86
+    {"Structure", "EndStructure", " "},            // 87
+    {"Swap", "", " "},                             // 88
+    {"To", "", " "},                               // 89
+    {"UndefineMacro", "", " "},                    // 90
+    {"Until", "", " "},                            // 91
+    {"UnuseModule", "", " "},                      // 92
+    {"UseModule", "", " "},                        // 93
+    {"Wend", "", ""},                              // 94
+    {"While", "Wend", " "},                        // 95
+    {"With", "EndWith", " "},                      // 96
+    {"XIncludeFile", "", " "},                     // 97
+    {"XOr", "", " "},                              // 98
 };
 static_assert(std::size(KeywordTable) == KeywordCount + 1);
 
@@ -133,8 +133,8 @@ namespace {
 constexpr std::array<uint8_t, 65536> MakeIdentifierCharTable() {
   std::array<uint8_t, 65536> table{};
   for (int c = 0; c < 128; c++) {
-    table[size_t(c)] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-                       (c >= 'a' && c <= 'z') || c == '_';
+    table[size_t(c)] =
+        (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
   }
   return table;
 }
@@ -148,48 +148,70 @@ namespace {
 // The pairs of keywords that follow each other in one block, in table order.
 // Repeated rows are kept: the block matcher counts them.
 const char* const KeywordPairs[][2] = {
-    {"Case", "Case"}, {"Case", "Default"}, {"Case", "EndSelect"},
-    {"CompilerCase", "CompilerCase"}, {"CompilerCase", "CompilerDefault"},
-    {"CompilerCase", "CompilerEndSelect"}, {"CompilerDefault", "CompilerEndSelect"},
-    {"CompilerElse", "CompilerEndIf"}, {"CompilerElseIf", "CompilerElse"},
-    {"CompilerElseIf", "CompilerElseIf"}, {"CompilerElseIf", "CompilerEndIf"},
-    {"CompilerIf", "CompilerElse"}, {"CompilerIf", "CompilerElseIf"},
-    {"CompilerIf", "CompilerEndIf"}, {"CompilerSelect", "CompilerCase"},
-    {"CompilerSelect", "CompilerEndSelect"}, {"Data", "Data"},
-    {"Data", "EndDataSection"}, {"DataSection", "Data"},
-    {"DataSection", "EndDataSection"}, {"DeclareModule", "EndDeclareModule"},
-    {"Default", "EndSelect"}, {"Else", "EndIf"}, {"ElseIf", "ElseIf"},
-    {"ElseIf", "Else"}, {"ElseIf", "EndIf"}, {"Enumeration", "EndEnumeration"},
-    {"EnumerationBinary", "EndEnumeration"}, {"For", "Next"}, {"ForEach", "Next"},
-    {"If", "ElseIf"}, {"If", "Else"}, {"If", "EndIf"}, {"Import", "EndImport"},
-    {"Import", "EndImport"}, {"Interface", "EndInterface"}, {"Macro", "EndMacro"},
-    {"Module", "EndModule"}, {"Procedure", "EndProcedure"},
-    {"Procedure", "EndProcedure"}, {"Procedure", "EndProcedure"},
-    {"Procedure", "EndProcedure"}, {"Repeat", "Until"}, {"Repeat", "ForEver"},
-    {"Select", "Case"}, {"Select", "EndSelect"}, {"Structure", "EndStructure"},
-    {"HeaderSection", "EndHeaderSection"}, {"While", "Wend"}, {"With", "EndWith"},
+    {"Case", "Case"},
+    {"Case", "Default"},
+    {"Case", "EndSelect"},
+    {"CompilerCase", "CompilerCase"},
+    {"CompilerCase", "CompilerDefault"},
+    {"CompilerCase", "CompilerEndSelect"},
+    {"CompilerDefault", "CompilerEndSelect"},
+    {"CompilerElse", "CompilerEndIf"},
+    {"CompilerElseIf", "CompilerElse"},
+    {"CompilerElseIf", "CompilerElseIf"},
+    {"CompilerElseIf", "CompilerEndIf"},
+    {"CompilerIf", "CompilerElse"},
+    {"CompilerIf", "CompilerElseIf"},
+    {"CompilerIf", "CompilerEndIf"},
+    {"CompilerSelect", "CompilerCase"},
+    {"CompilerSelect", "CompilerEndSelect"},
+    {"Data", "Data"},
+    {"Data", "EndDataSection"},
+    {"DataSection", "Data"},
+    {"DataSection", "EndDataSection"},
+    {"DeclareModule", "EndDeclareModule"},
+    {"Default", "EndSelect"},
+    {"Else", "EndIf"},
+    {"ElseIf", "ElseIf"},
+    {"ElseIf", "Else"},
+    {"ElseIf", "EndIf"},
+    {"Enumeration", "EndEnumeration"},
+    {"EnumerationBinary", "EndEnumeration"},
+    {"For", "Next"},
+    {"ForEach", "Next"},
+    {"If", "ElseIf"},
+    {"If", "Else"},
+    {"If", "EndIf"},
+    {"Import", "EndImport"},
+    {"Import", "EndImport"},
+    {"Interface", "EndInterface"},
+    {"Macro", "EndMacro"},
+    {"Module", "EndModule"},
+    {"Procedure", "EndProcedure"},
+    {"Procedure", "EndProcedure"},
+    {"Procedure", "EndProcedure"},
+    {"Procedure", "EndProcedure"},
+    {"Repeat", "Until"},
+    {"Repeat", "ForEver"},
+    {"Select", "Case"},
+    {"Select", "EndSelect"},
+    {"Structure", "EndStructure"},
+    {"HeaderSection", "EndHeaderSection"},
+    {"While", "Wend"},
+    {"With", "EndWith"},
 };
 static_assert(std::size(KeywordPairs) == 50);
 
 const char* const DefaultFoldStartWords[] = {
-    ";{", "Macro", "Procedure", "ProcedureC", "ProcedureDLL", "ProcedureCDLL",
-    "Module", "DeclareModule", "CompilerIf", "EnableJS", "HeaderSection"};
-const char* const DefaultFoldEndWords[] = {
-    ";}", "EndMacro", "EndProcedure", "EndModule", "EndDeclareModule",
-    "CompilerEndIf", "DisableJS", "EndHeaderSection"};
+    ";{",     "Macro",         "Procedure",  "ProcedureC", "ProcedureDLL", "ProcedureCDLL",
+    "Module", "DeclareModule", "CompilerIf", "EnableJS",   "HeaderSection"};
+const char* const DefaultFoldEndWords[] = {";}",        "EndMacro",         "EndProcedure",
+                                           "EndModule", "EndDeclareModule", "CompilerEndIf",
+                                           "DisableJS", "EndHeaderSection"};
 
 constexpr size_t MaxFoldWords = 100;
 constexpr size_t MaxCustomKeywordFileSize = 50000;
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = char(LowerAscii(c));
-  return out;
-}
-
-bool LessNoCase(const std::string& a, const std::string& b) {
-  return Lower(a) < Lower(b);
-}
+bool LessNoCase(const std::string& a, const std::string& b) { return LowerText(a) < LowerText(b); }
 
 // Sets the entries of a first-character table for both cases of `c`.
 void SetBothCases(int32_t* table, unsigned char c, int32_t value) {
@@ -221,8 +243,7 @@ void BuildPairTables() {
 
 // Sorts one fold word list and indexes it by first character; `flag` marks
 // the keywords among its words.
-void IndexFoldWords(FoldWordList& list, const std::vector<std::string>& words,
-                    int flag) {
+void IndexFoldWords(FoldWordList& list, const std::vector<std::string>& words, int flag) {
   list.Words.assign(1, "");
   for (const auto& word : words) {
     if (!word.empty() && list.Words.size() <= MaxFoldWords) list.Words.push_back(word);
@@ -233,7 +254,8 @@ void IndexFoldWords(FoldWordList& list, const std::vector<std::string>& words,
   int count = int(list.Words.size()) - 1;
   for (int position = 1; position <= count; position++) {
     unsigned char c = (unsigned char)std::tolower((unsigned char)list.Words[position][0]);
-    if (position == 1 || c != (unsigned char)std::tolower((unsigned char)list.Words[position - 1][0])) {
+    if (position == 1 ||
+        c != (unsigned char)std::tolower((unsigned char)list.Words[position - 1][0])) {
       if (position > 1)
         SetBothCases(list.Last.data(), (unsigned char)list.Words[position - 1][0], position - 1);
       SetBothCases(list.First.data(), c, position);
@@ -260,15 +282,14 @@ void AddCustomKeyword(std::string word, std::vector<std::string>& words) {
 void SetDefaultFoldWords(ScannerPreferences& preferences) {
   preferences.FoldStartWords.assign(std::begin(DefaultFoldStartWords),
                                     std::end(DefaultFoldStartWords));
-  preferences.FoldEndWords.assign(std::begin(DefaultFoldEndWords),
-                                  std::end(DefaultFoldEndWords));
+  preferences.FoldEndWords.assign(std::begin(DefaultFoldEndWords), std::end(DefaultFoldEndWords));
 }
 
 void InitKeywordTables() {
   NameIndexFree(KeywordNameIndex);
   std::fill(std::begin(KeywordFirstIndex), std::end(KeywordFirstIndex), 0);
   for (int k = 1; k <= KeywordCount; k++) {
-    KeywordLowerSpelling[k] = Lower(KeywordTable[k].Spelling);
+    KeywordLowerSpelling[k] = LowerText(KeywordTable[k].Spelling);
     NameIndexInsert(KeywordNameIndex, KeywordTable[k].Spelling, k);
     unsigned char c = KeywordLowerSpelling[k][0];
     if (k == 1 || c != (unsigned char)KeywordLowerSpelling[k - 1][0]) KeywordFirstIndex[c] = k;
@@ -281,7 +302,7 @@ int FindKeyword(std::string_view word, const char* lineStart, const char* wordSt
   bool hadDollar = !word.empty() && word.back() == '$';
   if (hadDollar) word.remove_suffix(1);
   if (word.empty()) return 0;
-  std::string lower = Lower(word);
+  std::string lower = LowerText(word);
   int result = 0;
   for (int k = KeywordFirstIndex[(unsigned char)lower[0]]; k && k <= KeywordCount; k++) {
     if (lower < KeywordLowerSpelling[k]) break;
@@ -305,7 +326,7 @@ void BuildFoldingKeywordIndex() {
   IndexFoldWords(FoldStartWords, ScanPreferences.FoldStartWords, 1);
   IndexFoldWords(FoldEndWords, ScanPreferences.FoldEndWords, 2);
   for (size_t i = 1; i < FoldEndWords.Words.size(); i++) {
-    if (Lower(FoldEndWords.Words[i]) == "endmacro") EndMacroFolds = 1;
+    if (LowerText(FoldEndWords.Words[i]) == "endmacro") EndMacroFolds = 1;
   }
 }
 
@@ -317,9 +338,7 @@ bool FoldWordAt(const FoldWordList& list, const char* text) {
   for (int p = first; p <= list.Last[c]; p++) {
     const std::string& word = list.Words[p];
     size_t i = 0;
-    while (i < word.size() && LowerAscii(text[i]) ==
-                                  LowerAscii(word[i]))
-      i++;
+    while (i < word.size() && LowerAscii(text[i]) == LowerAscii(word[i])) i++;
     if (i == word.size() && !IsIdentifierChar(text[i])) return true;
   }
   return false;

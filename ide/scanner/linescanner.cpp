@@ -118,10 +118,9 @@ void SkipAccess(ScanState& state, const char*& cursor, bool withType) {
 
 }  // namespace
 
-void ScanIdentifier(ScanState& state, const char*& cursor, bool inImport,
-                    std::string_view prefix);
-int ScanDeclarationList(ScanState& state, const char*& cursor,
-                        const std::string& defaultType, int scope, int mode);
+void ScanIdentifier(ScanState& state, const char*& cursor, bool inImport, std::string_view prefix);
+int ScanDeclarationList(ScanState& state, const char*& cursor, const std::string& defaultType,
+                        int scope, int mode);
 
 void ScanComment(ScanState& state, const char*& cursor) {
   if (ScanPreferences.EnableFolding && state.ScanLookAhead == 0) AddFoldItems(state, cursor);
@@ -133,8 +132,8 @@ void ScanComment(ScanState& state, const char*& cursor) {
     if (ScanItem* item = AddItemWithoutPosition(state, ItemMarkerComment))
       item->Name = TrimBlanks(DecodeSourceBytes(raw, state.ScanIsUtf8));
   } else if (state.ScanLookAhead == 0 && end > textStart && !IssueList.empty()) {
-    std::string text = DecodeSourceBytes(std::string_view(textStart, size_t(end - textStart)),
-                                         state.ScanIsUtf8);
+    std::string text =
+        DecodeSourceBytes(std::string_view(textStart, size_t(end - textStart)), state.ScanIsUtf8);
     if (!TrimBlanks(text).empty()) {
       std::vector<IssueMatch> matches;
       FindIssuesInText(text, matches, false);
@@ -151,18 +150,19 @@ void ScanComment(ScanState& state, const char*& cursor) {
 }
 
 // A call's look-ahead: the parameter text inside Import blocks and FullLength.
-static void FinishCall(ScanState& state, ScanItem* item, const Mark& start,
-                       const char* cursor, bool inImport) {
+static void FinishCall(ScanState& state, ScanItem* item, const Mark& start, const char* cursor,
+                       bool inImport) {
   SaveScanPosition(state);
   const char* copy = cursor;
-  if (inImport) item->TypeText += "\n" + ReadParenthesizedText(state, copy);
-  else SkipBracketed(state, copy, '(', ')');
+  if (inImport)
+    item->TypeText += "\n" + ReadParenthesizedText(state, copy);
+  else
+    SkipBracketed(state, copy, '(', ')');
   if (copy > cursor && copy[-1] == ')') item->FullLength = int16_t(uint16_t(copy - start.At));
   RestoreScanPosition(state);
 }
 
-void ScanIdentifier(ScanState& state, const char*& cursor, bool inImport,
-                    std::string_view prefix) {
+void ScanIdentifier(ScanState& state, const char*& cursor, bool inImport, std::string_view prefix) {
   Mark start = Here(state, cursor);
   std::string_view name = ReadIdentifier(cursor);
   if (IsNumberText(name)) return;
@@ -210,18 +210,18 @@ enum DeclarationMode { DeclarationStatement = 0, ParameterList = 1, SharedList =
 // At a line end or comment inside a list: follows a continued line, else false.
 bool ContinueListLine(ScanState& state, const char*& cursor) {
   if (!LineContinuesAt(state.ScanLineStart, cursor)) return false;
-  if (*cursor == ';') ScanComment(state, cursor);
-  else PassLineEnd(state, cursor);
+  if (*cursor == ';')
+    ScanComment(state, cursor);
+  else
+    PassLineEnd(state, cursor);
   return true;
 }
 
 int CollectionKind(int keyword, int mode) {
   if (keyword == KeywordNewList || (mode == ParameterList && keyword == KeywordList))
     return ItemList;
-  if (keyword == KeywordDim || (mode == ParameterList && keyword == KeywordArray))
-    return ItemArray;
-  if (keyword == KeywordNewMap || (mode == ParameterList && keyword == KeywordMap))
-    return ItemMap;
+  if (keyword == KeywordDim || (mode == ParameterList && keyword == KeywordArray)) return ItemArray;
+  if (keyword == KeywordNewMap || (mode == ParameterList && keyword == KeywordMap)) return ItemMap;
   return -1;
 }
 
@@ -234,8 +234,8 @@ void FillDeclared(ScanItem* item, std::string_view name, std::string type,
 }
 
 // One declared name of a list; returns how many names it declared (0 or 1).
-int ScanDeclaredName(ScanState& state, const char*& cursor,
-                     const std::string& defaultType, int scope, int mode) {
+int ScanDeclaredName(ScanState& state, const char*& cursor, const std::string& defaultType,
+                     int scope, int mode) {
   std::string_view prefix = ReadModulePrefix(cursor);
   Mark mark = Here(state, cursor);
   std::string_view name = ReadIdentifier(cursor);
@@ -319,8 +319,8 @@ bool ScanRestOfEntry(ScanState& state, const char*& cursor, int mode) {
 
 }  // namespace
 
-int ScanDeclarationList(ScanState& state, const char*& cursor,
-                        const std::string& defaultType, int scope, int mode) {
+int ScanDeclarationList(ScanState& state, const char*& cursor, const std::string& defaultType,
+                        int scope, int mode) {
   int count = 0;
   for (;;) {
     if (*cursor == 0 || *cursor == ':') break;
@@ -363,7 +363,8 @@ void ScanTypeHeader(ScanState& state, const char*& cursor, int kind) {
   std::string_view module = ReadModulePrefix(copy);
   std::string_view base = ReadIdentifier(copy);
   if (base.empty()) return;
-  item->TypeText = module.empty() ? std::string(base) : std::string(module) + "::" + std::string(base);
+  item->TypeText =
+      module.empty() ? std::string(base) : std::string(module) + "::" + std::string(base);
   item->FullLength = int16_t(uint16_t(copy - nameStart));
 }
 
@@ -402,7 +403,8 @@ void ScanDeclarationStatement(ScanState& state, const char*& cursor, int keyword
   int mode = keyword == KeywordShared ? SharedList : DeclarationStatement;
   int count = ScanDeclarationList(state, cursor, defaultType, scope, mode);
   if (keyword == KeywordDefine && count == 0 && line >= state.FirstLine && line <= state.LastLine) {
-    ScanItem* item = AddScanItem(state.ScanLineArray, ItemDefaultType, line, NoPosition, NoPosition);
+    ScanItem* item =
+        AddScanItem(state.ScanLineArray, ItemDefaultType, line, NoPosition, NoPosition);
     if (item) item->TypeText = defaultType;
   }
 }
@@ -450,8 +452,10 @@ void ScanCollectionStatement(ScanState& state, const char*& cursor, int keyword)
 // whole so that a ";" or ":" inside one does not end it early.
 void SkipCondition(const char*& cursor) {
   while (*cursor && !IsLineEndChar(*cursor) && *cursor != ';' && *cursor != ':') {
-    if (*cursor == '"' || *cursor == '\'' || (cursor[0] == '~' && cursor[1] == '"')) SkipQuotedText(cursor);
-    else cursor++;
+    if (*cursor == '"' || *cursor == '\'' || (cursor[0] == '~' && cursor[1] == '"'))
+      SkipQuotedText(cursor);
+    else
+      cursor++;
   }
 }
 
@@ -571,8 +575,10 @@ void ScanOtherCharacter(ScanState& state, const char*& cursor, std::string_view 
     case '"':
     case '\'': SkipQuotedText(cursor); break;
     case '~':
-      if (cursor[1] == '"') SkipQuotedText(cursor);
-      else cursor++;
+      if (cursor[1] == '"')
+        SkipQuotedText(cursor);
+      else
+        cursor++;
       break;
     case '!':
       if (OnlyBlanksBefore(state.ScanLineStart, cursor)) {
@@ -600,8 +606,8 @@ void ScanTokens(ScanState& state, const char* cursor, const char* end) {
 
 }  // namespace
 
-bool ScanSourceText(SourceScanData& scanData, const char* text, size_t length,
-                    int firstLine, int lastLine, bool detectChanges) {
+bool ScanSourceText(SourceScanData& scanData, const char* text, size_t length, int firstLine,
+                    int lastLine, bool detectChanges) {
   scanData.IndexValid = 0;
   if (!scanData.Lines || lastLine >= scanData.LineCount || firstLine < 0 || lastLine < firstLine)
     return false;

@@ -29,8 +29,8 @@ bool AskCompilerMembers(const ScanWorkspace& workspace, const std::string& name,
                         std::vector<std::string>& members) {
   NameIndexNode* names = kind == ItemStructure ? StructureNameIndex : InterfaceNameIndex;
   if (!workspace.AskCompiler || !NameIndexLookup(names, name)) return false;
-  std::string request = std::string(kind == ItemStructure ? "STRUCTURE" : "INTERFACE") + "\t" +
-                        TrimBlanks(name);
+  std::string request =
+      std::string(kind == ItemStructure ? "STRUCTURE" : "INTERFACE") + "\t" + TrimBlanks(name);
   std::vector<std::string> answer;
   if (!workspace.AskCompiler(request, answer)) return false;
   for (auto& line : answer) {
@@ -60,8 +60,10 @@ bool MembersFromClosedFile(const ScanWorkspace& workspace, SourceScanData& scanD
   size_t at = header->TypeText.find('\n');
   while (at != std::string::npos) {
     size_t next = header->TypeText.find('\n', at + 1);
-    std::string line = header->TypeText.substr(at + 1, next == std::string::npos ? next : next - at - 1);
-    members.push_back(kind == ItemStructure ? QualifyFieldType(workspace, scanData, header, line) : line);
+    std::string line =
+        header->TypeText.substr(at + 1, next == std::string::npos ? next : next - at - 1);
+    members.push_back(kind == ItemStructure ? QualifyFieldType(workspace, scanData, header, line)
+                                            : line);
     at = next;
   }
   return true;
@@ -118,8 +120,8 @@ bool GetMembersFromSource(const ScanWorkspace& workspace, const ScanSource& sour
   SourceScanData& scanData = *source.ScanData;
   ScanItem* header = FindTypeHeader(scanData, name, module, kind);
   if (!header) return false;
-  int64_t start = source.Text->LineStartPosition(header->IndexLine) +
-                  uint16_t(header->Position) + uint16_t(header->FullLength);
+  int64_t start = source.Text->LineStartPosition(header->IndexLine) + uint16_t(header->Position) +
+                  uint16_t(header->FullLength);
   std::string base = QualifyTypeName(workspace, scanData, header, header->IndexLine,
                                      FirstLineOf(header->TypeText));
   if (!base.empty()) GetStructureOrInterfaceMembers(workspace, base, kind, members, depth + 1);
@@ -139,7 +141,8 @@ bool GetMembersFromSource(const ScanWorkspace& workspace, const ScanSource& sour
   }
   std::vector<std::string> fields;
   ParseStructureBody(body.data(), body.size(), fields);
-  for (auto& field : fields) members.push_back(QualifyFieldType(workspace, scanData, header, field));
+  for (auto& field : fields)
+    members.push_back(QualifyFieldType(workspace, scanData, header, field));
   return true;
 }
 
@@ -164,7 +167,8 @@ std::string FieldDeclarationName(std::string_view declaration) {
   }
   text = TrimBlanks(text);
   for (std::string_view prefix : {"Array ", "List ", "Map "}) {
-    if (text.size() >= prefix.size() && SameTextNoCase(std::string_view(text).substr(0, prefix.size()), prefix)) {
+    if (text.size() >= prefix.size() &&
+        SameTextNoCase(std::string_view(text).substr(0, prefix.size()), prefix)) {
       text = text.substr(prefix.size());
       break;
     }
@@ -206,7 +210,8 @@ std::string ResolveStructurePathType(const ScanWorkspace& workspace, const std::
       ScanItem* prototype = FindPrototypeItem(workspace, memberType);
       if (!prototype || prototype->TypeText.empty()) return "";
       size_t at = memberType.find("::");
-      return (at == std::string::npos ? memberType : memberType.substr(at + 2)) + prototype->TypeText;
+      return (at == std::string::npos ? memberType : memberType.substr(at + 2)) +
+             prototype->TypeText;
     }
     return "";
   }

@@ -32,8 +32,10 @@ struct IndexWalk {
   void ChainIssue(ScanItem* item, int line) {
     item->IndexLine = line;
     item->NextIssue = nullptr;
-    if (LastIssue) LastIssue->NextIssue = item;
-    else ScanData.FirstIssue = item;
+    if (LastIssue)
+      LastIssue->NextIssue = item;
+    else
+      ScanData.FirstIssue = item;
     LastIssue = item;
   }
 
@@ -57,8 +59,8 @@ void RebuildImportTypeText(const ScanSource& source, bool isUtf8, ScanItem* item
   if (!source.Text || item->FullLength <= item->Length) return;
   int columnOffset = 0;
   std::string text = source.Text->LogicalLineText(line, &columnOffset);
-  int start = columnOffset + Utf8ByteCountToChars(text, columnOffset, isUtf8,
-                                                  item->Position + item->Length);
+  int start = columnOffset +
+              Utf8ByteCountToChars(text, columnOffset, isUtf8, item->Position + item->Length);
   int count = Utf8ByteCountToChars(text, start, isUtf8, item->FullLength - item->Length);
   size_t from = CharacterToByteOffset(text, start);
   size_t to = from + CharacterToByteOffset(std::string_view(text).substr(from), count);
@@ -135,8 +137,7 @@ bool IndexWalk::Visit(int& line, ScanItem*& item) {
 
 ModuleNameIndex* FindModule(const SourceScanData& scanData, std::string_view key) {
   auto found = scanData.Modules.find(UpperText(key));
-  return found == scanData.Modules.end() ? nullptr
-                                         : const_cast<ModuleNameIndex*>(&found->second);
+  return found == scanData.Modules.end() ? nullptr : const_cast<ModuleNameIndex*>(&found->second);
 }
 
 }  // namespace
@@ -187,7 +188,8 @@ std::string QualifyTypeInModules(SourceScanData& scanData, std::string_view type
       if (!FindModuleItem(scanData, typeName, slot, key)) continue;
       if (key.empty()) return std::string(typeName);
       std::string module = key;
-      if (module.size() >= 6 && SameTextNoCase(std::string_view(module).substr(0, 6), ImplementationPrefix))
+      if (module.size() >= 6 &&
+          SameTextNoCase(std::string_view(module).substr(0, 6), ImplementationPrefix))
         module = module.substr(6);
       return LowerText(module) + "::" + std::string(typeName);
     }
@@ -228,8 +230,7 @@ void AddModuleConstantsToCompletion(const SourceScanData& scanData,
   }
 }
 
-std::vector<std::string> ModulesInScope(const SourceScanData& scanData, int line,
-                                        ScanItem* item) {
+std::vector<std::string> ModulesInScope(const SourceScanData& scanData, int line, ScanItem* item) {
   std::vector<std::string> modules;
   if (FindEnclosingModule(scanData, line, item, modules)) {
     modules.push_back(item->Name);

@@ -24,8 +24,7 @@ NameIndexNode* NewNameIndexNode(std::string_view keyRest, int64_t value) {
 
 // Splits `node` at fragment offset `q`: the tail keeps the old value and children.
 NameIndexNode* SplitTail(NameIndexNode* node, size_t q) {
-  NameIndexNode* rest = NewNameIndexNode(std::string_view(node->Fragment).substr(q),
-                                         node->Value);
+  NameIndexNode* rest = NewNameIndexNode(std::string_view(node->Fragment).substr(q), node->Value);
   rest->Child = node->Child;
   node->Fragment.resize(q);
   return rest;
@@ -80,9 +79,7 @@ void Collect(NameIndexNode* node, std::vector<int64_t>& values) {
 
 }  // namespace
 
-bool NameIndexKeyLess(std::string_view a, std::string_view b) {
-  return LowerKey(a) < LowerKey(b);
-}
+bool NameIndexKeyLess(std::string_view a, std::string_view b) { return LowerKey(a) < LowerKey(b); }
 
 void NameIndexInsert(NameIndexNode*& root, std::string_view name, int64_t value) {
   if (value == 0 || name.empty()) return;
@@ -120,8 +117,7 @@ void NameIndexInsert(NameIndexNode*& root, std::string_view name, int64_t value)
   }
 }
 
-NameIndexNode* NameIndexFindNode(NameIndexNode* root, std::string_view name,
-                                 bool exactOnly) {
+NameIndexNode* NameIndexFindNode(NameIndexNode* root, std::string_view name, bool exactOnly) {
   if (name.empty()) return nullptr;
   std::string key = LowerKey(name);
   size_t p = 0;
@@ -159,8 +155,7 @@ void NameIndexPrefixToList(NameIndexNode* root, std::string_view prefix,
   Collect(node->Child, values);
 }
 
-bool NameIndexRange(NameIndexNode* root, std::string_view prefix, int64_t& first,
-                    int64_t& last) {
+bool NameIndexRange(NameIndexNode* root, std::string_view prefix, int64_t& first, int64_t& last) {
   first = last = 0;
   NameIndexNode* top = NameIndexFindNode(root, prefix, false);
   if (!top) return false;

@@ -4,11 +4,10 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <new>
 
-#include "scanner.h"
+#include "scanner_private.h"
 
 namespace {
 
@@ -81,21 +80,36 @@ void RecycleItem(ScanItem* item) {
   Pool().FreeItems.push_back(item);
 }
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower((unsigned char)x) == std::tolower((unsigned char)y);
-         });
-}
-
-const char* const KindNames[] = {
-    "ItemVariable", "ItemArray", "ItemList", "ItemMap", "ItemProcedure",
-    "ItemMacro", "ItemImport", "ItemConstant", "ItemDeclareModule",
-    "ItemPrototype", "ItemStructure", "ItemInterface", "ItemLabel", "ItemDeclare",
-    "ItemInlineCodeStart", "ItemFoldStart", "ItemFoldEnd", "ItemMacroEnd",
-    "ItemProcedureEnd", "ItemInlineCodeEnd", "ItemDefaultType", "ItemKeyword",
-    "ItemMarkerComment", "ItemIssue", "ItemCall", "ItemDeclareModuleEnd",
-    "ItemModule", "ItemModuleEnd", "ItemUseModule", "ItemUnuseModule"};
+const char* const KindNames[] = {"ItemVariable",
+                                 "ItemArray",
+                                 "ItemList",
+                                 "ItemMap",
+                                 "ItemProcedure",
+                                 "ItemMacro",
+                                 "ItemImport",
+                                 "ItemConstant",
+                                 "ItemDeclareModule",
+                                 "ItemPrototype",
+                                 "ItemStructure",
+                                 "ItemInterface",
+                                 "ItemLabel",
+                                 "ItemDeclare",
+                                 "ItemInlineCodeStart",
+                                 "ItemFoldStart",
+                                 "ItemFoldEnd",
+                                 "ItemMacroEnd",
+                                 "ItemProcedureEnd",
+                                 "ItemInlineCodeEnd",
+                                 "ItemDefaultType",
+                                 "ItemKeyword",
+                                 "ItemMarkerComment",
+                                 "ItemIssue",
+                                 "ItemCall",
+                                 "ItemDeclareModuleEnd",
+                                 "ItemModule",
+                                 "ItemModuleEnd",
+                                 "ItemUseModule",
+                                 "ItemUnuseModule"};
 static_assert(std::size(KindNames) == ItemUnuseModule + 1);
 
 // Walks back from an end item to its opening item; false when there is none.
@@ -113,8 +127,7 @@ const char* ScanItemKindName(int kind) {
   return kind >= 0 && kind <= ItemUnuseModule ? KindNames[kind] : "?";
 }
 
-ScanItem* AddScanItem(ScanLineEntry* lines, int kind, int line, int position,
-                      int length) {
+ScanItem* AddScanItem(ScanLineEntry* lines, int kind, int line, int position, int length) {
   ScanItem* item = NewItem();
   if (!item) return nullptr;
   item->Kind = int16_t(kind);
@@ -122,8 +135,10 @@ ScanItem* AddScanItem(ScanLineEntry* lines, int kind, int line, int position,
   item->Length = int16_t(uint16_t(length));
   ScanLineEntry& entry = lines[line];
   item->Previous = entry.LastItem;
-  if (entry.LastItem) entry.LastItem->Next = item;
-  else entry.FirstItem = item;
+  if (entry.LastItem)
+    entry.LastItem->Next = item;
+  else
+    entry.FirstItem = item;
   entry.LastItem = item;
   return item;
 }
@@ -139,8 +154,7 @@ void FreeLineItems(ScanItem* item) {
 bool SameItemChains(const ScanItem* a, const ScanItem* b) {
   for (; a && b; a = a->Next, b = b->Next) {
     if (a->Kind != b->Kind || a->Position != b->Position || a->Value != b->Value ||
-        a->Name != b->Name || a->TypeText != b->TypeText ||
-        a->ModulePrefix != b->ModulePrefix)
+        a->Name != b->Name || a->TypeText != b->TypeText || a->ModulePrefix != b->ModulePrefix)
       return false;
   }
   return !a && !b;
@@ -167,8 +181,7 @@ SourceScanData::~SourceScanData() { FreeScanData(*this); }
 ScanItem* FindItemAtColumn(const SourceScanData& scanData, int line, int column) {
   if (!scanData.Lines || line < 0 || line >= scanData.LineCount) return nullptr;
   for (ScanItem* item = scanData.Lines[line].FirstItem; item; item = item->Next) {
-    if (item->Position >= 0 && item->Position <= column &&
-        column <= item->Position + item->Length)
+    if (item->Position >= 0 && item->Position <= column && column <= item->Position + item->Length)
       return item;
   }
   return nullptr;
@@ -215,8 +228,7 @@ bool FindEnclosingProcedure(const SourceScanData& scanData, int& line, ScanItem*
   for (bool more = item != nullptr; more; more = StepBackInDocument(scanData, line, item)) {
     if (item->Kind == ItemProcedure) return true;
     if (item->Kind == ItemMacro || item->Kind == ItemProcedureEnd) break;
-    if (item->Kind == ItemMacroEnd && !SkipBackToOpening(scanData, line, item, ItemMacro))
-      break;
+    if (item->Kind == ItemMacroEnd && !SkipBackToOpening(scanData, line, item, ItemMacro)) break;
   }
   item = nullptr;
   return false;
@@ -240,7 +252,7 @@ bool FindEnclosingModule(const SourceScanData& scanData, int& line, ScanItem*& i
     if (opening >= 0 && !SkipBackToOpening(scanData, line, item, opening)) break;
     if (kind == ItemUnuseModule) undone.push_back(item->Name);
     bool isUndone = std::any_of(undone.begin(), undone.end(), [&](const std::string& name) {
-      return SameNoCase(name, item->Name);
+      return SameTextNoCase(name, item->Name);
     });
     if (kind == ItemUseModule && !isUndone) usedModules.push_back(item->Name);
   }

@@ -37,8 +37,7 @@ std::vector<size_t> LineStarts(std::string_view text) {
 }
 
 // The first keyword item `keyword` after `item`, in document order.
-ScanItem* FindKeywordAfter(const SourceScanData& scanData, int& line, ScanItem* item,
-                           int keyword) {
+ScanItem* FindKeywordAfter(const SourceScanData& scanData, int& line, ScanItem* item, int keyword) {
   while (StepForwardInDocument(scanData, line, item)) {
     if (item->Kind == ItemKeyword && item->Value == keyword) return item;
   }
@@ -46,8 +45,8 @@ ScanItem* FindKeywordAfter(const SourceScanData& scanData, int& line, ScanItem* 
 }
 
 // Appends the body lines of every structure or interface of one slot.
-void FillBodies(SourceScanData& scanData, std::string_view text,
-                const std::vector<size_t>& starts, int slot) {
+void FillBodies(SourceScanData& scanData, std::string_view text, const std::vector<size_t>& starts,
+                int slot) {
   bool isStructure = slot == SlotStructure;
   int endKeyword = isStructure ? KeywordEndStructure : KeywordEndInterface;
   std::vector<int64_t> values;
@@ -64,8 +63,10 @@ void FillBodies(SourceScanData& scanData, std::string_view text,
       size_t bodyEnd = starts[size_t(line)] + size_t(uint16_t(end->Position));
       if (bodyEnd <= bodyStart || bodyEnd > text.size()) continue;
       std::vector<std::string> lines;
-      if (isStructure) ParseStructureBody(text.data() + bodyStart, bodyEnd - bodyStart, lines);
-      else ParseInterfaceBody(text.data() + bodyStart, bodyEnd - bodyStart, lines);
+      if (isStructure)
+        ParseStructureBody(text.data() + bodyStart, bodyEnd - bodyStart, lines);
+      else
+        ParseInterfaceBody(text.data() + bodyStart, bodyEnd - bodyStart, lines);
       for (auto& entry : lines) header->TypeText += "\n" + entry;
     }
   }
@@ -85,8 +86,7 @@ bool ScanWholeSource(ScanSource& source) {
 }
 
 bool RescanEditedLines(ScanSource& source, int firstLine, int lastLine) {
-  if (!source.IsCode || !source.ScanData || !source.ScanData->Lines || !source.Text)
-    return false;
+  if (!source.IsCode || !source.ScanData || !source.ScanData->Lines || !source.Text) return false;
   const SourceText& text = *source.Text;
   int lastEditorLine = text.LineCount() - 1;
   while (firstLine >= 1 && text.IsContinuedLine(firstLine - 1)) firstLine--;
@@ -94,8 +94,7 @@ bool RescanEditedLines(ScanSource& source, int firstLine, int lastLine) {
   int64_t start = text.LineStartPosition(firstLine), end = text.LineEndPosition(lastLine);
   if (end < start) return false;
   std::string bytes = text.BytesBetween(start, end);
-  return ScanSourceText(*source.ScanData, bytes.c_str(), bytes.size(), firstLine, lastLine,
-                        true);
+  return ScanSourceText(*source.ScanData, bytes.c_str(), bytes.size(), firstLine, lastLine, true);
 }
 
 bool RescanSourceLine(ScanSource& source, int line) {
@@ -154,7 +153,9 @@ void ScanFileOnDisk(const std::string& fileName, SourceScanData& scanData) {
   std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   // Any byte-order mark makes the file UTF-8; the mark is not part of the text.
   size_t mark = 0;
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) mark = 3;
-  else if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) mark = 2;
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+    mark = 3;
+  else if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0)
+    mark = 2;
   ScanBytesAsClosedFile(std::string_view(bytes).substr(mark), mark != 0, scanData);
 }

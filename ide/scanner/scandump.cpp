@@ -16,7 +16,7 @@
 namespace {
 
 const char* const SlotNames[ModuleSlotCount] = {
-    "Variable", "Array", "List", "Map", "Procedure", "Macro", "Import",
+    "Variable", "Array",  "List",      "Map",       "Procedure", "Macro", "Import",
     "Constant", "Module", "Prototype", "Structure", "Interface", "Label", "Declare"};
 
 std::string Escaped(const std::string& text) {
@@ -28,8 +28,8 @@ std::string Escaped(const std::string& text) {
 void PrintItems(const SourceScanData& scanData) {
   for (int line = 0; line < scanData.LineCount; line++) {
     for (ScanItem* item = scanData.Lines[line].FirstItem; item; item = item->Next) {
-      std::printf("%5d %-20s pos=%d len=%d", line + 1, ScanItemKindName(item->Kind),
-                  item->Position, item->Length);
+      std::printf("%5d %-20s pos=%d len=%d", line + 1, ScanItemKindName(item->Kind), item->Position,
+                  item->Length);
       if (item->FullLength) std::printf(" full=%d", item->FullLength);
       if (item->Value) std::printf(" value=%lld", (long long)item->Value);
       if (!item->ModulePrefix.empty()) std::printf(" module=%s", item->ModulePrefix.c_str());
@@ -97,7 +97,8 @@ Timing Measure(Work work) {
   auto wallStart = std::chrono::steady_clock::now();
   double cpuStart = CpuNow();
   work();
-  return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count(),
+  return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)
+              .count(),
           CpuNow() - cpuStart};
 }
 
@@ -112,7 +113,8 @@ int Benchmark(const std::string& bytes) {
   ScanSource source{&scanData, &text, true, false};
   Timing first = Measure([&] { ScanWholeSource(source); });
   Timing repeated, rescan;
-  for (int run = 0; run < 5; run++) repeated = Best(repeated, Measure([&] { ScanWholeSource(source); }));
+  for (int run = 0; run < 5; run++)
+    repeated = Best(repeated, Measure([&] { ScanWholeSource(source); }));
   int line = text.LineCount() / 2;
   std::string edited = bytes;
   edited.insert(size_t(text.LineStartPosition(line)), "NewName = 1 + ");

@@ -7,14 +7,10 @@
 
 namespace {
 
-bool IsWordNoCase(std::string_view word, std::string_view expected) {
-  return SameTextNoCase(word, expected);
-}
-
 // The canonical spelling of Array, List and Map, or null for other words.
 const char* CollectionWord(std::string_view word) {
   for (const char* name : {"Array", "List", "Map"}) {
-    if (IsWordNoCase(word, name)) return name;
+    if (SameTextNoCase(word, name)) return name;
   }
   return nullptr;
 }
@@ -106,9 +102,12 @@ bool SkipQuotedText(const char*& cursor) {
 }
 
 void PassLineEnd(ScanState& state, const char*& cursor) {
-  if (cursor[0] == '\r' && cursor[1] == '\n') cursor += 2;
-  else if (IsLineEndChar(*cursor)) cursor++;
-  else return;
+  if (cursor[0] == '\r' && cursor[1] == '\n')
+    cursor += 2;
+  else if (IsLineEndChar(*cursor))
+    cursor++;
+  else
+    return;
   state.ScanLineNumber++;
   state.ScanLineStart = cursor;
 }
@@ -122,8 +121,10 @@ bool SkipBracketed(ScanState& state, const char*& cursor, char open, char close)
     if (c == 0) return false;
     if (IsLineEndChar(c) || c == ';') {
       if (!LineContinuesAt(state.ScanLineStart, cursor)) return false;
-      if (c == ';') ScanComment(state, cursor);
-      else PassLineEnd(state, cursor);
+      if (c == ';')
+        ScanComment(state, cursor);
+      else
+        PassLineEnd(state, cursor);
       continue;
     }
     if (c == '"' || c == '\'' || (c == '~' && cursor[1] == '"')) {
@@ -226,7 +227,7 @@ bool LineContinuesAt(const char* lineStart, const char* position) {
   const char* wordEnd = p;
   while (p > lineStart && IsIdentifierChar(p[-1])) p--;
   std::string_view word(p, size_t(wordEnd - p));
-  return IsWordNoCase(word, "or") || IsWordNoCase(word, "and") || IsWordNoCase(word, "xor");
+  return SameTextNoCase(word, "or") || SameTextNoCase(word, "and") || SameTextNoCase(word, "xor");
 }
 
 std::string CompactCodeText(std::string_view text) {

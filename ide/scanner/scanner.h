@@ -19,20 +19,46 @@
 
 // Kinds of scanned items. 6 is never an item kind: it numbers the Import slot.
 enum ScanItemKind : int16_t {
-  ItemVariable = 0, ItemArray = 1, ItemList = 2, ItemMap = 3, ItemProcedure = 4,
-  ItemMacro = 5, ItemConstant = 7, ItemDeclareModule = 8, ItemPrototype = 9,
-  ItemStructure = 10, ItemInterface = 11, ItemLabel = 12, ItemDeclare = 13,
-  ItemInlineCodeStart = 14, ItemFoldStart = 15, ItemFoldEnd = 16,
-  ItemMacroEnd = 17, ItemProcedureEnd = 18, ItemInlineCodeEnd = 19,
-  ItemDefaultType = 20, ItemKeyword = 21, ItemMarkerComment = 22,
-  ItemIssue = 23, ItemCall = 24, ItemDeclareModuleEnd = 25, ItemModule = 26,
-  ItemModuleEnd = 27, ItemUseModule = 28, ItemUnuseModule = 29,
+  ItemVariable = 0,
+  ItemArray = 1,
+  ItemList = 2,
+  ItemMap = 3,
+  ItemProcedure = 4,
+  ItemMacro = 5,
+  ItemConstant = 7,
+  ItemDeclareModule = 8,
+  ItemPrototype = 9,
+  ItemStructure = 10,
+  ItemInterface = 11,
+  ItemLabel = 12,
+  ItemDeclare = 13,
+  ItemInlineCodeStart = 14,
+  ItemFoldStart = 15,
+  ItemFoldEnd = 16,
+  ItemMacroEnd = 17,
+  ItemProcedureEnd = 18,
+  ItemInlineCodeEnd = 19,
+  ItemDefaultType = 20,
+  ItemKeyword = 21,
+  ItemMarkerComment = 22,
+  ItemIssue = 23,
+  ItemCall = 24,
+  ItemDeclareModuleEnd = 25,
+  ItemModule = 26,
+  ItemModuleEnd = 27,
+  ItemUseModule = 28,
+  ItemUnuseModule = 29,
 };
 const char* ScanItemKindName(int kind);  // "ItemVariable", ... for dumps
 
 // Scopes stored in the Value of variable-like items.
-enum ScanScope : int { ScopePlain = -1, ScopeGlobal = 1, ScopeProtected = 3,
-                       ScopeStatic = 4, ScopeShared = 5 };
+enum ScanScope : int {
+  ScopePlain = -1,
+  ScopeGlobal = 1,
+  ScopeProtected = 3,
+  ScopeStatic = 4,
+  ScopeShared = 5
+};
 
 // One scanned item; owned by the ScanLineEntry whose chain holds it.
 struct ScanItem {
@@ -59,21 +85,19 @@ struct ScanLineEntry {
 
 // One node of a radix tree keyed by lower-cased names; values are non-zero.
 struct NameIndexNode {
-  std::string Fragment;                 // key piece this node adds to its parent's
-  NameIndexNode* Child = nullptr;       // first node of the level below
-  NameIndexNode* NextSibling = nullptr; // next node of this level (sorted)
-  int64_t Value = 0;                    // value of the key ending here, 0: none
+  std::string Fragment;                  // key piece this node adds to its parent's
+  NameIndexNode* Child = nullptr;        // first node of the level below
+  NameIndexNode* NextSibling = nullptr;  // next node of this level (sorted)
+  int64_t Value = 0;                     // value of the key ending here, 0: none
 };
 
 void NameIndexInsert(NameIndexNode*& root, std::string_view name, int64_t value);
-NameIndexNode* NameIndexFindNode(NameIndexNode* root, std::string_view name,
-                                 bool exactOnly);
+NameIndexNode* NameIndexFindNode(NameIndexNode* root, std::string_view name, bool exactOnly);
 int64_t NameIndexLookup(NameIndexNode* root, std::string_view name);
 void NameIndexToList(NameIndexNode* root, std::vector<int64_t>& values);
 void NameIndexPrefixToList(NameIndexNode* root, std::string_view prefix,
                            std::vector<int64_t>& values);
-bool NameIndexRange(NameIndexNode* root, std::string_view prefix, int64_t& first,
-                    int64_t& last);
+bool NameIndexRange(NameIndexNode* root, std::string_view prefix, int64_t& first, int64_t& last);
 void NameIndexFree(NameIndexNode*& root);
 // The tree's key order; arrays whose positions a tree holds are sorted with it.
 bool NameIndexKeyLess(std::string_view a, std::string_view b);
@@ -81,15 +105,27 @@ bool NameIndexKeyLess(std::string_view a, std::string_view b);
 // -------------------------------------------------------- module name index
 
 enum ModuleSlot : int {
-  SlotVariable = 0, SlotArray, SlotList, SlotMap, SlotProcedure, SlotMacro,
-  SlotImport, SlotConstant, SlotModule, SlotPrototype, SlotStructure,
-  SlotInterface, SlotLabel, SlotDeclare, ModuleSlotCount
+  SlotVariable = 0,
+  SlotArray,
+  SlotList,
+  SlotMap,
+  SlotProcedure,
+  SlotMacro,
+  SlotImport,
+  SlotConstant,
+  SlotModule,
+  SlotPrototype,
+  SlotStructure,
+  SlotInterface,
+  SlotLabel,
+  SlotDeclare,
+  ModuleSlotCount
 };
 
 // The names of one module part; each tree maps a name to its ScanItem.
 struct ModuleNameIndex {
-  std::string ModuleName;                       // as written, "" for main code
-  NameIndexNode* Slots[ModuleSlotCount] = {};   // one tree per ModuleSlot
+  std::string ModuleName;                      // as written, "" for main code
+  NameIndexNode* Slots[ModuleSlotCount] = {};  // one tree per ModuleSlot
   ModuleNameIndex() = default;
   ModuleNameIndex(const ModuleNameIndex&) = delete;
   ModuleNameIndex& operator=(const ModuleNameIndex&) = delete;
@@ -99,14 +135,14 @@ struct ModuleNameIndex {
 
 // The scan result of one source; owned by its source or project file entry.
 struct SourceScanData {
-  std::unique_ptr<ScanLineEntry[]> Lines;  // one entry per line, null: no scan
-  int32_t LineCount = 0;                   // lines described by Lines
-  int32_t Capacity = 0;                    // entries allocated
-  int32_t IsUtf8 = 0;                      // encoding of the scanned text
-  int32_t IndexValid = 0;                  // 1 while Modules matches the items
+  std::unique_ptr<ScanLineEntry[]> Lines;          // one entry per line, null: no scan
+  int32_t LineCount = 0;                           // lines described by Lines
+  int32_t Capacity = 0;                            // entries allocated
+  int32_t IsUtf8 = 0;                              // encoding of the scanned text
+  int32_t IndexValid = 0;                          // 1 while Modules matches the items
   std::map<std::string, ModuleNameIndex> Modules;  // upper-case key to index
-  ModuleNameIndex* MainModule = nullptr;   // element of the empty key
-  ScanItem* FirstIssue = nullptr;          // issue chain in document order
+  ModuleNameIndex* MainModule = nullptr;           // element of the empty key
+  ScanItem* FirstIssue = nullptr;                  // issue chain in document order
   SourceScanData() = default;
   SourceScanData(const SourceScanData&) = delete;
   SourceScanData& operator=(const SourceScanData&) = delete;
@@ -117,31 +153,26 @@ struct SourceScanData {
 
 // Appends an item to the chain of `line` of `lines`; positions are stored as
 // their low 16 bits (0xFFFF: none).
-ScanItem* AddScanItem(ScanLineEntry* lines, int kind, int line, int position,
-                      int length);
+ScanItem* AddScanItem(ScanLineEntry* lines, int kind, int line, int position, int length);
 void FreeLineItems(ScanItem* firstItem);
 bool SameItemChains(const ScanItem* a, const ScanItem* b);
 void FreeScanData(SourceScanData& scanData);
 ScanItem* FindItemAtColumn(const SourceScanData& scanData, int line, int column);
-ScanItem* FindItemBeforeColumn(const SourceScanData& scanData, int& line,
-                               int column);
+ScanItem* FindItemBeforeColumn(const SourceScanData& scanData, int& line, int column);
 // One step backwards in document order; false when the items ran out.
 bool StepBackInDocument(const SourceScanData& scanData, int& line, ScanItem*& item);
-bool StepForwardInDocument(const SourceScanData& scanData, int& line,
-                           ScanItem*& item);
-bool FindEnclosingProcedure(const SourceScanData& scanData, int& line,
-                            ScanItem*& item);
-bool FindEnclosingModule(const SourceScanData& scanData, int& line,
-                         ScanItem*& item, std::vector<std::string>& usedModules);
-int Utf8ByteCountToChars(std::string_view text, int startChar, bool isUtf8,
-                         int byteCount);
+bool StepForwardInDocument(const SourceScanData& scanData, int& line, ScanItem*& item);
+bool FindEnclosingProcedure(const SourceScanData& scanData, int& line, ScanItem*& item);
+bool FindEnclosingModule(const SourceScanData& scanData, int& line, ScanItem*& item,
+                         std::vector<std::string>& usedModules);
+int Utf8ByteCountToChars(std::string_view text, int startChar, bool isUtf8, int byteCount);
 
 // ---------------------------------------------------------------- scanning
 
 // Preferences the scanner reads; set by the preferences subsystem.
 struct ScannerPreferences {
   bool EnableFolding = true;
-  std::vector<std::string> FoldStartWords;   // at most 100 each
+  std::vector<std::string> FoldStartWords;  // at most 100 each
   std::vector<std::string> FoldEndWords;
   std::vector<std::string> CustomKeywords;
   std::string CustomKeywordFile;
@@ -151,8 +182,8 @@ void SetDefaultFoldWords(ScannerPreferences& preferences);
 
 // Scans lines firstLine..lastLine of scanData from text (length bytes followed
 // by a NUL); with detectChanges, answers whether any line's items changed.
-bool ScanSourceText(SourceScanData& scanData, const char* text, size_t length,
-                    int firstLine, int lastLine, bool detectChanges);
+bool ScanSourceText(SourceScanData& scanData, const char* text, size_t length, int firstLine,
+                    int lastLine, bool detectChanges);
 bool LineContinuesAt(const char* lineStart, const char* position);
 std::string CompactCodeText(std::string_view text);
 
@@ -163,7 +194,7 @@ struct ScanSource {
   SourceScanData* ScanData = nullptr;  // owned by the source record
   const SourceText* Text = nullptr;    // the editor's text
   bool IsCode = true;
-  bool InProject = false;              // the source is a file of the open project
+  bool InProject = false;  // the source is a file of the open project
 };
 
 bool ScanWholeSource(ScanSource& source);
@@ -172,23 +203,18 @@ bool RescanSourceLine(ScanSource& source, int line);
 void ShiftScanLines(ScanSource& source, int startLine, int delta);
 // Scans a closed file, builds its module index and fills structure bodies.
 void ScanFileOnDisk(const std::string& fileName, SourceScanData& scanData);
-void ScanBytesAsClosedFile(std::string_view bytes, bool isUtf8,
-                           SourceScanData& scanData);
-void ParseStructureBody(const char* body, size_t length,
-                        std::vector<std::string>& lines);
-void ParseInterfaceBody(const char* body, size_t length,
-                        std::vector<std::string>& lines);
+void ScanBytesAsClosedFile(std::string_view bytes, bool isUtf8, SourceScanData& scanData);
+void ParseStructureBody(const char* body, size_t length, std::vector<std::string>& lines);
+void ParseInterfaceBody(const char* body, size_t length, std::vector<std::string>& lines);
 
 // ----------------------------------------------------- module index queries
 
 void BuildModuleNameIndex(SourceScanData& scanData, const ScanSource* source);
-ScanItem* FindModuleItem(const SourceScanData& scanData, std::string_view name,
-                         int kind, std::string_view module);
-ScanItem* FindCallableInModules(const SourceScanData& scanData,
-                                std::string_view name,
+ScanItem* FindModuleItem(const SourceScanData& scanData, std::string_view name, int kind,
+                         std::string_view module);
+ScanItem* FindCallableInModules(const SourceScanData& scanData, std::string_view name,
                                 const std::vector<std::string>& moduleList);
-std::string QualifyTypeInModules(SourceScanData& scanData,
-                                 std::string_view typeName,
+std::string QualifyTypeInModules(SourceScanData& scanData, std::string_view typeName,
                                  const std::vector<std::string>& moduleList);
 std::string MakeQualifiedName(std::string_view name, std::string_view module);
 void NameIndexToQualifiedNames(NameIndexNode* root, std::string_view moduleName,
@@ -201,16 +227,15 @@ void AddModuleConstantsToCompletion(const SourceScanData& scanData,
                                     bool skipKnown,
                                     const std::function<void(const std::string&)>& addWord);
 // The module keys in scope at an item: used modules, then the place's own keys.
-std::vector<std::string> ModulesInScope(const SourceScanData& scanData, int line,
-                                        ScanItem* item);
+std::vector<std::string> ModulesInScope(const SourceScanData& scanData, int line, ScanItem* item);
 
 // ------------------------------------------------------------ workspace
 
 // A file of the open project: closed files carry their own scan data.
 struct ProjectFileScan {
   std::string FileName;
-  ScanSource* Source = nullptr;          // the open source, null when closed
-  SourceScanData* ScanData = nullptr;    // the kept scan of a closed file
+  ScanSource* Source = nullptr;        // the open source, null when closed
+  SourceScanData* ScanData = nullptr;  // the kept scan of a closed file
 };
 
 // Answers one member query of the compiler: sends the request line (e.g.
@@ -224,54 +249,48 @@ using CompilerMemberQuery =
 // The sources a query may consult, kept by the sources subsystem.
 struct ScanWorkspace {
   ScanSource* ActiveSource = nullptr;
-  std::vector<ScanSource*> SourceList;          // open sources, tab order
-  std::vector<ProjectFileScan*> ProjectFiles;   // files of the open project
-  bool ProjectItems = false;                    // auto-complete preferences
+  std::vector<ScanSource*> SourceList;         // open sources, tab order
+  std::vector<ProjectFileScan*> ProjectFiles;  // files of the open project
+  bool ProjectItems = false;                   // auto-complete preferences
   bool AllFileItems = false;
-  CompilerMemberQuery AskCompiler;              // empty: no compiler
+  CompilerMemberQuery AskCompiler;  // empty: no compiler
 };
 
 // ----------------------------------------------------------- type resolution
 
-std::string QualifyTypeName(const ScanWorkspace& workspace,
-                            SourceScanData& scanData, ScanItem* item, int line,
-                            const std::string& typeName);
-std::string ResolveNameInModules(const ScanWorkspace& workspace,
-                                 SourceScanData& scanData, ScanItem* item,
-                                 const std::vector<std::string>& moduleList,
+std::string QualifyTypeName(const ScanWorkspace& workspace, SourceScanData& scanData,
+                            ScanItem* item, int line, const std::string& typeName);
+std::string ResolveNameInModules(const ScanWorkspace& workspace, SourceScanData& scanData,
+                                 ScanItem* item, const std::vector<std::string>& moduleList,
                                  int& kind, const ScanSource* source);
-std::string ResolveVariableType(const ScanWorkspace& workspace, ScanItem* item,
-                                int line, int& kind);
-ScanItem* FindPrototypeItem(const ScanWorkspace& workspace,
-                            const std::string& qualifiedName);
-ScanItem* FindPrototypeInSources(const ScanWorkspace& workspace,
-                                 std::string_view name, std::string_view moduleKey);
+std::string ResolveVariableType(const ScanWorkspace& workspace, ScanItem* item, int line,
+                                int& kind);
+ScanItem* FindPrototypeItem(const ScanWorkspace& workspace, const std::string& qualifiedName);
+ScanItem* FindPrototypeInSources(const ScanWorkspace& workspace, std::string_view name,
+                                 std::string_view moduleKey);
 
 // ---------------------------------------------------------------- members
 
-bool GetStructureOrInterfaceMembers(const ScanWorkspace& workspace,
-                                    const std::string& name, int kind,
-                                    std::vector<std::string>& members, int depth);
+bool GetStructureOrInterfaceMembers(const ScanWorkspace& workspace, const std::string& name,
+                                    int kind, std::vector<std::string>& members, int depth);
 bool GetStructureMembers(const ScanWorkspace& workspace, const std::string& name,
                          std::vector<std::string>& members);
 bool GetInterfaceMembers(const ScanWorkspace& workspace, const std::string& name,
                          std::vector<std::string>& members);
 bool GetMembersFromSource(const ScanWorkspace& workspace, const ScanSource& source,
-                          const std::string& name, const std::string& module,
-                          int kind, std::vector<std::string>& members, int depth);
-std::string QualifyFieldType(const ScanWorkspace& workspace,
-                             SourceScanData& scanData, ScanItem* item,
-                             const std::string& field);
+                          const std::string& name, const std::string& module, int kind,
+                          std::vector<std::string>& members, int depth);
+std::string QualifyFieldType(const ScanWorkspace& workspace, SourceScanData& scanData,
+                             ScanItem* item, const std::string& field);
 std::string FieldDeclarationName(std::string_view declaration);
 std::string FieldDeclarationType(std::string_view declaration);
 // lineText is the decoded text of `line`; column counts characters from 0.
-bool ParseStructurePathBeforeCursor(const ScanWorkspace& workspace,
-                                    const std::string& lineText, int column,
-                                    ScanItem*& item, int& line,
+bool ParseStructurePathBeforeCursor(const ScanWorkspace& workspace, const std::string& lineText,
+                                    int column, ScanItem*& item, int& line,
                                     std::vector<std::string>& path);
-std::string ResolveStructurePathType(const ScanWorkspace& workspace,
-                                     const std::string& name, ScanItem* item,
-                                     int line, const std::vector<std::string>& path);
+std::string ResolveStructurePathType(const ScanWorkspace& workspace, const std::string& name,
+                                     ScanItem* item, int line,
+                                     const std::vector<std::string>& path);
 
 #include "scantables.h"
 #include "issues.h"

@@ -15,12 +15,12 @@ struct ScanState {
   ScanLineEntry* ScanLineArray = nullptr;  // Lines of the scan data being filled
   int FirstLine = 0;                       // range being filled
   int LastLine = -1;
-  int ScanLineNumber = 0;                  // line under the cursor
-  const char* ScanLineStart = nullptr;     // first byte of that line
-  bool ScanIsUtf8 = false;                 // decoding of comments and parameters
-  int ScanLookAhead = 0;                   // 1: comments give no items
+  int ScanLineNumber = 0;               // line under the cursor
+  const char* ScanLineStart = nullptr;  // first byte of that line
+  bool ScanIsUtf8 = false;              // decoding of comments and parameters
+  int ScanLookAhead = 0;                // 1: comments give no items
   std::vector<std::pair<int, const char*>> ScanPositionStack;
-  bool ScanInImport = false;               // between Import and EndImport
+  bool ScanInImport = false;  // between Import and EndImport
 };
 
 inline bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
@@ -50,8 +50,7 @@ std::string UpperText(std::string_view text);
 std::string LowerText(std::string_view text);
 std::string TrimBlanks(std::string_view text);
 void ScanComment(ScanState& state, const char*& cursor);
-std::string ReadTypeSuffix(ScanState& state, const char*& cursor,
-                           std::string_view before);
+std::string ReadTypeSuffix(ScanState& state, const char*& cursor, std::string_view before);
 std::string ReadParenthesizedText(ScanState& state, const char*& cursor);
 void SaveScanPosition(ScanState& state);
 void RestoreScanPosition(ScanState& state);

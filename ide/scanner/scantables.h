@@ -19,20 +19,49 @@ constexpr int KeywordCount = 98;
 
 // Keyword numbers the code refers to (ORDER KEYWORD: the table in keywords.cpp).
 enum KeywordNumber : int {
-  KeywordAlign = 1, KeywordArray = 3, KeywordCompilerElseIf = 11,
-  KeywordCompilerIf = 15, KeywordDeclare = 23, KeywordDeclareModule = 24,
-  KeywordDefine = 26, KeywordDim = 27, KeywordDisableJS = 30,
-  KeywordEnableJS = 36, KeywordEndDeclareModule = 39, KeywordEndEnumeration = 40,
-  KeywordEndHeaderSection = 41, KeywordEndIf = 42, KeywordEndImport = 43,
-  KeywordEndInterface = 44, KeywordEndMacro = 45, KeywordEndModule = 46,
-  KeywordEndProcedure = 47, KeywordEndStructure = 49, KeywordEndWith = 50,
-  KeywordEnumeration = 51, KeywordEnumerationBinary = 52, KeywordExtends = 53,
-  KeywordGlobal = 57, KeywordHeaderSection = 58, KeywordImport = 60,
-  KeywordInterface = 63, KeywordList = 64, KeywordMacro = 65, KeywordMap = 67,
-  KeywordModule = 68, KeywordNewList = 69, KeywordNewMap = 70,
-  KeywordProcedure = 74, KeywordProtected = 76, KeywordPrototype = 77,
-  KeywordReDim = 79, KeywordShared = 84, KeywordStatic = 85,
-  KeywordStructure = 87, KeywordUnuseModule = 92, KeywordUseModule = 93,
+  KeywordAlign = 1,
+  KeywordArray = 3,
+  KeywordCompilerElseIf = 11,
+  KeywordCompilerIf = 15,
+  KeywordDeclare = 23,
+  KeywordDeclareModule = 24,
+  KeywordDefine = 26,
+  KeywordDim = 27,
+  KeywordDisableJS = 30,
+  KeywordEnableJS = 36,
+  KeywordEndDeclareModule = 39,
+  KeywordEndEnumeration = 40,
+  KeywordEndHeaderSection = 41,
+  KeywordEndIf = 42,
+  KeywordEndImport = 43,
+  KeywordEndInterface = 44,
+  KeywordEndMacro = 45,
+  KeywordEndModule = 46,
+  KeywordEndProcedure = 47,
+  KeywordEndStructure = 49,
+  KeywordEndWith = 50,
+  KeywordEnumeration = 51,
+  KeywordEnumerationBinary = 52,
+  KeywordExtends = 53,
+  KeywordGlobal = 57,
+  KeywordHeaderSection = 58,
+  KeywordImport = 60,
+  KeywordInterface = 63,
+  KeywordList = 64,
+  KeywordMacro = 65,
+  KeywordMap = 67,
+  KeywordModule = 68,
+  KeywordNewList = 69,
+  KeywordNewMap = 70,
+  KeywordProcedure = 74,
+  KeywordProtected = 76,
+  KeywordPrototype = 77,
+  KeywordReDim = 79,
+  KeywordShared = 84,
+  KeywordStatic = 85,
+  KeywordStructure = 87,
+  KeywordUnuseModule = 92,
+  KeywordUseModule = 93,
   KeywordWith = 96,
 };
 
@@ -76,8 +105,8 @@ extern KeywordPairTables KeywordPairTable;
 extern std::vector<std::string> CustomKeywordTable;  // [0] unused
 extern int32_t CustomKeywordIndex[256];
 
-extern std::vector<std::string> AsmKeywordTable;     // [0] unused
-extern std::vector<int32_t> AsmKeywordIndex;          // 65,536 entries
+extern std::vector<std::string> AsmKeywordTable;  // [0] unused
+extern std::vector<int32_t> AsmKeywordIndex;      // 65,536 entries
 extern NameIndexNode* AsmKeywordNameIndex;
 
 void InitKeywordTables();
@@ -102,7 +131,7 @@ struct FunctionListEntry {
 extern std::vector<FunctionListEntry> KnownFunctionTable;
 extern std::unordered_map<std::string, int> KnownFunctionMap;  // upper name: pos+1
 extern std::vector<FunctionListEntry> ApiFunctionTable;
-extern std::vector<int32_t> ApiFunctionIndex;                   // 65,536 entries
+extern std::vector<int32_t> ApiFunctionIndex;  // 65,536 entries
 extern std::vector<std::string> StructureNames, InterfaceNames, ConstantNames;
 extern NameIndexNode* StructureNameIndex;
 extern NameIndexNode* InterfaceNameIndex;
@@ -124,5 +153,5 @@ struct ArgumentConstantEntry {
 };
 extern std::unordered_map<std::string, ArgumentConstantEntry> ArgumentConstantMap;
 extern std::unordered_set<std::string> LibraryConstantSet;  // upper-case names
-extern const char* const ArgumentConstantRows[];             // ends with ""
+extern const char* const ArgumentConstantRows[];            // ends with ""
 void LoadArgumentConstants();

@@ -37,8 +37,10 @@ bool LineTextContinues(std::string_view text) {
   while (i < text.size() && text[i] != ';' && text[i] != '\r' && text[i] != '\n') {
     char c = text[i];
     bool escaped = c == '~' && i + 1 < text.size() && text[i + 1] == '"';
-    if (c == '"' || c == '\'' || escaped) i = SkipQuoted(text, i);
-    else i++;
+    if (c == '"' || c == '\'' || escaped)
+      i = SkipQuoted(text, i);
+    else
+      i++;
   }
   std::string code(text.substr(0, i));
   return LineContinuesAt(code.c_str(), code.c_str() + code.size());
@@ -48,20 +50,17 @@ std::string SourceText::LineText(int line) const {
   return DecodeSourceBytes(LineBytes(line), IsUtf8());
 }
 
-bool SourceText::IsContinuedLine(int line) const {
-  return LineTextContinues(LineBytes(line));
-}
+bool SourceText::IsContinuedLine(int line) const { return LineTextContinues(LineBytes(line)); }
 
 std::string SourceText::LogicalLineText(int line, int* columnOffset) const {
   int first = line, last = line, lastLine = LineCount() - 1;
   while (first > 0 && IsContinuedLine(first - 1)) first--;
   while (last < lastLine && IsContinuedLine(last)) last++;
   int64_t start = LineStartPosition(first);
-  std::string text = DecodeSourceBytes(BytesBetween(start, LineEndPosition(last)),
-                                       IsUtf8());
+  std::string text = DecodeSourceBytes(BytesBetween(start, LineEndPosition(last)), IsUtf8());
   if (columnOffset) {
-    *columnOffset = CharacterCount(
-        DecodeSourceBytes(BytesBetween(start, LineStartPosition(line)), IsUtf8()));
+    *columnOffset =
+        CharacterCount(DecodeSourceBytes(BytesBetween(start, LineStartPosition(line)), IsUtf8()));
   }
   return text;
 }
@@ -86,8 +85,7 @@ int64_t PlainSourceText::LineStartPosition(int line) const {
 int64_t PlainSourceText::LineEndPosition(int line) const {
   if (line < 0 || line >= LineCount()) return int64_t(text_.size());
   size_t end = line + 1 < LineCount() ? lineStarts_[line + 1] : text_.size();
-  while (end > lineStarts_[line] && (text_[end - 1] == '\n' || text_[end - 1] == '\r'))
-    end--;
+  while (end > lineStarts_[line] && (text_[end - 1] == '\n' || text_[end - 1] == '\r')) end--;
   return int64_t(end);
 }
 
@@ -126,10 +124,12 @@ std::string EncodeSourceText(std::string_view utf8, bool isUtf8) {
   for (size_t i = 0; i < utf8.size();) {
     unsigned char c = utf8[i];
     size_t n = SequenceLength(c);
-    if (n == 1) out += char(c);
+    if (n == 1)
+      out += char(c);
     else if (n == 2 && i + 1 < utf8.size() && c <= 0xC3)
       out += char(((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F));
-    else out += '?';
+    else
+      out += '?';
     i += n;
   }
   return out;
@@ -163,8 +163,7 @@ int SubstringByteLength(std::string_view utf8, int start, bool isUtf8, int count
   return CharacterCount(rest.substr(0, to));
 }
 
-int Utf8ByteCountToChars(std::string_view text, int startChar, bool isUtf8,
-                         int byteCount) {
+int Utf8ByteCountToChars(std::string_view text, int startChar, bool isUtf8, int byteCount) {
   if (!isUtf8) return byteCount;
   size_t i = CharacterToByteOffset(text, startChar);
   int chars = 0;

@@ -6,7 +6,8 @@
 namespace {
 
 bool IsNativeType(const std::string& type) {
-  if (type.size() == 1 && std::string_view("bawuclqifd").find(char(std::tolower((unsigned char)type[0]))) != std::string_view::npos)
+  constexpr std::string_view NativeLetters = "bawuclqifd";
+  if (type.size() == 1 && NativeLetters.find(char(LowerAscii(type[0]))) != std::string_view::npos)
     return true;
   return type.size() >= 2 && SameTextNoCase(std::string_view(type).substr(0, 2), "s{");
 }
@@ -57,8 +58,10 @@ bool IsCollectionKind(int kind) { return kind == ItemArray || kind == ItemList |
 // Skips a macro body or a Structure/Interface/Import block inside a procedure.
 bool SkipLocalBlock(const SourceScanData& scanData, int& line, ScanItem*& item) {
   int endKeyword = 0;
-  if (item->Kind == ItemKeyword && item->Value == KeywordStructure) endKeyword = KeywordEndStructure;
-  if (item->Kind == ItemKeyword && item->Value == KeywordInterface) endKeyword = KeywordEndInterface;
+  if (item->Kind == ItemKeyword && item->Value == KeywordStructure)
+    endKeyword = KeywordEndStructure;
+  if (item->Kind == ItemKeyword && item->Value == KeywordInterface)
+    endKeyword = KeywordEndInterface;
   if (item->Kind == ItemKeyword && item->Value == KeywordImport) endKeyword = KeywordEndImport;
   if (item->Kind != ItemMacro && !endKeyword) return true;
   while (StepForwardInDocument(scanData, line, item)) {
@@ -71,8 +74,8 @@ bool SkipLocalBlock(const SourceScanData& scanData, int& line, ScanItem*& item) 
 
 // The local declarations of the procedure around `item`; "" with `decided`
 // false when they leave the type open.
-std::string ResolveLocally(const ScanWorkspace& workspace, SourceScanData& scanData,
-                           ScanItem* item, int line, int& kind, int64_t& scope, bool& decided) {
+std::string ResolveLocally(const ScanWorkspace& workspace, SourceScanData& scanData, ScanItem* item,
+                           int line, int& kind, int64_t& scope, bool& decided) {
   decided = false;
   ScanItem* walker = item;
   if (!FindEnclosingProcedure(scanData, line, walker)) return "";
@@ -137,7 +140,8 @@ std::string ResolveNameInModules(const ScanWorkspace& workspace, SourceScanData&
       return macro->TypeText;
     }
     auto qualified = [&](ScanItem* found) {
-      return QualifyTypeName(workspace, scanData, found, found->IndexLine, FirstLineOf(found->TypeText));
+      return QualifyTypeName(workspace, scanData, found, found->IndexLine,
+                             FirstLineOf(found->TypeText));
     };
     if (item->Kind == ItemCall) {
       for (int slot : {SlotProcedure, SlotDeclare}) {
@@ -187,8 +191,10 @@ std::string ResolveVariableType(const ScanWorkspace& workspace, ScanItem* item, 
   bool decided = false;
   std::string local = ResolveLocally(workspace, scanData, item, line, kind, scope, decided);
   if (decided) return local;
-  if (!item->ModulePrefix.empty()) modules.push_back(item->ModulePrefix);
-  else for (auto& key : PlaceModules(scanData, line, item)) modules.push_back(key);
+  if (!item->ModulePrefix.empty())
+    modules.push_back(item->ModulePrefix);
+  else
+    for (auto& key : PlaceModules(scanData, line, item)) modules.push_back(key);
   std::string answer =
       ResolveNameInModules(workspace, scanData, item, modules, kind, workspace.ActiveSource);
   if (!answer.empty()) return answer;

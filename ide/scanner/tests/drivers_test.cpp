@@ -10,11 +10,18 @@
 namespace {
 
 TEST(SourceTextAccess, ContinuedLines) {
-  struct Row { const char* Line; bool Continues; };
-  for (const Row& row : std::vector<Row>{
-           {"a = b Or", true}, {"c = Color", false}, {"x(1, ; note", true},
-           {"s = \"a,\"", false}, {"s = ~\"a\\\",\" +", true}, {"c = 'x' |", true},
-           {"  ! var x = 1,", false}, {"", false}}) {
+  struct Row {
+    const char* Line;
+    bool Continues;
+  };
+  for (const Row& row : std::vector<Row>{{"a = b Or", true},
+                                         {"c = Color", false},
+                                         {"x(1, ; note", true},
+                                         {"s = \"a,\"", false},
+                                         {"s = ~\"a\\\",\" +", true},
+                                         {"c = 'x' |", true},
+                                         {"  ! var x = 1,", false},
+                                         {"", false}}) {
     EXPECT_EQ(LineTextContinues(row.Line), row.Continues) << row.Line;
   }
 }
@@ -118,34 +125,36 @@ TEST_F(ClosedFiles, EncodingAndLineCounts) {
 }
 
 TEST_F(ClosedFiles, StructureBodies) {
-  Scan("Structure Point3 Extends Point\n"
-       "  z.i\n"
-       "  *Next . Gfx::Node ; link\n"
-       "  Array Values.l[4]\n"
-       "EndStructure\n"
-       "Structure Mixed Align 4\n"
-       "  CompilerIf #Mode = \"a;b:c\"\n"
-       "    a.i : b.s{8}\n"
-       "  CompilerEndIf\n"
-       "  StructureUnion\n"
-       "    List Items.s() : Map Lookup.i()\n"
-       "  EndStructureUnion\n"
-       "EndStructure\n"
-       "Structure Open\n  x.i\n");
+  Scan(
+      "Structure Point3 Extends Point\n"
+      "  z.i\n"
+      "  *Next . Gfx::Node ; link\n"
+      "  Array Values.l[4]\n"
+      "EndStructure\n"
+      "Structure Mixed Align 4\n"
+      "  CompilerIf #Mode = \"a;b:c\"\n"
+      "    a.i : b.s{8}\n"
+      "  CompilerEndIf\n"
+      "  StructureUnion\n"
+      "    List Items.s() : Map Lookup.i()\n"
+      "  EndStructureUnion\n"
+      "EndStructure\n"
+      "Structure Open\n  x.i\n");
   EXPECT_EQ(TypeText("Point3", SlotStructure), "Point\nz.i\n*Next.Gfx::Node\nArray Values.l[4]");
   EXPECT_EQ(TypeText("Mixed", SlotStructure), "\na.i\nb.s{8}\nList Items.s()\nMap Lookup.i()");
   EXPECT_EQ(TypeText("Open", SlotStructure), "");
 }
 
 TEST_F(ClosedFiles, InterfaceBodies) {
-  Scan("DeclareModule Shapes\n"
-       "Interface Shape Extends Base\n"
-       "  Draw.i( x.i ,\n    y.i )\n"
-       "  Name$()\n"
-       "  CompilerIf #A\n"
-       "  Area.d() ; square units\n"
-       "EndInterface\n"
-       "EndDeclareModule\n");
+  Scan(
+      "DeclareModule Shapes\n"
+      "Interface Shape Extends Base\n"
+      "  Draw.i( x.i ,\n    y.i )\n"
+      "  Name$()\n"
+      "  CompilerIf #A\n"
+      "  Area.d() ; square units\n"
+      "EndInterface\n"
+      "EndDeclareModule\n");
   EXPECT_EQ(TypeText("Shape", SlotInterface, "shapes"),
             "Base\nDraw.i(x.i, y.i)\nName$()\nArea.d()");
 }

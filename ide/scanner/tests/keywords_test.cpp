@@ -15,11 +15,19 @@ class Tables : public ::testing::Test {
 };
 
 TEST_F(Tables, FindKeyword) {
-  struct Row { const char* Word; int Number; const char* Spelling; };
-  for (const Row& row : std::vector<Row>{{"endif", 42, "EndIf"}, {"ENDIF", 42, "EndIf"},
-                                         {"Align", 1, "Align"}, {"XOr", 98, "XOr"},
-                                         {"Define$", 26, "Define$"}, {"procedurec", 0, ""},
-                                         {"Zebra", 0, ""}, {"$", 0, ""}}) {
+  struct Row {
+    const char* Word;
+    int Number;
+    const char* Spelling;
+  };
+  for (const Row& row : std::vector<Row>{{"endif", 42, "EndIf"},
+                                         {"ENDIF", 42, "EndIf"},
+                                         {"Align", 1, "Align"},
+                                         {"XOr", 98, "XOr"},
+                                         {"Define$", 26, "Define$"},
+                                         {"procedurec", 0, ""},
+                                         {"Zebra", 0, ""},
+                                         {"$", 0, ""}}) {
     KeywordSpelling.clear();
     EXPECT_EQ(FindKeyword(row.Word), row.Number) << row.Word;
     EXPECT_EQ(KeywordSpelling, row.Spelling) << row.Word;
@@ -40,7 +48,7 @@ TEST_F(Tables, StructureKeywordsNeedTheirContext) {
 TEST_F(Tables, KeywordRows) {
   EXPECT_STREQ(KeywordTable[80].EndKeyword, "Until ");
   EXPECT_STREQ(KeywordTable[52].EndKeyword, "EndEnumeration");
-  EXPECT_STREQ(KeywordTable[5].CompletionSuffix, "");   // Break
+  EXPECT_STREQ(KeywordTable[5].CompletionSuffix, "");    // Break
   EXPECT_STREQ(KeywordTable[59].CompletionSuffix, " ");  // If
   int empty = 0;
   for (int k = 1; k <= KeywordCount; k++) empty += KeywordTable[k].CompletionSuffix[0] == 0;
@@ -63,8 +71,8 @@ TEST_F(Tables, FoldFlagsAndPairs) {
   EXPECT_FALSE(FoldWordAt(FoldStartWords, "ProcedureX"));
   const auto& forward = KeywordPairTable.Forward;
   EXPECT_EQ(std::vector<int>(forward[59].begin(), forward[59].begin() + 4),
-            (std::vector<int>{3, 33, 32, 42}));  // If: ElseIf, Else, EndIf
-  EXPECT_EQ(forward[74][0], 4);                   // Procedure: EndProcedure four times
+            (std::vector<int>{3, 33, 32, 42}));    // If: ElseIf, Else, EndIf
+  EXPECT_EQ(forward[74][0], 4);                    // Procedure: EndProcedure four times
   EXPECT_EQ(KeywordPairTable.Backward[42][0], 3);  // EndIf follows Else, ElseIf, If
   EXPECT_EQ(int(forward[0].size()), 5);            // widest row: Procedure's 4, plus the count
 }
@@ -85,7 +93,8 @@ TEST_F(Tables, CustomKeywords) {
   ASSERT_TRUE(mkdtemp(folder));
   std::string fileName = std::string(folder) + "/keywords.txt";
   std::ofstream(fileName) << "FromFile\r\nbad word\n";
-  ScanPreferences.CustomKeywords = {" beta ", "has blank", "minus-sign", "Star*", "Dollar$", "", "alpha"};
+  ScanPreferences.CustomKeywords = {" beta ",  "has blank", "minus-sign", "Star*",
+                                    "Dollar$", "",          "alpha"};
   ScanPreferences.CustomKeywordFile = fileName;
   LoadCustomKeywords();
   EXPECT_EQ(CustomKeywordTable,
@@ -140,14 +149,15 @@ TEST_F(Tables, ApiFunctionFile) {
 }
 
 TEST_F(Tables, ArgumentConstants) {
-  SetConstantNames({"#TQ_EventType_Change", "#TQ_Event_Gadget", "#TQ_EventType_LeftClick",
-                    "#tq_any", "#Other"});
+  SetConstantNames(
+      {"#TQ_EventType_Change", "#TQ_Event_Gadget", "#TQ_EventType_LeftClick", "#tq_any", "#Other"});
   LoadArgumentConstants();
   const auto& bind = ArgumentConstantMap.at("bindevent,5");
   EXPECT_EQ(bind.Constants, (std::vector<std::string>{"#TQ_All", "#TQ_EventType_Change",
                                                       "#TQ_EventType_LeftClick"}));
   EXPECT_TRUE(bind.AllLibraryConstants);
-  EXPECT_EQ(ArgumentConstantMap.at("buttongadget,1").Constants, std::vector<std::string>{"#TQ_Any"});
+  EXPECT_EQ(ArgumentConstantMap.at("buttongadget,1").Constants,
+            std::vector<std::string>{"#TQ_Any"});
   EXPECT_FALSE(ArgumentConstantMap.at("disablegadget,2").AllLibraryConstants);
   EXPECT_EQ(ArgumentConstantMap.count("toolbarimagebutton,3"), 1u);
   EXPECT_EQ(ArgumentConstantMap.size(), 291u);  // 292 rows, one key twice

@@ -35,14 +35,16 @@ TEST_F(LineScanner, Declarations) {
        "Keyword =64 | List d =3"},
       {"Global NewList x.s()", "Keyword =57 | Keyword =69 | List x <s> =1"},
       {"Define.i", "Keyword =26 | DefaultType <i>"},
-      {"Define.l a, b$, c.Point", "Keyword =26 | Variable a <l> =-1 | Variable b$ <s> =-1 | "
-                                  "Variable c <point> =-1"},
+      {"Define.l a, b$, c.Point",
+       "Keyword =26 | Variable a <l> =-1 | Variable b$ <s> =-1 | "
+       "Variable c <point> =-1"},
       {"Protected x.s{20} = \"a,b\", y", "Keyword =76 | Variable x <s{20}> =3 | Variable y =3"},
       {"Static Dim grid.f(3, 4)", "Keyword =85 | Keyword =27 | Array grid <f> =4"},
       {"Shared counter, Helper()", "Keyword =84 | Variable counter =5 | Call Helper =5"},
       {"Global m.Gfx::Point", "Keyword =57 | Variable m <gfx::point> =1"},
-      {"Global a = Compute(b), c", "Keyword =57 | Variable a =1 | Call Compute =-1 | "
-                                   "Variable b =-1 | Variable c =1"},
+      {"Global a = Compute(b), c",
+       "Keyword =57 | Variable a =1 | Call Compute =-1 | "
+       "Variable b =-1 | Variable c =1"},
   });
 }
 
@@ -62,7 +64,8 @@ TEST_F(LineScanner, CallsAndUses) {
   EXPECT_EQ(call->Position, 13);
   EXPECT_EQ(call->FullLength, 9);  // "MyProc(z)"
   ExpectRows({
-      {"Gfx::Draw(1) : p\\x = SizeOf(Point) + @Cb()", "Call Gfx::Draw =-1 | Variable p =-1 | Call Cb =-1"},
+      {"Gfx::Draw(1) : p\\x = SizeOf(Point) + @Cb()",
+       "Call Gfx::Draw =-1 | Variable p =-1 | Call Cb =-1"},
       {"a(1) = b[2] + c.Point\\d", "Call a =-1 | Variable c <point> =-1"},
       {"Debug \"x(y)\" + 'z' + ~\"q\\\"(r)\" ; w(1)", "Keyword =21"},
       {"n = $FF + %101 + 1.5e3 + *p", "Variable n =-1 | Variable *p =-1"},
@@ -94,7 +97,8 @@ TEST_F(LineScanner, LabelsAndConstants) {
       {"x = 1 : y:", "Variable x =-1 | Variable y =-1"},
       {"Goto ?Start", "Variable Goto =-1 | Label Start"},
       {"#Width = 10", "Constant #Width =1"},
-      {"x = Max(#Width, #Title$)", "Variable x =-1 | Call Max =-1 | Constant #Width | Constant #Title$"},
+      {"x = Max(#Width, #Title$)",
+       "Variable x =-1 | Call Max =-1 | Constant #Width | Constant #Title$"},
       {"#", ""},
   });
 }
@@ -108,9 +112,11 @@ TEST_F(LineScanner, CommentsFoldsAndInlineCode) {
       {"  ! var a = b; c", ""},
       {"x ! y", "Variable x =-1 | Variable y =-1"},
       {"CompilerIf #Debug And x", "Keyword =15 | FoldStart"},
-      {"CompilerIf #Mode = \"a;b:c\" : y ; TODO", "Keyword =15 | FoldStart | Variable y =-1 | Issue TODO"},
-      {"EnableJS\nvar\nDisableJS", "Keyword =36 | FoldStart | InlineCodeStart / Variable var =-1 / "
-                                   "Keyword =30 | FoldEnd | InlineCodeEnd"},
+      {"CompilerIf #Mode = \"a;b:c\" : y ; TODO",
+       "Keyword =15 | FoldStart | Variable y =-1 | Issue TODO"},
+      {"EnableJS\nvar\nDisableJS",
+       "Keyword =36 | FoldStart | InlineCodeStart / Variable var =-1 / "
+       "Keyword =30 | FoldEnd | InlineCodeEnd"},
   });
   ScanPreferences.EnableFolding = false;
   ExpectRows({{";{ open", ""}, {"Procedure P()", "Keyword =74 | Procedure P <()>"}});
@@ -119,16 +125,22 @@ TEST_F(LineScanner, CommentsFoldsAndInlineCode) {
 
 TEST_F(LineScanner, Blocks) {
   ExpectRows({
-      {"Structure Point3 Extends Point", "Keyword =87 | Structure Point3 <Point> | Keyword =53 | "
-                                         "Variable Point =-1"},
-      {"Interface I Extends Gfx::Base", "Keyword =63 | Interface I <Gfx::Base> | Keyword =53 | "
-                                        "Variable Gfx::Base =-1"},
-      {"DeclareModule Gfx : EndDeclareModule", "Keyword =24 | FoldStart | DeclareModule Gfx | "
-                                                "Keyword =39 | FoldEnd | DeclareModuleEnd"},
-      {"UseModule Gfx : UnuseModule Gfx", "Keyword =93 | UseModule Gfx | Keyword =92 | UnuseModule Gfx"},
-      {"Macro Max(a, b) : EndMacro", "Keyword =65 | FoldStart | Macro Max <(a, b)> | Keyword =45 | "
-                                     "FoldEnd | MacroEnd"},
-      {"Prototype.i Cb( x.i ,  Array  y.l(1) )", "Keyword =77 | Prototype Cb <(x.i, Array y.l(1))>"},
+      {"Structure Point3 Extends Point",
+       "Keyword =87 | Structure Point3 <Point> | Keyword =53 | "
+       "Variable Point =-1"},
+      {"Interface I Extends Gfx::Base",
+       "Keyword =63 | Interface I <Gfx::Base> | Keyword =53 | "
+       "Variable Gfx::Base =-1"},
+      {"DeclareModule Gfx : EndDeclareModule",
+       "Keyword =24 | FoldStart | DeclareModule Gfx | "
+       "Keyword =39 | FoldEnd | DeclareModuleEnd"},
+      {"UseModule Gfx : UnuseModule Gfx",
+       "Keyword =93 | UseModule Gfx | Keyword =92 | UnuseModule Gfx"},
+      {"Macro Max(a, b) : EndMacro",
+       "Keyword =65 | FoldStart | Macro Max <(a, b)> | Keyword =45 | "
+       "FoldEnd | MacroEnd"},
+      {"Prototype.i Cb( x.i ,  Array  y.l(1) )",
+       "Keyword =77 | Prototype Cb <(x.i, Array y.l(1))>"},
       {"Declare Draw(x, y = 2) ; the\n", "Keyword =23 | Declare Draw <(x, y=2)> / "},
       {"Enumeration Colors #First\n  #Red\nEndEnumeration",
        "Keyword =51 / Constant #Red / Keyword =40"},
@@ -141,7 +153,8 @@ TEST_F(LineScanner, Blocks) {
 
 TEST_F(LineScanner, ImportBlocksKeepParameterText) {
   TestSource source("Import \"lib\"\n  Api.i(a.l, b)\nEndImport\nApi(1)");
-  EXPECT_EQ(DescribeLine(source.ScanData, 1), "Call Api <i\n(a.l, b)> =-1 | Variable a <l> =-1 | Variable b =-1");
+  EXPECT_EQ(DescribeLine(source.ScanData, 1),
+            "Call Api <i\n(a.l, b)> =-1 | Variable a <l> =-1 | Variable b =-1");
   EXPECT_EQ(DescribeLine(source.ScanData, 3), "Call Api =-1");
 }
 
@@ -163,10 +176,19 @@ TEST(LineScannerText, CompactCodeText) {
 
 TEST(LineScannerText, LineContinuation) {
   InitScannerForTests();
-  struct Case { const char* Line; bool Continues; };
-  for (const Case& c : std::vector<Case>{{"a,", true}, {"a |  ", true}, {"x +", true},
-                                         {"a Or", true}, {"a xor", true}, {"a Color", false},
-                                         {"", false}, {"   ", false}, {"a = b", false}}) {
+  struct Case {
+    const char* Line;
+    bool Continues;
+  };
+  for (const Case& c : std::vector<Case>{{"a,", true},
+                                         {"a |  ", true},
+                                         {"x +", true},
+                                         {"a Or", true},
+                                         {"a xor", true},
+                                         {"a Color", false},
+                                         {"", false},
+                                         {"   ", false},
+                                         {"a = b", false}}) {
     std::string line = c.Line;
     EXPECT_EQ(LineContinuesAt(line.c_str(), line.c_str() + line.size()), c.Continues) << c.Line;
   }

@@ -86,9 +86,10 @@ TEST(Members, BuiltInTypesAskTheCompiler) {
 TEST(Members, ClosedProjectFiles) {
   TestSource active("x = 1\n", true, true);
   SourceScanData closedData;
-  ScanBytesAsClosedFile("Structure Base : id.i : EndStructure\n"
-                        "Structure Item Extends Base\n  label.s\n  Array parts.Base[2]\nEndStructure\n",
-                        true, closedData);
+  ScanBytesAsClosedFile(
+      "Structure Base : id.i : EndStructure\n"
+      "Structure Item Extends Base\n  label.s\n  Array parts.Base[2]\nEndStructure\n",
+      true, closedData);
   ProjectFileScan closed{"lib.mwi", nullptr, &closedData};
   ScanWorkspace workspace = WorkspaceOf(active);
   workspace.ProjectFiles.push_back(&closed);
@@ -100,7 +101,11 @@ TEST(Members, ClosedProjectFiles) {
 }
 
 TEST(Members, DeclarationParts) {
-  struct Row { const char* Declaration; const char* Name; const char* Type; };
+  struct Row {
+    const char* Declaration;
+    const char* Name;
+    const char* Type;
+  };
   for (const Row& row : std::vector<Row>{{"List Items.s()", "Items", "s"},
                                          {"Array *Values.l(10)", "Values", "l"},
                                          {"Name.s{32}", "Name", "s"},
@@ -113,23 +118,26 @@ TEST(Members, DeclarationParts) {
 }
 
 TEST(Members, PathsBeforeTheCursor) {
-  struct Row { const char* Line; const char* Base; const char* Path; };
-  for (const Row& row : std::vector<Row>{
-           {"a\\b\\c\\", "a", "b c"},
-           {"x(i)\\pos\\", "x", "pos"},
-           {"p.Point\\x\\", "p", "x"},
-           {"Gfx::p\\x\\", "p", "x"},
-           {"Debug \"a\\b\" + v\\", "v", ""},
-           {"s$ = ~\"q\\\"\\\\\" + v\\ ", "v", ""},
-           {"w(a(1), b[2])\\f\\", "w", "f"},
-           {"x = 1 + \\", "", ""}}) {
+  struct Row {
+    const char* Line;
+    const char* Base;
+    const char* Path;
+  };
+  for (const Row& row : std::vector<Row>{{"a\\b\\c\\", "a", "b c"},
+                                         {"x(i)\\pos\\", "x", "pos"},
+                                         {"p.Point\\x\\", "p", "x"},
+                                         {"Gfx::p\\x\\", "p", "x"},
+                                         {"Debug \"a\\b\" + v\\", "v", ""},
+                                         {"s$ = ~\"q\\\"\\\\\" + v\\ ", "v", ""},
+                                         {"w(a(1), b[2])\\f\\", "w", "f"},
+                                         {"x = 1 + \\", "", ""}}) {
     TestSource source(row.Line);
     ScanWorkspace workspace = WorkspaceOf(source);
     ScanItem* item = nullptr;
     int line = 0;
     Lines path;
-    bool found = ParseStructurePathBeforeCursor(workspace, row.Line, int(std::string(row.Line).size()),
-                                                item, line, path);
+    bool found = ParseStructurePathBeforeCursor(
+        workspace, row.Line, int(std::string(row.Line).size()), item, line, path);
     EXPECT_EQ(found, row.Base[0] != 0) << row.Line;
     EXPECT_EQ(item ? item->Name : "", row.Base) << row.Line;
     std::string joined;

@@ -112,7 +112,8 @@ TEST(ModuleIndex, QualifyTypeInModules) {
   EXPECT_EQ(QualifyTypeInModules(source.ScanData, "Top", {"", "IMPL::Gfx"}), "Top");
   EXPECT_EQ(QualifyTypeInModules(source.ScanData, "Other", {"", "Missing"}), "");
   std::vector<std::string> names;
-  NameIndexToQualifiedNames(source.ScanData.Modules["IMPL::GFX"].Slots[SlotStructure], "Gfx", names);
+  NameIndexToQualifiedNames(source.ScanData.Modules["IMPL::GFX"].Slots[SlotStructure], "Gfx",
+                            names);
   EXPECT_EQ(names, std::vector<std::string>{"Gfx::Point"});
 }
 

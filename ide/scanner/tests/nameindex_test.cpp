@@ -25,7 +25,10 @@ struct Tree {
 };
 
 TEST(NameIndex, InsertionsSplitNodes) {
-  struct Row { std::vector<std::pair<const char*, int>> Inserts; const char* Shape; };
+  struct Row {
+    std::vector<std::pair<const char*, int>> Inserts;
+    const char* Shape;
+  };
   for (const Row& row : std::vector<Row>{
            {{{"Print", 1}, {"PrintN", 2}, {"Printer", 3}}, "print(1)[er(3) n(2)]"},
            {{{"abc", 1}, {"abd", 2}}, "ab(0)[c(1) d(2)]"},

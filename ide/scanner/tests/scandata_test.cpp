@@ -100,10 +100,15 @@ TEST(ScanData, Utf8CharacterCounts) {
   EXPECT_EQ(Utf8ByteCountToChars(text, 0, true, 12), 11);
   EXPECT_EQ(Utf8ByteCountToChars(text, 0, false, 12), 12);
   // A character beyond U+FFFF is four bytes and two UTF-16 units.
-  std::string pair = "a\xF0\x9F\x98\x80" "b";
+  std::string pair =
+      "a\xF0\x9F\x98\x80"
+      "b";
   EXPECT_EQ(Utf8ByteCountToChars(pair, 0, true, 5), 3);
   EXPECT_EQ(Utf8ByteCountToChars(pair, 3, true, 1), 1);
-  EXPECT_EQ(Utf8ByteCountToChars("\xE2\x82\xAC" "x", 0, true, 4), 2);
+  EXPECT_EQ(Utf8ByteCountToChars("\xE2\x82\xAC"
+                                 "x",
+                                 0, true, 4),
+            2);
   EXPECT_EQ(CharacterCount(pair), 4);
   EXPECT_EQ(SubstringByteLength(pair, 1, true, 2), 4);
   EXPECT_EQ(SubstringByteLength("\xC3\xA9z", 0, false, 2), 2);
