@@ -15,3 +15,4 @@ add_custom_command(OUTPUT ${PLAYWRIGHT_MODULE}
 add_custom_target(test_playwright ALL DEPENDS ${PLAYWRIGHT_MODULE})
 
 mallow_script_test(gui_runtime_browser libraries/tests/gui_browser_test.py ${PLAYWRIGHT_NPM}/node_modules)
+mallow_script_test(gui_library_tables libraries/tests/library_tables_test.py)

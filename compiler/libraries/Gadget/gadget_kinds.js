@@ -245,7 +245,8 @@
       f.type = has(a.flags, 8) ? 'number' : 'text';
       f.readOnly = has(a.flags, 4);
       g.minimum = a.minimum; g.maximum = a.maximum; g.state = a.minimum;
-      if (f.type === 'number') { f.min = a.minimum; f.max = a.maximum; f.value = a.minimum; }
+      if (f.type === 'number') { f.min = a.minimum; f.max = a.maximum; }
+      f.value = a.minimum;
       var arrows = el('span', 'mallow-spin-arrows', g.element);
       [['mallow-spin-up', 1], ['mallow-spin-down', -1]].forEach(function (pair) {
         var arrow = el('span', pair[0], arrows);
@@ -549,36 +550,36 @@
 
 /* ---- Creation commands: (gadget, x, y, width, height, ...the kind's arguments) ---- */
 
-function mallow_gadget(kind, number, x, y, width, height, args) {
+mallow.gui.makeGadget = function (kind, number, x, y, width, height, args) {
   var result = mallow.gui.createGadget(kind, number, x, y, width, height, args);
   mallow.gui.lastGadgetNumber = mallow.gui.gadgetOf(result).number;
   return result;
-}
-function mallow_ButtonGadget(n, x, y, w, h, text, flags) { return mallow_gadget('Button', n, x, y, w, h, {text: text, flags: flags || 0}); }
-function mallow_ButtonImageGadget(n, x, y, w, h, image, flags) { return mallow_gadget('ButtonImage', n, x, y, w, h, {image: image, flags: flags || 0}); }
-function mallow_StringGadget(n, x, y, w, h, text, flags) { return mallow_gadget('String', n, x, y, w, h, {text: String(text), flags: flags || 0}); }
-function mallow_TextGadget(n, x, y, w, h, text, flags) { return mallow_gadget('Text', n, x, y, w, h, {text: text, flags: flags || 0}); }
-function mallow_CheckBoxGadget(n, x, y, w, h, text, flags) { return mallow_gadget('CheckBox', n, x, y, w, h, {text: text, flags: flags || 0}); }
-function mallow_OptionGadget(n, x, y, w, h, text) { return mallow_gadget('Option', n, x, y, w, h, {text: text, flags: 0}); }
-function mallow_HyperLinkGadget(n, x, y, w, h, text, color, flags) { return mallow_gadget('HyperLink', n, x, y, w, h, {text: text, color: color || 0, flags: flags || 0}); }
-function mallow_EditorGadget(n, x, y, w, h, flags) { return mallow_gadget('Editor', n, x, y, w, h, {flags: flags || 0}); }
-function mallow_ScintillaGadget(n, x, y, w, h, callback) { return mallow_gadget('Scintilla', n, x, y, w, h, {callback: callback, flags: 0}); }
-function mallow_IPAddressGadget(n, x, y, w, h) { return mallow_gadget('IPAddress', n, x, y, w, h, {flags: 0}); }
-function mallow_TrackBarGadget(n, x, y, w, h, minimum, maximum, flags) { return mallow_gadget('TrackBar', n, x, y, w, h, {minimum: minimum, maximum: maximum, flags: flags || 0}); }
-function mallow_ScrollBarGadget(n, x, y, w, h, minimum, maximum, page, flags) { return mallow_gadget('ScrollBar', n, x, y, w, h, {minimum: minimum, maximum: maximum, page: page, flags: flags || 0}); }
-function mallow_SpinGadget(n, x, y, w, h, minimum, maximum, flags) { return mallow_gadget('Spin', n, x, y, w, h, {minimum: minimum, maximum: maximum, flags: flags || 0}); }
-function mallow_ProgressBarGadget(n, x, y, w, h, minimum, maximum, flags) { return mallow_gadget('ProgressBar', n, x, y, w, h, {minimum: minimum, maximum: maximum, flags: flags || 0}); }
-function mallow_ImageGadget(n, x, y, w, h, image, flags) { return mallow_gadget('Image', n, x, y, w, h, {image: image, flags: flags || 0}); }
-function mallow_CanvasGadget(n, x, y, w, h, flags) { return mallow_gadget('Canvas', n, x, y, w, h, {flags: flags || 0}); }
-function mallow_OpenGLGadget(n, x, y, w, h, flags) { return mallow_gadget('OpenGL', n, x, y, w, h, {flags: flags || 0}); }
-function mallow_DateGadget(n, x, y, w, h, mask, date, flags) { return mallow_gadget('Date', n, x, y, w, h, {mask: mask, date: date || 0, flags: flags || 0}); }
-function mallow_CalendarGadget(n, x, y, w, h, date, flags) { return mallow_gadget('Calendar', n, x, y, w, h, {date: date || 0, flags: flags || 0}); }
-function mallow_WebGadget(n, x, y, w, h, url, flags) { return mallow_gadget('Web', n, x, y, w, h, {text: url, flags: flags || 0}); }
-function mallow_WebViewGadget(n, x, y, w, h, flags) { return mallow_gadget('WebView', n, x, y, w, h, {text: '', flags: flags || 0}); }
-function mallow_FrameGadget(n, x, y, w, h, text, flags) { return mallow_gadget('Frame', n, x, y, w, h, {text: text, flags: flags || 0}); }
-function mallow_ContainerGadget(n, x, y, w, h, flags) { return mallow_gadget('Container', n, x, y, w, h, {flags: flags || 0}); }
+};
+function mallow_ButtonGadget(n, x, y, w, h, text, flags) { return mallow.gui.makeGadget('Button', n, x, y, w, h, {text: text, flags: flags || 0}); }
+function mallow_ButtonImageGadget(n, x, y, w, h, image, flags) { return mallow.gui.makeGadget('ButtonImage', n, x, y, w, h, {image: image, flags: flags || 0}); }
+function mallow_StringGadget(n, x, y, w, h, text, flags) { return mallow.gui.makeGadget('String', n, x, y, w, h, {text: String(text), flags: flags || 0}); }
+function mallow_TextGadget(n, x, y, w, h, text, flags) { return mallow.gui.makeGadget('Text', n, x, y, w, h, {text: text, flags: flags || 0}); }
+function mallow_CheckBoxGadget(n, x, y, w, h, text, flags) { return mallow.gui.makeGadget('CheckBox', n, x, y, w, h, {text: text, flags: flags || 0}); }
+function mallow_OptionGadget(n, x, y, w, h, text) { return mallow.gui.makeGadget('Option', n, x, y, w, h, {text: text, flags: 0}); }
+function mallow_HyperLinkGadget(n, x, y, w, h, text, color, flags) { return mallow.gui.makeGadget('HyperLink', n, x, y, w, h, {text: text, color: color || 0, flags: flags || 0}); }
+function mallow_EditorGadget(n, x, y, w, h, flags) { return mallow.gui.makeGadget('Editor', n, x, y, w, h, {flags: flags || 0}); }
+function mallow_ScintillaGadget(n, x, y, w, h, callback) { return mallow.gui.makeGadget('Scintilla', n, x, y, w, h, {callback: callback, flags: 0}); }
+function mallow_IPAddressGadget(n, x, y, w, h) { return mallow.gui.makeGadget('IPAddress', n, x, y, w, h, {flags: 0}); }
+function mallow_TrackBarGadget(n, x, y, w, h, minimum, maximum, flags) { return mallow.gui.makeGadget('TrackBar', n, x, y, w, h, {minimum: minimum, maximum: maximum, flags: flags || 0}); }
+function mallow_ScrollBarGadget(n, x, y, w, h, minimum, maximum, page, flags) { return mallow.gui.makeGadget('ScrollBar', n, x, y, w, h, {minimum: minimum, maximum: maximum, page: page, flags: flags || 0}); }
+function mallow_SpinGadget(n, x, y, w, h, minimum, maximum, flags) { return mallow.gui.makeGadget('Spin', n, x, y, w, h, {minimum: minimum, maximum: maximum, flags: flags || 0}); }
+function mallow_ProgressBarGadget(n, x, y, w, h, minimum, maximum, flags) { return mallow.gui.makeGadget('ProgressBar', n, x, y, w, h, {minimum: minimum, maximum: maximum, flags: flags || 0}); }
+function mallow_ImageGadget(n, x, y, w, h, image, flags) { return mallow.gui.makeGadget('Image', n, x, y, w, h, {image: image, flags: flags || 0}); }
+function mallow_CanvasGadget(n, x, y, w, h, flags) { return mallow.gui.makeGadget('Canvas', n, x, y, w, h, {flags: flags || 0}); }
+function mallow_OpenGLGadget(n, x, y, w, h, flags) { return mallow.gui.makeGadget('OpenGL', n, x, y, w, h, {flags: flags || 0}); }
+function mallow_DateGadget(n, x, y, w, h, mask, date, flags) { return mallow.gui.makeGadget('Date', n, x, y, w, h, {mask: mask, date: date || 0, flags: flags || 0}); }
+function mallow_CalendarGadget(n, x, y, w, h, date, flags) { return mallow.gui.makeGadget('Calendar', n, x, y, w, h, {date: date || 0, flags: flags || 0}); }
+function mallow_WebGadget(n, x, y, w, h, url, flags) { return mallow.gui.makeGadget('Web', n, x, y, w, h, {text: url, flags: flags || 0}); }
+function mallow_WebViewGadget(n, x, y, w, h, flags) { return mallow.gui.makeGadget('WebView', n, x, y, w, h, {text: '', flags: flags || 0}); }
+function mallow_FrameGadget(n, x, y, w, h, text, flags) { return mallow.gui.makeGadget('Frame', n, x, y, w, h, {text: text, flags: flags || 0}); }
+function mallow_ContainerGadget(n, x, y, w, h, flags) { return mallow.gui.makeGadget('Container', n, x, y, w, h, {flags: flags || 0}); }
 function mallow_ScrollAreaGadget(n, x, y, w, h, innerWidth, innerHeight, step, flags) {
-  return mallow_gadget('ScrollArea', n, x, y, w, h, {innerWidth: innerWidth, innerHeight: innerHeight, step: step, flags: flags || 0});
+  return mallow.gui.makeGadget('ScrollArea', n, x, y, w, h, {innerWidth: innerWidth, innerHeight: innerHeight, step: step, flags: flags || 0});
 }
-function mallow_PanelGadget(n, x, y, w, h) { return mallow_gadget('Panel', n, x, y, w, h, {flags: 0}); }
-function mallow_SplitterGadget(n, x, y, w, h, first, second, flags) { return mallow_gadget('Splitter', n, x, y, w, h, {first: first, second: second, flags: flags || 0}); }
+function mallow_PanelGadget(n, x, y, w, h) { return mallow.gui.makeGadget('Panel', n, x, y, w, h, {flags: 0}); }
+function mallow_SplitterGadget(n, x, y, w, h, first, second, flags) { return mallow.gui.makeGadget('Splitter', n, x, y, w, h, {first: first, second: second, flags: flags || 0}); }

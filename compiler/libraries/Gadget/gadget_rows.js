@@ -237,14 +237,14 @@
   K.ExplorerCombo = explorer(K.ComboBox, 33);
 })(mallow.gui);
 
-function mallow_ListViewGadget(n, x, y, w, h, flags) { return mallow_gadget('ListView', n, x, y, w, h, {flags: flags || 0}); }
+function mallow_ListViewGadget(n, x, y, w, h, flags) { return mallow.gui.makeGadget('ListView', n, x, y, w, h, {flags: flags || 0}); }
 function mallow_ListIconGadget(n, x, y, w, h, title, width, flags) {
-  return mallow_gadget('ListIcon', n, x, y, w, h, {title: String(title), width: width, flags: flags || 0});
+  return mallow.gui.makeGadget('ListIcon', n, x, y, w, h, {title: String(title), width: width, flags: flags || 0});
 }
-function mallow_TreeGadget(n, x, y, w, h, flags) { return mallow_gadget('Tree', n, x, y, w, h, {flags: flags || 0}); }
-function mallow_ComboBoxGadget(n, x, y, w, h, flags) { return mallow_gadget('ComboBox', n, x, y, w, h, {flags: flags || 0}); }
+function mallow_TreeGadget(n, x, y, w, h, flags) { return mallow.gui.makeGadget('Tree', n, x, y, w, h, {flags: flags || 0}); }
+function mallow_ComboBoxGadget(n, x, y, w, h, flags) { return mallow.gui.makeGadget('ComboBox', n, x, y, w, h, {flags: flags || 0}); }
 function mallow_ExplorerListGadget(n, x, y, w, h, folder, flags) {
-  return mallow_gadget('ExplorerList', n, x, y, w, h, {text: folder, title: 'Name', width: 160, flags: flags || 0});
+  return mallow.gui.makeGadget('ExplorerList', n, x, y, w, h, {text: folder, title: 'Name', width: 160, flags: flags || 0});
 }
-function mallow_ExplorerTreeGadget(n, x, y, w, h, folder, flags) { return mallow_gadget('ExplorerTree', n, x, y, w, h, {text: folder, flags: flags || 0}); }
-function mallow_ExplorerComboGadget(n, x, y, w, h, folder, flags) { return mallow_gadget('ExplorerCombo', n, x, y, w, h, {text: folder, flags: flags || 0}); }
+function mallow_ExplorerTreeGadget(n, x, y, w, h, folder, flags) { return mallow.gui.makeGadget('ExplorerTree', n, x, y, w, h, {text: folder, flags: flags || 0}); }
+function mallow_ExplorerComboGadget(n, x, y, w, h, folder, flags) { return mallow.gui.makeGadget('ExplorerCombo', n, x, y, w, h, {text: folder, flags: flags || 0}); }

@@ -19,7 +19,8 @@
   };
 
   var picked = [];            /* the File objects of the last open requester */
-  gui.pickedFiles = function () { return picked; };
+  var nextPicked = 0;         /* the one NextSelectedFileName gives next */
+  gui.nextPickedName = function () { return nextPicked < picked.length ? picked[nextPicked++].name : ''; };
 
   /* The browser shows its picker only during a user action and answers later:
      the call returns "" and the chosen files come to the callback (and to
@@ -34,6 +35,7 @@
     if (extensions.length) input.accept = extensions.join(',');
     input.addEventListener('change', function () {
       picked = Array.prototype.slice.call(input.files);
+      nextPicked = 1;
       if (callback) callback(picked.length ? picked[0].name : '');
     });
     input.click();
@@ -50,11 +52,8 @@ function mallow_OpenFileRequester(title, defaultFile, pattern, patternPosition, 
   var multiple = (flags || 0) & 1;
   return mallow.gui.openFileRequester(pattern, multiple, callback);
 }
-var mallow_selectedFileIndex = 0;
-function mallow_NextSelectedFileName() {
-  var files = mallow.gui.pickedFiles();
-  return mallow_selectedFileIndex < files.length ? files[mallow_selectedFileIndex++].name : '';
-}
+/* After a multiple choice, the names after the first one the callback had. */
+function mallow_NextSelectedFileName() { return mallow.gui.nextPickedName(); }
 /* A page cannot choose where a download goes: the name is asked for and handed back. */
 function mallow_SaveFileRequester(title, defaultFile, pattern, patternPosition) {
   var answer = window.prompt(String(title), defaultFile === undefined ? '' : defaultFile);

@@ -153,7 +153,7 @@
     else if (!(flags & FLAG.NoActivate)) activate(win);
     if (flags & FLAG.Maximize) mallow_SetWindowState(result, FLAG.Maximize);
     if (flags & FLAG.Minimize) mallow_SetWindowState(result, FLAG.Minimize);
-    return number === gui.ANY ? result : 1;
+    return number === gui.ANY ? result : win;
   };
 
   gui.freeWindow = freeWindow;

@@ -33,7 +33,7 @@ async function runStep(page, step) {
       if (text.startsWith('DEBUG ')) report.debug.push(text.slice(6));
     });
     page.on('pageerror', (error) => report.errors.push(String(error)));
-    page.on('dialog', (dialog) => dialog.accept());
+    page.on('dialog', (dialog) => dialog.accept(dialog.defaultValue()));
     await page.goto(pageUrl);
     await page.waitForFunction(readyTest, null, { timeout: 10000 });
     for (const step of steps) {

@@ -165,6 +165,19 @@ ROUND_TRIPS = [
     ("mallow_TextGadget(G.Text, 10, 10, 50, 20, 'again'); document.querySelectorAll('[data-gadget=\"' + G.Text + '\"]').length",
      1),
     ("try { mallow_GetGadgetText(999); 'no error' } catch (e) { e.message }", "Gadget 999 is not initialised."),
+    # Drawing on a canvas gadget, and on what cannot be drawn on.
+    ("mallow_StartDrawing(mallow_CanvasOutput(G.Canvas)); mallow_Box(0, 0, 10, 10, 0x0000FF); var c = mallow_Point(5, 5); "
+     "var x = mallow_DrawText(12, 0, 'Hi', 0); mallow_StopDrawing(); [c, x > 12, mallow_StartDrawing(mallow_CanvasOutput(G.Button))]",
+     [0x0000FF, True, 0]),
+    ("[mallow_ImageWidth(Img_Open), mallow_ImageHeight(Img_Photo)]", [16, 40]),
+    ("mallow_ResizeWindow(0, TQ.Ignore, TQ.Ignore, 700, 600); [mallow_WindowX(0), mallow_WindowWidth(0), mallow_WindowHeight(0)]",
+     [20, 700, 600]),
+    ("mallow_DisableGadget(G.Button, 1); [mallow_IsGadgetDisabled(G.Button), mallow_GadgetID(G.Button).focusable.disabled]",
+     [1, True]),
+    ("mallow_SetGadgetFont(G.Button, 0); getComputedStyle(mallow_GadgetID(G.Button).focusable).fontWeight", "400"),
+    # The page's own dialogs, answered by the test with their defaults.
+    ("[mallow_MessageRequester('Title', 'Go on?', TQ.MessageRequester_YesNo), mallow_InputRequester('Title', 'Name:', 'Ann')]",
+     [6, "Ann"]),
 ]
 
 # Clicks and typing, each with the debug lines it must add: the event loop's and

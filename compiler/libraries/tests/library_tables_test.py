@@ -1,0 +1,90 @@
+# The GUI libraries' tables against their JavaScript and against the form
+# designer: every listed command has its function and every function is listed,
+# every call and #TQ_ constant the designer's form code uses exists, and no
+# constant has two values.
+import os
+import re
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LIBRARIES = os.path.dirname(HERE)
+SOURCE = os.environ.get("MALLOW_SOURCE_DIR", os.path.dirname(os.path.dirname(LIBRARIES)))
+FORM_CODE = [os.path.join(SOURCE, "ide", "formcode", "testdata", name)
+             for name in ("every-kind.mwf", "worked-example.mwf", "kinds.txt")]
+DESIGNER_FOLDERS = [os.path.join(SOURCE, "ide", folder) for folder in ("formcode", "formdesigner")]
+NOT_GUI_CALLS = {"Chr", "RGB"}          # base library functions form code also uses
+
+
+def library_folders():
+    return [name for name in sorted(os.listdir(LIBRARIES))
+            if os.path.exists(os.path.join(LIBRARIES, name, "commands.txt"))]
+
+
+def listed_commands(library):
+    with open(os.path.join(LIBRARIES, library, "commands.txt")) as f:
+        return [re.match(r"(\w+)\(", line).group(1) for line in f if line[0] != ";"]
+
+
+def defined_functions(library):
+    names = []
+    for name in os.listdir(os.path.join(LIBRARIES, library)):
+        if name.endswith(".js"):
+            with open(os.path.join(LIBRARIES, library, name)) as f:
+                names += re.findall(r"^function mallow_(\w+)\(", f.read(), re.M)
+    return names
+
+
+def all_constants():
+    values = {}
+    for library in library_folders():
+        path = os.path.join(LIBRARIES, library, "constants.txt")
+        if not os.path.exists(path):
+            continue
+        with open(path) as f:
+            for line in f:
+                if line.startswith("#TQ_"):
+                    name, value = line.split()
+                    values.setdefault(name, set()).add(int(value))
+    return values
+
+
+class LibraryTablesTest(unittest.TestCase):
+    def test_each_listed_command_has_its_function_and_back(self):
+        for library in library_folders():
+            with self.subTest(library=library):
+                listed, defined = listed_commands(library), defined_functions(library)
+                self.assertEqual(sorted(set(listed)), sorted(listed), "a command listed twice")
+                self.assertEqual(sorted(listed), sorted(defined))
+
+    def test_help_texts_are_written(self):
+        for library in library_folders():
+            with open(os.path.join(LIBRARIES, library, "commands.txt")) as f:
+                for line in f:
+                    if line[0] != ";":
+                        self.assertRegex(line, r"^\w+\(.*\) - \S", "%s: %s" % (library, line))
+
+    def test_form_code_calls_and_constants_exist(self):
+        commands = {name.lower() for library in library_folders() for name in listed_commands(library)}
+        constants = all_constants()
+        for path in FORM_CODE:
+            with open(path, encoding="utf-8-sig") as f:
+                text = f.read()
+            procedures = set(re.findall(r"^(?:Procedure|Declare)\s+(\w+)", text, re.M))
+            # "@Name()" is a procedure's address, not a call.
+            calls = set(re.findall(r"(?<![@\w])([A-Z]\w*)\(", text)) - procedures - NOT_GUI_CALLS
+            missing = sorted(call for call in calls if call.lower() not in commands)
+            self.assertEqual(missing, [], os.path.basename(path))
+        used = set()
+        for folder in DESIGNER_FOLDERS:
+            for root, _, files in os.walk(folder):
+                for name in files:
+                    with open(os.path.join(root, name), errors="replace") as f:
+                        used |= set(re.findall(r"#TQ_\w*[A-Za-z0-9]\b", f.read()))
+        self.assertEqual(sorted(used - set(constants)), [])
+
+    def test_no_constant_has_two_values(self):
+        self.assertEqual({name: v for name, v in all_constants().items() if len(v) > 1}, {})
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
