@@ -14,6 +14,8 @@ import tempfile
 import unittest
 import zlib
 
+import gui_tables
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 LIBRARIES = os.path.dirname(HERE)
 HOME = os.environ["MALLOWSCRIPT_HOME"]
@@ -34,17 +36,7 @@ KIND_CLASSES = ["button", "buttonimage", "string", "text", "checkbox", "option",
 
 def constants():
     """Every #TQ_ constant of the GUI libraries, as the test page's TQ object."""
-    table = {}
-    for library in sorted(os.listdir(LIBRARIES)):
-        path = os.path.join(LIBRARIES, library, "constants.txt")
-        if not os.path.exists(path):
-            continue
-        with open(path) as f:
-            for line in f:
-                if line.startswith("#TQ_"):
-                    name, value = line.split()
-                    table[name[4:]] = int(value)
-    return table
+    return {name[4:]: value for name, value in gui_tables.constant_rows()}
 
 
 def png(width, height, rgb):

@@ -6,23 +6,13 @@ import os
 import re
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-LIBRARIES = os.path.dirname(HERE)
+from gui_tables import LIBRARIES, constant_rows, library_folders, listed_commands
+
 SOURCE = os.environ.get("MALLOW_SOURCE_DIR", os.path.dirname(os.path.dirname(LIBRARIES)))
 FORM_CODE = [os.path.join(SOURCE, "ide", "formcode", "testdata", name)
              for name in ("every-kind.mwf", "worked-example.mwf", "kinds.txt")]
 DESIGNER_FOLDERS = [os.path.join(SOURCE, "ide", folder) for folder in ("formcode", "formdesigner")]
 NOT_GUI_CALLS = {"Chr", "RGB"}          # base library functions form code also uses
-
-
-def library_folders():
-    return [name for name in sorted(os.listdir(LIBRARIES))
-            if os.path.exists(os.path.join(LIBRARIES, name, "commands.txt"))]
-
-
-def listed_commands(library):
-    with open(os.path.join(LIBRARIES, library, "commands.txt")) as f:
-        return [re.match(r"(\w+)\(", line).group(1) for line in f if line[0] != ";"]
 
 
 def defined_functions(library):
@@ -36,15 +26,8 @@ def defined_functions(library):
 
 def all_constants():
     values = {}
-    for library in library_folders():
-        path = os.path.join(LIBRARIES, library, "constants.txt")
-        if not os.path.exists(path):
-            continue
-        with open(path) as f:
-            for line in f:
-                if line.startswith("#TQ_"):
-                    name, value = line.split()
-                    values.setdefault(name, set()).add(int(value))
+    for name, value in constant_rows():
+        values.setdefault(name, set()).add(value)
     return values
 
 
