@@ -233,6 +233,19 @@ TEST(SettingsTrailer, EightBitSourcesKeepTheirEncoding) {
   EXPECT_EQ(read.WebAppName, "Caf\xc3\xa9");
 }
 
+TEST(SettingsTrailer, EightBitFormKeepsWhatFollowsBrokenUtf8) {
+  struct Row { const char* inIde; const char* written; };
+  const Row rows[] = {
+      {"\xc3" "A", "?A"},           // a lead byte without its continuation
+      {"\xe9" "ab", "?ab"},         // a Latin-1 byte that slipped in
+      {"\xe2\x82\xac!", "?!"},     // a character above 255
+  };
+  for (const Row& row : rows) {
+    std::string trailer = FormatSettingsTrailer({std::string("Name = ") + row.inIde}, 1, false);
+    EXPECT_EQ(trailer, std::string("\n; Name = ") + row.written) << row.written;
+  }
+}
+
 TEST(SettingsTrailer, StopsAfterThreeHundredCommentLines) {
   std::string text = "code\n; IDE Options = v";
   for (int i = 0; i < 300; ++i) text += "\n; Key" + std::to_string(i);
