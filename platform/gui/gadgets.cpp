@@ -169,6 +169,8 @@ void ApplyGadgetColors(GadgetRecord& gadget) {
   ApplyCss(gadget.inner, "* {" + rules + font + "}");
 }
 
+const KindOperations* WebViewKindOperations = nullptr;
+
 const KindOperations& OperationsOf(GadgetKind kind) {
   switch (kind) {
     case GadgetKind::ComboBox: case GadgetKind::ListView: case GadgetKind::ListIcon:
@@ -180,7 +182,7 @@ const KindOperations& OperationsOf(GadgetKind kind) {
       return ContainerOperations;
     case GadgetKind::Canvas: return CanvasOperations;
     case GadgetKind::Scintilla: return ScintillaOperations;
-    case GadgetKind::WebView: return WebViewOperations;
+    case GadgetKind::WebView: return *WebViewKindOperations;
     default:
       return BasicOperations;
   }

@@ -73,6 +73,7 @@ using namespace gui;
 
 int WebViewGadget(int number, int x, int y, int w, int h) {
   if (!InitGui()) return -1;
+  WebViewKindOperations = &WebViewOperations;
   GtkWidget* view = webkit_web_view_new();
   return AddGadget(GadgetKind::WebView, number, view, nullptr, x, y, w, h, 0, std::make_unique<WebViewExtra>());
 }

@@ -1,0 +1,48 @@
+// The main window: its layout state, the window itself with menus, toolbar,
+// status bar, source area, error log and tools panel, and the start-up window.
+// Built on the platform's GUI layer; ConnectGui hands these to start-up.
+#pragma once
+#include <string>
+
+#include "paneltools.h"
+
+struct MainWindowState {
+  int MainWindowX = 0, MainWindowY = 0, MainWindowWidth = 0, MainWindowHeight = 0;
+  int RestoreWidth = 0, RestoreHeight = 0;   // size when neither maximised nor minimised
+  bool ToolsPanelVisible = false, ErrorLogVisible = false, ToolsPanelHasTools = false;
+  PanelTool* ShownPanelTool = nullptr;
+  int ToolsPanelSize = 0;         // panel width, remembered while collapsed
+  int ToolsPanelStripWidth = 24;  // width of the collapsed panel's tab strip
+  int ErrorLogHeight = 0;         // remembered while the log is hidden
+  int StatusBarHeight = 0, MenuHeight = 0, ToolbarTopOffset = 0, ToolbarHeight = 35;
+};
+extern MainWindowState MainWindow;
+
+bool CreateMainWindow();
+void ShowMainWindow();
+void ResizeMainWindow();
+void LayoutEditorArea();
+void CollapseToolsPanel();
+void ShowErrorLog();
+void HideErrorLog();
+void UpdateMainWindowTitle();
+void RestorePanelLayout();
+void StoreMainWindowGeometry();
+void CloseMainWindow();
+void AddErrorLogLine(const std::string& Line);
+void EnableCompilerCommands(bool Enable);
+
+void CreateMainMenu();
+void CreatePopupMenus();
+int CreateMainToolbar();
+void ShowMainToolbarByPreference();
+void DisableMenuAndToolbarItem(int MenuItem, bool Disable);
+
+void ShowSplashScreen();
+void CloseSplashWindow();
+void LoadBuiltinImages();
+
+// Fills the start-up services with the GUI's and turns platform events into
+// the dispatcher's. Without a display the window cannot be made and start-up
+// ends with its critical error.
+void ConnectGui();
