@@ -73,6 +73,13 @@ TEST(Regex, FindsReplacesAndReportsBadPatterns) {
   EXPECT_EQ(matches[0].groups[1], std::make_pair(8L, 13L));
   EXPECT_EQ(matches[1].groups[1], std::make_pair(-1L, -1L));
   EXPECT_EQ(regex.ReplaceAll("todo: x", "[\\2/\\1/\\0]"), "[x/todo/todo: x]");
+  Regex named;
+  ASSERT_TRUE(named.Compile(R"(TODO:?\s*(?<display>\w+))"));
+  EXPECT_EQ(named.GroupNumber("display"), 1);
+  EXPECT_EQ(named.GroupNumber("mark"), -1);
+  RegexMatch found;
+  ASSERT_TRUE(named.Find("; TODO: later", 0, found));
+  EXPECT_EQ(found.groups[size_t(named.GroupNumber("display") - 1)], std::make_pair(8L, 13L));
   Regex empty;
   ASSERT_TRUE(empty.Compile("x*"));
   EXPECT_EQ(empty.ReplaceAll("ab", "-"), "-a-b-");   // empty matches still advance

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -300,16 +301,26 @@ std::vector<std::string> SplitArguments(const std::string& text) {
   return parts;
 }
 
+namespace {
+
+// A file we may run: folders have the execute bit too.
+bool IsExecutableFile(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
 std::string FindInPath(const std::string& name) {
   if (name.empty()) return "";
-  if (name.find('/') != std::string::npos) return ::access(name.c_str(), X_OK) == 0 ? name : "";
+  if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : "";
   std::string path = GetEnvironment("PATH");
   size_t start = 0;
   for (;;) {
     size_t colon = path.find(':', start);
     std::string folder = path.substr(start, colon == std::string::npos ? colon : colon - start);
     std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (IsExecutableFile(candidate)) return candidate;
     if (colon == std::string::npos) return "";
     start = colon + 1;
   }

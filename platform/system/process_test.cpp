@@ -84,6 +84,7 @@ TEST(Process, FindsProgramsInPath) {
   EXPECT_EQ(FindInPath("sh").substr(FindInPath("sh").size() - 3), "/sh");
   EXPECT_EQ(FindInPath("/bin/sh"), "/bin/sh");
   EXPECT_EQ(FindInPath("no-such-program-anywhere"), "");
+  EXPECT_EQ(FindInPath("/tmp"), "") << "a folder is not a program";
 }
 
 }  // namespace

@@ -28,6 +28,12 @@ bool Regex::Compile(const std::string& pattern, unsigned flags) {
   return true;
 }
 
+int Regex::GroupNumber(const std::string& name) const {
+  if (!code_) return -1;
+  int number = pcre_get_stringnumber(code_, name.c_str());
+  return number > 0 ? number : -1;
+}
+
 bool Regex::Matches(const std::string& subject) const {
   RegexMatch match;
   return Find(subject, 0, match);

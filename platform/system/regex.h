@@ -34,6 +34,10 @@ class Regex {
   const std::string& Error() const { return error_; }
   int ErrorOffset() const { return errorOffset_; }
 
+  // The number of a named group, "(?<name>...)", for RegexMatch::groups[number - 1];
+  // -1 when the pattern has no group of that name.
+  int GroupNumber(const std::string& name) const;
+
   bool Matches(const std::string& subject) const;
   bool Find(const std::string& subject, size_t from, RegexMatch& match) const;
   std::vector<RegexMatch> FindAll(const std::string& subject) const;
