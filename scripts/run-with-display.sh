@@ -30,6 +30,8 @@ export XAUTHORITY=/dev/null
 export WEBKIT_DISABLE_COMPOSITING_MODE=1
 export GDK_BACKEND=x11
 export NO_AT_BRIDGE=1
+# Choosers save their settings; tests keep them in memory, not in anyone's dconf.
+export GSETTINGS_BACKEND=memory
 
 HOME="$scratch" openbox >"$scratch/openbox.log" 2>&1 &
 wm_pid=$!

@@ -111,13 +111,7 @@ using namespace gui;
 int CreateMenu(int number, int window, bool withImages) {
   WindowRecord* record = FindWindowRecord(window);
   if (!record || number < -1) return -1;
-  if (record->menuBar) gtk_widget_destroy(record->menuBar);
-  for (auto& [key, menu] : menuRegistry) {
-    if (menu->window == window) {
-      FreeMenu(key);
-      break;
-    }
-  }
+  ForgetWindowMenus(window);   // one menu bar per window
   GtkWidget* bar = gtk_menu_bar_new();
   record->menuBar = bar;
   gtk_box_pack_start(GTK_BOX(record->layout), bar, FALSE, FALSE, 0);

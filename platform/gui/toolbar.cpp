@@ -48,6 +48,14 @@ GtkToolItem* FindButton(int toolbar, int item) {
   return found == record->buttons.end() ? nullptr : found->second;
 }
 
+template <typename Record> void FreeWindowBar(std::map<int, std::unique_ptr<Record>>& registry, int window, void (*free)(int)) {
+  std::vector<int> numbers;
+  for (auto& [number, record] : registry) {
+    if (record->window == window) numbers.push_back(number);
+  }
+  for (int number : numbers) free(number);
+}
+
 GtkWidget* FieldLabel(int statusBar, int field) {
   StatusBarRecord* record = Find(statusBars, statusBar);
   if (!record || field < 0 || size_t(field) >= record->labels.size()) return nullptr;
@@ -67,14 +75,7 @@ int CreateToolbar(int number, int window) {
   if (!owner || number < -1) return -1;
   number = ChooseNumber(number, IsToolbarNumberUsed);
   FreeToolbar(number);
-  if (owner->toolbar) {
-    for (auto& [key, record] : toolbars) {
-      if (record->toolbar == owner->toolbar) {
-        FreeToolbar(key);
-        break;
-      }
-    }
-  }
+  FreeWindowBar(toolbars, window, FreeToolbar);   // one toolbar per window
   auto record = std::make_unique<ToolbarRecord>();
   record->window = window;
   record->toolbar = gtk_toolbar_new();
@@ -157,15 +158,8 @@ int ToolbarHeight(int toolbar) {
 namespace pl::gui {
 
 void ForgetWindowBars(int window) {
-  std::vector<int> bars, fields;
-  for (auto& [number, record] : toolbars) {
-    if (record->window == window) bars.push_back(number);
-  }
-  for (auto& [number, record] : statusBars) {
-    if (record->window == window) fields.push_back(number);
-  }
-  for (int number : bars) FreeToolbar(number);
-  for (int number : fields) FreeStatusBar(number);
+  FreeWindowBar(toolbars, window, FreeToolbar);
+  FreeWindowBar(statusBars, window, FreeStatusBar);
 }
 
 }  // namespace pl::gui
@@ -177,6 +171,7 @@ int CreateStatusBar(int number, int window) {
   if (!owner || number < -1) return -1;
   number = ChooseNumber(number, IsStatusBarNumberUsed);
   FreeStatusBar(number);
+  FreeWindowBar(statusBars, window, FreeStatusBar);   // one status bar per window
   auto record = std::make_unique<StatusBarRecord>();
   record->window = window;
   record->box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);

@@ -341,6 +341,14 @@ TEST_F(GalleryTest, MenusToolbarAndStatusBarKeepTheGadgetAreaBelow) {
   EXPECT_EQ(x, 0);
   HideToolbar(toolbar, true);
   EXPECT_EQ(ToolbarHeight(toolbar), 0);
+  // A window has one of each: a new one replaces the old.
+  int firstMenu = CreateMenu(-1, window_);
+  int secondMenu = CreateMenu(-1, window_);
+  EXPECT_FALSE(IsMenu(firstMenu));
+  EXPECT_TRUE(IsMenu(secondMenu));
+  CreateStatusBar(-1, window_);
+  EXPECT_EQ(StatusBarHeight(status), 0);
+  EXPECT_EQ(GetStatusBarText(status, 1), "");
   FreeImage(image);
 }
 
