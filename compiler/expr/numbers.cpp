@@ -62,13 +62,19 @@ void ParseNumericLiteral(int radix, ExpressionResult& out) {
   const std::string& word = Tokens.TokenText;
   bool plainInteger = !(Tokens.TokenOperator == '.' && !Tokens.BlankBeforeOperator) &&
                       (word.back() | 0x20) != 'e';
-  if (plainInteger && word.size() < 19) {   // fits: no overflow check needed
+  if (plainInteger && word.size() < 10) {   // fits 32 bits: no overflow check needed
     int64_t value = 0;
     for (char c : word) {
       if (!IsDigit(c)) return SetError(56);
       value = value * 10 + (c - '0');
     }
-    return SetIntegerConstant(out, value);
+    out.Kind = KindConstant;
+    out.IntValue = value;
+    out.FloatValue = double(value);
+    out.TypeFlags = 0;
+    if (word[0] != '0' || word.size() == 1) out.Text = word;   // already its decimal text
+    else out.Text = std::to_string(value);
+    return;
   }
   std::string text = ReadDecimalText();
   bool isFloat = false;
