@@ -79,6 +79,17 @@ mallow.gui = mallow.gui || {};
     return (+parts[1]) | (+parts[2] << 8) | (+parts[3] << 16);
   };
 
+  /* Follows the mouse until its button is released: title bars, size grips, splitters. */
+  gui.track = function (move, done) {
+    function up() {
+      document.removeEventListener('mousemove', move);
+      document.removeEventListener('mouseup', up);
+      if (done) done();
+    }
+    document.addEventListener('mousemove', move);
+    document.addEventListener('mouseup', up);
+  };
+
   gui.element = function (tag, className, parent) {
     var node = document.createElement(tag);
     if (className) node.className = className;

@@ -6,7 +6,8 @@
   var K = gui.kinds, T = gui.TYPE, el = gui.element;
   var ATTR = {PanelItemWidth: 1, PanelItemHeight: 2, PanelTabHeight: 3, InnerWidth: 4, InnerHeight: 5,
               ScrollX: 6, ScrollY: 7, ScrollStep: 8, FirstMinimum: 9, SecondMinimum: 10,
-              FirstGadget: 11, SecondGadget: 12, Minimum: 13, Maximum: 14, PageLength: 15};
+              FirstGadget: 11, SecondGadget: 12, Minimum: 13, Maximum: 14, PageLength: 15,
+              MouseX: 17, MouseY: 18, Buttons: 19, Key: 20, WheelDelta: 21};
   gui.ATTR = ATTR;
 
   function has(flags, bit) { return bit && (flags & bit) === bit; }
@@ -321,7 +322,17 @@
           c.addEventListener(name, function (e) { g.lastEvent = e; gui.postGadget(g, buttonEvents[name][e.button] || 0); });
         });
       },
-      resized: function (g) { g.canvas.width = g.width; g.canvas.height = g.height; }
+      resized: function (g) { g.canvas.width = g.width; g.canvas.height = g.height; },
+      getAttribute: function (g, attribute) {
+        var e = g.lastEvent;
+        if (!e) return 0;
+        var box = g.canvas.getBoundingClientRect();
+        if (attribute === ATTR.MouseX) return Math.round(e.clientX - box.left);
+        if (attribute === ATTR.MouseY) return Math.round(e.clientY - box.top);
+        if (attribute === ATTR.Buttons) return e.buttons || 0;
+        if (attribute === ATTR.Key) return e.keyCode || 0;
+        return attribute === ATTR.WheelDelta && e.deltaY ? (e.deltaY < 0 ? 1 : -1) : 0;
+      }
     };
   }
   K.Canvas = surface(16);
@@ -506,10 +517,10 @@
       g.bar.addEventListener('mousedown', function (start) {
         start.preventDefault();
         var origin = g.state, from = g.vertical ? start.clientX : start.clientY;
-        function move(e) { K.Splitter.setState(g, origin + (g.vertical ? e.clientX : e.clientY) - from); gui.postGadget(g, 0); }
-        function up() { document.removeEventListener('mousemove', move); document.removeEventListener('mouseup', up); }
-        document.addEventListener('mousemove', move);
-        document.addEventListener('mouseup', up);
+        gui.track(function (e) {
+          K.Splitter.setState(g, origin + (g.vertical ? e.clientX : e.clientY) - from);
+          gui.postGadget(g, 0);
+        });
       });
     },
     resized: function (g) {

@@ -44,14 +44,8 @@
     bar.addEventListener('mousedown', function (start) {
       var x0 = start.clientX - win.x, y0 = start.clientY - win.y;
       activate(win);
-      function move(e) { placeFrame(win, e.clientX - x0, e.clientY - y0); }
-      function up() {
-        document.removeEventListener('mousemove', move);
-        document.removeEventListener('mouseup', up);
-        gui.post({event: gui.EVENT.MoveWindow, window: win.number});
-      }
-      document.addEventListener('mousemove', move);
-      document.addEventListener('mouseup', up);
+      gui.track(function (e) { placeFrame(win, e.clientX - x0, e.clientY - y0); },
+                function () { gui.post({event: gui.EVENT.MoveWindow, window: win.number}); });
     });
   }
 
@@ -60,14 +54,8 @@
     grip.addEventListener('mousedown', function (start) {
       start.preventDefault();
       var w0 = win.width, h0 = win.height;
-      function move(e) { sizeInner(win, w0 + e.clientX - start.clientX, h0 + e.clientY - start.clientY); }
-      function up() {
-        document.removeEventListener('mousemove', move);
-        document.removeEventListener('mouseup', up);
-        gui.post({event: gui.EVENT.SizeWindow, window: win.number});
-      }
-      document.addEventListener('mousemove', move);
-      document.addEventListener('mouseup', up);
+      gui.track(function (e) { sizeInner(win, w0 + e.clientX - start.clientX, h0 + e.clientY - start.clientY); },
+                function () { gui.post({event: gui.EVENT.SizeWindow, window: win.number}); });
     });
   }
 

@@ -12,6 +12,15 @@ async function runStep(page, step) {
     case 'eval': return await page.evaluate(step.code);
     case 'click': await page.click(step.selector); return null;
     case 'type': await page.click(step.selector); await page.keyboard.type(step.text); return null;
+    case 'drag': {
+      const box = await page.locator(step.selector).boundingBox();
+      const x = box.x + box.width / 2, y = box.y + box.height / 2;
+      await page.mouse.move(x, y);
+      await page.mouse.down();
+      await page.mouse.move(x + step.dx, y + step.dy, { steps: 5 });
+      await page.mouse.up();
+      return null;
+    }
     case 'press': await page.keyboard.press(step.key); return null;
     case 'wait': await page.waitForTimeout(step.ms); return null;
     case 'screenshot': await page.screenshot({ path: screenshotPath }); return screenshotPath;

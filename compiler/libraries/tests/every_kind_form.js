@@ -119,6 +119,8 @@ function showcaseEvents(event) {
   else if (event === E.Event_Gadget) debugLine('gadget ' + mallow_EventGadget() + ' type ' + mallow_EventType());
   else if (event === E.Event_CloseWindow) debugLine('close ' + mallow_EventWindow());
   else if (event === E.Event_Timer) debugLine('timer ' + mallow_EventTimer());
+  else if (event === E.Event_MoveWindow) debugLine('move ' + mallow_WindowX(0) + ',' + mallow_WindowY(0));
+  else if (event === E.Event_SizeWindow) debugLine('size ' + mallow_WindowWidth(0) + 'x' + mallow_WindowHeight(0));
 }
 
 function MallowMain() {
@@ -131,6 +133,7 @@ function MallowMain() {
   OpenShowcase(20, 10, 740, 640);
   mallow_BindGadgetEvent(G.Button, function () { debugLine('bound button ' + mallow_EventType()); });
   mallow_BindGadgetEvent(G.String, function () { debugLine('bound string ' + mallow_GetGadgetText(G.String)); }, TQ.EventType_Change);
+  mallow_BindGadgetEvent(G.Splitter, function () { debugLine('splitter ' + mallow_GetGadgetState(G.Splitter)); });
   mallow_BindMenuEvent(0, M.Save, function () { debugLine('bound save'); });
   mallow_BindEvent(TQ.Event_Timer, function () {
     debugLine('bound timer ' + mallow_EventTimer());

@@ -162,8 +162,14 @@ ROUND_TRIPS = [
      "var x = mallow_DrawText(12, 0, 'Hi', 0); mallow_StopDrawing(); [c, x > 12, mallow_StartDrawing(mallow_CanvasOutput(G.Button))]",
      [0x0000FF, True, 0]),
     ("[mallow_ImageWidth(Img_Open), mallow_ImageHeight(Img_Photo)]", [16, 40]),
+    # The drags above moved the window to x 50.
     ("mallow_ResizeWindow(0, TQ.Ignore, TQ.Ignore, 700, 600); [mallow_WindowX(0), mallow_WindowWidth(0), mallow_WindowHeight(0)]",
-     [20, 700, 600]),
+     [50, 700, 600]),
+    ("mallow_SetWindowState(0, TQ.Window_Maximize); var m = [mallow_GetWindowState(0), mallow_WindowX(0), mallow_WindowWidth(0) > 700]; "
+     "mallow_SetWindowState(0, TQ.Window_Normal); m.concat([mallow_WindowX(0), mallow_WindowWidth(0)])", [512, 0, True, 50, 700]),
+    ("var r = mallow_GadgetID(G.Canvas).canvas.getBoundingClientRect(); "
+     "mallow_GadgetID(G.Canvas).canvas.dispatchEvent(new MouseEvent('mousemove', {clientX: r.left + 7, clientY: r.top + 9})); "
+     "[mallow_GetGadgetAttribute(G.Canvas, TQ.Canvas_MouseX), mallow_GetGadgetAttribute(G.Canvas, TQ.Canvas_MouseY)]", [7, 9]),
     ("mallow_DisableGadget(G.Button, 1); [mallow_IsGadgetDisabled(G.Button), mallow_GadgetID(G.Button).focusable.disabled]",
      [1, True]),
     ("mallow_SetGadgetFont(G.Button, 0); getComputedStyle(mallow_GadgetID(G.Button).focusable).fontWeight", "400"),
@@ -184,6 +190,9 @@ EVENT_STEPS = [
     ({"do": "click", "selector": "[data-menu-item='2']"}, ["bound save", "menu 2"]),
     ({"do": "press", "key": "Control+o"}, ["menu 1"]),
     ({"do": "click", "selector": "[data-toolbar-button='1']"}, ["menu 1"]),
+    ({"do": "drag", "selector": "#mallow-gadget-33 > .mallow-splitter-bar", "dx": 20, "dy": 0}, ["splitter 80"]),
+    ({"do": "drag", "selector": ".mallow-window-title", "dx": 30, "dy": 20}, ["move 50,30"]),
+    ({"do": "drag", "selector": ".mallow-window-grip", "dx": -40, "dy": -40}, ["size 700x600"]),
     ({"do": "click", "selector": ".mallow-window-close"}, ["close 0"]),
 ]
 
