@@ -56,7 +56,8 @@
     var list = gui.currentList();
     var ops = gui.kinds[kindName];
     var g = {kind: kindName, ops: ops, window: list.window, parent: list.gadget, children: [],
-             items: [], columns: [], state: 0, data: 0, colors: {}, font: 0, flags: 0};
+             items: [], columns: [], state: 0, data: 0, colors: {}, font: 0, flags: 0,
+             surface: null};          /* what a back colour paints, when not the whole box */
     var result = gui.register('gadget', number, g, freeGadget);
     g.element = gui.element('div', 'mallow-gadget mallow-' + kindName.toLowerCase());
     g.element.id = 'mallow-gadget-' + g.number;
@@ -123,10 +124,10 @@ function mallow_SetGadgetAttribute(gadget, attribute, value) {
   mallow.gui.call(g, 'setAttribute', 0, attribute, value);
 }
 function mallow_SetGadgetColor(gadget, attribute, color) {
-  var gui = mallow.gui, g = gui.gadgetOf(gadget), style = (g.styled || g.element).style;
+  var gui = mallow.gui, g = gui.gadgetOf(gadget);
   g.colors[attribute] = color;
-  if (attribute === gui.COLOR.Front) style.color = gui.cssColor(color);
-  else if (attribute === gui.COLOR.Back) style.backgroundColor = gui.cssColor(color);
+  if (attribute === gui.COLOR.Front) g.element.style.color = gui.cssColor(color);
+  else if (attribute === gui.COLOR.Back) (g.surface || g.element).style.backgroundColor = gui.cssColor(color);
   else gui.call(g, 'setColor', 0, attribute, color);
 }
 function mallow_GetGadgetColor(gadget, attribute) {

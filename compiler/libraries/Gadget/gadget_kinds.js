@@ -32,7 +32,7 @@
   K.Button = {type: 1, getText: labelText, setText: setLabelText,
     build: function (g, a) {
       var b = el('button', 'mallow-button-face', g.element);
-      g.focusable = b; g.flags = a.flags;
+      g.focusable = g.surface = b; g.flags = a.flags;
       g.label = el('span', '', b); g.label.textContent = a.text;
       if (has(a.flags, 1)) b.style.textAlign = 'right';
       if (has(a.flags, 2)) b.style.textAlign = 'left';
@@ -52,7 +52,7 @@
   K.ButtonImage = {type: 2, getText: function () { return ''; },
     build: function (g, a) {
       var b = el('button', 'mallow-button-face', g.element);
-      g.focusable = b; g.flags = a.flags;
+      g.focusable = g.surface = b; g.flags = a.flags;
       g.picture = el('img', '', b);
       gui.showImage(g.picture, imageSource(a.image));
       b.addEventListener('click', function () {
@@ -68,7 +68,7 @@
   K.String = {type: 3, getText: fieldText,
     setText: function (g, text) { g.field.value = g.transform(text); },
     build: function (g, a) {
-      var f = g.field = g.focusable = el('input', '', g.element);
+      var f = g.field = g.focusable = g.surface = el('input', '', g.element);
       f.type = has(a.flags, 1) ? 'password' : 'text';
       f.readOnly = has(a.flags, 2);
       if (has(a.flags, 16)) f.inputMode = 'numeric';
@@ -166,7 +166,7 @@
 
   function textArea(className) {
     return function (g, a) {
-      var area = g.field = g.focusable = el('textarea', className, g.element);
+      var area = g.field = g.focusable = g.surface = el('textarea', className, g.element);
       area.spellcheck = false;
       area.readOnly = has(a.flags, 1);
       area.wrap = has(a.flags, 2) ? 'soft' : 'off';
@@ -191,7 +191,7 @@
   /* The state of an address field is the address as one 32-bit number, first byte highest. */
   K.IPAddress = {type: 10, getText: fieldText, setText: setFieldText,
     build: function (g) {
-      var f = g.field = g.focusable = el('input', '', g.element);
+      var f = g.field = g.focusable = g.surface = el('input', '', g.element);
       f.placeholder = '0.0.0.0';
       f.addEventListener('input', function () { gui.postGadget(g, T.Change); });
     },
@@ -242,7 +242,7 @@
 
   K.Spin = {type: 13, getText: fieldText, setText: setFieldText,
     build: function (g, a) {
-      var f = g.field = g.focusable = el('input', '', g.element);
+      var f = g.field = g.focusable = g.surface = el('input', '', g.element);
       f.type = has(a.flags, 8) ? 'number' : 'text';
       f.readOnly = has(a.flags, 4);
       g.minimum = a.minimum; g.maximum = a.maximum; g.state = a.minimum;
@@ -341,7 +341,7 @@
   /* Dates are seconds since 1970 (UTC), as the Date library counts them. */
   K.Date = {type: 18, getText: fieldText, setText: setFieldText,
     build: function (g, a) {
-      var f = g.field = g.focusable = el('input', '', g.element);
+      var f = g.field = g.focusable = g.surface = el('input', '', g.element);
       f.type = 'date';
       if (a.date) K.Date.setState(g, a.date); else f.valueAsNumber = Date.now() - Date.now() % 86400000;
       f.addEventListener('change', function () { gui.postGadget(g, T.Change); });

@@ -9,12 +9,24 @@
 
   function has(flags, bit) { return bit && (flags & bit) === bit; }
 
+  /* Long lists are drawn once per script turn, however many items the program
+     adds in it; combo boxes are drawn at once, since their field shows the state. */
+  function refresh(g) {
+    if (!g.ops.drawsLater) return g.ops.render(g);
+    if (g.drawPending) return;
+    g.drawPending = true;
+    Promise.resolve().then(function () {
+      g.drawPending = false;
+      if (gui.find('gadget', g.number) === g) g.ops.render(g);
+    });
+  }
+
   /* Rows keep their texts (one per column), level, item state and data. */
   function insertRow(g, position, text, level) {
     var at = position < 0 || position > g.items.length ? g.items.length : position;
     g.items.splice(at, 0, {texts: String(text).split('\n'), level: level || 0, flags: 0, data: 0});
     if (g.state >= at) g.state++;
-    g.ops.render(g);
+    refresh(g);
     return at;
   }
 
@@ -22,7 +34,7 @@
     if (!g.multi) g.items.forEach(function (item) { item.flags &= ~ITEM.Selected; });
     if (g.items[index]) g.items[index].flags |= ITEM.Selected;
     g.state = index;
-    g.ops.render(g);
+    refresh(g);
     if (type) gui.postGadget(g, type);
   }
 
@@ -51,9 +63,9 @@
       if (!g.items[index]) return;
       g.items.splice(index, 1);
       if (g.state === index) g.state = -1; else if (g.state > index) g.state--;
-      g.ops.render(g);
+      refresh(g);
     },
-    clearItems: function (g) { g.items = []; g.state = -1; g.ops.render(g); },
+    clearItems: function (g) { g.items = []; g.state = -1; refresh(g); },
     countItems: function (g) { return g.items.length; },
     getItemText: function (g, index, column) {
       var item = g.items[index];
@@ -63,7 +75,7 @@
       var item = g.items[index];
       if (!item) return;
       item.texts[column] = text;
-      g.ops.render(g);
+      refresh(g);
     },
     getItemState: function (g, index) { return g.items[index] ? g.items[index].flags : 0; },
     setItemState: function (g, index, state) {
@@ -72,7 +84,7 @@
       if (has(state, ITEM.Selected) && !g.multi) g.items.forEach(function (other) { other.flags &= ~ITEM.Selected; });
       item.flags = state;
       if (has(state, ITEM.Selected)) g.state = index; else if (g.state === index) g.state = -1;
-      g.ops.render(g);
+      refresh(g);
     },
     getState: function (g) { return g.state; },
     setState: function (g, index) { select(g, g.items[index] ? index : -1); },
@@ -84,12 +96,12 @@
 
   function rowList(g, className) {
     g.body = el('div', 'mallow-rows ' + (className || ''), g.element);
-    g.focusable = g.body;
+    g.focusable = g.surface = g.body;
     g.body.tabIndex = 0;
     g.state = -1;
   }
 
-  K.ListView = Object.assign({}, rowOps, {type: 27,
+  K.ListView = Object.assign({}, rowOps, {type: 27, drawsLater: true,
     build: function (g, a) { rowList(g); g.multi = has(a.flags, 1); },
     render: function (g) {
       g.body.textContent = '';
@@ -102,7 +114,7 @@
   });
 
   /* List icons: a header of columns and rows of cells. */
-  K.ListIcon = Object.assign({}, rowOps, {type: 28,
+  K.ListIcon = Object.assign({}, rowOps, {type: 28, drawsLater: true,
     build: function (g, a) {
       g.header = el('div', 'mallow-listicon-header', g.element);
       rowList(g, 'mallow-listicon-rows');
@@ -115,13 +127,13 @@
       var at = position < 0 || position > g.columns.length ? g.columns.length : position;
       g.columns.splice(at, 0, {title: title, width: width});
       g.items.forEach(function (item) { if (item.texts.length > at) item.texts.splice(at, 0, ''); });
-      g.ops.render(g);
+      refresh(g);
     },
     removeColumn: function (g, position) {
       if (!g.columns[position]) return;
       g.columns.splice(position, 1);
       g.items.forEach(function (item) { item.texts.splice(position, 1); });
-      g.ops.render(g);
+      refresh(g);
     },
     getAttribute: function (g, attribute) { return attribute === ATTR_COLUMN_COUNT ? g.columns.length : 0; },
     render: function (g) {
@@ -148,7 +160,7 @@
 
   /* Trees: an item's level makes it a child of the nearest item above with a
      lower level; a collapsed item hides its children. */
-  K.Tree = Object.assign({}, rowOps, {type: 29,
+  K.Tree = Object.assign({}, rowOps, {type: 29, drawsLater: true,
     build: function (g, a) {
       rowList(g, 'mallow-tree');
       g.checkBoxes = has(a.flags, 4);
@@ -169,7 +181,7 @@
           toggle.addEventListener('click', function (e) {
             e.stopPropagation();
             item.flags ^= ITEM.Collapsed;
-            g.ops.render(g);
+            refresh(g);
           });
         }
         if (g.checkBoxes) checkBox(g, row, i);
@@ -188,7 +200,7 @@
       g.transform = has(a.flags, 2) ? function (t) { return t.toLowerCase(); } :
                     has(a.flags, 4) ? function (t) { return t.toUpperCase(); } : function (t) { return t; };
       if (g.editable) {
-        g.field = g.focusable = el('input', '', g.element);
+        g.field = g.focusable = g.surface = el('input', '', g.element);
         g.options = el('datalist', '', g.element);
         g.options.id = 'mallow-combo-' + (++comboCount);
         g.field.setAttribute('list', g.options.id);
@@ -198,7 +210,7 @@
           gui.postGadget(g, T.Change);
         });
       } else {
-        g.field = g.focusable = g.options = el('select', '', g.element);
+        g.field = g.focusable = g.surface = g.options = el('select', '', g.element);
         g.field.addEventListener('change', function () { g.state = g.field.selectedIndex; gui.postGadget(g, T.Change); });
       }
       gui.reportFocus(g, g.field);

@@ -125,6 +125,10 @@ ROUND_TRIPS = [
      [2, "Gamma"]),
     ("mallow_RemoveGadgetItem(G.ListView, 0); [mallow_GetGadgetState(G.ListView), mallow_CountGadgetItems(G.ListView)]",
      [1, 2]),
+    # Items added in one go are all there at once and drawn after the script's turn.
+    ("for (var i = 0; i < 2000; i++) mallow_AddGadgetItem(G.ListView, -1, 'Row ' + i); "
+     "[mallow_CountGadgetItems(G.ListView), mallow_GetGadgetItemText(G.ListView, 2001)]", [2002, "Row 1999"]),
+    ("mallow_GadgetID(G.ListView).body.children.length", 2002),
     ("mallow_SetGadgetState(G.ComboBox, 2); mallow_GetGadgetText(G.ComboBox)", "Blue"),
     ("mallow_SetGadgetState(G.Option2, 1); [mallow_GetGadgetState(G.Option1), mallow_GetGadgetState(G.Option2)]", [0, 1]),
     ("mallow_SetGadgetState(G.IPAddress, 0x7F000001); mallow_GetGadgetText(G.IPAddress)", "127.0.0.1"),
@@ -146,6 +150,8 @@ ROUND_TRIPS = [
     ("mallow_SetGadgetColor(G.Text, TQ.Gadget_BackColor, 0x00FF00); "
      "[mallow_GetGadgetColor(G.Text, TQ.Gadget_BackColor), mallow_GadgetID(G.Text).element.style.backgroundColor]",
      [0x00FF00, "rgb(0, 255, 0)"]),
+    ("mallow_SetGadgetColor(G.String, TQ.Gadget_BackColor, 0x0000FF); mallow_GadgetID(G.String).field.style.backgroundColor",
+     "rgb(255, 0, 0)"),
     ("getComputedStyle(mallow_GadgetID(G.Button).element).fontWeight", "700"),
     ("new Set(Object.keys(G).map(function (n) { return mallow_GadgetType(G[n]); })).size", 33),
     # Gadgets created inside a container belong to its list.
