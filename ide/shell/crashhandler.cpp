@@ -32,11 +32,22 @@ void WriteRaw(const char* text) {
   (void)ignored;
 }
 
+const char* SignalName(int signal) {
+  switch (signal) {
+    case SIGSEGV: return "invalid memory access";
+    case SIGBUS: return "bus error";
+    case SIGFPE: return "arithmetic error";
+    case SIGILL: return "illegal instruction";
+    case SIGABRT: return "aborted";
+    default: return "signal";
+  }
+}
+
 void OnCrashSignal(int signal) {
   if (ErrorHandled.exchange(1)) _exit(CrashExitStatus);
   WriteRaw(CrashText);
   WriteRaw("Error: ");
-  WriteRaw(strsignal(signal));  // glibc's table lookup; no allocation
+  WriteRaw(SignalName(signal));
   WriteRaw("\n");
   int compiler = CompilerProcessId();
   if (compiler > 0) kill(compiler, SIGKILL);

@@ -3,6 +3,7 @@
 // queue, whose events become the dispatcher's.
 #include "mainmenu.h"
 #include "mainwindow.h"
+#include "platform/gui/app.h"
 #include "platform/gui/events.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/gadgets.h"
@@ -112,6 +113,8 @@ void ConnectPreferenceHost() {
 }  // namespace
 
 void ConnectGui() {
+  // What escapes a GUI callback is an internal error of the IDE.
+  pl::SetCrashHandler([](const std::string& message, const std::string& file, int line) { IDEErrorHandler(message, file, line); });
   MessageBoxHook = [](const std::string& title, const std::string& text, int flags) {
     return pl::MessageRequester(title, text, flags);
   };

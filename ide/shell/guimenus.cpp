@@ -88,3 +88,13 @@ void DisableMenuAndToolbarItem(int MenuItem, bool Disable) {
   pl::DisableMenuItem(MainMenu, MenuItem, Disable);
   if (MainToolbar != -1) pl::DisableToolbarButton(MainToolbar, MenuItem, Disable);
 }
+
+void ApplySourceMenuStates(const SourceMenuFacts& Facts) {
+  MenuStates states = SourceMenuStates(Facts);
+  for (auto [item, checked] : states.Checks) pl::SetMenuItemState(MainMenu, item, checked);
+  for (const MenuItemState& state : states.Enable) {
+    bool menuOnly = state.Item >= 49 && state.Item <= 51;  // form commands: the toolbar keeps its own state
+    if (menuOnly) pl::DisableMenuItem(MainMenu, state.Item, state.Disabled);
+    else DisableMenuAndToolbarItem(state.Item, state.Disabled);
+  }
+}

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "mainmenu.h"
 #include "paneltools.h"
 
 struct MainWindowState {
@@ -37,6 +38,8 @@ void CreatePopupMenus();
 int CreateMainToolbar();
 void ShowMainToolbarByPreference();
 void DisableMenuAndToolbarItem(int MenuItem, bool Disable);
+// Enables, disables and checks the items that follow the active source (UpdateSourceMenuStates).
+void ApplySourceMenuStates(const SourceMenuFacts& Facts);
 
 void ShowSplashScreen();
 void CloseSplashWindow();

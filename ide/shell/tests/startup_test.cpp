@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/system/environment.h"
+#include "platform/system/files.h"
 #include "preferencefile.h"
 #include "shell.h"
 
@@ -167,6 +168,84 @@ TEST(Startup, CloseDuringStartUpIsNotLost) {
   EXPECT_TRUE(closed);
   EXPECT_FALSE(waited);
   std::filesystem::remove_all(home);
+}
+
+}  // namespace
+
+namespace {
+
+struct SessionProbe {
+  std::vector<std::string> Calls;
+  // Starts a whole session with these arguments that quits at its first wait.
+  int Run(std::vector<std::string> arguments, int64_t lineCount) {
+    std::string home = TemporaryFolder();
+    pl::SetEnvironment("HOME", home);
+    FileRequestList.clear();
+    Services = {};
+    Services.CreateMainWindow = [] { return true; };
+    Services.ActiveSourceLineCount = [lineCount] { return lineCount; };
+    Services.GotoSourceLine = [this](int64_t line) { Calls.push_back("goto " + std::to_string(line)); };
+    Services.IsProjectFile = [](const std::string& file) { return file.ends_with(".mwp"); };
+    Services.LoadProject = [this](const std::string& file) { return Calls.push_back("project " + pl::GetFilePart(file)), true; };
+    Services.OpenSourceFile = [this](const std::string& file) { Calls.push_back("open " + pl::GetFilePart(file)); };
+    Services.NextEvent = [](bool wait) {
+      WindowEvent event;
+      if (wait) event.Kind = WindowEventKind::CloseWindow, event.Window = WINDOW_Main;
+      return event;
+    };
+    arguments.insert(arguments.begin(), {"-p", home + "test.prefs"});
+    int status = RunIDE(arguments);
+    std::filesystem::remove_all(home);
+    return status;
+  }
+};
+
+TEST(Startup, LineRequestsMoveOnlyInsideTheSource) {
+  struct Row {
+    const char* Line;
+    int64_t LineCount;
+    std::vector<std::string> Expected;
+  } rows[] = {
+      {"12", 40, {"goto 12"}}, {"0", 40, {}}, {"-3", 40, {}}, {"40", 40, {}}, {"41", 40, {}},
+  };
+  for (const Row& row : rows) {
+    SessionProbe probe;
+    probe.Run({"-l", row.Line}, row.LineCount);
+    EXPECT_EQ(probe.Calls, row.Expected) << row.Line;
+  }
+}
+
+TEST(Startup, OnlyTheLastProjectIsLoadedAndNoneOpensAsASource) {
+  SessionProbe probe;
+  probe.Run({"a.mwp", "x.mw", "b.mwp"}, 0);
+  EXPECT_EQ(probe.Calls, (std::vector<std::string>{"project b.mwp", "open x.mw"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The crash handlers end the program with a non-zero status, say so on stderr
+// and leave no temporary file behind.
+TEST(CrashHandlerDeathTest, SignalsAndInternalErrors) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::string folder = TemporaryFolder();
+  std::string file = folder + "left.js";
+  auto crash = [&](auto action) {
+    std::ofstream(file) << "x";
+    RegisterTemporaryFile(file);
+    InstallCrashHandler();
+    action();
+  };
+  EXPECT_EXIT(crash([] { raise(SIGSEGV); }), testing::ExitedWithCode(70), "An Error has been detected in the IDE!");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  BuildMode = 1;
+  EXPECT_EXIT(crash([] { IDEErrorHandler("Invalid memory access", "source.cpp", 12); }), testing::ExitedWithCode(70),
+              "Error: Invalid memory access\nFile : source.cpp\nLine : 12\n");
+  EXPECT_EXIT(crash([] { IDEErrorHandler("Division by zero", "", -1); }), testing::ExitedWithCode(70),
+              "Error: Division by zero\n\nMallowscript IDE");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
