@@ -129,9 +129,9 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
   if (!file) return false;
   text.clear();
   text.reserve(size_t(info.st_size) + 1);   // room for the terminating zero of the reader
-  char piece[65536];
+  char chunk[65536];
   size_t n;
-  while ((n = std::fread(piece, 1, sizeof piece, file)) > 0) text.append(piece, n);
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
   bool ok = !std::ferror(file);
   std::fclose(file);
   return ok;

@@ -42,13 +42,13 @@ bool RunTool(const std::vector<std::string>& arguments, std::string* output,
   }
   close(pipeEnds[1]);
   std::string text, pending;
-  char piece[4096];
+  char chunk[4096];
   for (;;) {
-    ssize_t n = read(pipeEnds[0], piece, sizeof piece);
+    ssize_t n = read(pipeEnds[0], chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    text.append(piece, size_t(n));
-    if (lineCallback) pending.append(piece, size_t(n)), PassCompleteLines(pending, lineCallback);
+    text.append(chunk, size_t(n));
+    if (lineCallback) pending.append(chunk, size_t(n)), PassCompleteLines(pending, lineCallback);
   }
   close(pipeEnds[0]);
   int status = 0;

@@ -31,13 +31,13 @@ ExpressionContext Context;
 
 using Operand = ExpressionResult;
 
-// Joins the pieces of an operator form with one allocation.
-std::string Form(std::initializer_list<std::string_view> pieces) {
+// Joins the parts of an operator form with one allocation.
+std::string Form(std::initializer_list<std::string_view> parts) {
   size_t size = 0;
-  for (std::string_view piece : pieces) size += piece.size();
+  for (std::string_view part : parts) size += part.size();
   std::string text;
   text.reserve(size);
-  for (std::string_view piece : pieces) text.append(piece);
+  for (std::string_view part : parts) text.append(part);
   return text;
 }
 
@@ -96,14 +96,14 @@ const char* StrFunctionOf(const Operand& o) {
   return o.IsFloat() ? "mallow_StrF(" : "mallow_Str(";
 }
 
-// Concatenation after a string operand: literal pieces and numeric constants
+// Concatenation after a string operand: literal parts and numeric constants
 // join at compile time; everything else becomes a chain of '+'.
 Operand ParseConcatenation(Operand left) {
   std::string chain;   // JavaScript of the computed part so far
-  auto flushLiteral = [&](Operand& piece) {
-    if (!piece.IsPendingLiteral) return;
-    PoolLiteral(piece);
-    chain += (chain.empty() ? "" : "+") + piece.Text;
+  auto flushLiteral = [&](Operand& part) {
+    if (!part.IsPendingLiteral) return;
+    PoolLiteral(part);
+    chain += (chain.empty() ? "" : "+") + part.Text;
   };
   Operand pending = left;
   if (!pending.IsPendingLiteral) chain = pending.Text, pending = Operand();
