@@ -79,7 +79,8 @@ bool CopyFile(const std::string& from, const std::string& to) {
   if (!in) return false;
   std::ofstream out(to, std::ios::binary | std::ios::trunc);
   if (!out) return false;
-  out << in.rdbuf();
+  // Streaming an empty file marks the target failed: an empty copy is still a copy.
+  if (in.peek() != std::ifstream::traits_type::eof()) out << in.rdbuf();
   return bool(out.flush());
 }
 

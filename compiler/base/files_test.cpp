@@ -27,6 +27,8 @@ TEST(Files, IncludeRegistryKnowsFilesByIdentity) {
   EXPECT_EQ(MarkFileIncluded(dir + "/a.mwi"), IncludeMark::Added);
   EXPECT_EQ(MarkFileIncluded(dir + "/./a.mwi"), IncludeMark::AlreadyIncluded);
   EXPECT_FALSE(CopyFile(dir + "/a.mwi", dir + "/./a.mwi"));   // never onto itself
+  ASSERT_TRUE(WriteWholeFile(dir + "/empty.css", ""));
+  EXPECT_TRUE(CopyFile(dir + "/empty.css", dir + "/copy.css"));   // an empty file copies too
   EXPECT_EQ(MarkFileIncluded(dir + "/none.mwi"), IncludeMark::Missing);
   EXPECT_EQ(CompileError.Code, 91);
   ClearPendingError();

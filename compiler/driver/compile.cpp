@@ -13,7 +13,9 @@
 #include "emit/script.h"
 #include "front/reader.h"
 #include "front/statements.h"
+#include "lib/descriptors.h"
 #include "lib/loaders.h"
+#include "lib/residents.h"
 #include <unistd.h>
 #include <cctype>
 
@@ -90,6 +92,7 @@ bool CompileProgram() {
   PushOutputBuffer(HeaderBuffer);
   WriteJavaScriptHeader(Banner);
   WriteGlobalVariableDeclarations();
+  if (DryRunDepth <= 0) AppendToCurrent(LibraryScriptTexts());
   PopOutputBuffer();
   EmitEmptyLine();
   WriteFunctionTableInit();

@@ -14,6 +14,7 @@
 #include "front/keywords.h"
 #include "front/reader.h"
 #include "front/statements.h"
+#include "lib/loaders.h"
 
 void InitAllModules() {
   CompilationPool.Reset();
@@ -22,6 +23,7 @@ void InitAllModules() {
   ResetParserState();
   ResetSourceReader();
   ResetStringLiterals();
+  InitLibraryModules();
 }
 
 void ResetAllModules() {
@@ -34,6 +36,7 @@ void ResetAllModules() {
   ResetStringLiterals();
   ResetParserState();
   ResetAppPlugins();
+  ResetLibraryModules();   // keeps the loaded descriptors, residents and imports
   ResetSourceReader();   // also empties the include-once registry
   SourceText.clear();
   ClearPendingError();

@@ -7,6 +7,8 @@
 #include "base/protocol.h"
 #include "driver/compile.h"
 #include "driver/modules.h"
+#include "lib/descriptors.h"
+#include "lib/imports.h"
 #include <cstdlib>
 #include <iterator>
 #include <vector>
@@ -25,6 +27,19 @@ void AnswerEmptyList(const std::string&) {
   WriteProtocolLine("OUTPUT\tCOMPLETE");
 }
 
+void AnswerList(const std::vector<std::string>& lines) {
+  WriteProtocolLine(std::to_string(lines.size()));
+  for (const std::string& line : lines) WriteProtocolLine(line);
+  WriteProtocolLine("OUTPUT\tCOMPLETE");
+}
+
+// One line: the command's help folder, "API" for an import, else "UNKNOWN".
+void AnswerHelpDirectory(const std::string& name) {
+  std::string folder = CommandHelpDirectory(name);
+  if (folder.empty()) folder = FindImportedFunction(name) ? "API" : "UNKNOWN";
+  WriteProtocolLine(folder);
+}
+
 void AnswerComplete(const std::string&) { WriteProtocolLine("OUTPUT\tCOMPLETE"); }
 
 constexpr CommandRow Commands[] = {
@@ -37,14 +52,14 @@ constexpr CommandRow Commands[] = {
     {"LINKER", [](const std::string&) {}},
     {"CONSTANT", [](const std::string& v) { Options.ConstantDefinitions.push_back(v); }},
     {"COMPILE", [](const std::string& v) { HandleCompileCommand(v); }},
-    {"IMPORTLIST", AnswerEmptyList},
-    {"FUNCTIONLIST", AnswerEmptyList},
+    {"IMPORTLIST", [](const std::string&) { AnswerList(ImportListLines()); }},
+    {"FUNCTIONLIST", [](const std::string&) { AnswerList(FunctionListLines()); }},
     {"STRUCTURELIST", AnswerEmptyList},
     {"STRUCTURE", AnswerComplete},
     {"INTERFACELIST", AnswerEmptyList},
     {"INTERFACE", AnswerComplete},
     {"CONSTANTLIST", AnswerEmptyList},
-    {"HELPDIRECTORY", [](const std::string&) { WriteProtocolLine("UNKNOWN"); }},
+    {"HELPDIRECTORY", AnswerHelpDirectory},
     {"JAVASCRIPTNAME", [](const std::string& v) { SetText(Options.JavaScriptFile, v); }},
     {"JAVASCRIPTLIBRARYPATH", [](const std::string& v) { SetText(Options.LibraryPath, v); }},
     {"COPYJAVASCRIPTLIBRARYPATH", [](const std::string& v) { SetText(Options.CopyLibrariesPath, v); }},

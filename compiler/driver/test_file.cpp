@@ -2,6 +2,7 @@
 // refer to, then one call per library command of the loaded descriptors.
 #include "driver/test_file.h"
 #include "base/errors.h"
+#include "lib/descriptors.h"
 #include <fstream>
 
 bool CreateTestFile(const std::string& name) {
@@ -14,8 +15,9 @@ bool CreateTestFile(const std::string& name) {
           "Dim Array(1)\n"
           "NewList List()\n"
           "NewMap Map()\n"
-          "Structure TestStructure : a.i : EndStructure\n"
-          "EndProcedure\n";
+          "Structure TestStructure : a.i : EndStructure\n";
+  for (const std::string& line : CommandTestLines()) file << line << "\n";
+  file << "EndProcedure\n";
   file.close();
   PrintUnlessQuiet("Test file '%s' successfully created.\n", name.c_str());
   return true;

@@ -5,6 +5,7 @@
 #include "emit/escape.h"
 #include "emit/literals.h"
 #include "emit/output.h"
+#include "lib/descriptors.h"
 #include <ctime>
 #include <cstdio>
 #include <fstream>
@@ -42,6 +43,7 @@ bool WriteFileText(const std::string& path, const std::string& text) {
 void WriteJavaScriptHeader(const std::string& banner) {
   if (Options.WindowTheme.empty()) Options.WindowTheme = "flat";
   if (Options.GadgetTheme.empty()) Options.GadgetTheme = "flat";
+  ResolveUsedLibraries({Options.Debugger});
   EmitCommentLine("");
   EmitCommentLine(banner);
   EmitCommentLine("");
@@ -50,12 +52,14 @@ void WriteJavaScriptHeader(const std::string& banner) {
   EmitLine("mallow.windowTheme = \"", JavaScriptStringText(Options.WindowTheme), "\";");
   EmitLine("mallow.gadgetTheme = \"", JavaScriptStringText(Options.GadgetTheme), "\";");
   EmitLine("mallow.dpiAware = ", Options.DpiAware ? "1" : "0", ";");
+  if (Options.Debugger && DryRunDepth <= 0) AppendToCurrent(LibraryDebugTexts());
   WriteStringConstants();
 }
 
 void WriteFunctionTableInit() {
   EmitLine("}\n\n");
   EmitLine("function mallow_InitFunctions() {");
+  if (DryRunDepth <= 0) AppendToCurrent(LibraryStartCalls());
   EmitLine("}\n\n");
   EmitLine("mallow.nbLoadedModules++");
 }
@@ -99,6 +103,7 @@ std::string HtmlPageText(bool isAppBuild) {
   page += "<link rel=\"stylesheet\" href=\"" + lib + "dojo/themes/" + gadgetTheme + "/" +
           gadgetTheme + ".css\" />\n";
   page += "<link rel=\"stylesheet\" href=\"" + lib + "dojo/dgrid/css/dgrid.css\" />\n";
+  page += LibraryPageTags(Options.LibraryPath);
   page += "<link rel=\"stylesheet\" title=\"Default\" href=\"" + lib + "themes/" +
           HtmlText(Options.WindowTheme) + "/window.css\" type=\"text/css\"/>\n";
   page += script + HtmlText(Options.JavaScriptFile) + "?t=" + SecondsText() + "\"></script>\n\n";

@@ -3,6 +3,7 @@
 // per expression in the context record; nothing is written until a statement
 // asks for its text.
 #include "expr/expression.h"
+#include "lib/descriptors.h"
 #include "base/errors.h"
 #include "decl/variables.h"
 #include "emit/literals.h"
@@ -91,7 +92,10 @@ std::string NumberAsLiteralText(const Operand& o) {
   return text;
 }
 
+// The runtime's string conversions are library commands: using one loads its library.
 const char* StrFunctionOf(const Operand& o) {
+  const char* command = o.TypeFlags & FlagDouble ? "StrD" : o.IsFloat() ? "StrF" : "Str";
+  UseLibraryCommand(command);
   if (o.TypeFlags & FlagDouble) return "mallow_StrD(";
   return o.IsFloat() ? "mallow_StrF(" : "mallow_Str(";
 }

@@ -1,18 +1,58 @@
-// Installation loaders. The folders are checked here; reading the resident and
-// descriptor formats joins these functions as those tables arrive.
+// Installation loaders: the order of the folders decides which file of a name
+// wins, so subsystems come first, then the residents, then the libraries.
 #include "lib/loaders.h"
 #include "base/errors.h"
 #include "base/files.h"
 #include "base/options.h"
 #include "base/protocol.h"
-#include <cstdint>
+#include "lib/descriptors.h"
+#include "lib/imports.h"
+#include "lib/residents.h"
 #include <cstdlib>
+#include <dirent.h>
+#include <strings.h>
+
+namespace {
+
+// The entry of "subsystems/" that matches the name without case, in its own spelling.
+std::string SubsystemFolderName(const std::string& name) {
+  std::string spelled = name;
+  if (DIR* directory = opendir((HomeDirectory + "subsystems/").c_str())) {
+    while (dirent* entry = readdir(directory))
+      if (strcasecmp(entry->d_name, name.c_str()) == 0) spelled = entry->d_name;
+    closedir(directory);
+  }
+  return spelled;
+}
+
+void LoadSubsystem(const std::string& name) {
+  std::string base = "subsystems/" + name + "/";
+  PrintUnlessQuiet("Loading '%s' subsystem\n", name.c_str());
+  ScanLibraryFolder(base + "libraries/", FolderMode::Libraries, 0);
+  ScanLibraryFolder(base + "libraries/userlibraries/", FolderMode::Libraries, 0);
+  ScanLibraryFolder(base + "libraries/javascript/", FolderMode::ImportFiles, 0);
+  ScanLibraryFolder(base + "residents/", FolderMode::Residents, 0);
+}
+
+}  // namespace
+
+void InitLibraryModules() {
+  InitLibraryFolderLists();
+  InitCommandTable();
+  InitResidents();
+  InitImports();
+}
+
+void ResetLibraryModules() {
+  ResetLibraryUse();
+  ResetImports();
+}
 
 void LoadSubsystems() {
-  for (const std::string& name : Options.Subsystems) {
-    std::string folder = HomeDirectory + "subsystems/" + name + "/";
-    if (DirectoryExists(folder)) {
-      PrintUnlessQuiet("Loading '%s' subsystem\n", name.c_str());
+  for (std::string& name : Options.Subsystems) {
+    name = SubsystemFolderName(name);
+    if (DirectoryExists(HomeDirectory + "subsystems/" + name + "/")) {
+      LoadSubsystem(name);
     } else if (Options.Standby) {
       WriteSubsystemError(name);
       std::exit(1);
@@ -20,30 +60,21 @@ void LoadSubsystems() {
       SetCompileErrorFormatted(329, {name});
     }
   }
+  BindResidents();
 }
 
 void LoadResidentFiles() {
-  if (!DirectoryExists(HomeDirectory + "residents/")) SetError(114);
+  ScanLibraryFolder("residents/", FolderMode::Residents, 114);
+  BindResidents();
 }
 
 void LoadLibraryDescriptors() {
-  if (!DirectoryExists(HomeDirectory + "libraries/") ||
-      !DirectoryExists(HomeDirectory + "libraries/userlibraries/"))
-    SetError(88);
+  ScanLibraryFolder("libraries/", FolderMode::Libraries, 88);
+  ScanLibraryFolder("libraries/userlibraries/", FolderMode::Libraries, 88);
 }
 
-namespace {
-// Four-character tags are stored first-character-highest, so on disk they read reversed.
-std::string Tag(const char* text) { return {text[3], text[2], text[1], text[0]}; }
-std::string Long(uint32_t value) {
-  return {char(value & 0xFF), char((value >> 8) & 0xFF), char((value >> 16) & 0xFF), char(value >> 24)};
-}
-}  // namespace
-
-void WriteResidentFile(const std::string& path) {
-  // Structures, constants, macros and prototypes: every section is written,
-  // empty while the source declares none of them.
-  std::string image = Tag("TORV") + Long(0) + Tag("RES9");
-  for (const char* section : {"SRCT", "CNST", "MACR", "PROT"}) image += Tag(section) + Long(0);
-  if (!WriteWholeFile(path, image)) SetErrorText("Can't create the resident file (" + path + ").");
+bool IsSubsystemUsed(const std::string& name) {
+  for (const std::string& used : Options.Subsystems)
+    if (strcasecmp(used.c_str(), name.c_str()) == 0) return true;
+  return false;
 }

@@ -6,7 +6,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from mwtest import check, expect_equal, run, scratch, write, HOME  # noqa: E402
+from mwtest import check, expect_equal, run, scratch, write, BASE_LIBRARY_CODE, HOME  # noqa: E402
 
 VERSION = "Mallowscript 3.10 (Linux - x64)\n"
 HINT = "\n'mwcompiler -h' for quick help.\n"
@@ -76,7 +76,7 @@ def test_comment_only_source_compiles():
         expect_equal(script,
                      "if (typeof mallow === 'undefined') { var mallow = {}; }\n"
                      'mallow.windowTheme = "x\\"<\\/script>";\n'
-                     'mallow.gadgetTheme = "flat";\nmallow.dpiAware = 1;\n'
+                     'mallow.gadgetTheme = "flat";\nmallow.dpiAware = 1;\n' + BASE_LIBRARY_CODE +
                      "//\nMallowLaunch = function() {\n mallow_InitFunctions();\n\n}\n\n\n"
                      "function mallow_InitFunctions() {\n}\n\n\nmallow.nbLoadedModules++\n",
                      "script")

@@ -8,6 +8,11 @@ HOME = os.environ["MALLOWSCRIPT_HOME"]
 COMPILER = os.path.join(HOME, "compilers", "mwcompiler")
 
 
+# The always-loaded base library's code, written into every script after the head.
+BASE_LIBRARY_CODE = open(os.path.join(os.environ.get("MALLOW_SOURCE_DIR", "."), "compiler", "libraries",
+                                      "SystemBase", "base.js")).read() + "\n"
+
+
 def run(args, cwd=None, env=None, stdin=None, timeout=30):
     """Runs mwcompiler; returns (status, stdout)."""
     result = subprocess.run([COMPILER] + args, cwd=cwd, env=env, input=stdin,

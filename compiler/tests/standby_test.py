@@ -20,7 +20,7 @@ def test_start_and_end():
     expect_equal(s.read(), "UNKNOWN", "help directory")
     s.send("INTERFACE", "Nothing")
     expect_equal(s.read(), "OUTPUT\tCOMPLETE", "unknown interface")
-    s.send("FUNCTIONLIST")
+    s.send("IMPORTLIST")
     expect_equal([s.read(), s.read()], ["0", "OUTPUT\tCOMPLETE"], "empty list")
     expect_equal(s.end(), 0, "status after END")
     s = Standby()

@@ -1,0 +1,456 @@
+// Library descriptor reader and the command table. The tables below live for the
+// whole process; Used, Disabled, Resolved, the use counts and the used-library
+// list are per compilation (ResetLibraryUse, ResolveUsedLibraries).
+#include "lib/descriptors.h"
+#include "base/errors.h"
+#include "base/files.h"
+#include "base/options.h"
+#include "emit/escape.h"
+#include "emit/output.h"
+#include "lib/binary_image.h"
+#include "lib/imports.h"
+#include "lib/residents.h"
+#include <algorithm>
+#include <deque>
+#include <dirent.h>
+#include <list>
+#include <sys/stat.h>
+#include <unordered_map>
+#include <zlib.h>
+
+namespace {
+
+std::deque<LibraryRecord> Libraries;              // load order; records never move
+std::deque<LibraryCommand> CommandStore;          // owns every command record
+std::vector<LibraryRecord*> LibraryPointers;      // LibraryList, in load order
+std::vector<LibraryCommand*> Commands;            // CommandList, in name order
+std::unordered_map<std::string, LibraryCommand*> CommandMap;  // lower-case name -> record
+std::vector<std::string> LoadedLibraryFiles, LoadedImportFiles, LoadedResidentFiles;
+std::list<LibraryRecord*> UsedLibraryList;        // per compilation
+std::vector<LibraryRecord*> UsedLibraryCopy;      // the same, for readers
+
+// A compressed library larger than this is taken for a damaged header.
+constexpr uint32_t MaxUnpackedSize = 64u << 20;
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return text;
+}
+
+bool SameName(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
+
+// Stored parameter byte -> kind code of the call compiler; every other byte is an integer.
+uint8_t ParameterKind(uint8_t stored) {
+  static const uint8_t FromSixtyFour[] = {8, 9, 23, 12, 13, 22, 7, 26, 30, 28, 32, 27, 31, 29, 33, 34};
+  static_assert(std::size(FromSixtyFour) == 79 - 64 + 1);
+  if (stored == 8 || stored == 16) return 14;
+  if (stored == 32) return 15;
+  if (stored >= 64 && stored <= 79) return FromSixtyFour[stored - 64];
+  return 21;
+}
+
+void RefuseLibrary(const std::string& path) { SetCompileErrorFormatted(96, {FilePart(path)}); }
+
+// Places the command in name order: from `from` forward, before the first greater name.
+size_t InsertCommand(LibraryCommand* command, size_t from) {
+  std::string key = Lower(command->Name);
+  size_t at = from;
+  while (at < Commands.size()) {
+    std::string other = Lower(Commands[at]->Name);
+    if (other == key) {
+      const LibraryRecord* owner = Commands[at]->Owner;
+      SetCompileErrorFormatted(95, {command->Name, command->Owner->Name, owner ? owner->Name : ""});
+      ++at;
+      break;
+    }
+    if (other > key) break;
+    ++at;
+  }
+  Commands.insert(Commands.begin() + long(at), command);
+  CommandMap[key] = command;
+  return at + 1;
+}
+
+// The header's fixed fields up to the command entries.
+void ReadLibraryHeader(ImageCursor& in, LibraryRecord& library) {
+  library.Name = in.Text();
+  library.ExtraByte1 = in.SignedByte();
+  int scriptFiles = in.SignedByte();
+  for (int i = 0; i < scriptFiles && !in.HasFailed(); ++i) library.ScriptFiles.push_back(in.Text());
+  library.ExtraByte2 = in.SignedByte();
+  library.HelpDirectory = in.Text();
+  int dependencies = in.SignedByte();
+  for (int i = 0; i < dependencies && !in.HasFailed(); ++i) library.Dependencies.push_back(in.Text());
+  if (scriptFiles < 0 || dependencies < 0) in.Fail();
+  if (!library.Dependencies.empty())
+    for (char& c : library.Dependencies[0])
+      if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+}
+
+bool ReadCommands(ImageCursor& in, LibraryRecord& library) {
+  bool debuggerOnly = SameName(library.Name, "debuggerfunctions");
+  size_t from = 0;
+  while (!in.AtEnd() && !ErrorPending()) {
+    LibraryCommand& command = CommandStore.emplace_back();
+    command.Name = in.Text();
+    int count = in.SignedByte();
+    if (count < 0) in.Fail();
+    std::string kinds = in.Bytes(size_t(std::max(count, 0)));
+    command.Flags = in.Long();
+    command.HelpText = in.Text();
+    if (in.HasFailed() || command.Name.empty()) return CommandStore.pop_back(), false;
+    command.Owner = &library;
+    command.ParameterCount = count;
+    for (char kind : kinds) command.Parameters.push_back(ParameterKind(uint8_t(kind)));
+    command.ParameterSize = 8 * count + (command.Flags & CommandReturnsString ? 8 : 0);
+    command.ExtraFlags = debuggerOnly ? ExtraDebuggerOnly : 0;
+    if (command.Flags & CommandEnd) library.EndCommand = &command, command.UseCount = -1;
+    else if (command.Flags & CommandStartUp) library.StartCommand = &command, command.UseCount = -1;
+    ++library.CommandCount;
+    from = InsertCommand(&command, from);
+  }
+  return true;
+}
+
+// Version 3 data is stored complemented and mixed with a running value.
+void DescrambleLibraryData(std::string& data, uint32_t sectionLength) {
+  uint32_t running = 0x6D616C77, step = 0x9E3779B9u + sectionLength;
+  for (size_t at = 0; at + 4 <= data.size(); at += 4) {
+    uint32_t word = 0;
+    for (int i = 3; i >= 0; --i) word = word << 8 | uint8_t(data[at + size_t(i)]);
+    word = ~word ^ running;
+    for (int i = 0; i < 4; ++i) data[at + size_t(i)] = char((word >> (8 * i)) & 0xFF);
+    running += step;
+  }
+}
+
+// One tagged section at the cursor: false when it is not there; failed cursor when truncated.
+bool ReadSection(ImageCursor& in, const char* tag, int version, std::string& data) {
+  if (in.Remaining() < 12) return false;
+  if (in.Long() != TagValue("MALW")) return false;
+  uint32_t length = in.Long();
+  if (in.Long() != TagValue(tag)) return false;
+  size_t stored = version == 3 ? (size_t(length) + 3) / 4 * 4 : length;
+  data = in.Bytes(stored);
+  if (version == 3 && !in.HasFailed()) DescrambleLibraryData(data, length), data.resize(length);
+  return true;
+}
+
+bool Unpack(std::string& data, uint32_t unpackedSize) {
+  if (unpackedSize > MaxUnpackedSize) return false;
+  std::string out(unpackedSize, '\0');
+  uLongf size = unpackedSize;
+  int status = uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                          reinterpret_cast<const Bytef*>(data.data()), uLong(data.size()));
+  if (status != Z_OK || size != unpackedSize) return false;
+  data.swap(out);
+  return true;
+}
+
+// The code sections after the header: DAT1, then optionally DBG1.
+bool ReadLibraryData(const std::string& image, size_t from, LibraryRecord& library,
+                     uint32_t storeFlags, uint32_t unpackedSize, const std::string& path) {
+  ImageCursor in(image, from);
+  if (in.HasFailed()) return false;
+  if (!ReadSection(in, "DAT1", library.Version, library.Data)) return true;
+  if (in.HasFailed()) return false;
+  if (storeFlags & 1) {
+    if (library.Version == 3) return SetCompileErrorFormatted(307, {FilePart(path)}), true;
+    if (!Unpack(library.Data, unpackedSize)) return false;
+  }
+  if (in.AtEnd()) return true;
+  std::string debugData;
+  if (ReadSection(in, "DBG1", library.Version, debugData) || in.HasFailed()) {
+    if (in.HasFailed()) return false;
+    library.DebugData = debugData;
+  }
+  return true;
+}
+
+int VersionOf(uint32_t tag) {
+  for (int version : {3, 4, 5}) {
+    const char name[] = {'L', 'I', 'B', char('0' + version)};
+    if (tag == TagValue(name)) return version;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void InitLibraryFolderLists() {
+  LoadedLibraryFiles.clear();
+  LoadedImportFiles.clear();
+  LoadedResidentFiles.clear();
+}
+
+void InitCommandTable() {
+  Libraries.clear();
+  LibraryPointers.clear();
+  CommandStore.clear();
+  Commands.clear();
+  CommandMap.clear();
+  ResetLibraryUse();
+}
+
+void RegisterCompileTimeFunction(const std::string& name) {
+  LibraryCommand& command = CommandStore.emplace_back();
+  command.Name = name;
+  command.Flags = CommandCompileTime;
+  command.UseCount = -1;
+  Commands.push_back(&command);
+  CommandMap[Lower(name)] = &command;
+}
+
+void LoadLibraryFile(const std::string& path) {
+  std::string image;
+  if (!ReadWholeFile(path, image)) return RefuseLibrary(path);
+  ImageCursor in(image);
+  if (in.Long() != TagValue("MALW")) return;
+  uint32_t length = in.Long();
+  int version = VersionOf(in.Long());
+  if (in.HasFailed()) return;
+  if (version == 0) return SetCompileErrorFormatted(279, {FilePart(path)});
+  uint32_t storeFlags = in.Long(), unpackedSize = in.Long();
+  size_t headerEnd = 12 + size_t(length);
+  if (in.HasFailed() || headerEnd > image.size()) return RefuseLibrary(path);
+  LibraryRecord candidate;
+  candidate.Version = version;
+  ImageCursor header(image, 20, headerEnd);
+  ReadLibraryHeader(header, candidate);
+  if (header.HasFailed()) return RefuseLibrary(path);
+  LibraryRecord& library = Libraries.emplace_back(std::move(candidate));
+  LibraryPointers.push_back(&library);
+  bool readable = ReadCommands(header, library) &&
+                  ReadLibraryData(image, headerEnd, library, storeFlags, unpackedSize, path);
+  if (!readable) RefuseLibrary(path);
+}
+
+void ScanLibraryFolder(const std::string& folder, FolderMode mode, int errorCode) {
+  std::string path = HomeDirectory + folder;
+  DIR* directory = opendir(path.c_str());
+  if (!directory) {
+    if (errorCode) SetError(errorCode);
+    return;
+  }
+  std::vector<std::string>& loaded = mode == FolderMode::Libraries     ? LoadedLibraryFiles
+                                     : mode == FolderMode::ImportFiles ? LoadedImportFiles
+                                                                       : LoadedResidentFiles;
+  while (dirent* entry = readdir(directory)) {
+    std::string name = entry->d_name, file = path + name;
+    if (!IsRegularFile(file)) continue;
+    if (mode == FolderMode::Residents && SameName(name, Options.IgnoreResident)) continue;
+    auto same = [&](const std::string& other) { return SameName(other, name); };
+    if (std::any_of(loaded.begin(), loaded.end(), same)) continue;
+    loaded.push_back(name);
+    if (mode == FolderMode::Libraries) LoadLibraryFile(file);
+    else if (mode == FolderMode::ImportFiles) LoadImportFile(file);
+    else LoadResidentFile(file);
+  }
+  closedir(directory);
+  auto chr = CommandMap.find("chr");
+  if (chr != CommandMap.end()) chr->second->ExtraFlags |= ExtraFoldsChr;
+}
+
+LibraryCommand* FindLibraryCommand(const std::string& name) {
+  auto found = CommandMap.find(Lower(name));
+  if (found == CommandMap.end()) return nullptr;
+  LibraryCommand* command = found->second;
+  if (command->Owner && command->Owner->Disabled) return nullptr;
+  if (command->Flags & (CommandStartUp | CommandEnd | CommandOverload)) return nullptr;
+  return command;
+}
+
+LibraryCommand* UseLibraryCommand(const std::string& name) {
+  LibraryCommand* command = FindLibraryCommand(name);
+  if (!command) return nullptr;
+  if (command->UseCount >= 0) ++command->UseCount;
+  if (DryRunDepth <= 0 && command->Owner) command->Owner->Used = true;
+  return command;
+}
+
+std::vector<LibraryCommand*> CommandOverloads(const LibraryCommand* command) {
+  std::vector<LibraryCommand*> variants;
+  auto at = std::find(Commands.begin(), Commands.end(), command);
+  if (at == Commands.end()) return variants;
+  for (++at; at != Commands.end() && ((*at)->Flags & CommandOverload); ++at) variants.push_back(*at);
+  return variants;
+}
+
+LibraryRecord* FindLibrary(const std::string& name) {
+  for (LibraryRecord* library : LibraryPointers)
+    if (SameName(library->Name, name)) return library;
+  return nullptr;
+}
+
+void MarkLibraryUsed(const std::string& name) {
+  if (LibraryRecord* library = FindLibrary(name)) library->Used = true;
+}
+
+void DisableLibrary(const std::string& name) {
+  if (LibraryRecord* library = FindLibrary(name)) library->Disabled = true;
+}
+
+void ResetLibraryUse() {
+  for (LibraryRecord* library : LibraryPointers) library->Used = library->Disabled = false;
+  for (LibraryCommand* command : Commands) {
+    if (command->UseCount > 0) command->UseCount = 0;
+    command->ExtraFlags &= ~uint32_t(0x80 | 0x100);
+  }
+  UsedLibraryList.clear();
+  UsedLibraryCopy.clear();
+}
+
+namespace {
+
+using UsedNode = std::list<LibraryRecord*>::iterator;
+
+// Each library stands before those it needs; a walk from the end meets every
+// dependency before the library that needs it.
+void ResolveLibrary(LibraryRecord* library, UsedNode after, bool hasAfter) {
+  if (!library->Used || library->Resolved || ErrorPending()) return;
+  UsedNode node = after;
+  bool hasNode = hasAfter;
+  if (!SameName(library->Name, "Library")) {
+    node = UsedLibraryList.insert(hasAfter ? std::next(after) : UsedLibraryList.begin(), library);
+    hasNode = true;
+    library->Resolved = true;
+  }
+  for (const std::string& dependency : library->Dependencies) {
+    bool found = false;
+    for (LibraryRecord* other : LibraryPointers) {
+      if (!SameName(other->Name, dependency)) continue;
+      found = true;
+      other->Used = true;
+      ResolveLibrary(other, node, hasNode);
+    }
+    if (!found) return SetCompileErrorFormattedAlways(110, {dependency, library->Name});
+  }
+}
+
+}  // namespace
+
+void ResolveUsedLibraries(const LibraryNeeds& needs) {
+  for (LibraryRecord* library : LibraryPointers) library->Resolved = false;
+  if (needs.Debugger)
+    for (const char* name : {"Array", "Date", "Memory", "String", "StringExtension", "Map",
+                             "Network", "CipherMD5", "Gadget", "Window"})
+      MarkLibraryUsed(name);
+  if (needs.Arrays) MarkLibraryUsed("Array");
+  if (needs.Lists) MarkLibraryUsed("LinkedList");
+  if (needs.Maps) MarkLibraryUsed("Map");
+  if (needs.Runtime) MarkLibraryUsed("Runtime");
+  UsedLibraryList.clear();
+  for (LibraryRecord* library : LibraryPointers)
+    if (library->Used && !library->Resolved) ResolveLibrary(library, UsedLibraryList.end(), false);
+  LibraryRecord* libraryLibrary = FindLibrary("Library");
+  if (libraryLibrary && libraryLibrary->Used) {
+    auto object = std::find_if(UsedLibraryList.begin(), UsedLibraryList.end(),
+                               [](LibraryRecord* l) { return SameName(l->Name, "Object"); });
+    if (object != UsedLibraryList.end()) UsedLibraryList.insert(object, libraryLibrary);
+  }
+  UsedLibraryCopy.assign(UsedLibraryList.begin(), UsedLibraryList.end());
+}
+
+const std::vector<LibraryRecord*>& UsedLibraries() { return UsedLibraryCopy; }
+const std::vector<LibraryCommand*>& CommandList() { return Commands; }
+const std::vector<LibraryRecord*>& LibraryList() { return LibraryPointers; }
+
+std::string LibraryDebugTexts() {
+  std::string text;
+  for (LibraryRecord* library : UsedLibraryCopy)
+    if (!library->DebugData.empty()) text += library->DebugData + "\n";
+  return text;
+}
+
+std::string LibraryScriptTexts() {
+  LibraryRecord* base = FindLibrary("SystemBase");
+  std::string text = base ? base->Data + "\n" : "";
+  for (auto at = UsedLibraryCopy.rbegin(); at != UsedLibraryCopy.rend(); ++at)
+    if (*at != base) text += (*at)->Data + "\n";
+  return text;
+}
+
+std::string LibraryStartCalls() {
+  std::string text;
+  for (auto at = UsedLibraryCopy.rbegin(); at != UsedLibraryCopy.rend(); ++at)
+    if ((*at)->StartCommand) text += "mallow_" + (*at)->StartCommand->Name + "();\n";
+  return text;
+}
+
+std::string LibraryPageTags(const std::string& libraryPath) {
+  std::vector<std::string> written;
+  std::string tags;
+  for (auto at = UsedLibraryCopy.rbegin(); at != UsedLibraryCopy.rend(); ++at)
+    for (const std::string& file : (*at)->ScriptFiles) {
+      if (file.rfind("cordova ", 0) == 0) continue;
+      if (std::find(written.begin(), written.end(), file) != written.end()) continue;
+      written.push_back(file);
+      std::string href = HtmlText(libraryPath + file);
+      tags += file.find(".css") != std::string::npos
+                  ? "<link rel=\"stylesheet\" href=\"" + href + "\" type=\"text/css\"></script>\n"
+                  : "<script type=\"text/javascript\" src=\"" + href + "\"></script>\n";
+    }
+  return tags;
+}
+
+std::vector<std::string> LibraryPluginLines() {
+  std::vector<std::string> lines;
+  for (LibraryRecord* library : UsedLibraryCopy)
+    for (const std::string& file : library->ScriptFiles)
+      if (file.rfind("cordova ", 0) == 0) lines.push_back(file);
+  return lines;
+}
+
+std::vector<std::string> FunctionListLines() {
+  std::vector<std::string> lines;
+  const uint32_t hidden = CommandStartUp | CommandEnd | CommandOverload | CommandDeprecated;
+  for (const LibraryCommand* command : Commands)
+    if (!(command->Flags & hidden))
+      lines.push_back(command->HelpText.empty() ? command->Name : command->Name + " " + command->HelpText);
+  return lines;
+}
+
+std::string CommandHelpDirectory(const std::string& name) {
+  const LibraryCommand* command = FindLibraryCommand(name);
+  if (!command || !command->Owner || (command->Flags & CommandDeprecated)) return {};
+  const LibraryRecord* library = command->Owner;
+  return library->HelpDirectory.empty() ? library->Name : library->HelpDirectory;
+}
+
+namespace {
+
+// The placeholder argument of the test source for one parameter kind; empty: none.
+const char* TestPlaceholder(uint8_t kind) {
+  switch (kind) {
+    case 7: case 32: return "TestStructure";
+    case 8: return "a$";
+    case 14: case 28: return "List()";
+    case 15: case 26: return "Array()";
+    case 22: case 30: return "Map()";
+    case 27: case 29: case 31: case 33: case 34: return "";
+    default: return "a";
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> CommandTestLines() {
+  std::vector<std::string> lines;
+  for (const LibraryCommand* command : Commands) {
+    if (!command->Owner || (command->Flags & (CommandCompileTime | CommandStartUp | CommandEnd))) continue;
+    std::string name = command->Name;
+    if (command->Flags & CommandOverload) {
+      if (!name.empty()) name.pop_back();
+      if (!name.empty() && name.back() >= '0' && name.back() <= '9') name.pop_back();
+    }
+    std::string arguments;
+    for (uint8_t kind : command->Parameters) {
+      std::string placeholder = TestPlaceholder(kind);
+      if (placeholder.empty()) continue;
+      arguments += (arguments.empty() ? "" : ",") + placeholder;
+    }
+    lines.push_back(name + "(" + arguments + ")");
+  }
+  return lines;
+}

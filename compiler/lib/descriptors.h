@@ -1,0 +1,101 @@
+// Library descriptors and the command table: the descriptors of the installation
+// and of the selected subsystems are loaded once per process; the use marks, the
+// disabled marks and the ordered list of used libraries live per compilation.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct LibraryRecord;
+
+// Flag bits of a stored command.
+constexpr uint32_t CommandReturnsString = 0x10;
+constexpr uint32_t CommandCompileTime = 0x80;
+constexpr uint32_t CommandHasDebugVariant = 0x100;
+constexpr uint32_t CommandStartUp = 0x200;
+constexpr uint32_t CommandEnd = 0x400;
+constexpr uint32_t CommandOverload = 0x2000;
+constexpr uint32_t CommandDeprecated = 0x80000000u;
+// ExtraFlags bits set by the loader.
+constexpr uint32_t ExtraFoldsChr = 0x8;
+constexpr uint32_t ExtraDebuggerOnly = 0x200;
+
+struct LibraryCommand {
+  std::string Name;                 // as stored; the script name is "mallow_" + Name
+  std::string HelpText;             // the syntax line shown to the IDE
+  int UseCount = 0;                 // per compilation; -1 for start-up and end commands
+  LibraryRecord* Owner = nullptr;   // none for the compile-time functions
+  int ParameterCount = 0;
+  uint32_t Flags = 0;               // as stored
+  uint32_t ExtraFlags = 0;
+  std::vector<uint8_t> Parameters;  // kind codes, translated from the stored bytes
+  int ParameterSize = 0;            // 8 per parameter, plus 8 for a string result
+};
+
+struct LibraryRecord {
+  std::string Name;
+  int Version = 0;                      // 3, 4 or 5
+  int CommandCount = 0;
+  LibraryCommand* StartCommand = nullptr;
+  LibraryCommand* EndCommand = nullptr;
+  std::string Data;                     // the library's JavaScript, unpacked
+  std::string DebugData;                // the debugger's JavaScript, or empty
+  std::vector<std::string> ScriptFiles; // page scripts and styles, and "cordova " plug-in lines
+  std::vector<std::string> Dependencies;
+  std::string HelpDirectory;
+  int8_t ExtraByte1 = 0, ExtraByte2 = 0;  // kept as read, not interpreted
+  bool Used = false;                    // per compilation
+  bool Disabled = false;                // per compilation (DisableTorvLibrary)
+  bool Resolved = false;                // per ResolveUsedLibraries
+};
+
+// Start-up: the loaded-file lists, then the command table (emptied).
+void InitLibraryFolderLists();
+void InitCommandTable();
+// The compile-time functions enter the command list before any library command.
+void RegisterCompileTimeFunction(const std::string& name);
+
+// Reads one descriptor; error 96 / 279 / 307 / 95 as the file deserves.
+void LoadLibraryFile(const std::string& path);
+// Every file of a folder of the installation. Skips files already loaded under
+// the same name, so an earlier (subsystem) folder shadows a later one.
+enum class FolderMode { Libraries, ImportFiles, Residents };
+void ScanLibraryFolder(const std::string& folder, FolderMode mode, int errorCode);
+
+// Command lookup without case; none for disabled libraries and for start-up,
+// end and overload records.
+LibraryCommand* FindLibraryCommand(const std::string& name);
+// Finds the command and marks its library used (unless in a dry run).
+LibraryCommand* UseLibraryCommand(const std::string& name);
+// The overload variants that follow a command in name order.
+std::vector<LibraryCommand*> CommandOverloads(const LibraryCommand* command);
+LibraryRecord* FindLibrary(const std::string& name);
+void MarkLibraryUsed(const std::string& name);
+void DisableLibrary(const std::string& name);
+
+void ResetLibraryUse();
+// Orders the used libraries with their dependencies (error 110 for a missing one).
+// The debugger and the program's use of arrays, lists, maps and Runtime add theirs.
+struct LibraryNeeds {
+  bool Debugger = false, Arrays = false, Lists = false, Maps = false, Runtime = false;
+};
+void ResolveUsedLibraries(const LibraryNeeds& needs);
+const std::vector<LibraryRecord*>& UsedLibraries();
+
+// Texts for the writers: the head's library code (base first, once), the start
+// calls of mallow_InitFunctions, the page's script and style tags, and the
+// plug-in lines of used libraries.
+std::string LibraryDebugTexts();
+std::string LibraryScriptTexts();
+std::string LibraryStartCalls();
+std::string LibraryPageTags(const std::string& libraryPath);
+std::vector<std::string> LibraryPluginLines();
+
+// Standby answers and the test source.
+std::vector<std::string> FunctionListLines();
+// The help folder of a command, or empty when no command has this name.
+std::string CommandHelpDirectory(const std::string& name);
+std::vector<std::string> CommandTestLines();
+
+const std::vector<LibraryCommand*>& CommandList();
+const std::vector<LibraryRecord*>& LibraryList();

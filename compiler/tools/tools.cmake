@@ -1,0 +1,74 @@
+# Build tools and the files they make: every folder of libraries/ becomes one
+# descriptor in install/libraries/, the resident sources become install/residents/,
+# and the JavaScript runtime core with the toolkit from npm fills
+# install/libraries/javascript/. Included by compiler/.
+
+add_executable(mwlibpack tools/libpack.cpp)
+target_include_directories(mwlibpack PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(mwlibpack PRIVATE ZLIB::ZLIB)
+
+add_executable(mwrespack tools/respack.cpp)
+target_link_libraries(mwrespack PRIVATE mwcompiler_core)
+
+set(library_outputs)
+file(GLOB library_tables CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/libraries/*/library.txt)
+foreach(table ${library_tables})
+  get_filename_component(folder ${table} DIRECTORY)
+  get_filename_component(name ${folder} NAME)
+  string(TOLOWER ${name} file_name)
+  file(GLOB library_code ${folder}/*.js)
+  set(descriptor ${MALLOW_HOME}/libraries/${file_name}.mwl)
+  add_custom_command(OUTPUT ${descriptor}
+    COMMAND mwlibpack ${table} ${descriptor}
+    DEPENDS mwlibpack ${table} ${library_code}
+    COMMENT "Packing the ${name} library")
+  list(APPEND library_outputs ${descriptor})
+endforeach()
+
+set(resident_outputs)
+file(GLOB resident_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/libraries/Residents/*.txt)
+foreach(source ${resident_sources})
+  get_filename_component(name ${source} NAME_WE)
+  set(resident ${MALLOW_HOME}/residents/${name}.res)
+  add_custom_command(OUTPUT ${resident}
+    COMMAND mwrespack ${source} ${resident}
+    DEPENDS mwrespack ${source}
+    COMMENT "Writing the ${name} resident file")
+  list(APPEND resident_outputs ${resident})
+endforeach()
+add_custom_target(mallow_libraries ALL DEPENDS ${library_outputs} ${resident_outputs})
+
+# The runtime core, copied as it stands.
+file(GLOB_RECURSE runtime_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/runtime/*.js
+     ${CMAKE_CURRENT_SOURCE_DIR}/runtime/*.css)
+list(FILTER runtime_files EXCLUDE REGEX "_test\\.js$")
+mallow_install_files(DESTINATION libraries/javascript BASE ${CMAKE_CURRENT_SOURCE_DIR}/runtime
+  FILES ${runtime_files})
+
+# The toolkit, pinned: the loader and its packages under javascript/dojo/, the
+# themes under javascript/dojo/themes/.
+set(TOOLKIT_PACKAGES dojo@1.17.3 dijit@1.17.3 dgrid@1.3.3 dijit-themes@1.17.3)
+set(TOOLKIT_NPM ${CMAKE_BINARY_DIR}/npm/runtime)
+set(TOOLKIT_HOME ${MALLOW_HOME}/libraries/javascript/dojo)
+add_custom_command(OUTPUT ${TOOLKIT_HOME}/dojo.js
+  COMMAND npm install --silent --no-audit --no-fund --prefix ${TOOLKIT_NPM} ${TOOLKIT_PACKAGES}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${TOOLKIT_NPM}/node_modules/dojo ${TOOLKIT_HOME}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${TOOLKIT_NPM}/node_modules/dijit ${TOOLKIT_HOME}/dijit
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${TOOLKIT_NPM}/node_modules/dgrid ${TOOLKIT_HOME}/dgrid
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${TOOLKIT_NPM}/node_modules/dijit-themes ${TOOLKIT_HOME}/themes
+  COMMAND ${CMAKE_COMMAND} -DFOLDER=${TOOLKIT_HOME} -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/fill_empty_files.cmake
+  COMMENT "Installing the web toolkit (${TOOLKIT_PACKAGES})")
+add_custom_target(web_toolkit ALL DEPENDS ${TOOLKIT_HOME}/dojo.js)
+
+# The page test drives a real browser through this client, pinned.
+set(PLAYWRIGHT_PACKAGE playwright-core@1.66.0)
+set(PLAYWRIGHT_NPM ${CMAKE_BINARY_DIR}/npm/playwright)
+add_custom_command(OUTPUT ${PLAYWRIGHT_NPM}/node_modules/playwright-core/package.json
+  COMMAND npm install --silent --no-audit --no-fund --prefix ${PLAYWRIGHT_NPM} ${PLAYWRIGHT_PACKAGE}
+  COMMENT "Installing the browser test client (${PLAYWRIGHT_PACKAGE})")
+add_custom_target(test_playwright ALL DEPENDS ${PLAYWRIGHT_NPM}/node_modules/playwright-core/package.json)
+
+add_test(NAME compiler_runtime_js
+  COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/runtime/runtime_test.js ${CMAKE_CURRENT_SOURCE_DIR})
+mallow_script_test(compiler_libraries tests/libraries_test.py $<TARGET_FILE:mwlibpack>)
+mallow_script_test(compiler_page_run tests/page_run_test.py ${PLAYWRIGHT_NPM}/node_modules)
