@@ -39,8 +39,7 @@ endforeach()
 add_custom_target(mallow_libraries ALL DEPENDS ${library_outputs} ${resident_outputs})
 
 # The runtime core, copied as it stands.
-file(GLOB_RECURSE runtime_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/runtime/*.js
-     ${CMAKE_CURRENT_SOURCE_DIR}/runtime/*.css)
+file(GLOB runtime_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/runtime/*.js)
 list(FILTER runtime_files EXCLUDE REGEX "_test\\.js$")
 mallow_install_files(DESTINATION libraries/javascript BASE ${CMAKE_CURRENT_SOURCE_DIR}/runtime
   FILES ${runtime_files})
@@ -60,15 +59,8 @@ add_custom_command(OUTPUT ${TOOLKIT_HOME}/dojo.js
   COMMENT "Installing the web toolkit (${TOOLKIT_PACKAGES})")
 add_custom_target(web_toolkit ALL DEPENDS ${TOOLKIT_HOME}/dojo.js)
 
-# The page test drives a real browser through this client, pinned.
-set(PLAYWRIGHT_PACKAGE playwright-core@1.66.0)
-set(PLAYWRIGHT_NPM ${CMAKE_BINARY_DIR}/npm/playwright)
-add_custom_command(OUTPUT ${PLAYWRIGHT_NPM}/node_modules/playwright-core/package.json
-  COMMAND npm install --silent --no-audit --no-fund --prefix ${PLAYWRIGHT_NPM} ${PLAYWRIGHT_PACKAGE}
-  COMMENT "Installing the browser test client (${PLAYWRIGHT_PACKAGE})")
-add_custom_target(test_playwright ALL DEPENDS ${PLAYWRIGHT_NPM}/node_modules/playwright-core/package.json)
-
 add_test(NAME compiler_runtime_js
   COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/runtime/runtime_test.js ${CMAKE_CURRENT_SOURCE_DIR})
 mallow_script_test(compiler_libraries tests/libraries_test.py $<TARGET_FILE:mwlibpack>)
-mallow_script_test(compiler_page_run tests/page_run_test.py ${PLAYWRIGHT_NPM}/node_modules)
+# The browser client is installed with the GUI libraries' tests (test_playwright).
+mallow_script_test(compiler_page_run tests/page_run_test.py ${CMAKE_BINARY_DIR}/npm/playwright/node_modules)
