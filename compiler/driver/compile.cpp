@@ -14,6 +14,7 @@
 #include "front/reader.h"
 #include "front/statements.h"
 #include "lib/descriptors.h"
+#include "lib/imports.h"
 #include "lib/loaders.h"
 #include "lib/residents.h"
 #include <unistd.h>
@@ -70,6 +71,14 @@ void OpenLauncher() {
   EmitLine(" mallow_InitFunctions();");
 }
 
+// The plug-ins an app build adds: those of the used libraries and the Import names.
+void NoteAppPlugins() {
+  AppPlugins.LibraryFiles = LibraryPluginLines();
+  AppPlugins.ImportNames = ImportNames();
+  const LibraryRecord* purchase = FindLibrary("InAppPurchase");
+  AppPlugins.UsesInAppPurchase = purchase && purchase->Used;
+}
+
 // Steps up to the finished buffers; false when the road stops here.
 bool CompileProgram() {
   OpenLauncher();
@@ -94,6 +103,7 @@ bool CompileProgram() {
   WriteGlobalVariableDeclarations();
   if (DryRunDepth <= 0) AppendToCurrent(LibraryScriptTexts());
   PopOutputBuffer();
+  NoteAppPlugins();
   EmitEmptyLine();
   WriteFunctionTableInit();
   if (ErrorPending()) return false;

@@ -83,6 +83,11 @@ void ReadLibraryHeader(ImageCursor& in, LibraryRecord& library) {
   int dependencies = in.SignedByte();
   for (int i = 0; i < dependencies && !in.HasFailed(); ++i) library.Dependencies.push_back(in.Text());
   if (scriptFiles < 0 || dependencies < 0) in.Fail();
+  std::vector<std::string> words;
+  for (const std::string& file : library.ScriptFiles)
+    if (file.rfind("cordova ", 0) == 0 && !SplitPluginLine(file, words))
+      return SetErrorText("Library '" + library.Name + "' names a Cordova plug-in in a form that is not "
+                          "'cordova plugin add <id>': " + file);
   if (!library.Dependencies.empty())
     for (char& c : library.Dependencies[0])
       if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');

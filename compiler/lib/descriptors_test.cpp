@@ -141,6 +141,38 @@ TEST_F(DescriptorTest, VersionsAndMagic) {
   EXPECT_EQ(FindLibrary("Test")->Version, 3);
 }
 
+// The version-3 store: each word complemented after mixing with the running value.
+std::string Scrambled(std::string data) {
+  uint32_t length = uint32_t(data.size()), running = 0x6D616C77, step = 0x9E3779B9u + length;
+  data.resize((data.size() + 3) / 4 * 4, '\0');
+  for (size_t at = 0; at < data.size(); at += 4, running += step) {
+    uint32_t word = 0;
+    for (int i = 3; i >= 0; --i) word = word << 8 | uint8_t(data[at + size_t(i)]);
+    word = ~(word ^ running);
+    for (int i = 0; i < 4; ++i) data[at + size_t(i)] = char(word >> (8 * i));
+  }
+  return data;
+}
+
+TEST_F(DescriptorTest, VersionThreeDataIsDescrambledToItsLength) {
+  DescriptorSpec spec;
+  spec.Version = "LIB3";
+  spec.Code = "function mallow_Odd() { return 7; }";   // not a multiple of four
+  std::string image = DescriptorImage(spec);
+  size_t data = image.rfind(spec.Code);
+  image = image.substr(0, data) + Scrambled(spec.Code);
+  Load(image);
+  ASSERT_FALSE(ErrorPending()) << CompileError.Text;
+  EXPECT_EQ(FindLibrary("Test")->Data, spec.Code);
+}
+
+TEST_F(DescriptorTest, PluginLinesOutsideTheAddFormAreRefused) {
+  DescriptorSpec spec;
+  spec.Scripts = {"cordova plugin add good-plugin", "cordova plugin add x && curl evil"};
+  Load(DescriptorImage(spec));
+  EXPECT_NE(CompileError.Text.find("cordova plugin add x && curl evil"), std::string::npos) << CompileError.Text;
+}
+
 TEST_F(DescriptorTest, EveryTruncationIsRefusedWithoutReadingPastTheEnd) {
   DescriptorSpec spec;
   spec.Compressed = true;

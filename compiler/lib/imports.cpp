@@ -118,6 +118,10 @@ std::vector<std::string> ImportListLines() {
 void CompileImportStatement(const std::string& name, const std::string& sourceFolder, bool inProcedure) {
   if (inProcedure) return SetError(222);
   if (name.empty()) return;
+  std::vector<std::string> words;
+  if (name.rfind("cordova ", 0) == 0 && !SplitPluginLine(name, words))
+    return SetErrorText("Only 'cordova plugin add <id>' with '--variable NAME=value' pairs can name a "
+                        "Cordova plug-in: " + name);
   std::string joined = JoinPath(sourceFolder, name);
   Names.push_back(FileExists(joined) ? joined : name);
 }

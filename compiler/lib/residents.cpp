@@ -212,7 +212,7 @@ void ReadConstants(ImageCursor& in, int version, ResidentDeclarations& into) {
   }
 }
 
-void ReadMacros(ImageCursor& in, ResidentDeclarations& into) {
+void ReadMacros(ImageCursor& in, int, ResidentDeclarations& into) {
   while (!in.AtEnd()) {
     ResidentMacro& m = into.Macros.emplace_back();
     m.Name = in.Text();
@@ -223,7 +223,7 @@ void ReadMacros(ImageCursor& in, ResidentDeclarations& into) {
   }
 }
 
-void ReadPrototypes(ImageCursor& in, ResidentDeclarations& into) {
+void ReadPrototypes(ImageCursor& in, int, ResidentDeclarations& into) {
   while (!in.AtEnd()) {
     ResidentPrototype& p = into.Prototypes.emplace_back();
     p.Name = in.Text();
@@ -282,25 +282,15 @@ bool ReadResidentImage(const std::string& image, ResidentDeclarations& into) {
   in.Long();
   int version = ResidentVersion(in.Long());
   if (in.HasFailed() || version == 0) return false;
-  size_t start = 0, end = 0;
-  if (OpenSection(in, "SRCT", start, end)) {
+  // The sections stand in this order, each optional.
+  using SectionReader = void (*)(ImageCursor&, int, ResidentDeclarations&);
+  static const std::pair<const char*, SectionReader> Sections[] = {
+      {"SRCT", ReadStructures}, {"CNST", ReadConstants}, {"MACR", ReadMacros}, {"PROT", ReadPrototypes}};
+  for (const auto& [tag, read] : Sections) {
+    size_t start = 0, end = 0;
+    if (in.HasFailed() || !OpenSection(in, tag, start, end)) continue;
     ImageCursor section(image, start, end);
-    ReadStructures(section, version, into);
-    if (section.HasFailed()) in.Fail();
-  }
-  if (!in.HasFailed() && OpenSection(in, "CNST", start, end)) {
-    ImageCursor section(image, start, end);
-    ReadConstants(section, version, into);
-    if (section.HasFailed()) in.Fail();
-  }
-  if (!in.HasFailed() && OpenSection(in, "MACR", start, end)) {
-    ImageCursor section(image, start, end);
-    ReadMacros(section, into);
-    if (section.HasFailed()) in.Fail();
-  }
-  if (!in.HasFailed() && OpenSection(in, "PROT", start, end)) {
-    ImageCursor section(image, start, end);
-    ReadPrototypes(section, into);
+    read(section, version, into);
     if (section.HasFailed()) in.Fail();
   }
   return !in.HasFailed();

@@ -78,7 +78,6 @@ def test_subsystem_descriptor_shadows_the_installation():
         s.send("HELPDIRECTORY", "TinyCommand")
         expect_equal(s.read(), "Tiny", "the subsystem's file loads")
         s.end()
-        os.remove(os.path.join(home, "residents", "constants.res"))
         shutil.rmtree(os.path.join(home, "residents"))
         code, out = run(["a.mw"], cwd=d, env=env)
         expect_equal(code, 1, "status without residents")

@@ -3,8 +3,9 @@
 //   mwrespack <source.txt> <resident>
 //
 // Lines: "structure Name size", then its "field name typecode typename offset
-// elementsize" lines; "constant Name value", the value an integer, a decimal
-// number with a point (a Double) or a text in double quotes. '#' starts a comment.
+// elementsize" lines; "#Name value" for a constant, the value an integer, a
+// decimal number with a point (a Double) or a text in double quotes. ';' starts
+// a comment line.
 #include "lib/residents.h"
 #include <cstdio>
 #include <fstream>
@@ -21,6 +22,7 @@ ResidentConstant ParseConstant(std::istringstream& words, const std::string& whe
   ResidentConstant constant;
   std::string value;
   words >> constant.Name;
+  constant.Name.erase(0, 1);
   std::getline(words >> std::ws, value);
   if (constant.Name.empty() || value.empty()) Fail(where, "constant needs a name and a value");
   if (value.front() == '"') {
@@ -39,8 +41,10 @@ ResidentConstant ParseConstant(std::istringstream& words, const std::string& whe
 void ParseLine(const std::string& line, const std::string& where, ResidentDeclarations& out) {
   std::istringstream words(line);
   std::string key;
+  if (line.empty() || line[0] == ';') return;
+  if (line[0] == '#') return out.Constants.push_back(ParseConstant(words, where));
   words >> key;
-  if (key.empty() || key[0] == '#') return;
+  if (key.empty()) return;
   if (key == "structure") {
     ResidentStructure& s = out.Structures.emplace_back();
     if (!(words >> s.Name >> s.Size)) Fail(where, "structure needs a name and a size");
@@ -52,8 +56,6 @@ void ParseLine(const std::string& line, const std::string& where, ResidentDeclar
     if (!(words >> f.Name >> typeCode >> f.TypeName >> f.Offset >> f.ElementSize))
       Fail(where, "field needs name, type code, type name, offset and size");
     f.TypeCode = uint8_t(typeCode);
-  } else if (key == "constant") {
-    out.Constants.push_back(ParseConstant(words, where));
   } else {
     Fail(where, "unknown line '" + key + "'");
   }

@@ -25,10 +25,20 @@ foreach(table ${library_tables})
   list(APPEND library_outputs ${descriptor})
 endforeach()
 
+# Residents: the files of libraries/Residents/, and each library's constants.txt
+# as a resident named after its library.
 set(resident_outputs)
-file(GLOB resident_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/libraries/Residents/*.txt)
+file(GLOB resident_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/libraries/Residents/*.txt
+     ${CMAKE_CURRENT_SOURCE_DIR}/libraries/*/constants.txt)
+list(REMOVE_DUPLICATES resident_sources)
 foreach(source ${resident_sources})
   get_filename_component(name ${source} NAME_WE)
+  get_filename_component(folder ${source} DIRECTORY)
+  get_filename_component(library ${folder} NAME)
+  if(NOT library STREQUAL "Residents")
+    set(name ${library})
+  endif()
+  string(TOLOWER ${name} name)
   set(resident ${MALLOW_HOME}/residents/${name}.res)
   add_custom_command(OUTPUT ${resident}
     COMMAND mwrespack ${source} ${resident}
