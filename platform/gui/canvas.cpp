@@ -28,6 +28,11 @@ int Modifiers(guint state) {
          ((state & GDK_MOD1_MASK) ? CanvasAlt : 0);
 }
 
+int HeldButtons(guint state) {
+  return ((state & GDK_BUTTON1_MASK) ? CanvasLeftButton : 0) | ((state & GDK_BUTTON2_MASK) ? CanvasMiddleButton : 0) |
+         ((state & GDK_BUTTON3_MASK) ? CanvasRightButton : 0);
+}
+
 void Raise(GadgetRecord& gadget, int type, double x, double y, guint state) {
   Event event;
   event.kind = EventKind::Gadget;
@@ -36,6 +41,7 @@ void Raise(GadgetRecord& gadget, int type, double x, double y, guint state) {
   event.type = type;
   event.x = int(x), event.y = int(y);
   event.modifiers = Modifiers(state);
+  event.buttons = HeldButtons(state);
   RaiseEvent(event);
 }
 

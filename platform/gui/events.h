@@ -60,6 +60,7 @@ enum GadgetEventType : int {
 constexpr int CanvasShift = 1;       // modifier bits of canvas events
 constexpr int CanvasControl = 4;
 constexpr int CanvasAlt = 8;
+constexpr int CanvasLeftButton = 1, CanvasMiddleButton = 2, CanvasRightButton = 4;
 
 struct Event {
   EventKind kind = EventKind::None;
@@ -74,6 +75,7 @@ struct Event {
   int wheel = 0;
   int key = 0;             // canvas: X keysym
   int modifiers = 0;       // canvas: CanvasShift | CanvasControl | CanvasAlt
+  int buttons = 0;         // canvas: mouse buttons held, CanvasLeftButton | ...
   std::string text;        // GadgetInput: the character
   intptr_t value = 0;      // Custom: the poster's value
 };

@@ -57,6 +57,8 @@ enum GadgetAttribute : int {
   TreeScrollY = 6,                                       // scroll offset in pixels
   FrameLabelHeight = 7,
   CanvasCursor = 8,     // a CursorShape
+  GadgetImage = 9,      // the image of an image button or an image gadget
+  PanelTabHeight = 10,  // the height the tabs take above the pages
 };
 
 enum CursorShape : int {

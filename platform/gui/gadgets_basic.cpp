@@ -221,6 +221,12 @@ bool GetState(GadgetRecord& gadget, int& state) {
 }
 
 bool SetAttribute(GadgetRecord& gadget, int attribute, int value) {
+  if (attribute == GadgetImage && gadget.kind == GadgetKind::ButtonImage) {
+    gtk_button_set_image(GTK_BUTTON(gadget.inner), gtk_image_new_from_pixbuf(ImagePixbuf(value)));
+    g_object_set_data(G_OBJECT(gadget.inner), "pl-image", GINT_TO_POINTER(value + 1));
+    return true;
+  }
+  if (attribute == GadgetImage && gadget.kind == GadgetKind::Image) return SetState(gadget, value);
   if (gadget.kind == GadgetKind::ProgressBar) {
     auto* range = gadget.As<RangeExtra>();
     (attribute == AttributeMinimum ? range->minimum : range->maximum) = value;
@@ -239,6 +245,11 @@ bool SetAttribute(GadgetRecord& gadget, int attribute, int value) {
 }
 
 bool GetAttribute(GadgetRecord& gadget, int attribute, int& value) {
+  if (attribute == GadgetImage && gadget.kind == GadgetKind::ButtonImage) {
+    value = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(gadget.inner), "pl-image")) - 1;
+    return true;
+  }
+  if (attribute == GadgetImage && gadget.kind == GadgetKind::Image) return GetState(gadget, value);
   if (gadget.kind == GadgetKind::ProgressBar) {
     auto* range = gadget.As<RangeExtra>();
     value = attribute == AttributeMinimum ? range->minimum : range->maximum;
@@ -288,9 +299,10 @@ int ButtonGadget(int number, int x, int y, int w, int h, const std::string& text
 int ButtonImageGadget(int number, int x, int y, int w, int h, int image, int flags) {
   if (!InitGui()) return -1;
   GtkWidget* button = NewButton("", flags);
-  gtk_button_set_image(GTK_BUTTON(button), gtk_image_new_from_pixbuf(ImagePixbuf(image)));
   gtk_button_set_always_show_image(GTK_BUTTON(button), TRUE);
-  return AddGadget(GadgetKind::ButtonImage, number, button, nullptr, x, y, w, h, flags);
+  int result = AddGadget(GadgetKind::ButtonImage, number, button, nullptr, x, y, w, h, flags);
+  if (result != -1) SetGadgetAttribute(result, GadgetImage, image);
+  return result;
 }
 
 int CheckBoxGadget(int number, int x, int y, int w, int h, const std::string& text, int flags) {

@@ -171,10 +171,12 @@ void PanelPageSize(GadgetRecord& gadget, int& width, int& height) {
 }
 
 bool GetAttribute(GadgetRecord& gadget, int attribute, int& value) {
-  if (gadget.kind == GadgetKind::Panel && (attribute == PanelItemWidth || attribute == PanelItemHeight)) {
+  if (gadget.kind == GadgetKind::Panel && (attribute == PanelItemWidth || attribute == PanelItemHeight || attribute == PanelTabHeight)) {
     int width = 0, height = 0;
     PanelPageSize(gadget, width, height);
-    value = attribute == PanelItemWidth ? width : height;
+    GdkRectangle rect{};
+    FixedGetRect(gadget.parent, gadget.outer, rect);
+    value = attribute == PanelItemWidth ? width : attribute == PanelItemHeight ? height : std::max(0, rect.height - height);
     return true;
   }
   if (gadget.kind == GadgetKind::Frame && attribute == FrameLabelHeight) {

@@ -172,6 +172,7 @@ void MenuTitle(const std::string& text) {
 void MenuItem(int item, const std::string& text, int image) {
   if (!building) return;
   GtkWidget* widget = gtk_menu_item_new();
+  g_object_set_data(G_OBJECT(widget), "pl-image", GINT_TO_POINTER(image + 1));   // kept for SetMenuItemText
   gtk_container_add(GTK_CONTAINER(widget), ItemContent(text, image, building->withImages));
   AppendItem(widget, item);
 }
@@ -221,7 +222,8 @@ void SetMenuItemText(int menu, int item, const std::string& text) {
   MenuRecord* record = FindMenu(menu);
   if (!widget || !record) return;
   gtk_container_remove(GTK_CONTAINER(widget), gtk_bin_get_child(GTK_BIN(widget)));
-  gtk_container_add(GTK_CONTAINER(widget), ItemContent(text, -1, record->withImages && !GTK_IS_CHECK_MENU_ITEM(widget)));
+  int image = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), "pl-image")) - 1;
+  gtk_container_add(GTK_CONTAINER(widget), ItemContent(text, image, record->withImages && !GTK_IS_CHECK_MENU_ITEM(widget)));
   gtk_widget_show_all(widget);
 }
 

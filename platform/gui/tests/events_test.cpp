@@ -177,6 +177,41 @@ TEST_F(EventTest, GadgetKeyHandlerSeesKeysAfterWindowShortcuts) {
   EXPECT_EQ(keys, (std::vector<int>{0xFF0D, 'A' | ShortcutControl}));
 }
 
+TEST_F(EventTest, CanvasReportsPointerWheelAndKeys) {
+  int canvas = CanvasGadget(-1, 20, 20, 200, 150, CanvasKeyboard);
+  SetActiveWindow(window_);
+  Settle(300);
+  int x, y;
+  gdk_window_get_origin(gtk_widget_get_window(static_cast<GtkWidget*>(GadgetInnerNative(canvas))), &x, &y);
+  Process pointer;
+  ASSERT_TRUE(pointer.Start("xdotool", SplitArguments(
+      "mousemove " + std::to_string(x + 50) + " " + std::to_string(y + 40) + " mousedown 1 mousemove " +
+      std::to_string(x + 60) + " " + std::to_string(y + 45) + " mouseup 1 click 4 click 5 type é")));
+  std::vector<Event> seen;
+  auto canvasEvent = [&](int type) {
+    return std::find_if(seen.begin(), seen.end(), [&](const Event& e) { return e.gadget == canvas && e.type == type; });
+  };
+  WaitFor([&](const Event& e) { return e.gadget == canvas && e.type == GadgetInput; }, 8000, &seen);
+  pointer.Wait(5000);
+  auto down = canvasEvent(GadgetLeftButtonDown);
+  ASSERT_NE(down, seen.end());
+  EXPECT_EQ(down->x, 50);
+  EXPECT_EQ(down->y, 40);
+  auto drag = std::find_if(down, seen.end(), [&](const Event& e) { return e.type == GadgetMouseMove; });
+  ASSERT_NE(drag, seen.end());
+  EXPECT_EQ(drag->buttons, CanvasLeftButton);
+  EXPECT_NE(canvasEvent(GadgetLeftButtonUp), seen.end());
+  std::vector<int> wheel;
+  for (const Event& e : seen) {
+    if (e.gadget == canvas && e.type == GadgetMouseWheel) wheel.push_back(e.wheel);
+  }
+  EXPECT_EQ(wheel, (std::vector<int>{1, -1}));
+  auto typed = canvasEvent(GadgetInput);
+  ASSERT_NE(typed, seen.end());
+  EXPECT_EQ(typed->text, "\xC3\xA9");
+  EXPECT_NE(canvasEvent(GadgetKeyDown), seen.end());
+}
+
 TEST_F(EventTest, WindowStateChangesAreReported) {
   SetActiveWindow(window_);
   Settle(200);

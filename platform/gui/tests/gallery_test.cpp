@@ -100,6 +100,12 @@ TEST_F(GalleryTest, TextAndStateRoundTrip) {
   SetGadgetText(editor, "line 1\nline 2");
   EXPECT_EQ(GetGadgetText(editor), "line 1\nline 2");
   EXPECT_EQ(GetGadgetText(link), "a & b");
+  int picture = CreateImage(-1, 8, 8, 0xFF0000FF);
+  int imageButton = ButtonImageGadget(-1, 100, 0, 30, 30, -1);
+  EXPECT_EQ(GetGadgetAttribute(imageButton, GadgetImage), -1);
+  SetGadgetAttribute(imageButton, GadgetImage, picture);
+  EXPECT_EQ(GetGadgetAttribute(imageButton, GadgetImage), picture);
+  FreeImage(picture);
 
   struct StateRow { const char* name; int gadget; int set; int expected; };
   const StateRow rows[] = {
@@ -234,6 +240,8 @@ TEST_F(GalleryTest, PanelsScrollAreasContainersAndSplitters) {
   EXPECT_EQ(GetGadgetText(panel), "Second");
   Settle(200);
   EXPECT_GT(GetGadgetAttribute(panel, PanelItemWidth), 300);
+  EXPECT_GT(GetGadgetAttribute(panel, PanelTabHeight), 10);
+  EXPECT_EQ(GetGadgetAttribute(panel, PanelTabHeight) + GetGadgetAttribute(panel, PanelItemHeight), 300);
   EXPECT_GT(GetGadgetAttribute(panel, PanelItemHeight), 200);
   EXPECT_LT(GetGadgetAttribute(panel, PanelItemHeight), 300);
   RemoveGadgetItem(panel, 0);
