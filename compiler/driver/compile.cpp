@@ -81,6 +81,8 @@ void NoteAppPlugins() {
 
 // Steps up to the finished buffers; false when the road stops here.
 bool CompileProgram() {
+  // The script is about as long as the source: grow the buffer once.
+  MainCodeBuffer.Text.reserve(SourceText.size() + SourceText.size() / 2);
   OpenLauncher();
   CompileSourceFile(SourceText, Options.SourceFile, false);
   SourceText.clear();

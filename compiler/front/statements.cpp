@@ -358,8 +358,16 @@ constexpr StatementRow StatementTable[] = {
     {"XIncludeFile", CompileXIncludeFile, false},
 };
 
+// Lower-case first letters of the statement words: most names skip the search.
+constexpr uint32_t StatementInitials = [] {
+  uint32_t mask = 0;
+  for (const StatementRow& row : StatementTable) mask |= 1u << ((row.Word[0] | 0x20) - 'a');
+  return mask;
+}();
+
 const StatementRow* FindStatement(const std::string& word) {
   char first = char(word[0] | 0x20);
+  if (first < 'a' || first > 'z' || !(StatementInitials & (1u << (first - 'a')))) return nullptr;
   for (const StatementRow& row : StatementTable)
     if (row.Word.size() == word.size() && (row.Word[0] | 0x20) == first &&
         strncasecmp(row.Word.data(), word.c_str(), word.size()) == 0)
