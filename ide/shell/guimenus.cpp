@@ -52,6 +52,9 @@ void CreateMainMenu() {
   MenuPlan plan = MainMenuPlan();
   BuildMenu(plan);
   MarkCheckItems(MainMenu, plan);
+  ApplySourceMenuStates(MenuLists.SourceFacts ? MenuLists.SourceFacts() : SourceMenuFacts{});
+  // Without an active source nothing counts as code.
+  ApplyDebuggerMenuStates(MenuLists.DebuggerFacts ? MenuLists.DebuggerFacts() : DebuggerMenuFacts{.IsNonCode = true});
 }
 
 void CreatePopupMenus() {
@@ -87,6 +90,13 @@ void ShowMainToolbarByPreference() {
 void DisableMenuAndToolbarItem(int MenuItem, bool Disable) {
   pl::DisableMenuItem(MainMenu, MenuItem, Disable);
   if (MainToolbar != -1) pl::DisableToolbarButton(MainToolbar, MenuItem, Disable);
+}
+
+void ApplyDebuggerMenuStates(const DebuggerMenuFacts& Facts) {
+  MenuStates states = DebuggerMenuStates(Facts);
+  for (auto [item, checked] : states.Checks) pl::SetMenuItemState(MainMenu, item, checked);
+  if (MainToolbar != -1) pl::SetToolbarButtonState(MainToolbar, DebuggerCommand, Facts.DebuggerOn);
+  for (const MenuItemState& state : states.Enable) DisableMenuAndToolbarItem(state.Item, state.Disabled);
 }
 
 void ApplySourceMenuStates(const SourceMenuFacts& Facts) {

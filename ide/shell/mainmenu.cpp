@@ -207,3 +207,33 @@ MenuStates SourceMenuStates(const SourceMenuFacts& Facts) {
   set({60}, nonCode || !Facts.IsProjectOpen);
   return states;
 }
+
+MenuStates DebuggerMenuStates(const DebuggerMenuFacts& Facts) {
+  MenuStates states;
+  auto range = [&](int first, int last, bool disabled) {
+    for (int item = first; item <= last; item++) states.Enable.push_back({item, disabled});
+  };
+  states.Checks.push_back({61, Facts.DebuggerOn});
+  if (Facts.HasDebugger && Facts.ProgramState != -1) {
+    bool running = Facts.ProgramState == -2 || Facts.ProgramState == 0;
+    bool ended = Facts.ProgramState == 5 || Facts.ProgramState == 6;
+    range(62, 62, !running);
+    range(63, 67, running || ended);
+    range(84, 84, !Facts.HasPurifier);
+    for (int item : {68, 71}) range(item, item, false);
+    range(76, 83, false);
+  } else if (Facts.HasDebugger || Facts.DebuggerOn) {
+    range(61, 61, false);
+    range(62, 67, true);
+    range(71, 71, true);
+    range(76, 84, true);
+  } else {
+    for (int item : {61, 69, 70}) range(item, item, Facts.IsNonCode);
+    range(62, 67, true);
+    range(71, 72, true);
+    range(76, 84, true);
+  }
+  bool onSource = Facts.HasActiveSource && !Facts.IsProjectTab;
+  for (int item : {69, 70, 75}) range(item, item, !onSource);
+  return states;
+}

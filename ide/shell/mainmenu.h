@@ -26,14 +26,6 @@ constexpr int FirstRecentFileItem = 164, FirstDefaultTargetItem = 567, FirstBuil
               FirstExternalToolItem = 365, FirstHelpFileItem = 466, FirstSourceListItem = 1791;
 constexpr int MaxMenuTargets = 100;
 
-// What the dynamic parts of the menus list; the owning subsystems fill these in.
-struct MenuSources {
-  std::function<std::string(int Entry)> RecentFileMenuText;  // entry 1..200, "" when empty
-  std::function<std::vector<std::pair<std::string, bool>>()> ProjectTargets;  // name, is default; empty without a project
-  std::function<std::vector<std::string>()> ExternalToolMenuTexts;
-  std::function<std::vector<std::string>()> HelpFileMenuTexts;
-};
-extern MenuSources MenuLists;
 
 // "Text" or "Text\tShortcut" for a command, with its icon unless it is a check item.
 MenuEntry CommandMenuEntry(int Command, const std::string& Text);
@@ -56,3 +48,25 @@ struct MenuStates {
   std::vector<std::pair<int, bool>> Checks;
 };
 MenuStates SourceMenuStates(const SourceMenuFacts& Facts);
+
+// The facts the Debugger menu depends on.
+struct DebuggerMenuFacts {
+  bool HasActiveSource = false, IsProjectTab = false, IsNonCode = false;
+  bool DebuggerOn = false;         // the active compile target's debugger option
+  bool HasDebugger = false;        // a debugger runs for the active source
+  int ProgramState = -1;           // its program: -1 none, -2 and 0 running, 5 and 6 ended, else stopped
+  bool HasPurifier = false;        // the program reported the purifier at its start
+};
+// The Debugger menu's states; the check of 61 is the first entry of Checks.
+MenuStates DebuggerMenuStates(const DebuggerMenuFacts& Facts);
+
+// What the dynamic parts of the menus list; the owning subsystems fill these in.
+struct MenuSources {
+  std::function<std::string(int Entry)> RecentFileMenuText;  // entry 1..200, "" when empty
+  std::function<std::vector<std::pair<std::string, bool>>()> ProjectTargets;  // name, is default; empty without a project
+  std::function<std::vector<std::string>()> ExternalToolMenuTexts;
+  std::function<std::vector<std::string>()> HelpFileMenuTexts;
+  std::function<SourceMenuFacts()> SourceFacts;      // of the active source
+  std::function<DebuggerMenuFacts()> DebuggerFacts;
+};
+extern MenuSources MenuLists;

@@ -40,6 +40,8 @@ void ShowMainToolbarByPreference();
 void DisableMenuAndToolbarItem(int MenuItem, bool Disable);
 // Enables, disables and checks the items that follow the active source (UpdateSourceMenuStates).
 void ApplySourceMenuStates(const SourceMenuFacts& Facts);
+// The same for the Debugger menu and the debugger toolbar button (UpdateDebuggerMenuStates).
+void ApplyDebuggerMenuStates(const DebuggerMenuFacts& Facts);
 
 void ShowSplashScreen();
 void CloseSplashWindow();

@@ -23,6 +23,13 @@ struct MenusTest : testing::Test {
   }
 };
 
+bool DisabledIn(const MenuStates& states, int item) {
+  bool result = false;
+  for (const MenuItemState& state : states.Enable)
+    if (state.Item == item) result = state.Disabled;  // the last setting wins
+  return result;
+}
+
 const MenuEntry* FindItem(const MenuPlan& plan, int item) {
   for (const MenuEntry& entry : plan)
     if (entry.Item == item) return &entry;
@@ -86,21 +93,15 @@ TEST_F(MenusTest, AtMostAHundredTargets) {
 }
 
 TEST_F(MenusTest, StatesFollowTheActiveSource) {
-  auto disabled = [](const MenuStates& states, int item) {
-    bool result = false;
-    for (const MenuItemState& state : states.Enable)
-      if (state.Item == item) result = state.Disabled;  // the last setting wins
-    return result;
-  };
   SourceMenuFacts project{.HasActiveSource = true, .IsProjectTab = true, .IsProjectOpen = true};
   MenuStates states = SourceMenuStates(project);
-  for (int item : {2, 3, 6, 9, 10, 11, 12, 13, 18, 27, 38}) EXPECT_TRUE(disabled(states, item)) << item;
-  EXPECT_FALSE(disabled(states, 43));
+  for (int item : {2, 3, 6, 9, 10, 11, 12, 13, 18, 27, 38}) EXPECT_TRUE(DisabledIn(states, item)) << item;
+  EXPECT_FALSE(DisabledIn(states, 43));
   SourceMenuFacts code{.HasActiveSource = true, .IsNamed = true, .NewLine = 0};
   states = SourceMenuStates(code);
-  EXPECT_TRUE(disabled(states, 60));  // no project: never Build all Targets
-  EXPECT_FALSE(disabled(states, 52));
-  EXPECT_TRUE(disabled(states, 8));  // not modified
+  EXPECT_TRUE(DisabledIn(states, 60));  // no project: never Build all Targets
+  EXPECT_FALSE(DisabledIn(states, 52));
+  EXPECT_TRUE(DisabledIn(states, 8));  // not modified
   EXPECT_EQ(states.Checks[2], std::make_pair(11, true));
   EXPECT_TRUE(SourceMenuStates({}).Enable.empty());
 }
@@ -155,6 +156,31 @@ TEST_F(MenusTest, StatusMessageHoldRule) {
   std::this_thread::sleep_for(std::chrono::milliseconds(40));
   ShowStatusMessage("after", 0);
   EXPECT_EQ(shown, "after");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DebuggerMenu, StatesFollowTheProgram) {
+  struct Row {
+    const char* Name;
+    DebuggerMenuFacts Facts;
+    std::vector<int> Enabled, Disabled;
+  } rows[] = {
+      {"running", {.HasActiveSource = true, .HasDebugger = true, .ProgramState = 0}, {62, 68, 76, 69}, {63, 67, 84}},
+      {"stopped", {.HasActiveSource = true, .HasDebugger = true, .ProgramState = 3, .HasPurifier = true}, {63, 67, 84}, {62}},
+      {"ended", {.HasActiveSource = true, .HasDebugger = true, .ProgramState = 6}, {68}, {62, 63, 67}},
+      {"debugger on, no program", {.HasActiveSource = true, .DebuggerOn = true}, {61, 69}, {62, 71, 84}},
+      {"off, not code", {.HasActiveSource = true, .IsNonCode = true}, {69, 75}, {61, 62, 72, 84}},
+      {"project tab", {.HasActiveSource = true, .IsProjectTab = true}, {61}, {69, 70, 75}},
+  };
+  for (const Row& row : rows) {
+    MenuStates states = DebuggerMenuStates(row.Facts);
+    for (int item : row.Enabled) EXPECT_FALSE(DisabledIn(states, item)) << row.Name << " " << item;
+    for (int item : row.Disabled) EXPECT_TRUE(DisabledIn(states, item)) << row.Name << " " << item;
+    EXPECT_EQ(states.Checks.front(), std::make_pair(61, row.Facts.DebuggerOn)) << row.Name;
+  }
 }
 
 }  // namespace
