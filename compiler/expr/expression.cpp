@@ -27,6 +27,7 @@ struct ExpressionContext {
   int Class = ClassInteger;       // arithmetic in force
   bool ComparisonsAllowed = false;
   int PendingOperands = 0;        // levels holding a left operand
+  bool InConcatenation = false;   // a string concatenation is in progress
 };
 ExpressionContext Context;
 
@@ -111,6 +112,8 @@ Operand ParseConcatenation(Operand left) {
   };
   Operand pending = left;
   if (!pending.IsPendingLiteral) chain = pending.Text, pending = Operand();
+  bool wasConcatenating = Context.InConcatenation;
+  Context.InConcatenation = true;
   while (LevelOf('+') == 3 && !ErrorPending()) {
     Operand right = ParseFull(4);
     if (right.IsString()) {
@@ -132,6 +135,7 @@ Operand ParseConcatenation(Operand left) {
       pending = Operand();
     }
   }
+  Context.InConcatenation = wasConcatenating;
   Operand result;
   result.Kind = KindString;
   if (chain.empty()) {
@@ -186,6 +190,7 @@ Operand VariableOperand(const std::string& word, int type) {
 }
 
 Operand ParseParenthesis() {
+  if (Context.InConcatenation) return SetError(245), Operand();
   Operand inner = ParseFull(1);
   if (ErrorPending()) return inner;
   if (Tokens.TokenOperator != ')') return SetError(6), inner;
