@@ -71,6 +71,7 @@ struct Event {
   int timer = -1;
   std::string data;        // Drop: local paths joined by LF, or the text
   bool dropIsText = false;
+  int dropPrivateType = 0; // a private drag (DragPrivate): its type; 0 for files and text
   int x = 0, y = 0;        // canvas pointer; drop position in the target
   int wheel = 0;
   int key = 0;             // canvas: X keysym

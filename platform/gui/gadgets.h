@@ -181,6 +181,11 @@ void FreezeGadget(int gadget, bool freeze);
 void DragFiles(int gadget, const std::string& pathsSeparatedByLf);
 void DragText(int gadget, const std::string& text);
 void EnableGadgetDrop(int gadget, bool files, bool text);
+// Private drags stay inside the IDE: a drag carrying a type number (> 0) that only
+// gadgets accepting that type take. On such a drop on a list or tree, the row
+// under the pointer is selected before the Drop event (none: nothing selected).
+void DragPrivate(int gadget, int type);
+void EnablePrivateDrop(int gadget, int type, bool enable = true);
 
 void* GadgetNative(int gadget);    // the outer GtkWidget* as placed in its parent
 void* GadgetInnerNative(int gadget);   // the widget doing the work (e.g. the tree view)

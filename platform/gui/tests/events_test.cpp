@@ -287,5 +287,41 @@ TEST_F(EventTest, FilesDraggedFromAListDropOnAWindow) {
   CloseWindow(target);
 }
 
+// A row dragged inside its own list with a private type: the row under the drop
+// is current when the Drop event arrives.
+TEST_F(EventTest, PrivateDragsReorderInsideAList) {
+  int list = ListIconGadget(-1, 10, 10, 250, 200, "Tool", 200);
+  for (const char* name : {"first", "second", "third", "fourth"}) AddGadgetItem(list, -1, name);
+  EnablePrivateDrop(list, 3);
+  BindGadgetEvent(list, [&](const Event&) { DragPrivate(list, 3); }, GadgetDragStart);
+  SetActiveWindow(window_);
+  Settle(400);
+  GtkTreeView* view = GTK_TREE_VIEW(GadgetInnerNative(list));
+  int x, y;
+  gdk_window_get_origin(gtk_tree_view_get_bin_window(view), &x, &y);
+  GdkRectangle row;
+  GtkTreePath* last = gtk_tree_path_new_from_indices(3, -1);
+  gtk_tree_view_get_cell_area(view, last, nullptr, &row);
+  gtk_tree_path_free(last);
+  int fromY = y + row.height / 2, toY = y + 3 * row.height + row.height / 2;
+  std::string script = "mousemove " + std::to_string(x + 30) + " " + std::to_string(fromY) + " sleep 0.2 mousedown 1 sleep 0.2";
+  for (int step = 1; step <= 8; ++step) {
+    script += " mousemove " + std::to_string(x + 30) + " " + std::to_string(fromY + (toY - fromY) * step / 8) + " sleep 0.05";
+  }
+  script += " sleep 0.3 mouseup 1";
+  Process pointer;
+  ASSERT_TRUE(pointer.Start("xdotool", SplitArguments(script)));
+  Event drop;
+  bool dropped = WaitFor([&](const Event& e) {
+    if (e.kind == EventKind::Drop) drop = e;
+    return e.kind == EventKind::Drop;
+  }, 8000);
+  pointer.Wait(5000);
+  ASSERT_TRUE(dropped);
+  EXPECT_EQ(drop.gadget, list);
+  EXPECT_EQ(drop.dropPrivateType, 3);
+  EXPECT_EQ(GetGadgetState(list), 3) << "the row under the drop";
+}
+
 }  // namespace
 }  // namespace pl
