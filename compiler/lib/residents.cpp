@@ -265,12 +265,12 @@ int ResidentVersion(uint32_t tag) {
 }
 
 template <typename T>
-void MarkResident(std::vector<T>& records) {
+void MarkResident(std::deque<T>& records) {
   for (T& record : records) record.IsResident = true;
 }
 
 template <typename T>
-void Append(std::vector<T>& to, std::vector<T>& from) {
+void Append(std::deque<T>& to, std::deque<T>& from) {
   for (T& record : from) to.push_back(std::move(record));
 }
 
@@ -441,7 +441,7 @@ void WritePrototype(std::string& out, const ResidentPrototype& p) {
 }
 
 template <typename T, typename Writer>
-void WriteSection(std::string& out, const char* tag, const std::vector<T>& records, Writer write) {
+void WriteSection(std::string& out, const char* tag, const std::deque<T>& records, Writer write) {
   std::string data;
   for (const T& record : records)
     if (!record.IsResident) write(data, record);

@@ -4,6 +4,7 @@
 // not resident (those the compiled source declared) as a version-9 file.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -86,11 +87,12 @@ struct ResidentPrototype {
   bool IsResident = false;
 };
 
+// Deques: records never move, so bound structure pointers stay valid as files are added.
 struct ResidentDeclarations {
-  std::vector<ResidentStructure> Structures;
-  std::vector<ResidentConstant> Constants;
-  std::vector<ResidentMacro> Macros;
-  std::vector<ResidentPrototype> Prototypes;
+  std::deque<ResidentStructure> Structures;
+  std::deque<ResidentConstant> Constants;
+  std::deque<ResidentMacro> Macros;
+  std::deque<ResidentPrototype> Prototypes;
 };
 // Everything loaded from the installation, then what the source adds for "-r".
 extern ResidentDeclarations ResidentTables;

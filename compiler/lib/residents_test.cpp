@@ -1,9 +1,12 @@
 // Resident and import files: round trips through the writer, the older layouts,
 // the constant kinds, and files cut short at every byte.
+#include "base/options.h"
 #include "lib/binary_image.h"
+#include "lib/descriptors.h"
 #include "lib/imports.h"
 #include "lib/residents.h"
 #include <cstring>
+#include <sys/stat.h>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -107,6 +110,35 @@ TEST(ResidentFiles, ReadsTheFixedRecordLayoutOfVersionFive) {
   EXPECT_EQ(v.Offset, 4);
   EXPECT_EQ(v.FixedCount, -1);
   EXPECT_EQ(back.Structures[0].LargestAlignment, 4);
+}
+
+TEST(ResidentFiles, FolderSkipsTheIgnoredFileAndBindsLaterStructures) {
+  char pattern[] = "/tmp/residentsXXXXXX";
+  std::string home = std::string(mkdtemp(pattern)) + "/";
+  mkdir((home + "residents").c_str(), 0700);
+  ResidentDeclarations outer, inner, ignored;
+  ResidentStructure box{"Box", 8};
+  box.Fields = {{"inside", 7, 0, "Inner", 0, 8, -1}};
+  outer.Structures = {box};
+  inner.Structures = {ResidentStructure{"Inner", 8}};
+  ignored.Constants = {{"Skipped", ResidentConstantKind::Integer, 1}};
+  std::ofstream(home + "residents/a_outer.res", std::ios::binary) << ResidentFileImage(outer);
+  std::ofstream(home + "residents/z_inner.res", std::ios::binary) << ResidentFileImage(inner);
+  std::ofstream(home + "residents/Skip.res", std::ios::binary) << ResidentFileImage(ignored);
+  std::string savedHome = HomeDirectory;
+  HomeDirectory = home, Options.IgnoreResident = "skip.RES";
+  InitLibraryFolderLists();
+  InitResidents();
+  ScanLibraryFolder("residents/", FolderMode::Residents, 114);
+  BindResidents();
+  HomeDirectory = savedHome, Options.IgnoreResident.clear();
+  EXPECT_TRUE(ResidentTables.Constants.empty());
+  const ResidentStructure* loaded = FindResidentStructure("box");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->IsResident);
+  EXPECT_EQ(loaded->Fields[0].Structure, FindResidentStructure("Inner"));
+  EXPECT_NE(loaded->Fields[0].Structure, nullptr);
+  std::system(("rm -rf '" + home + "'").c_str());
 }
 
 std::string ImportImage() {

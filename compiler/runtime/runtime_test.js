@@ -11,7 +11,7 @@ const messages = [];
 const context = vm.createContext({ window: { mallowDebug: (m) => messages.push(m) } });
 context.mallow = {};
 for (const file of ['SystemBase/base.js', 'Array/array.js', 'LinkedList/list.js', 'Map/map.js', 'Sort/sort.js',
-                    'String/string.js', 'Math/math.js', 'Date/date.js', 'DebugOutput/debugoutput.js'])
+                    'String/string.js', 'Math/math.js', 'Date/date.js', 'DebugOutput/debugoutput.js', 'Runtime/runtime.js'])
   vm.runInContext(fs.readFileSync(path.join(source, 'libraries', file), 'utf8'), context, { filename: file });
 vm.runInContext(fs.readFileSync(path.join(source, 'runtime', 'debug.js'), 'utf8'), context);
 vm.runInContext('function s_long() { this._l = 0; } s_long.prototype.copy = function (d) { d._l = this._l; };' +
@@ -100,6 +100,15 @@ const tests = {
     assert.strictEqual(run('mallow_FormatDate("%yyyy-%mm-%dd %hh:%ii:%ss", mallow_AddDate(d, 0, 1))'), '2025-03-01 13:05:09');
     assert.strictEqual(run('mallow_ParseDate("%dd/%mm/%yyyy", "29/02/2024")'), run('mallow_Date(2024, 2, 29, 0, 0, 0)'));
     assert.strictEqual(run('mallow_ParseDate("%dd/%mm/%yyyy", "29-02-2024")'), -1);
+  },
+  runtimeItems() {
+    run('var v_count = 3; function f_twice(x) { return 2 * x; }' +
+        'mallow_Runtime_AddVariable("count", "v_count"); mallow_Runtime_AddProcedure("Twice()", "f_twice");' +
+        'mallow_Runtime_AddString("#Name", "mw"); mallow_Runtime_AddDouble("#Half", 0.5);');
+    assert.deepStrictEqual(run('[mallow_IsRuntime("count"), mallow_IsRuntime("nothing"), mallow_GetRuntimeInteger("count"),' +
+                               'mallow_GetRuntimeString("#Name"), mallow_GetRuntimeDouble("#Half"), mallow_GetRuntimeProcedure("Twice()")(4),' +
+                               'mallow_SetRuntimeInteger("count", 9), v_count, mallow_SetRuntimeInteger("#Half", 1), mallow_SetRuntimeInteger("Twice()", 1)]'),
+                           [1, 0, 3, 'mw', 0.5, 8, 1, 9, 0, 0]);
   },
   debugMessages() {
     messages.length = 0;

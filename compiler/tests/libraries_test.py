@@ -56,6 +56,17 @@ def test_script_holds_the_base_once_and_the_used_libraries():
         check(script.index("function mallow_Str(") < script.index("MallowLaunch"), "libraries in the head")
 
 
+def test_resident_file_written_with_r():
+    with scratch() as d:
+        write(d, "a.mw", "x = 1\n")
+        code, out = run(["a.mw", "-r", "out.res"], cwd=d)
+        expect_equal(code, 0, out)
+        check("Resident 'out.res' created." in out or "out.res' created." in out, out)
+        image = open(os.path.join(d, "out.res"), "rb").read()
+        expect_equal(image[:12], b"VROT\0\0\0\x009SER", "magic and version")
+        expect_equal([image[12 + 8 * i:16 + 8 * i] for i in range(4)], [b"TCRS", b"TSNC", b"RCAM", b"TORP"], "sections")
+
+
 def test_subsystem_descriptor_shadows_the_installation():
     with scratch() as d:
         home = os.path.join(d, "home")

@@ -53,6 +53,14 @@ PROGRAMS = [
     ("numbers", 'x = 7 / 2\nd.d = 7 / 2\nb.b = 300\n! mallow.debug.Print(v_x + "|" + v_d + "|" + v_b);\n'
                 '! mallow.debug.Print(mallow_BankerRound(2.5) + mallow_BankerRound(3.5));\n',
      ["3|3.5|44", "6"]),
+    # A debug build loads the Array, Date, String and Map libraries whatever the program uses.
+    ("libraries", '! var m = mallow_NewMap(function () { this._s = ""; }, true);\n'
+                  '! mallow_GetMapElement(m, "k")._s = mallow_UCase("value");\n'
+                  '! mallow.debug.Print(mallow_MapSize(m) + ":" + mallow_GetMapElement(m, "k")._s);\n'
+                  '! mallow.debug.Print(mallow_FormatDate("%yyyy-%mm-%dd", mallow_Date(2026, 12, 18, 0, 0, 0)));\n'
+                  '! var a = new mallow_SysArray(); mallow_Dim(a, 5, [2], null); a.array[2] = 5;\n'
+                  '! mallow.debug.Print(mallow_ArraySize(a) + a.array[2]);\n',
+     ["1:VALUE", "2026-12-18", "7"]),
 ]
 
 
