@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "mainwindow.h"
 #include "platform/gui/events.h"
@@ -62,6 +63,8 @@ TEST(MainWindow, StartsReadyShowsEverythingAndQuitsCleanly) {
       EXPECT_EQ(pl::CountGadgetItems(GADGET_ErrorLog), 1);
       EXPECT_EQ(pl::GetGadgetItemText(GADGET_ErrorLog, 0), "Welcome aboard !");
       TakeScreenshot(std::string(SCREENSHOT_FOLDER) + "/main-window.png");
+      std::ofstream(home + "run.js") << "compiled";
+      RegisterTemporaryFile(home + "run.js");
       pl::Event close;
       close.kind = pl::EventKind::CloseWindow;
       close.window = WINDOW_Main;
@@ -73,6 +76,7 @@ TEST(MainWindow, StartsReadyShowsEverythingAndQuitsCleanly) {
   EXPECT_TRUE(sawSplash);
   EXPECT_TRUE(checked);
   EXPECT_TRUE(std::filesystem::exists(home + "session.prefs"));
+  EXPECT_FALSE(std::filesystem::exists(home + "run.js"));
   EXPECT_FALSE(pl::IsWindow(WINDOW_Main));
   ASSERT_GT(compilerPid, 0);
   EXPECT_FALSE(pl::ProcessExists(compilerPid));
