@@ -1,5 +1,6 @@
 // Variable table of one compilation, in declaration order for the script head.
 #include "decl/variables.h"
+#include "decl/names.h"
 #include "base/errors.h"
 #include "emit/output.h"
 #include "front/tokenizer.h"
@@ -10,22 +11,6 @@
 #include <vector>
 
 namespace {
-// Names compare without letter case; lookups need no lower-case copy.
-struct CaseBlindHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view name) const {
-    size_t h = 0;
-    for (char c : name) h = h * 65599 + size_t(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return h;
-  }
-};
-struct CaseBlindEqual {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-  }
-};
-
 std::vector<std::unique_ptr<VariableRecord>> Variables;   // declaration order
 std::unordered_map<std::string, VariableRecord*, CaseBlindHash, CaseBlindEqual> VariablesByKey;
 

@@ -4,6 +4,7 @@
 #include "driver/command_line.h"
 #include "base/catalog.h"
 #include "base/options.h"
+#include "decl/constants.h"
 #include <cstdio>
 #include <iterator>
 #include <strings.h>
@@ -20,10 +21,10 @@ struct SwitchRow {
 
 bool ConstantRefused = false;   // a "-t" definition was refused
 bool VersionAsked = false;      // "-v" was given
+std::string SwitchText;         // the switch being applied, as written
 
-bool AddConstantDefinition(const std::string& definition) {
-  size_t equal = definition.find('=');
-  if (equal == std::string::npos || equal == 0) return false;
+bool AddConstantDefinition(const std::string& optionText, const std::string& definition) {
+  if (!CheckConstantDefinition(optionText, definition, Options.Standby)) return false;
   Options.ConstantDefinitions.push_back(definition);
   return true;
 }
@@ -47,7 +48,7 @@ constexpr SwitchRow Switches[] = {
     {"-vb", "--verbose", false, [](const std::string&) { Options.Verbose = true; }},
     {"-ir", "--ignoreresident", true, [](const std::string& v) { Options.IgnoreResident = v; }},
     {"-t", "--constant", true,
-     [](const std::string& v) { ConstantRefused = !AddConstantDefinition(v); }},
+     [](const std::string& v) { ConstantRefused = !AddConstantDefinition(SwitchText, v); }},
     {"-g", "--language", true,
      [](const std::string& v) { Options.Language = v, LoadErrorCatalog(v); }},
     {"-n", "--icon", true, [](const std::string& v) { Options.IconFile = v; }},
@@ -212,6 +213,7 @@ int ParseCompilerOptions(int argc, char** argv) {
       }
       value = argv[++i];
     }
+    SwitchText = argument;
     row->Apply(value);
     if (ConstantRefused) return 0;
   }

@@ -8,6 +8,7 @@
 #include "base/options.h"
 #include "base/process.h"
 #include "base/protocol.h"
+#include "decl/constants.h"
 #include "decl/variables.h"
 #include "emit/output.h"
 #include "emit/script.h"
@@ -83,6 +84,8 @@ void NoteAppPlugins() {
 bool CompileProgram() {
   // The script is about as long as the source: grow the buffer once.
   MainCodeBuffer.Text.reserve(SourceText.size() + SourceText.size() / 2);
+  SetBuiltinConstants();
+  DeclareDefinedConstants();
   OpenLauncher();
   CompileSourceFile(SourceText, Options.SourceFile, false);
   SourceText.clear();

@@ -6,6 +6,7 @@
 #include "base/errors.h"
 #include "base/files.h"
 #include "base/options.h"
+#include "decl/constants.h"
 #include "decl/variables.h"
 #include "emit/literals.h"
 #include "expr/expression.h"
@@ -33,6 +34,7 @@ void ResetAllModules() {
   ResetEmissionState();
   ResetExpressionState();
   ResetVariables();
+  ResetConstants();
   ResetStringLiterals();
   ResetParserState();
   ResetAppPlugins();

@@ -5,6 +5,7 @@
 #include "base/files.h"
 #include "base/options.h"
 #include "base/protocol.h"
+#include "decl/constants.h"
 #include "driver/compile.h"
 #include "driver/modules.h"
 #include "lib/descriptors.h"
@@ -50,7 +51,10 @@ constexpr CommandRow Commands[] = {
     {"ICON", [](const std::string& v) { SetText(Options.IconFile, v); }},
     {"TARGET", [](const std::string& v) { SetText(Options.OutputFile, v); }},
     {"LINKER", [](const std::string&) {}},
-    {"CONSTANT", [](const std::string& v) { Options.ConstantDefinitions.push_back(v); }},
+    {"CONSTANT",
+     [](const std::string& v) {
+       if (CheckConstantDefinition("CONSTANT", v, true)) Options.ConstantDefinitions.push_back(v);
+     }},
     {"COMPILE", [](const std::string& v) { HandleCompileCommand(v); }},
     {"IMPORTLIST", [](const std::string&) { AnswerList(ImportListLines()); }},
     {"FUNCTIONLIST", [](const std::string&) { AnswerList(FunctionListLines()); }},
@@ -58,7 +62,7 @@ constexpr CommandRow Commands[] = {
     {"STRUCTURE", AnswerComplete},
     {"INTERFACELIST", AnswerEmptyList},
     {"INTERFACE", AnswerComplete},
-    {"CONSTANTLIST", AnswerEmptyList},
+    {"CONSTANTLIST", [](const std::string&) { AnswerConstantList(); }},
     {"HELPDIRECTORY", AnswerHelpDirectory},
     {"JAVASCRIPTNAME", [](const std::string& v) { SetText(Options.JavaScriptFile, v); }},
     {"JAVASCRIPTLIBRARYPATH", [](const std::string& v) { SetText(Options.LibraryPath, v); }},

@@ -5,6 +5,7 @@
 #include "expr/expression.h"
 #include "lib/descriptors.h"
 #include "base/errors.h"
+#include "decl/constants.h"
 #include "decl/variables.h"
 #include "emit/literals.h"
 #include "emit/output.h"
@@ -116,6 +117,7 @@ Operand ParseConcatenation(Operand left) {
   Context.InConcatenation = true;
   while (LevelOf('+') == 3 && !ErrorPending()) {
     Operand right = ParseFull(4);
+    if (right.IsPendingLiteral && right.LiteralText == NullStringMarker) right.LiteralText.clear();
     if (right.IsString()) {
       if (right.IsPendingLiteral && pending.IsPendingLiteral) {
         if (pending.LiteralText.size() + right.LiteralText.size() > LiteralLimit) return SetError(252), left;
@@ -248,7 +250,7 @@ Operand ParseOperandFromToken() {
     if (op == '#') {
       ReadToken();
       if (Tokens.TokenText.empty()) return SetError(64), o;
-      return SetCompileErrorFormatted(60, {Tokens.TokenText}), o;
+      return ConstantOperand(Tokens.TokenText);
     }
     return SetError(1), o;
   }
@@ -573,7 +575,7 @@ bool CompileExpression(unsigned options, int numericClass, ExpressionResult& out
   Context.PendingOperands = 0;
   out = ParseFull(1);
   if (out.Kind == KindNone && !ErrorPending()) SetError(1);
-  PoolLiteral(out);
+  if (!(options & ExprKeepLiteral)) PoolLiteral(out);
   if (!ErrorPending()) {
     if ((options & ExprIntegerOnly) && (out.IsString() || out.IsFloat())) SetError(146);
     else if ((options & ExprNumericOnly) && out.IsString()) SetError(146);

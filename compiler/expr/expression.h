@@ -35,6 +35,7 @@ enum : unsigned {
   ExprIntegerOnly = 0x8,       // a string or floating result is error 146
   ExprStringOnly = 0x100,      // a non-string result is error 13
   ExprWholeStatement = 0x80,   // anything left before the statement's end is error 4
+  ExprKeepLiteral = 0x1000,    // a literal result stays pending (not pooled): constant declarations
 };
 
 // Compiles one expression starting at the current token (its first token already

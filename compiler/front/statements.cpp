@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "base/options.h"
 #include "emit/output.h"
+#include "decl/constants.h"
 #include "expr/expression.h"
 #include "front/reader.h"
 #include "front/tokenizer.h"
@@ -431,6 +432,7 @@ void CompileStatement() {
   const char* statementStart = SourceCursor;
   if (!IsStatementStart(*SourceCursor)) return SetError(1);
   if (*SourceCursor == '!') return CompileInlineJavaScript(SourceCursor);
+  if (*SourceCursor == '#') return WritePreprocessedStatement(statementStart), CompileConstantStatement();
   Tokens.TokenOperator = 1;
   Tokens.OperatorPrecedence = 0;
   Tokens.ReadingFirstWord = true;

@@ -1,0 +1,250 @@
+// Constant table of one compilation in declaration order (the standby list
+// answers in that order), the built-in constants and "name=value" definitions.
+#include "decl/constants.h"
+#include "base/errors.h"
+#include "base/options.h"
+#include "base/protocol.h"
+#include "decl/names.h"
+#include "emit/literals.h"
+#include "emit/output.h"
+#include "expr/numbers.h"
+#include "front/tokenizer.h"
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+std::vector<std::unique_ptr<ConstantRecord>> Constants;   // declaration order
+std::unordered_map<std::string, ConstantRecord*, CaseBlindHash, CaseBlindEqual> ConstantsByName;
+
+// Names a definition may not use (letter case ignored); the empty name too.
+constexpr const char* BuiltinConstantNames[] = {
+    "TQ_Compiler_OS", "TQ_Compiler_Processor", "TQ_Compiler_Backend", "TQ_Compiler_Date",
+    "TQ_Compiler_Debugger", "TQ_Compiler_LineNumbering", "TQ_Compiler_Optimizer", "TQ_Compiler_Line",
+    "TQ_Compiler_EnumerationValue", "TQ_Compiler_InlineJavaScript", "TQ_Compiler_32Bit",
+    "TQ_Compiler_64Bit", "TQ_Compiler_ExecutableFormat", "TQ_Compiler_InlineAssembly",
+    "TQ_Compiler_Unicode", "TQ_Compiler_Thread", "TQ_Compiler_Version", "TQ_Compiler_File",
+    "TQ_Compiler_FilePath", "TQ_Compiler_Filename", "TQ_Compiler_Home", "TQ_Compiler_Procedure",
+    "TQ_Compiler_Module", "TQ_Compiler_EnableExplicit", "TQ_Compiler_IsMainFile",
+    "TQ_Compiler_IsIncludeFile", "TQ_Compiler_DPIAware", "Null$", ""};
+
+bool IsBuiltinName(std::string_view name) {
+  for (const char* builtin : BuiltinConstantNames)
+    if (CaseBlindEqual()(name, builtin)) return true;
+  return false;
+}
+
+bool SameValue(const ConstantRecord& c, const ExpressionResult& v) {
+  if (v.IsString()) return (c.Flags & ConstString) && c.Text == v.LiteralText;
+  if (v.IsFloat()) return (c.Flags & ConstDouble) && c.DoubleValue == v.FloatValue;
+  return !(c.Flags & (ConstString | ConstDouble)) && c.IntValue == v.IntValue;
+}
+
+void StoreValue(ConstantRecord& c, const ExpressionResult& v) {
+  c.Flags &= ~(ConstString | ConstDouble);
+  if (v.IsString()) c.Flags |= ConstString, c.Text = v.LiteralText;
+  else if (v.IsFloat()) c.Flags |= ConstDouble, c.DoubleValue = v.FloatValue;
+  else c.IntValue = v.IntValue;
+}
+
+ExpressionResult IntegerValue(int64_t n) {
+  ExpressionResult v;
+  v.Kind = KindConstant;
+  v.IntValue = n;
+  v.FloatValue = double(n);
+  return v;
+}
+
+ExpressionResult TextValue(const std::string& text) {
+  ExpressionResult v;
+  v.Kind = KindString;
+  v.IsPendingLiteral = true;
+  v.LiteralText = text;
+  return v;
+}
+
+ExpressionResult DoubleValue(double x) {
+  ExpressionResult v;
+  v.Kind = KindConstant;
+  v.TypeFlags = FlagFloat | FlagDouble;
+  v.FloatValue = x;
+  return v;
+}
+
+ConstantRecord* DeclareBuiltin(const char* name, const ExpressionResult& value) {
+  ConstantRecord* c = DeclareConstant(name, value);
+  if (c) c->Flags |= ConstBuiltin;
+  return c;
+}
+
+// Local date and time as seconds since 1970, counted as if local time were UTC.
+int64_t LocalSecondsNow() {
+  time_t now = time(nullptr);
+  struct tm local;
+  localtime_r(&now, &local);
+  return int64_t(now) + local.tm_gmtoff;
+}
+
+// The value of a definition's text after '=': a number when it is one.
+bool ParseDefinitionValue(const std::string& text, ExpressionResult& value) {
+  size_t i = text[0] == '+' || text[0] == '-' ? 1 : 0;
+  int dots = 0;
+  bool numeric = !text.empty();
+  for (size_t k = i; k < text.size() && numeric; ++k)
+    if (text[k] == '.') numeric = ++dots <= 1;
+    else numeric = IsDigit(text[k]);
+  if (!numeric) return value = TextValue(text), true;
+  if (i == text.size()) return value = IntegerValue(0), true;   // a sign alone
+  if (dots) return value = DoubleValue(std::strtod(text.c_str(), nullptr)), true;
+  errno = 0;
+  long long n = std::strtoll(text.c_str(), nullptr, 10);
+  if (errno == ERANGE) return false;   // refused rather than wrapped
+  return value = IntegerValue(n), true;
+}
+
+// A text as one field of a protocol line.
+std::string ListedText(const std::string& text) {
+  if (text == NullStringMarker) return "";
+  std::string out;
+  for (char c : text) {
+    if (out.size() > 2046) break;
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+ConstantRecord* FindConstant(const std::string& name) {
+  auto found = ConstantsByName.find(std::string_view(name));
+  return found == ConstantsByName.end() ? nullptr : found->second;
+}
+
+ConstantRecord* DeclareConstant(const std::string& name, const ExpressionResult& value) {
+  if (name.empty() || !IsIdentifierStart(name[0])) return SetError(64), nullptr;
+  if (ConstantRecord* existing = FindConstant(name)) {
+    if (!SameValue(*existing, value)) return SetCompileErrorFormatted(63, {name}), nullptr;
+    return existing;
+  }
+  if (name.back() == '$' && !value.IsString()) return SetError(237), nullptr;
+  auto record = std::make_unique<ConstantRecord>();
+  record->Name = name;
+  StoreValue(*record, value);
+  ConstantRecord* raw = record.get();
+  ConstantsByName[name] = raw;
+  Constants.push_back(std::move(record));
+  return raw;
+}
+
+ExpressionResult ConstantOperand(const std::string& name) {
+  ConstantRecord* c = FindConstant(name);
+  if (!c) return SetCompileErrorFormatted(60, {name}), ExpressionResult();
+  if (c->Flags & ConstString) return TextValue(c->Text);
+  if (c == FindConstant("TQ_Compiler_Line")) c->IntValue = SourcePosition.CurrentLine + 1;
+  // A floating constant reads exactly as a literal of its value would.
+  ExpressionResult v = c->Flags & ConstDouble ? DoubleValue(c->DoubleValue) : IntegerValue(c->IntValue);
+  if (c->Flags & ConstDouble) v.IntValue = RoundToInteger(c->DoubleValue);
+  else if (v.IntValue < INT32_MIN || v.IntValue > INT32_MAX) v.TypeFlags = FlagWide;
+  v.Text = ConstantText(v, v.IsFloat());
+  return v;
+}
+
+void CompileConstantStatement() {
+  ++SourceCursor;   // the '#'
+  ReadToken();
+  std::string name = Tokens.TokenText;
+  if (name.empty() || !IsIdentifierStart(name[0])) return SetError(64);
+  if (Tokens.TokenOperator == '.') return SetError(185);
+  if (Tokens.TokenOperator != '=') return SetError(1);
+  ExpressionResult value;
+  if (!CompileExpression(ExprWholeStatement | ExprKeepLiteral, ClassInteger, value)) return;
+  if (value.Kind != KindConstant && !(value.IsString() && value.IsPendingLiteral)) return SetError(62);
+  DeclareConstant(name, value);
+}
+
+void SetBuiltinConstants() {
+  struct IntegerRow { const char* Name; int64_t Value; };
+  bool debugger = Options.Debugger && !Options.DllMode;
+  const IntegerRow integers[] = {
+      {"TQ_Compiler_OS", 5}, {"TQ_Compiler_Processor", 5}, {"TQ_Compiler_Backend", 0},
+      {"TQ_Compiler_Date", LocalSecondsNow()}, {"TQ_Compiler_Debugger", debugger},
+      {"TQ_Compiler_LineNumbering", Options.OnError}, {"TQ_Compiler_Optimizer", Options.Optimize},
+      {"TQ_Compiler_DPIAware", Options.DpiAware}, {"TQ_Compiler_Line", 1},
+      {"TQ_Compiler_EnumerationValue", 0}, {"TQ_Compiler_InlineJavaScript", 0},
+      {"TQ_Compiler_32Bit", 0}, {"TQ_Compiler_64Bit", 1},
+      {"TQ_Compiler_App", Options.Android ? 1 : Options.IOS ? 2 : 0},
+      {"TQ_Compiler_Version", CompilerVersionNumber()}, {"TQ_Compiler_EnableExplicit", 0},
+      {"TQ_Compiler_IsMainFile", 1}, {"TQ_Compiler_IsIncludeFile", 0}};
+  for (const IntegerRow& row : integers) DeclareBuiltin(row.Name, IntegerValue(row.Value));
+  for (const char* name : {"TQ_Compiler_File", "TQ_Compiler_FilePath", "TQ_Compiler_Filename",
+                           "TQ_Compiler_Home", "TQ_Compiler_Procedure", "TQ_Compiler_Module"})
+    DeclareBuiltin(name, TextValue(""));
+  DeclareBuiltin("Null$", TextValue(NullStringMarker));
+}
+
+void SetBuiltinInteger(const char* name, int64_t value) {
+  if (ConstantRecord* c = FindConstant(name)) c->IntValue = value;
+}
+
+void SetBuiltinText(const char* name, const std::string& text) {
+  if (ConstantRecord* c = FindConstant(name)) c->Text = text;
+}
+
+bool CheckConstantDefinition(const std::string& optionText, const std::string& definition, bool quiet) {
+  auto refuse = [quiet](const char* format, const std::string& argument) {
+    if (!quiet) std::printf(format, argument.c_str());
+    return false;
+  };
+  if (definition.empty()) return refuse("Error in constant definition: %s.\n", "no value specified");
+  size_t equal = definition.find('=');
+  if (equal == std::string::npos) return refuse("Error in constant definition: %s.\n", definition);
+  ExpressionResult value;
+  if (!ParseDefinitionValue(definition.substr(equal + 1), value))
+    return refuse("Error in constant definition: %s.\n", definition);
+  if (equal == 0) return refuse("A constant name must be specified after %s.\n", optionText);
+  if (IsBuiltinName(std::string_view(definition).substr(0, equal)))
+    return refuse("Can't define a value for a built-in constant: %s\n", definition.substr(0, equal));
+  return true;
+}
+
+void DeclareDefinedConstants() {
+  for (const std::string& definition : Options.ConstantDefinitions) {
+    size_t equal = definition.find('=');
+    ExpressionResult value;
+    if (equal == std::string::npos || !ParseDefinitionValue(definition.substr(equal + 1), value)) continue;
+    DeclareBuiltin(definition.substr(0, equal).c_str(), value);
+  }
+}
+
+void AnswerConstantList() {
+  SetBuiltinConstants();
+  DeclareDefinedConstants();
+  ClearPendingError();   // a clash of two definitions is the compilation's to report
+  WriteProtocolLine(std::to_string(Constants.size()));
+  char number[400];
+  for (const auto& c : Constants) {
+    if (c->Flags & ConstString) WriteProtocolLine("2\t" + c->Name + "\t" + ListedText(c->Text));
+    else if (c->Flags & ConstDouble)
+      std::snprintf(number, sizeof number, "%.16f", c->DoubleValue), WriteProtocolLine("1\t" + c->Name + "\t" + number);
+    else WriteProtocolLine("0\t" + c->Name + "\t" + std::to_string(c->IntValue));
+  }
+  WriteProtocolLine("OUTPUT\tCOMPLETE");
+  ResetConstants();
+}
+
+void ResetConstants() {
+  std::erase_if(Constants, [](const std::unique_ptr<ConstantRecord>& c) {
+    if (c->Flags & ConstResident) return false;
+    ConstantsByName.erase(c->Name);
+    return true;
+  });
+}
