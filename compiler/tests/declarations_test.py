@@ -11,7 +11,7 @@ from mwtest import check, expect_equal, run, scratch, write  # noqa: E402
 from standby import Standby  # noqa: E402
 
 # Source -> the statements' JavaScript (the variables' declarations left out).
-CODE_CASES = [
+CONSTANT_CODE = [
     ("#A = 1 : #A = 1 : x = #A", "v_x=1;"),
     ("#C = 2.9 : x = #C : y = 2.9", "v_x=3;\nv_y=3;"),          # as a literal of that value
     ("#C = 2.5 : d.d = #C * 2", "v_d=5;"),
@@ -28,7 +28,7 @@ CODE_CASES = [
     ("x = #TQ_Compiler_Debugger + #TQ_Compiler_IsMainFile * 2", "v_x=2;"),
 ]
 
-ERROR_CASES = [
+CONSTANT_ERRORS = [
     ("#A = 1 : #A = 2", "Error: Line 1 - Constant already declared with a different value: #A."),
     ("#A = 1\n#a = 1.0", "Error: Line 2 - Constant already declared with a different value: #a."),
     ('#A = "1" : #A = 1', "Error: Line 1 - Constant already declared with a different value: #A."),
@@ -42,20 +42,33 @@ ERROR_CASES = [
 ]
 
 
-def test_code_rows():
+def expect_rows(rows):
+    """Each row's source gives its JavaScript, or the console error it starts with."""
     with scratch() as d:
-        for source, expected in CODE_CASES:
+        for source, expected in rows:
+            code, out, script = compile_source(source, d)
+            if expected.startswith("Error: "):
+                check(code == 1 and out.startswith(expected), f"{source!r}: expected {expected!r}, got {out!r}")
+            else:
+                expect_equal((code, out), (0, ""), f"compile of {source!r}")
+                expect_equal(main_code(script), expected + "\n" if expected else "", f"code of {source!r}")
+
+
+def expect_outputs(rows):
+    """Each row's program, run under Node.js, prints the expected line."""
+    if not NODE:
+        return
+    with scratch() as d:
+        for source, expected in rows:
             code, out, script = compile_source(source, d)
             expect_equal((code, out), (0, ""), f"compile of {source!r}")
-            expect_equal(main_code(script), expected + "\n" if expected else "", f"code of {source!r}")
+            program = STUB + script + "\nMallowLaunch();\n"
+            result = subprocess.run([NODE, "-e", program], capture_output=True, text=True, timeout=30)
+            expect_equal(result.stdout.strip(), expected, f"output of {source!r} ({result.stderr})")
 
 
-def test_error_rows():
-    with scratch() as d:
-        for source, expected in ERROR_CASES:
-            code, out, _ = compile_source(source, d)
-            expect_equal(code, 1, f"status of {source!r}")
-            check(out.startswith(expected), f"{source!r}: expected {expected!r}, got {out!r}")
+def test_constant_rows():
+    expect_rows(CONSTANT_CODE + CONSTANT_ERRORS)
 
 
 def test_string_constants_pool_once():
@@ -134,15 +147,7 @@ RUN_CASES = [
 
 
 def test_programs_run_under_node():
-    if not NODE:
-        return
-    with scratch() as d:
-        for source, expected in RUN_CASES:
-            code, out, script = compile_source(source, d)
-            expect_equal((code, out), (0, ""), f"compile of {source!r}")
-            program = STUB + script + "\nMallowLaunch();\n"
-            result = subprocess.run([NODE, "-e", program], capture_output=True, text=True, timeout=30)
-            expect_equal(result.stdout.strip(), expected, f"output of {source!r} ({result.stderr})")
+    expect_outputs(RUN_CASES)
 
 
 if __name__ == "__main__":
