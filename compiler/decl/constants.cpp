@@ -9,6 +9,7 @@
 #include "emit/output.h"
 #include "expr/numbers.h"
 #include "front/tokenizer.h"
+#include "lib/residents.h"
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -82,6 +83,23 @@ ConstantRecord* DeclareBuiltin(const char* name, const ExpressionResult& value) 
   ConstantRecord* c = DeclareConstant(name, value);
   if (c) c->Flags |= ConstBuiltin;
   return c;
+}
+
+// The loaded residents' constants join the table once; resets keep them.
+void DeclareResidentConstants() {
+  static bool taken = false;
+  if (taken || ResidentTables.Constants.empty()) return;
+  taken = true;
+  for (const ResidentConstant& r : ResidentTables.Constants) {
+    ExpressionResult value = r.Kind == ResidentConstantKind::String   ? TextValue(r.Text)
+                             : r.Kind == ResidentConstantKind::Double ? DoubleValue(r.Double)
+                                                                      : IntegerValue(r.Integer);
+    if (ConstantRecord* existing = FindConstant(r.Name)) {
+      if (!SameValue(*existing, value)) SetCompileErrorFormatted(220, {r.Name});
+      continue;
+    }
+    if (ConstantRecord* c = DeclareConstant(r.Name, value)) c->Flags |= ConstResident;
+  }
 }
 
 // Local date and time as seconds since 1970, counted as if local time were UTC.
@@ -172,6 +190,7 @@ void CompileConstantStatement() {
 }
 
 void SetBuiltinConstants() {
+  DeclareResidentConstants();
   struct IntegerRow { const char* Name; int64_t Value; };
   bool debugger = Options.Debugger && !Options.DllMode;
   const IntegerRow integers[] = {

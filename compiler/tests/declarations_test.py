@@ -26,6 +26,7 @@ CONSTANT_CODE = [
     ("x = #TQ_Compiler_Version", "v_x=310;"),
     ("\n\nx = #tq_compiler_line", "v_x=3;"),
     ("x = #TQ_Compiler_Debugger + #TQ_Compiler_IsMainFile * 2", "v_x=2;"),
+    ("x = #TQ_GadgetType_Frame - 22", "v_x=0;"),                 # from the installed residents
 ]
 
 CONSTANT_ERRORS = [
@@ -133,8 +134,9 @@ def test_standby_constants_and_list():
         check("v_x=42;" in open(os.path.join(d, "mallowscript.js")).read(), "CONSTANT value used")
         s.send("CONSTANTLIST")
         count = int(s.read())
-        rows = [s.read() for _ in range(count)]
-        check("0\tN\t41" not in rows and "0\tTQ_Compiler_Debugger\t0" in rows, rows)
+        later = [s.read() for _ in range(count)]
+        check("0\tN\t41" not in later and "0\tTQ_Compiler_Debugger\t0" in later, later)
+        expect_equal(len(later), len(rows) - 3, "only the definitions are gone (residents stay)")
         s.read()
         expect_equal(s.end(), 0, "status")
 
