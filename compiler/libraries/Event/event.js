@@ -58,6 +58,13 @@ mallow.gui = mallow.gui || {};
     return gui.find(family, numberOrHandle);
   };
 
+  /* The record a command works on; a missing one is the program's error, named plainly. */
+  gui.need = function (family, label, numberOrHandle) {
+    var record = gui.resolve(family, numberOrHandle);
+    if (!record) throw new Error(label + ' ' + numberOrHandle + ' is not initialised.');
+    return record;
+  };
+
   gui.unregister = function (family, number) {
     if (tables[family]) delete tables[family][number];
   };

@@ -8,11 +8,7 @@
   gui.COLOR = {Front: 1, Back: 2, Line: 3, TitleFront: 4, TitleBack: 5};  /* #TQ_Gadget_*Color */
   var focused = null;
 
-  gui.gadgetOf = function (gadget) {
-    var record = gui.resolve('gadget', gadget);
-    if (!record) throw new Error('Gadget ' + gadget + ' is not initialised.');
-    return record;
-  };
+  gui.gadgetOf = function (gadget) { return gui.need('gadget', 'Gadget', gadget); };
 
   gui.postGadget = function (g, type, data) {
     gui.post({event: gui.EVENT.Gadget, window: g.window.number, gadget: g.number, type: type || 0, data: data || 0});

@@ -55,6 +55,7 @@
     return 'data:' + type + ';base64,' + btoa(text);
   }
 
+  gui.imageOf = function (image) { return gui.need('image', 'Image', image); };
   gui.loadImage = load;
   gui.catchImage = function (number, data) { return load(number, typeof data === 'string' ? data : bytesToUrl(data)); };
   gui.createImage = function (number, width, height, background) {
@@ -88,7 +89,7 @@ function mallow_LoadImage(image, fileName) { return mallow.gui.loadImage(image, 
 function mallow_CatchImage(image, data) { return mallow.gui.catchImage(image, data); }
 function mallow_CreateImage(image, width, height, depth, background) { return mallow.gui.createImage(image, width, height, background); }
 function mallow_CopyImage(source, image) {
-  var from = mallow.gui.resolve('image', source), result = mallow.gui.createImage(image, from.width, from.height);
+  var from = mallow.gui.imageOf(source), result = mallow.gui.createImage(image, from.width, from.height);
   var copy = mallow.gui.resolve('image', result);
   copy.canvas.getContext('2d').drawImage(from.canvas, 0, 0);
   copy.url = from.url;
@@ -97,10 +98,10 @@ function mallow_CopyImage(source, image) {
 function mallow_FreeImage(image) { mallow.gui.unregister('image', image); }
 function mallow_IsImage(image) { return mallow.gui.find('image', image) ? 1 : 0; }
 function mallow_ImageID(image) { return mallow.gui.find('image', image) || 0; }
-function mallow_ImageWidth(image) { return mallow.gui.resolve('image', image).width; }
-function mallow_ImageHeight(image) { return mallow.gui.resolve('image', image).height; }
+function mallow_ImageWidth(image) { return mallow.gui.imageOf(image).width; }
+function mallow_ImageHeight(image) { return mallow.gui.imageOf(image).height; }
 function mallow_ResizeImage(image, width, height) {
-  var record = mallow.gui.resolve('image', image), old = document.createElement('canvas');
+  var record = mallow.gui.imageOf(image), old = document.createElement('canvas');
   old.width = record.width; old.height = record.height;
   old.getContext('2d').drawImage(record.canvas, 0, 0);
   record.canvas.width = record.width = width;

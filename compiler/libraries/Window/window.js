@@ -14,7 +14,7 @@
   var active = null;
   var cascade = 0;
 
-  gui.windowOf = function (window) { return gui.resolve('window', window); };
+  gui.windowOf = function (window) { return gui.need('window', 'Window', window); };
 
   /* The gadget list stack: where newly created gadgets go. */
   gui.listStack = [];

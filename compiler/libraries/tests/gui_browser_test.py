@@ -162,7 +162,9 @@ ROUND_TRIPS = [
      "[n >= 0x40000000, was, mallow_IsGadget(n), document.getElementById('mallow-gadget-' + n)]", [True, 1, 0, None]),
     ("mallow_TextGadget(G.Text, 10, 10, 50, 20, 'again'); document.querySelectorAll('[data-gadget=\"' + G.Text + '\"]').length",
      1),
-    ("try { mallow_GetGadgetText(999); 'no error' } catch (e) { e.message }", "Gadget 999 is not initialised."),
+    ("[999, 998, 997].map(function (n, i) { try { [mallow_GetGadgetText, mallow_WindowWidth, mallow_ImageWidth][i](n); "
+     "return 'no error'; } catch (e) { return e.message; } })",
+     ["Gadget 999 is not initialised.", "Window 998 is not initialised.", "Image 997 is not initialised."]),
     # Drawing on a canvas gadget, and on what cannot be drawn on.
     ("mallow_StartDrawing(mallow_CanvasOutput(G.Canvas)); mallow_Box(0, 0, 10, 10, 0x0000FF); var c = mallow_Point(5, 5); "
      "var x = mallow_DrawText(12, 0, 'Hi', 0); mallow_StopDrawing(); [c, x > 12, mallow_StartDrawing(mallow_CanvasOutput(G.Button))]",

@@ -1,9 +1,11 @@
 # The GUI libraries' tables against their JavaScript and against the form
 # designer: every listed command has its function and every function is listed,
-# every call and #TQ_ constant the designer's form code uses exists, and no
-# constant has two values.
+# every call and #TQ_ constant the designer's form code uses exists, no
+# constant has two values, and each library's script survives being one line.
+import json
 import os
 import re
+import subprocess
 import unittest
 
 from gui_tables import LIBRARIES, constant_rows, library_folders, listed_commands
@@ -12,7 +14,20 @@ SOURCE = os.environ.get("MALLOW_SOURCE_DIR", os.path.dirname(os.path.dirname(LIB
 FORM_CODE = [os.path.join(SOURCE, "ide", "formcode", "testdata", name)
              for name in ("every-kind.mwf", "worked-example.mwf", "kinds.txt")]
 DESIGNER_FOLDERS = [os.path.join(SOURCE, "ide", folder) for folder in ("formcode", "formdesigner")]
-NOT_GUI_CALLS = {"Chr", "RGB"}          # base library functions form code also uses
+NOT_GUI_CALLS = {"Chr", "RGB"}
+# Runs a script in an empty page stand-in and names the listed commands it lacks.
+ONE_LINE_CHECK = """
+const vm = require('vm');
+const scripts = JSON.parse(require('fs').readFileSync(0, 'utf8'));
+const page = {addEventListener() {}};
+const context = vm.createContext({document: page, window: page});
+for (const script of scripts) {
+  try { vm.runInContext(script.text, context); }
+  catch (error) { console.error(script.library + ': ' + error.message); process.exit(1); }
+  const missing = script.commands.filter((n) => typeof context['mallow_' + n] !== 'function');
+  if (missing.length) { console.error(script.library + ' lacks ' + missing.join(' ')); process.exit(1); }
+}
+"""          # base library functions form code also uses
 
 
 def defined_functions(library):
@@ -64,6 +79,23 @@ class LibraryTablesTest(unittest.TestCase):
                     with open(os.path.join(root, name), errors="replace") as f:
                         used |= set(re.findall(r"#TQ_\w*[A-Za-z0-9]\b", f.read()))
         self.assertEqual(sorted(used - set(constants)), [])
+
+    def test_scripts_work_as_one_line(self):
+        # A page may carry a library's script as a single line: no line comment
+        # or reliance on line ends may lose a command. Libraries load in the
+        # order of their dependencies, the core first.
+        scripts = []
+        for library in sorted(library_folders(), key=lambda name: (name != "Event", name != "Window", name)):
+            folder = os.path.join(LIBRARIES, library)
+            text = ""
+            for name in sorted(os.listdir(folder)):
+                if name.endswith(".js"):
+                    with open(os.path.join(folder, name)) as f:
+                        text += f.read().replace("\n", " ") + "\n"
+            scripts.append({"library": library, "text": text, "commands": listed_commands(library)})
+        result = subprocess.run(["node", "-e", ONE_LINE_CHECK], input=json.dumps(scripts),
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr[-2000:])
 
     def test_no_constant_has_two_values(self):
         self.assertEqual({name: v for name, v in all_constants().items() if len(v) > 1}, {})
