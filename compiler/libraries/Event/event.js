@@ -27,9 +27,13 @@ mallow.gui = mallow.gui || {};
   };
 
   /* One table per object family ("window", "gadget", "image", ...): number -> record.
-     #TQ_Any objects get numbers from a private range so they never meet user numbers. */
+     #TQ_Any objects get numbers from a private range so they never meet user numbers,
+     and the handles the *ID() commands give come from another: plain numbers, never 0,
+     that a BASIC integer holds. */
   var tables = {};
-  var nextAny = 0x40000000;
+  var ANY_BASE = 0x40000000, nextAny = ANY_BASE;
+  var HANDLE_BASE = 0x20000000, nextHandle = HANDLE_BASE;
+  var handles = {};           /* handle -> record, while the object lives */
 
   gui.table = function (family) {
     if (!tables[family]) tables[family] = {};
@@ -43,8 +47,19 @@ mallow.gui = mallow.gui || {};
     if (number === ANY) number = nextAny++;
     if (table[number] && freeOld) freeOld(number);
     record.number = number;
+    record.family = family;
+    record.handle = nextHandle++;
+    handles[record.handle] = record;
     table[number] = record;
     return number;
+  };
+
+  /* What a creating command returns: the number for #TQ_Any, otherwise the handle. */
+  gui.created = function (requested, record) { return requested === ANY ? record.number : record.handle; };
+
+  gui.handleOf = function (family, number) {
+    var record = gui.find(family, number);
+    return record ? record.handle : 0;
   };
 
   gui.find = function (family, number) {
@@ -52,9 +67,13 @@ mallow.gui = mallow.gui || {};
     return table ? table[number] : undefined;
   };
 
-  /* The record of a number, or of a handle (the record itself, as the *ID() commands give). */
+  /* The record of a number or of a handle (or the record itself, inside the runtime). */
   gui.resolve = function (family, numberOrHandle) {
     if (numberOrHandle && typeof numberOrHandle === 'object') return numberOrHandle;
+    if (numberOrHandle >= HANDLE_BASE && numberOrHandle < ANY_BASE) {
+      var record = handles[numberOrHandle];
+      return record && record.family === family ? record : undefined;
+    }
     return gui.find(family, numberOrHandle);
   };
 
@@ -66,7 +85,10 @@ mallow.gui = mallow.gui || {};
   };
 
   gui.unregister = function (family, number) {
-    if (tables[family]) delete tables[family][number];
+    var record = gui.find(family, number);
+    if (!record) return;
+    delete handles[record.handle];
+    delete tables[family][number];
   };
 
   gui.forEach = function (family, visit) {

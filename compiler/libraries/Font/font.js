@@ -22,10 +22,10 @@
 
 function mallow_LoadFont(font, name, size, flags) {
   var record = {name: String(name), size: size, flags: flags || 0};
-  var number = mallow.gui.register('font', font, record, function (n) { mallow.gui.unregister('font', n); });
-  return font === mallow.gui.ANY ? number : record;
+  mallow.gui.register('font', font, record, function (n) { mallow.gui.unregister('font', n); });
+  return mallow.gui.created(font, record);
 }
-function mallow_FontID(font) { return mallow.gui.find('font', font) || 0; }
+function mallow_FontID(font) { return mallow.gui.handleOf('font', font); }
 function mallow_IsFont(font) { return mallow.gui.find('font', font) ? 1 : 0; }
 function mallow_FreeFont(font) { mallow.gui.unregister('font', font); }
 /* A font ID of 0 (or #TQ_Default) gives the gadget the theme's font back. */

@@ -54,7 +54,7 @@
     var g = {kind: kindName, ops: ops, window: list.window, parent: list.gadget, children: [],
              items: [], columns: [], state: 0, data: 0, colors: {}, font: 0, flags: 0,
              surface: null};          /* what a back colour paints, when not the whole box */
-    var result = gui.register('gadget', number, g, freeGadget);
+    gui.register('gadget', number, g, freeGadget);
     g.element = gui.element('div', 'mallow-gadget mallow-' + kindName.toLowerCase());
     g.element.id = 'mallow-gadget-' + g.number;
     g.element.setAttribute('data-gadget', String(g.number));
@@ -63,7 +63,7 @@
     if (g.parent) g.parent.children.push(g);
     place(g, x, y, width, height);
     if (g.ops.opensList) gui.listStack.push({element: g.listElement, window: g.window, gadget: g});
-    return number === gui.ANY ? result : g;
+    return gui.created(number, g);
   };
 
   /* A kind's operation, or a neutral answer when the kind lacks it. */
@@ -82,7 +82,7 @@ function mallow_FreeGadget(gadget) {
   else mallow.gui.freeGadget(gadget);
 }
 function mallow_IsGadget(gadget) { return mallow.gui.find('gadget', gadget) ? 1 : 0; }
-function mallow_GadgetID(gadget) { return mallow.gui.find('gadget', gadget) || 0; }
+function mallow_GadgetID(gadget) { return mallow.gui.handleOf('gadget', gadget); }
 function mallow_GadgetType(gadget) { return mallow.gui.gadgetOf(gadget).ops.type; }
 function mallow_GadgetX(gadget) { return mallow.gui.gadgetOf(gadget).x; }
 function mallow_GadgetY(gadget) { return mallow.gui.gadgetOf(gadget).y; }

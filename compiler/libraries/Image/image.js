@@ -8,8 +8,8 @@
   function newImage(number, width, height) {
     var image = {width: width, height: height, url: '', viewers: [], canvas: document.createElement('canvas')};
     image.canvas.width = width; image.canvas.height = height;
-    var result = gui.register('image', number, image, freeImage);
-    return {image: image, result: number === gui.ANY ? result : image};
+    gui.register('image', number, image, freeImage);
+    return {image: image, result: gui.created(number, image)};
   }
 
   /* Shows an image in an <img> element now and after each change of it. */
@@ -97,7 +97,7 @@ function mallow_CopyImage(source, image) {
 }
 function mallow_FreeImage(image) { mallow.gui.unregister('image', image); }
 function mallow_IsImage(image) { return mallow.gui.find('image', image) ? 1 : 0; }
-function mallow_ImageID(image) { return mallow.gui.find('image', image) || 0; }
+function mallow_ImageID(image) { return mallow.gui.handleOf('image', image); }
 function mallow_ImageWidth(image) { return mallow.gui.imageOf(image).width; }
 function mallow_ImageHeight(image) { return mallow.gui.imageOf(image).height; }
 function mallow_ResizeImage(image, width, height) {

@@ -26,9 +26,9 @@
 
   function newMenu(number, record) {
     record.items = {};
-    var result = gui.register('menu', number, record, freeMenu);
+    gui.register('menu', number, record, freeMenu);
     building = {menu: record, stack: [record.popup || null]};
-    return number === gui.ANY ? result : record;
+    return gui.created(number, record);
   }
 
   gui.createMenu = function (number, windowID, withImages) {
@@ -136,7 +136,7 @@ function mallow_CloseSubMenu() { mallow.gui.closeSubMenu(); }
 function mallow_MenuHeight() { return mallow.gui.MENU_HEIGHT; }
 function mallow_FreeMenu(menu) { mallow.gui.freeMenu(menu); }
 function mallow_IsMenu(menu) { return mallow.gui.find('menu', menu) ? 1 : 0; }
-function mallow_MenuID(menu) { return mallow.gui.find('menu', menu) || 0; }
+function mallow_MenuID(menu) { return mallow.gui.handleOf('menu', menu); }
 /* The check mark of an item: 1 shows it, 0 hides it. */
 function mallow_SetMenuItemState(menu, item, state) {
   var entry = mallow.gui.menuItemOf(menu, item);

@@ -20,11 +20,11 @@
   gui.createStatusBar = function (number, windowID) {
     var win = gui.resolve('window', windowID);
     var bar = {window: win, fields: []};
-    var result = gui.register('statusbar', number, bar, freeStatusBar);
+    gui.register('statusbar', number, bar, freeStatusBar);
     bar.element = gui.element('div', 'mallow-statusbar', win.client);
     win.statusbar = bar;
     current = bar;
-    return number === gui.ANY ? result : bar;
+    return gui.created(number, bar);
   };
 
   gui.addStatusBarField = function (width) {
@@ -73,4 +73,4 @@ function mallow_StatusBarProgress(statusbar, field, value, flags, minimum, maxim
 function mallow_StatusBarHeight(statusbar) { return mallow.gui.find('statusbar', statusbar) ? mallow.gui.STATUSBAR_HEIGHT : 0; }
 function mallow_FreeStatusBar(statusbar) { mallow.gui.freeStatusBar(statusbar); }
 function mallow_IsStatusBar(statusbar) { return mallow.gui.find('statusbar', statusbar) ? 1 : 0; }
-function mallow_StatusBarID(statusbar) { return mallow.gui.find('statusbar', statusbar) || 0; }
+function mallow_StatusBarID(statusbar) { return mallow.gui.handleOf('statusbar', statusbar); }

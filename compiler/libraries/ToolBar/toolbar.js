@@ -19,12 +19,12 @@
   gui.createToolBar = function (number, windowID) {
     var win = gui.resolve('window', windowID);
     var bar = {window: win, buttons: {}};
-    var result = gui.register('toolbar', number, bar, freeToolBar);
+    gui.register('toolbar', number, bar, freeToolBar);
     bar.element = gui.element('div', 'mallow-toolbar', null);
     win.client.insertBefore(bar.element, win.client.firstChild);
     win.toolbar = bar;
     current = bar;
-    return number === gui.ANY ? result : bar;
+    return gui.created(number, bar);
   };
 
   gui.toolBarTarget = function () {
@@ -63,7 +63,7 @@ function mallow_ToolBarToolTip(toolbar, button, text) {
 function mallow_ToolBarHeight(toolbar) { return mallow.gui.find('toolbar', toolbar) ? mallow.gui.TOOLBAR_HEIGHT : 0; }
 function mallow_FreeToolBar(toolbar) { mallow.gui.freeToolBar(toolbar); }
 function mallow_IsToolBar(toolbar) { return mallow.gui.find('toolbar', toolbar) ? 1 : 0; }
-function mallow_ToolBarID(toolbar) { return mallow.gui.find('toolbar', toolbar) || 0; }
+function mallow_ToolBarID(toolbar) { return mallow.gui.handleOf('toolbar', toolbar); }
 function mallow_SetToolBarButtonState(toolbar, button, state) {
   var entry = mallow.gui.toolBarButtonOf(toolbar, button);
   if (!entry) return;

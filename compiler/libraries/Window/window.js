@@ -141,7 +141,7 @@
     else if (!(flags & FLAG.NoActivate)) activate(win);
     if (flags & FLAG.Maximize) mallow_SetWindowState(result, FLAG.Maximize);
     if (flags & FLAG.Minimize) mallow_SetWindowState(result, FLAG.Minimize);
-    return number === gui.ANY ? result : win;
+    return gui.created(number, win);
   };
 
   gui.freeWindow = freeWindow;
@@ -158,7 +158,7 @@ function mallow_CloseWindow(window) {
   else mallow.gui.freeWindow(window);
 }
 function mallow_IsWindow(window) { return mallow.gui.find('window', window) ? 1 : 0; }
-function mallow_WindowID(window) { return mallow.gui.find('window', window) || 0; }
+function mallow_WindowID(window) { return mallow.gui.handleOf('window', window); }
 function mallow_WindowX(window) { return mallow.gui.windowOf(window).x; }
 function mallow_WindowY(window) { return mallow.gui.windowOf(window).y; }
 function mallow_WindowWidth(window) { return mallow.gui.windowOf(window).width; }
@@ -223,7 +223,7 @@ function mallow_UseGadgetList(windowID) {
   var win = mallow.gui.resolve('window', windowID);
   var previous = mallow.gui.listStack.length ? mallow.gui.listStack[0].window : null;
   mallow.gui.listStack = [{element: win.client, window: win, gadget: null}];
-  return previous || 0;
+  return previous ? previous.handle : 0;
 }
 
 /* ---- Keyboard shortcuts: a key with modifiers posts a menu event in the active window ---- */

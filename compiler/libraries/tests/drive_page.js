@@ -44,7 +44,12 @@ async function runStep(page, step) {
     page.on('pageerror', (error) => report.errors.push(String(error)));
     page.on('dialog', (dialog) => dialog.accept(dialog.defaultValue()));
     await page.goto(pageUrl);
-    await page.waitForFunction(readyTest, null, { timeout: 10000 });
+    try {
+      await page.waitForFunction(readyTest, null, { timeout: 10000 });
+    } catch (error) {
+      report.errors.push('the page never got ready: ' + String(error).split('\n')[0]);
+      return;
+    }
     for (const step of steps) {
       try {
         report.answers.push(await runStep(page, step));
@@ -55,6 +60,6 @@ async function runStep(page, step) {
     }
   } finally {
     await browser.close();
+    console.log(JSON.stringify(report));
   }
-  console.log(JSON.stringify(report));
 })().catch((error) => { console.error(String(error)); process.exit(2); });

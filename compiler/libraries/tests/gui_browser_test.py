@@ -128,17 +128,17 @@ ROUND_TRIPS = [
     # Items added in one go are all there at once and drawn after the script's turn.
     ("for (var i = 0; i < 2000; i++) mallow_AddGadgetItem(G.ListView, -1, 'Row ' + i); "
      "[mallow_CountGadgetItems(G.ListView), mallow_GetGadgetItemText(G.ListView, 2001)]", [2002, "Row 1999"]),
-    ("mallow_GadgetID(G.ListView).body.children.length", 2002),
+    ("mallow.gui.find('gadget', G.ListView).body.children.length", 2002),
     ("mallow_SetGadgetState(G.ComboBox, 2); mallow_GetGadgetText(G.ComboBox)", "Blue"),
     ("mallow_SetGadgetState(G.Option2, 1); [mallow_GetGadgetState(G.Option1), mallow_GetGadgetState(G.Option2)]", [0, 1]),
     ("mallow_SetGadgetState(G.IPAddress, 0x7F000001); mallow_GetGadgetText(G.IPAddress)", "127.0.0.1"),
     ("mallow_SetGadgetState(G.Date, 86400 * 365); mallow_GetGadgetState(G.Date)", 86400 * 365),
     ("mallow_SetGadgetState(G.Splitter, 60); [mallow_GadgetWidth(G.Left), mallow_GadgetX(G.Right)]", [60, 66]),
     # A panel shows its first tab until told otherwise; explorer kinds show their folder.
-    ("[mallow_GetGadgetState(G.Panel), mallow_GadgetID(G.PanelSecond).element.offsetParent, "
-     "mallow_GadgetID(G.ExplorerCombo).field.value]", [0, None, "/home/"]),
+    ("[mallow_GetGadgetState(G.Panel), mallow.gui.find('gadget', G.PanelSecond).element.offsetParent, "
+     "mallow.gui.find('gadget', G.ExplorerCombo).field.value]", [0, None, "/home/"]),
     ("mallow_SetGadgetState(G.Panel, 1); [mallow_GetGadgetText(G.Panel), "
-     "mallow_GadgetID(G.PanelSecond).element.offsetParent !== null, mallow_GadgetID(G.PanelFirst).element.offsetParent]",
+     "mallow.gui.find('gadget', G.PanelSecond).element.offsetParent !== null, mallow.gui.find('gadget', G.PanelFirst).element.offsetParent]",
      ["Tab 2", True, None]),
     ("[mallow_GetGadgetItemText(G.ListIcon, 1, 1), mallow_GetGadgetAttribute(G.ListIcon, TQ.ListIcon_ColumnCount)]",
      ["34", 2]),
@@ -148,20 +148,25 @@ ROUND_TRIPS = [
     ("mallow_SetMenuItemState(0, 5, 1); mallow_GetMenuItemState(0, 5)", 1),
     ("mallow_StatusBarText(0, 0, 'Busy'); mallow_GetStatusBarText(0, 0)", "Busy"),
     ("mallow_SetGadgetColor(G.Text, TQ.Gadget_BackColor, 0x00FF00); "
-     "[mallow_GetGadgetColor(G.Text, TQ.Gadget_BackColor), mallow_GadgetID(G.Text).element.style.backgroundColor]",
+     "[mallow_GetGadgetColor(G.Text, TQ.Gadget_BackColor), mallow.gui.find('gadget', G.Text).element.style.backgroundColor]",
      [0x00FF00, "rgb(0, 255, 0)"]),
-    ("mallow_SetGadgetColor(G.String, TQ.Gadget_BackColor, 0x0000FF); mallow_GadgetID(G.String).field.style.backgroundColor",
+    ("mallow_SetGadgetColor(G.String, TQ.Gadget_BackColor, 0x0000FF); mallow.gui.find('gadget', G.String).field.style.backgroundColor",
      "rgb(255, 0, 0)"),
-    ("getComputedStyle(mallow_GadgetID(G.Button).element).fontWeight", "700"),
+    ("getComputedStyle(mallow.gui.find('gadget', G.Button).element).fontWeight", "700"),
     ("new Set(Object.keys(G).map(function (n) { return mallow_GadgetType(G[n]); })).size", 33),
     # Gadgets created inside a container belong to its list.
-    ("mallow_GadgetID(G.FrameInside).element.parentNode === mallow_GadgetID(G.Frame).listElement", True),
-    ("mallow_GadgetID(G.ScrollInside).element.parentNode === mallow_GadgetID(G.ScrollArea).listElement", True),
+    ("mallow.gui.find('gadget', G.FrameInside).element.parentNode === mallow.gui.find('gadget', G.Frame).listElement", True),
+    ("mallow.gui.find('gadget', G.ScrollInside).element.parentNode === mallow.gui.find('gadget', G.ScrollArea).listElement", True),
     # #TQ_Any numbers, freeing, and an unknown gadget.
     ("var n = mallow_ButtonGadget(TQ.Any, 0, 0, 10, 10, 'x'); var was = mallow_IsGadget(n); mallow_FreeGadget(n); "
      "[n >= 0x40000000, was, mallow_IsGadget(n), document.getElementById('mallow-gadget-' + n)]", [True, 1, 0, None]),
     ("mallow_TextGadget(G.Text, 10, 10, 50, 20, 'again'); document.querySelectorAll('[data-gadget=\"' + G.Text + '\"]').length",
      1),
+    # Handles are plain numbers, never 0, of one family, and die with their object.
+    ("var w = mallow_WindowID(0); [typeof w, w !== 0, mallow_WindowID(5), mallow.gui.resolve('image', w) === undefined]",
+     ["number", True, 0, True]),
+    ("mallow_CreateImage(3, 4, 4); var h = mallow_ImageID(3); mallow_FreeImage(3); [mallow_IsImage(3), mallow_ImageOutput(h)]",
+     [0, 0]),
     ("[999, 998, 997].map(function (n, i) { try { [mallow_GetGadgetText, mallow_WindowWidth, mallow_ImageWidth][i](n); "
      "return 'no error'; } catch (e) { return e.message; } })",
      ["Gadget 999 is not initialised.", "Window 998 is not initialised.", "Image 997 is not initialised."]),
@@ -175,12 +180,12 @@ ROUND_TRIPS = [
      [50, 700, 600]),
     ("mallow_SetWindowState(0, TQ.Window_Maximize); var m = [mallow_GetWindowState(0), mallow_WindowX(0), mallow_WindowWidth(0) > 700]; "
      "mallow_SetWindowState(0, TQ.Window_Normal); m.concat([mallow_WindowX(0), mallow_WindowWidth(0)])", [512, 0, True, 50, 700]),
-    ("var r = mallow_GadgetID(G.Canvas).canvas.getBoundingClientRect(); "
-     "mallow_GadgetID(G.Canvas).canvas.dispatchEvent(new MouseEvent('mousemove', {clientX: r.left + 7, clientY: r.top + 9})); "
+    ("var r = mallow.gui.find('gadget', G.Canvas).canvas.getBoundingClientRect(); "
+     "mallow.gui.find('gadget', G.Canvas).canvas.dispatchEvent(new MouseEvent('mousemove', {clientX: r.left + 7, clientY: r.top + 9})); "
      "[mallow_GetGadgetAttribute(G.Canvas, TQ.Canvas_MouseX), mallow_GetGadgetAttribute(G.Canvas, TQ.Canvas_MouseY)]", [7, 9]),
-    ("mallow_DisableGadget(G.Button, 1); [mallow_IsGadgetDisabled(G.Button), mallow_GadgetID(G.Button).focusable.disabled]",
+    ("mallow_DisableGadget(G.Button, 1); [mallow_IsGadgetDisabled(G.Button), mallow.gui.find('gadget', G.Button).focusable.disabled]",
      [1, True]),
-    ("mallow_SetGadgetFont(G.Button, 0); getComputedStyle(mallow_GadgetID(G.Button).focusable).fontWeight", "400"),
+    ("mallow_SetGadgetFont(G.Button, 0); getComputedStyle(mallow.gui.find('gadget', G.Button).focusable).fontWeight", "400"),
     # The page's own dialogs, answered by the test with their defaults.
     ("[mallow_MessageRequester('Title', 'Go on?', TQ.MessageRequester_YesNo), mallow_InputRequester('Title', 'Name:', 'Ann')]",
      [6, "Ann"]),
@@ -224,6 +229,8 @@ class ShowcasePageTest(unittest.TestCase):
             steps += [action, {"do": "wait", "ms": 60}]
         steps += [evaluate(code) for code, _ in ROUND_TRIPS]
         cls.report = drive(page, steps, cls.screenshot)
+        if len(cls.report["answers"]) != len(steps):
+            raise AssertionError("the page failed: %s" % cls.report["errors"])
         keep = os.environ.get("MALLOW_TEST_OUTPUT")
         if keep:
             shutil.copy(cls.screenshot, keep)
