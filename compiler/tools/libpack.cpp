@@ -5,7 +5,7 @@
 //   mwlibpack <library.txt> <descriptor>
 //
 // library.txt lines: "name N", "help FOLDER", "depends LIB", "script FILE",
-// "code FILE.js", "debugcode FILE.js", and
+// "code FILE.js" (several code lines are joined in order), "debugcode FILE.js", and
 // "command Name [kind...] [flag...] : syntax text". '#' starts a comment line.
 #include "lib/binary_image.h"
 #include <algorithm>
@@ -100,7 +100,7 @@ Library ParseLibrary(const std::string& path) {
     else if (key == "help") library.HelpDirectory = value;
     else if (key == "depends") library.Dependencies.push_back(value);
     else if (key == "script") library.Scripts.push_back(value);
-    else if (key == "code") library.Code = ReadFile(Folder(path) + value);
+    else if (key == "code") library.Code += ReadFile(Folder(path) + value);
     else if (key == "debugcode") library.DebugCode = ReadFile(Folder(path) + value);
     else Fail(where, "unknown line '" + key + "'");
   }

@@ -8,7 +8,7 @@ import re
 import subprocess
 import unittest
 
-from gui_tables import LIBRARIES, constant_rows, library_folders, listed_commands
+from gui_tables import LIBRARIES, command_lines, constant_rows, library_folders, listed_commands
 
 SOURCE = os.environ.get("MALLOW_SOURCE_DIR", os.path.dirname(os.path.dirname(LIBRARIES)))
 FORM_CODE = [os.path.join(SOURCE, "ide", "formcode", "testdata", name)
@@ -48,18 +48,29 @@ def all_constants():
 
 class LibraryTablesTest(unittest.TestCase):
     def test_each_listed_command_has_its_function_and_back(self):
+        # Overload variants reach the function of the command they follow.
         for library in library_folders():
             with self.subTest(library=library):
                 listed, defined = listed_commands(library), defined_functions(library)
                 self.assertEqual(sorted(set(listed)), sorted(listed), "a command listed twice")
                 self.assertEqual(sorted(listed), sorted(defined))
 
-    def test_help_texts_are_written(self):
+    def test_syntax_and_help_texts_are_written(self):
+        # Each command shows its parameters and a help text; an overload variant
+        # is named after the command before it and shows its longer parameter list.
         for library in library_folders():
-            with open(os.path.join(LIBRARIES, library, "commands.txt")) as f:
-                for line in f:
-                    if line[0] != ";":
-                        self.assertRegex(line, r"^\w+\(.*\) - \S", "%s: %s" % (library, line))
+            previous = None
+            for name, words, text in command_lines(library):
+                with self.subTest(library=library, command=name):
+                    if "overload" in words:
+                        self.assertRegex(name, "^" + previous + r"\d$")
+                        self.assertRegex(text, r"^\(.*\)$")
+                    else:
+                        previous = name
+                        self.assertRegex(text, r"^\(.*\) - \S")
+                    parameters = [p for p in text.split(" - ")[0].strip("()").split(", ") if p]
+                    kinds = [w for w in words if w not in ("overload", "returns-string")]
+                    self.assertEqual(len(kinds), len(parameters))
 
     def test_form_code_calls_and_constants_exist(self):
         commands = {name.lower() for library in library_folders() for name in listed_commands(library)}
