@@ -127,8 +127,12 @@ int AddGadget(GadgetKind kind, int number, GtkWidget* outer, GtkWidget* inner,
 }
 
 void ConnectCommonSignals(GadgetRecord& gadget) {
-  g_signal_connect(gadget.inner, "focus-in-event", G_CALLBACK(OnFocusIn), nullptr);
-  g_signal_connect(gadget.inner, "focus-out-event", G_CALLBACK(OnFocusOut), nullptr);
+  GtkWidget* focusable = gadget.inner;
+  if (GTK_IS_COMBO_BOX(focusable) && gtk_combo_box_get_has_entry(GTK_COMBO_BOX(focusable))) {
+    focusable = gtk_bin_get_child(GTK_BIN(focusable));   // the field holds the focus
+  }
+  g_signal_connect(focusable, "focus-in-event", G_CALLBACK(OnFocusIn), nullptr);
+  g_signal_connect(focusable, "focus-out-event", G_CALLBACK(OnFocusOut), nullptr);
 }
 
 void ForgetWindowGadgets(int window) {
@@ -281,12 +285,18 @@ void DisableGadget(int gadget, bool disable) {
 }
 
 void SetActiveGadget(int gadget) {
-  if (GadgetRecord* record = FindGadgetRecord(gadget)) gtk_widget_grab_focus(record->inner);
+  GadgetRecord* record = FindGadgetRecord(gadget);
+  if (!record) return;
+  // An editable combo box focuses its field, which selects the text for retyping.
+  bool hasEntry = GTK_IS_COMBO_BOX(record->inner) && gtk_combo_box_get_has_entry(GTK_COMBO_BOX(record->inner));
+  gtk_widget_grab_focus(hasEntry ? gtk_bin_get_child(GTK_BIN(record->inner)) : record->inner);
 }
 
 int GetActiveGadget() {
   for (auto& [number, record] : gadgetRegistry) {
-    if (gtk_widget_has_focus(record->inner)) return number;
+    GtkWidget* focus = record->inner;
+    if (GTK_IS_COMBO_BOX(focus) && gtk_combo_box_get_has_entry(GTK_COMBO_BOX(focus))) focus = gtk_bin_get_child(GTK_BIN(focus));
+    if (gtk_widget_has_focus(focus)) return number;
   }
   return -1;
 }

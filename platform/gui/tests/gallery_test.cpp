@@ -206,6 +206,10 @@ TEST_F(GalleryTest, ItemsOfListsTreesAndCombos) {
   int editable = ComboBoxGadget(-1, 520, 30, 150, 25, ComboEditable);
   SetGadgetText(editable, "typed");
   EXPECT_EQ(GetGadgetText(editable), "typed");
+  SetActiveWindow(window_);
+  Settle(200);
+  SetActiveGadget(editable);
+  EXPECT_EQ(GetActiveGadget(), editable) << "the field of an editable combo box takes the focus";
 
   std::string folder = CreateTemporaryDirectory("gallery-");
   WriteFileBytes(folder + "a.mw", "1");
