@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "platform/system/files.h"
-#include "preferencesettings.h"
 #include "shell.h"
 
 DispatchTargets Dispatch;

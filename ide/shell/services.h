@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "dispatcher.h"
+
 struct ShellServices {
   // Start-up, in the order main calls them.
   std::function<void()> CreateSubsystemTables;     // global lists, mutexes and threads of each subsystem
@@ -51,7 +53,7 @@ struct ShellServices {
   std::function<void()> CleanupRunFiles;           // run files and web servers
   std::function<void()> RemoveRunOnceFiles;
   // The main loop's event source: waits for the next event (Wait) or polls.
-  std::function<struct WindowEvent(bool Wait)> NextEvent;
+  std::function<WindowEvent(bool Wait)> NextEvent;
 };
 extern ShellServices Services;
 

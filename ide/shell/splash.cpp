@@ -3,6 +3,7 @@
 // drawn at start-up, so the program carries no image files.
 #include <cstdio>
 
+#include "build/build.h"
 #include "mainwindow.h"
 #include "maintoolbar.h"
 #include "platform/gui/app.h"
@@ -44,11 +45,6 @@ double CentredX(const std::string& text, double left) {
   return (pl::ImageWidth(SplashImage) - pl::TextWidth(text) - left) / 2 + left;
 }
 
-std::string Trimmed(const std::string& text) {
-  size_t start = text.find_first_not_of(' ');
-  return start == std::string::npos ? "" : text.substr(start, text.find_last_not_of(' ') - start + 1);
-}
-
 // The compiler's banner: two lines when it is wide and names its copyright,
 // else one line with the build date below.
 void DrawBanner() {
@@ -60,8 +56,8 @@ void DrawBanner() {
   size_t mark = banner.find("- (c)");
   std::string first = banner, second;
   if (pl::TextWidth(banner) > 480 && mark != std::string::npos) {
-    first = Trimmed(banner.substr(0, mark));
-    second = Trimmed(banner.substr(mark + 1));
+    first = settings_text::Trim(banner.substr(0, mark));
+    second = settings_text::Trim(banner.substr(mark + 1));
   }
   pl::DrawText(CentredX(first, left), top, first, BannerGrey);
   double below = top + pl::TextHeight(first.empty() ? " " : first) + 1;
