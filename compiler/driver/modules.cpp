@@ -7,6 +7,7 @@
 #include "base/files.h"
 #include "base/options.h"
 #include "decl/constants.h"
+#include "decl/enumerations.h"
 #include "decl/variables.h"
 #include "emit/literals.h"
 #include "expr/expression.h"
@@ -35,6 +36,7 @@ void ResetAllModules() {
   ResetExpressionState();
   ResetVariables();
   ResetConstants();
+  ResetEnumerations();
   ResetStringLiterals();
   ResetParserState();
   ResetAppPlugins();

@@ -6,6 +6,7 @@
 #include "base/options.h"
 #include "emit/output.h"
 #include "decl/constants.h"
+#include "decl/enumerations.h"
 #include "expr/expression.h"
 #include "front/reader.h"
 #include "front/tokenizer.h"
@@ -336,6 +337,13 @@ void CompileXIncludeFile() {
   if (ReadLiteralArgument("XIncludeFile", literal)) IncludeFileStatement(literal, false);
 }
 
+// ---- declaration blocks ----
+void CompileEnumeration() { BeginEnumeration(AfterFirstWord, false); }
+void CompileEnumerationBinary() { BeginEnumeration(AfterFirstWord, true); }
+void CompileEndEnumeration() { SetError(161); }
+
+bool IsStatementEnd(char c) { return !c || c == ':' || c == ';' || c == LineEndMark; }
+
 struct StatementRow {
   std::string_view Word;
   void (*Compile)();
@@ -357,6 +365,8 @@ constexpr StatementRow StatementTable[] = {
     {"EndWith", CompileEndWith, false}, {"End", CompileEnd, false},
     {"IncludePath", CompileIncludePath, false}, {"IncludeFile", CompileIncludeFile, false},
     {"XIncludeFile", CompileXIncludeFile, false},
+    {"Enumeration", CompileEnumeration, false}, {"EnumerationBinary", CompileEnumerationBinary, false},
+    {"EndEnumeration", CompileEndEnumeration, false},
 };
 
 // Lower-case first letters of the statement words: most names skip the search.
@@ -432,6 +442,8 @@ void CompileStatement() {
   const char* statementStart = SourceCursor;
   if (!IsStatementStart(*SourceCursor)) return SetError(1);
   if (*SourceCursor == '!') return CompileInlineJavaScript(SourceCursor);
+  if (EnumerationOpen() && !IsStatementEnd(*SourceCursor))
+    return WritePreprocessedStatement(statementStart), CompileEnumerationLine();
   if (*SourceCursor == '#') return WritePreprocessedStatement(statementStart), CompileConstantStatement();
   Tokens.TokenOperator = 1;
   Tokens.OperatorPrecedence = 0;
@@ -479,4 +491,5 @@ void CheckProgramEnd() {
     }
   }
   if (Statements.WithActive) SetCompileErrorFormattedAlways(162, {"With"});
+  CheckEnumerationsClosed();
 }

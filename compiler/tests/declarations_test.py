@@ -43,6 +43,33 @@ CONSTANT_ERRORS = [
 ]
 
 
+ENUMERATION_ROWS = [
+    ("Enumeration\n #A\n #B\n #C = 10\n #D\nEndEnumeration\ns$ = \"\" + #A + #B + #C + #D", "v_s=_S1;"),
+    ("Enumeration 5 Step 10 : #A : #B : EndEnumeration : x = #B", "v_x=15;"),
+    ("Enumeration -1 Step -1 : #A : #B : EndEnumeration : x = #A * 10 + #B", "v_x=-12;"),
+    ("Enumeration 0 Step 2.5 : #A : #B : EndEnumeration : x = #B", "v_x=2;"),  # a rounded step
+    ("EnumerationBinary : #A : #B : #C : EndEnumeration : x = #C", "v_x=4;"),
+    ("EnumerationBinary 0 : #A : #B : #C : EndEnumeration : x = #C", "v_x=2;"),
+    ("Enumeration Colors : #R : #G : EndEnumeration\nEnumeration colors : #B : EndEnumeration : x = #B", "v_x=2;"),
+    ("Enumeration 3 : #A\nx = 1\nEndEnumeration", "Error: Line 2 - Only constants are allowed in an Enumeration."),
+    ("Enumeration : #A : EndEnumeration : x = #TQ_Compiler_EnumerationValue", "v_x=1;"),
+    ("Enumeration 7\n#A : EndEnumeration", ""),
+    ("Enumeration\n#A = 1\n#A\nEndEnumeration", "Error: Line 3 - Constant already declared with a different value: #A."),
+    ("Enumeration C : #A : EndEnumeration\nEnumeration C 7", "Error: Line 2 - Enumeration 'C' already declared: initial attributes can't be modified."),
+    ("EnumerationBinary 1 Step 2", "Error: Line 1 - 'Step' is not supported for 'EnumerationBinary'."),
+    ("Enumeration 1.5", "Error: Line 1 - Only integer constant expressions allowed for an Enumeration."),
+    ("Enumeration n : EndEnumeration", ""),
+    ("Enumeration 0 Step x", "Error: Line 1 - An integer numeric constant is expected after 'Step'."),
+    ("Enumeration\nA", "Error: Line 2 - Only constants are allowed in an Enumeration."),
+    ("Enumeration\n#", "Error: Line 2 - A constant name needs to start with a character (a-z or _)."),
+    ("Enumeration\n#A = b", "Error: Line 2 - Only integer constant expressions allowed for an Enumeration."),
+    ("Enumeration\nEnumeration", "Error: Line 2 - Can't have an 'Enumeration' inside another 'Enumeration'."),
+    ("EndEnumeration", "Error: Line 1 - 'EndEnumeration' without 'Enumeration'."),
+    ("Enumeration Step 1", "Error: Line 1 - Syntax error."),
+    ("Enumeration\n#A", "Error: Line 2 - The following end condition keyword is missing: EndEnumeration."),
+]
+
+
 def expect_rows(rows):
     """Each row's source gives its JavaScript, or the console error it starts with."""
     with scratch() as d:
@@ -70,6 +97,10 @@ def expect_outputs(rows):
 
 def test_constant_rows():
     expect_rows(CONSTANT_CODE + CONSTANT_ERRORS)
+
+
+def test_enumeration_rows():
+    expect_rows(ENUMERATION_ROWS)
 
 
 def test_string_constants_pool_once():

@@ -1,0 +1,139 @@
+// Enumeration records by name (letter case ignored) and the open block's state;
+// members are declared as ordinary constants.
+#include "decl/enumerations.h"
+#include "base/errors.h"
+#include "decl/constants.h"
+#include "decl/names.h"
+#include "expr/expression.h"
+#include "front/tokenizer.h"
+#include <cstdint>
+#include <string>
+#include <strings.h>
+#include <unordered_map>
+
+namespace {
+
+struct EnumerationRecord {
+  bool Binary = false;
+  int64_t Step = 1;
+  int64_t NextValue = 0;
+};
+
+std::unordered_map<std::string, EnumerationRecord, CaseBlindHash, CaseBlindEqual> Enumerations;
+EnumerationRecord DefaultRecord;            // unnamed blocks
+EnumerationRecord* Current = nullptr;       // the open block's record
+
+// Words that are operators where a name could stand.
+constexpr const char* OperatorWords[] = {"To", "Step", "Extends", "As", "XOr", "Not", "And", "Or"};
+
+bool IsOperatorWord(const std::string& word) {
+  for (const char* w : OperatorWords)
+    if (strcasecmp(w, word.c_str()) == 0) return true;
+  return false;
+}
+
+void PublishNextValue() { SetBuiltinInteger("TQ_Compiler_EnumerationValue", Current->NextValue); }
+
+void SkipBlanks() {
+  while (*SourceCursor == ' ' || *SourceCursor == '\t') ++SourceCursor;
+}
+
+bool AtStatementEnd() {
+  char c = *SourceCursor;
+  return !c || c == ':' || c == ';' || c == LineEndMark;
+}
+
+// An integer constant expression from the cursor; error `code` when it is none.
+bool ReadIntegerConstant(unsigned options, int code, bool floatAllowed, int64_t& value) {
+  ExpressionResult result;
+  if (!CompileExpression(options, ClassInteger, result)) {
+    if (!ErrorPending()) SetError(4);
+    return false;
+  }
+  if (result.Kind != KindConstant || (result.IsFloat() && !floatAllowed)) return SetError(code), false;
+  value = result.IntValue;
+  return true;
+}
+
+// Start value and step after the keyword (and name).
+void ReadStartAndStep() {
+  if (!ReadIntegerConstant(0, 154, false, Current->NextValue)) return;
+  if (Tokens.TokenOperator == OpStep) {
+    if (Current->Binary) return SetError(313);
+    if (!ReadIntegerConstant(ExprWholeStatement, 20, true, Current->Step)) return;
+  } else if (Tokens.TokenOperator != OpEnd) {
+    return SetError(4);
+  }
+}
+
+void EndEnumeration() {
+  Current = nullptr;
+  SkipBlanks();
+  ReadOperator();
+}
+
+void CompileMember() {
+  ++SourceCursor;   // the '#'
+  ReadToken();
+  std::string name = Tokens.TokenText;
+  if (name.empty() || !IsIdentifierStart(name[0])) return SetError(64);
+  if (Tokens.TokenOperator == '=') {
+    if (!ReadIntegerConstant(ExprWholeStatement, 154, false, Current->NextValue)) return;
+  } else if (Tokens.TokenOperator != OpEnd) {
+    return SetError(4);
+  }
+  ExpressionResult value;
+  value.Kind = KindConstant;
+  value.IntValue = Current->NextValue;
+  DeclareConstant(name, value);
+  int64_t next = Current->NextValue;
+  Current->NextValue = Current->Binary ? (next == 0 ? 1 : int64_t(uint64_t(next) * 2)) : int64_t(uint64_t(next) + uint64_t(Current->Step));
+  PublishNextValue();
+}
+
+}  // namespace
+
+bool EnumerationOpen() { return Current != nullptr; }
+
+void BeginEnumeration(const char* arguments, bool binary) {
+  DefaultRecord = EnumerationRecord{binary, 1, binary ? 1 : 0};
+  Current = &DefaultRecord;
+  SourceCursor = arguments;
+  SkipBlanks();
+  if (IsIdentifierStart(*SourceCursor)) {
+    const char* end = SourceCursor;
+    while (IsIdentifierChar(*end)) ++end;
+    std::string name(SourceCursor, end);
+    if (IsOperatorWord(name)) return SetError(1);
+    SourceCursor = end;
+    auto found = Enumerations.find(name);
+    bool existed = found != Enumerations.end();
+    Current = existed ? &found->second : &Enumerations.emplace(name, DefaultRecord).first->second;
+    SkipBlanks();
+    if (existed && !AtStatementEnd()) return SetCompileErrorFormatted(289, {name});
+  }
+  if (AtStatementEnd()) ReadOperator();
+  else ReadStartAndStep();
+  PublishNextValue();
+}
+
+void CompileEnumerationLine() {
+  SkipBlanks();
+  if (*SourceCursor == '#') return CompileMember();
+  const char* start = SourceCursor;
+  while (IsIdentifierChar(*SourceCursor)) ++SourceCursor;
+  std::string word(start, SourceCursor);
+  if (strcasecmp(word.c_str(), "EndEnumeration") == 0) return EndEnumeration();
+  if (strcasecmp(word.c_str(), "Enumeration") == 0 || strcasecmp(word.c_str(), "EnumerationBinary") == 0)
+    return SetError(159);
+  SetError(153);
+}
+
+void CheckEnumerationsClosed() {
+  if (Current && !ErrorPending()) SetCompileErrorFormattedAlways(177, {"EndEnumeration"});
+}
+
+void ResetEnumerations() {
+  Enumerations.clear();
+  Current = nullptr;
+}

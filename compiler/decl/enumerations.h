@@ -1,0 +1,14 @@
+// Enumeration blocks: runs of integer constants whose values follow each other
+// (by a step, or doubling for binary ones). A named enumeration continues where
+// its last block stopped.
+#pragma once
+
+// True while an Enumeration block is open: its lines go to CompileEnumerationLine.
+bool EnumerationOpen();
+// The Enumeration / EnumerationBinary statement; the cursor is after the keyword.
+void BeginEnumeration(const char* arguments, bool binary);
+// One statement inside the block at the cursor: a member, or EndEnumeration.
+void CompileEnumerationLine();
+// An enumeration still open at the end of the program is an error.
+void CheckEnumerationsClosed();
+void ResetEnumerations();
