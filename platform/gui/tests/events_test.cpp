@@ -19,6 +19,26 @@ using testing::DrainEvents;
 using testing::Settle;
 using testing::WaitFor;
 
+// Drags with the real pointer from one desktop point to another, in steps, and
+// returns the Drop event it caused (kind None when there was none).
+Event DragWithPointer(int x, int y, int toX, int toY) {
+  std::string script = "mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 mousedown 1 sleep 0.2";
+  for (int step = 1; step <= 10; ++step) {
+    script += " mousemove " + std::to_string(x + (toX - x) * step / 10) + " " + std::to_string(y + (toY - y) * step / 10) +
+              " sleep 0.05";
+  }
+  script += " sleep 0.3 mouseup 1";
+  Process pointer;
+  Event drop;
+  if (!pointer.Start("xdotool", SplitArguments(script))) return drop;
+  WaitFor([&](const Event& e) {
+    if (e.kind == EventKind::Drop) drop = e;
+    return e.kind == EventKind::Drop;
+  }, 8000);
+  pointer.Wait(5000);
+  return drop;
+}
+
 class EventTest : public testing::GuiTest {
  protected:
   void SetUp() override {
@@ -265,21 +285,8 @@ TEST_F(EventTest, FilesDraggedFromAListDropOnAWindow) {
   int x, y, tx, ty;
   origin(GadgetInnerNative(list), x, y);   // the list view: header, then the first row
   origin(WindowNative(target), tx, ty);
-  x += 40, y += 40, tx += 150, ty += 150;
-  Process pointer;
-  std::string script = "mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 mousedown 1 sleep 0.2";
-  for (int step = 1; step <= 10; ++step) {
-    script += " mousemove " + std::to_string(x + (tx - x) * step / 10) + " " + std::to_string(y + (ty - y) * step / 10) + " sleep 0.05";
-  }
-  script += " sleep 0.3 mouseup 1";
-  ASSERT_TRUE(pointer.Start("xdotool", SplitArguments(script)));
-  Event drop;
-  bool dropped = WaitFor([&](const Event& e) {
-    if (e.kind == EventKind::Drop) drop = e;
-    return e.kind == EventKind::Drop;
-  }, 8000);
-  pointer.Wait(5000);
-  ASSERT_TRUE(dropped);
+  Event drop = DragWithPointer(x + 40, y + 40, tx + 150, ty + 150);
+  ASSERT_EQ(drop.kind, EventKind::Drop);
   EXPECT_EQ(drop.window, target);
   EXPECT_EQ(drop.gadget, -1);
   EXPECT_FALSE(drop.dropIsText);
@@ -303,21 +310,8 @@ TEST_F(EventTest, PrivateDragsReorderInsideAList) {
   GtkTreePath* last = gtk_tree_path_new_from_indices(3, -1);
   gtk_tree_view_get_cell_area(view, last, nullptr, &row);
   gtk_tree_path_free(last);
-  int fromY = y + row.height / 2, toY = y + 3 * row.height + row.height / 2;
-  std::string script = "mousemove " + std::to_string(x + 30) + " " + std::to_string(fromY) + " sleep 0.2 mousedown 1 sleep 0.2";
-  for (int step = 1; step <= 8; ++step) {
-    script += " mousemove " + std::to_string(x + 30) + " " + std::to_string(fromY + (toY - fromY) * step / 8) + " sleep 0.05";
-  }
-  script += " sleep 0.3 mouseup 1";
-  Process pointer;
-  ASSERT_TRUE(pointer.Start("xdotool", SplitArguments(script)));
-  Event drop;
-  bool dropped = WaitFor([&](const Event& e) {
-    if (e.kind == EventKind::Drop) drop = e;
-    return e.kind == EventKind::Drop;
-  }, 8000);
-  pointer.Wait(5000);
-  ASSERT_TRUE(dropped);
+  Event drop = DragWithPointer(x + 30, y + row.height / 2, x + 30, y + 3 * row.height + row.height / 2);
+  ASSERT_EQ(drop.kind, EventKind::Drop);
   EXPECT_EQ(drop.gadget, list);
   EXPECT_EQ(drop.dropPrivateType, 3);
   EXPECT_EQ(GetGadgetState(list), 3) << "the row under the drop";
