@@ -1,6 +1,7 @@
 /* A designed form as the runtime sees it: the calls the form code of a window
    with one gadget of every kind, a menu, a toolbar and a status bar makes, in
-   the form code's order. Every bound event writes a debug line. */
+   the form code's order. Every bound event writes a debug line. MallowShowcase
+   is started by the compiled program of the page. */
 var Img_Open, Img_Photo, Font_Title;
 var G = {};                   /* gadget name -> number */
 var gadgetNames = ['Button', 'ButtonImage', 'String', 'Text', 'CheckBox', 'Option1', 'Option2', 'HyperLink', 'Editor',
@@ -123,7 +124,7 @@ function showcaseEvents(event) {
   else if (event === E.Event_SizeWindow) debugLine('size ' + mallow_WindowWidth(0) + 'x' + mallow_WindowHeight(0));
 }
 
-function MallowMain() {
+function MallowShowcase() {
   Img_Open = mallow_LoadImage(TQ.Any, 'open.png');
   Img_Photo = mallow_CreateImage(TQ.Any, 40, 40, 24, 0xFFFFFF);
   mallow_StartDrawing(mallow_ImageOutput(Img_Photo));

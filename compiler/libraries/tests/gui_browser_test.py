@@ -1,6 +1,6 @@
-# Browser tests of the GUI libraries: a page loads the runtime's GUI scripts, the
-# "flat" themes from the installation and the calls of a designed form, and
-# Playwright drives it in Debian's chromium. Checked: the page's elements, text
+# Browser tests of the GUI libraries: a compiled program's page loads the runtime
+# core, the toolkit and the "flat" themes from the installation, the GUI scripts
+# and the calls of a designed form, and Playwright drives it in Debian's chromium. Checked: the page's elements, text
 # and state round trips, bound events from clicks and typing (through the debug
 # lines), and a screenshot. The end-to-end case compiles real form code once the
 # compiler can.
@@ -19,6 +19,7 @@ import gui_tables
 HERE = os.path.dirname(os.path.abspath(__file__))
 LIBRARIES = os.path.dirname(HERE)
 HOME = os.environ["MALLOWSCRIPT_HOME"]
+COMPILER = os.path.join(HOME, "compilers", "mwcompiler")
 NODE_MODULES = sys.argv[1] if len(sys.argv) > 1 else ""
 THEMES = os.path.join(HOME, "libraries", "javascript", "themes", "flat")
 
@@ -81,18 +82,29 @@ def read_png(path):
 
 
 def write_page(folder, program_scripts):
-    """A page as generated ones are laid out: themes, runtime scripts, then the program."""
+    """A compiled program's page, the runtime core and toolkit included, whose one
+    line of BASIC starts the showcase; the GUI scripts and the form's calls go in
+    where the compiler will put the libraries' scripts."""
     with open(os.path.join(folder, "open.png"), "wb") as f:
         f.write(png(16, 16, (40, 160, 60)))
-    tags = ['<link rel="stylesheet" href="file://%s/window.css"/>' % THEMES,
-            '<link rel="stylesheet" href="file://%s/gadgets.css"/>' % THEMES,
-            "<script>var TQ = %s;</script>" % json.dumps(constants())]
-    tags += ['<script src="file://%s"></script>' % os.path.join(LIBRARIES, s) for s in SCRIPTS]
-    tags += ['<script src="file://%s"></script>' % s for s in program_scripts]
     page = os.path.join(folder, "page.html")
+    with open(os.path.join(folder, "start.mw"), "w") as f:
+        f.write("! MallowShowcase();\n")
+    runtime = os.path.join(HOME, "libraries", "javascript") + "/"
+    result = subprocess.run([COMPILER, "start.mw", "-q", "-o", "page.html", "-js", "start.js", "-lp", runtime],
+                            cwd=folder, capture_output=True, text=True, timeout=60)
+    if result.returncode != 0:
+        raise AssertionError("the starting program does not compile:\n" + result.stdout + result.stderr)
+    tags = ['<link rel="stylesheet" href="%s/gadgets.css"/>' % THEMES,
+            "<script>var TQ = %s;</script>" % json.dumps(constants())]
+    tags += ['<script src="%s"></script>' % os.path.join(LIBRARIES, s) for s in SCRIPTS + program_scripts]
+    with open(page) as f:
+        text = f.read()
+    program_tag = '<script type="text/javascript" src="start.js'
+    if program_tag not in text:
+        raise AssertionError("the compiled page does not load its script:\n" + text)
     with open(page, "w") as f:
-        f.write("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/>\n%s\n</head>\n"
-                "<body onload=\"MallowMain()\"></body></html>\n" % "\n".join(tags))
+        f.write(text.replace(program_tag, "\n".join(tags) + "\n" + program_tag))
     return page
 
 
@@ -286,7 +298,6 @@ class GeneratedFormCodeTest(unittest.TestCase):
     """Form code as the designer writes it, compiled and run in the browser."""
 
     def test_generated_form_code_compiles_and_runs(self):
-        compiler = os.path.join(HOME, "compilers", "mwcompiler")
         source = os.path.join(os.environ.get("MALLOW_SOURCE_DIR", ""), "ide", "formcode", "testdata", "every-kind.mwf")
         with tempfile.TemporaryDirectory(prefix="guiruntime-") as folder:
             with open(source, "rb") as f:
@@ -295,7 +306,8 @@ class GeneratedFormCodeTest(unittest.TestCase):
             with open(program, "wb") as f:
                 f.write(code + b"\nOpenShowcase()\n")
             page, script = os.path.join(folder, "form.html"), os.path.join(folder, "form.js")
-            result = subprocess.run([compiler, program, "-q", "-o", page, "-js", script],
+            runtime = os.path.join(HOME, "libraries", "javascript") + "/"
+            result = subprocess.run([COMPILER, program, "-q", "-o", page, "-js", script, "-lp", runtime],
                                     capture_output=True, text=True, timeout=60)
             if result.returncode != 0 or not os.path.exists(script):
                 said = (result.stdout + result.stderr).strip().splitlines()
