@@ -132,7 +132,6 @@ mallow.gui = mallow.gui || {};
   var current = {event: 0, window: -1, gadget: -1, menu: -1, type: 0, timer: -1, data: 0};
   var bindings = [];          /* {event, window, object, type, callback} */
   var waiters = [];           /* promises of WaitWindowEventAsync */
-  var dispatching = 0;
 
   function matches(binding, ev) {
     if (binding.event !== ev.event) return false;
@@ -149,13 +148,11 @@ mallow.gui = mallow.gui || {};
     Object.keys(fields).forEach(function (key) { ev[key] = fields[key]; });
     var saved = current;
     current = ev;
-    dispatching++;
     try {
       bindings.slice().forEach(function (binding) {
         if (matches(binding, ev)) binding.callback();
       });
     } finally {
-      dispatching--;
       current = saved;
     }
     if (waiters.length) {

@@ -20,13 +20,8 @@
   function fieldText(g) { return g.field.value; }
   function setFieldText(g, text) { g.field.value = text; }
 
-  function clickReports(g, node) {
-    node.addEventListener('click', function () { gui.postGadget(g, T.LeftClick); });
-  }
-
   function imageSource(imageID) {
-    var image = imageID && gui.resolve('image', imageID);
-    return image ? image : null;
+    return (imageID && gui.resolve('image', imageID)) || null;
   }
 
   K.Button = {type: 1, getText: labelText, setText: setLabelText,

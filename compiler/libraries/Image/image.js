@@ -30,19 +30,18 @@
   }
   gui.refreshImage = refresh;
 
-  /* Drawing on a loaded picture turns it into canvas content. */
+  /* A loaded image keeps its address for the gadgets that show it (the page may not
+     read a file's pixels back); drawing on it turns it into canvas content. The
+     size is 0 until the picture has arrived, and stays 0 when it cannot be read. */
   function load(number, source) {
     var made = newImage(number, 0, 0), image = made.image, picture = new Image();
     image.url = source;
-    image.loading = true;
     picture.onload = function () {
       image.width = image.canvas.width = picture.naturalWidth;
       image.height = image.canvas.height = picture.naturalHeight;
       image.canvas.getContext('2d').drawImage(picture, 0, 0);
-      image.loading = false;
       refresh(image);
     };
-    picture.onerror = function () { image.loading = false; image.failed = true; };
     picture.src = source;
     return made.result;
   }
