@@ -20,9 +20,15 @@ mallow.debug = (function () {
       send({ command: commands.error, lineId: mallowLine, text: String(error && error.message || error) });
     },
     Warning: function (message) { send({ command: commands.warning, lineId: mallowLine, text: String(message) }); },
+    // Errors of event handlers and timers reach the IDE as well as those of the start.
+    WatchErrors: function (target) {
+      target.addEventListener('error', function (event) { mallow.debug.Error(event.error || event.message); });
+      target.addEventListener('unhandledrejection', function (event) { mallow.debug.Error(event.reason); });
+    },
     // 1 show, 2 clear, 3 save into the file, 4 copy, 5 hide the debug output.
     Control: function (value, filename) {
       send({ command: commands.control, value: value, filename: filename || '' });
     }
   };
 })();
+if (typeof window !== 'undefined' && window.addEventListener) mallow.debug.WatchErrors(window);

@@ -32,7 +32,8 @@ const { chromium } = require('playwright-core');
   });
   await page.goto(process.argv[3]);
   try {
-    await page.waitForFunction(() => window.mallowMessages.some((m) => m.text === 'END'), null, { timeout: 20000 });
+    await page.waitForFunction(() => window.mallowMessages.some((m) => m.text === 'END' || m.command === 8), null,
+                               { timeout: 20000 });
   } catch (error) {
     problems.push('no END message');
   }
@@ -62,6 +63,10 @@ PROGRAMS = [
                   '! mallow.debug.Print(mallow_ArraySize(a) + a.array[2]);\n',
      ["1:VALUE", "2026-12-18", "7"]),
 ]
+
+# A program that fails at run time: the error reaches the IDE with the line marker's value.
+FAILING = 'x = 1\n! mallowLine = 5; mallow.debug.Print("before");\n! missingFunction();\n'
+
 
 
 def free_port():
@@ -106,6 +111,13 @@ def main():
             texts = [m["text"] for m in result["messages"] if m.get("command") == 5]
             expect_equal(texts, expected + ["END"], f"{name}: debug lines")
             print(f"ok {name} ({time.time() - started:.1f}s)")
+        write(folder, "failing.mw", FAILING)
+        code, out = run(["failing.mw", "-d", "-q", "-o", "failing.html", "-js", "failing.js"], cwd=folder)
+        expect_equal(code, 0, out)
+        result = load_page(folder, "failing.html")
+        expect_equal([(m["command"], m.get("lineId"), m["text"]) for m in result["messages"]],
+                     [(5, None, "before"), (8, 5, "missingFunction is not defined")], "runtime error")
+        print("ok failing")
 
 
 main()
