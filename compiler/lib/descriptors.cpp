@@ -210,6 +210,10 @@ void RegisterCompileTimeFunction(const std::string& name) {
 void LoadLibraryFile(const std::string& path) {
   std::string image;
   if (!ReadWholeFile(path, image)) return RefuseLibrary(path);
+  LoadLibraryImage(std::move(image), path);
+}
+
+void LoadLibraryImage(std::string image, const std::string& path) {
   ImageCursor in(image);
   if (in.Long() != TagValue("MALW")) return;
   uint32_t length = in.Long();

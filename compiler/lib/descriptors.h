@@ -57,6 +57,8 @@ void RegisterCompileTimeFunction(const std::string& name);
 
 // Reads one descriptor; error 96 / 279 / 307 / 95 as the file deserves.
 void LoadLibraryFile(const std::string& path);
+// The same for a file already read; the path only names it in messages.
+void LoadLibraryImage(std::string image, const std::string& path);
 // Every file of a folder of the installation. Skips files already loaded under
 // the same name, so an earlier (subsystem) folder shadows a later one.
 enum class FolderMode { Libraries, ImportFiles, Residents };

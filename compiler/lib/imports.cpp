@@ -80,7 +80,10 @@ void ResetImports() {
 
 void LoadImportFile(const std::string& path) {
   std::string image;
-  if (!ReadWholeFile(path, image)) return;
+  if (ReadWholeFile(path, image)) LoadImportImage(image);
+}
+
+void LoadImportImage(const std::string& image) {
   ImageCursor in(image);
   if (in.Long() != TagValue("TORV")) return;
   in.Long();

@@ -33,6 +33,7 @@ void InitImports();
 void ResetImports();
 // Reads one import file; a damaged or foreign file is skipped silently.
 void LoadImportFile(const std::string& path);
+void LoadImportImage(const std::string& image);
 // Finds a function without case, counts the use and marks its library used.
 ImportedFunction* FindImportedFunction(const std::string& name);
 // The IMPORTLIST lines: "name(parameters)" or the name alone.
