@@ -123,6 +123,18 @@ char* CutLogicalLine(char* start, bool& isLast) {
   }
 }
 
+// With -c and -pp, each logical line's first physical line goes into the
+// preprocessed file as a comment above what it became.
+void WritePhysicalLineComment(const char* line) {
+  if (!Options.Commented || Options.PreprocessFile.empty()) return;
+  const char* end = line;
+  while (*end && !IsLineEnd(*end)) ++end;
+  std::string& text = CurrentOutput().Text;
+  text += "; ";
+  text.append(line, end);
+  text += '\n';
+}
+
 void CompileLogicalLine(char* start) {
   SourceCursor = start;
   SourcePosition.LineStart = start;
@@ -185,6 +197,7 @@ void CompileSourceFile(std::string& source, const std::string& name, bool isIncl
   const char* begin = text;
   while (!ErrorPending() && !isLast) {
     if (*text == 0 && text != begin) break;   // nothing after the last line feed
+    WritePhysicalLineComment(text);
     char* next = CutLogicalLine(text, isLast);
     if (!next) break;
     CompileLogicalLine(text);

@@ -261,6 +261,13 @@ def test_preprocessed_and_commented_outputs():
                      [l for l in plain.split("\n") if not l.startswith("//")], "-c adds comments only")
         check('// x = 1 : y$ = "a:b" \n' in commented and "//\n// Mallowscript" not in commented, commented)
         check("// \n// Mallowscript 3.10 (Linux - x64) generated code\n// \n// \n" in commented, commented)
+        # With -c the preprocessed file shows each logical line's first physical line.
+        source = 'x = 1 +\n  2 ; sum\nIncludeFile "inc/i.mwi"\n\nIf x : EndIf\n'
+        code, out, _ = compile_source(source, d, ["-c", "-pp", "pre.mw"])
+        expect_equal(code, 0, out)
+        expect_equal(open(os.path.join(d, "pre.mw"), encoding="utf-8-sig").read(),
+                     '; x = 1 +\nx = 1 +   2 \n; IncludeFile "inc/i.mwi"\n; w = 3\nw = 3\n; \n\n'
+                     '; If x : EndIf\nIf x :\nEndIf\n', "commented preprocessed file")
 
 
 if __name__ == "__main__":
