@@ -284,7 +284,8 @@ std::string QualifyFieldType(const ScanWorkspace& workspace, SourceScanData& sca
                              ScanItem* item, const std::string& field);
 std::string FieldDeclarationName(std::string_view declaration);
 std::string FieldDeclarationType(std::string_view declaration);
-// lineText is the decoded text of `line`; column counts characters from 0.
+// lineText is the decoded text of `line`; column is the cursor's character
+// column from 0. On success `line` is the line of the base item found.
 bool ParseStructurePathBeforeCursor(const ScanWorkspace& workspace, const std::string& lineText,
                                     int column, ScanItem*& item, int& line,
                                     std::vector<std::string>& path);

@@ -51,7 +51,9 @@ class PlainSourceText : public SourceText {
   std::vector<size_t> lineStarts_;  // byte offset of each line's first byte
 };
 
-// Whether the code part of a decoded line ends in a continuation mark.
+// The text helpers below are the IDE's one copy: the editor's text access
+// uses them too. Whether the code part of a line ends in a continuation mark
+// (",", "|", "+", Or, And, XOr outside strings and comments).
 bool LineTextContinues(std::string_view lineText);
 // Bytes of the source's encoding to UTF-8 and back (one byte per character
 // maps to U+0000-U+00FF; characters beyond it become "?").
