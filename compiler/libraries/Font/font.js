@@ -28,14 +28,13 @@ function mallow_LoadFont(font, name, size, flags) {
 function mallow_FontID(font) { return mallow.gui.handleOf('font', font); }
 function mallow_IsFont(font) { return mallow.gui.find('font', font) ? 1 : 0; }
 function mallow_FreeFont(font) { mallow.gui.unregister('font', font); }
-/* A font ID of 0 (or #TQ_Default) gives the gadget the theme's font back. */
+/* A font ID of 0 (or #TQ_Default) gives the gadget the theme's font back; on
+   #TQ_Any the font becomes the one of the gadgets created from then on. */
 function mallow_SetGadgetFont(gadget, fontID) {
   var gui = mallow.gui, font = fontID && fontID !== -1 ? gui.resolve('font', fontID) : null;
-  var targets = gadget === gui.ANY ? [] : [gui.gadgetOf(gadget)];
-  targets.forEach(function (g) {
-    g.font = font || 0;
-    g.element.querySelectorAll('*').forEach(function (node) { node.style.font = ''; });
-    gui.applyFont(g.element, font);
-  });
+  if (gadget === gui.ANY) { gui.newGadgetFont = font; return; }
+  var g = gui.gadgetOf(gadget);
+  g.font = font ? font.handle : 0;
+  gui.applyFont(g.element, font);
 }
-function mallow_GetGadgetFont(gadget) { return mallow.gui.gadgetOf(gadget).font || 0; }
+function mallow_GetGadgetFont(gadget) { return mallow.gui.gadgetOf(gadget).font; }

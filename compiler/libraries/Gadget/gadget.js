@@ -62,6 +62,7 @@
     list.element.appendChild(g.element);
     if (g.parent) g.parent.children.push(g);
     place(g, x, y, width, height);
+    if (gui.newGadgetFont) { g.font = gui.newGadgetFont.handle; gui.applyFont(g.element, gui.newGadgetFont); }
     if (g.ops.opensList) gui.listStack.push({element: g.listElement, window: g.window, gadget: g});
     return gui.created(number, g);
   };

@@ -198,6 +198,10 @@ ROUND_TRIPS = [
     ("mallow_DisableGadget(G.Button, 1); [mallow_IsGadgetDisabled(G.Button), mallow.gui.find('gadget', G.Button).focusable.disabled]",
      [1, True]),
     ("mallow_SetGadgetFont(G.Button, 0); getComputedStyle(mallow.gui.find('gadget', G.Button).focusable).fontWeight", "400"),
+    ("mallow_SetGadgetFont(TQ.Any, mallow_FontID(Font_Title)); var n = mallow_TextGadget(TQ.Any, 0, 0, 40, 20, 'b'); "
+     "mallow_SetGadgetFont(TQ.Any, 0); var m = mallow_TextGadget(TQ.Any, 0, 0, 40, 20, 'c'); "
+     "[mallow_GetGadgetFont(n) === mallow_FontID(Font_Title), mallow_GetGadgetFont(m), mallow_GetGadgetFont(G.Button)]",
+     [True, 0, 0]),
     # The page's own dialogs, answered by the test with their defaults.
     ("[mallow_MessageRequester('Title', 'Go on?', TQ.MessageRequester_YesNo), mallow_InputRequester('Title', 'Name:', 'Ann')]",
      [6, "Ann"]),
