@@ -42,6 +42,8 @@ TEST(PreferenceReader, ReadsTheFormat) {
   EXPECT_FALSE(reader.SelectGroup("Nothing"));
   EXPECT_EQ(reader.ReadString("Version", "fallback"), "fallback");
   EXPECT_EQ(reader.Groups(), (std::vector<std::string>{"Global", "Editor", "Unclosed"}));
+  reader.SelectGroup("global");
+  EXPECT_EQ(reader.Keys(), (std::vector<std::string>{"Version", "Name", "Negative", "NoDigits", "Word"}));
 }
 
 TEST(PreferenceReader, WithoutMarkBytesAreLatin1) {

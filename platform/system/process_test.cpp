@@ -2,6 +2,7 @@
 // codes, kill, the child's environment, and the argument splitter.
 #include "platform/system/process.h"
 #include "platform/system/clock.h"
+#include "platform/system/environment.h"
 #include "test_support.h"
 
 namespace pl {
@@ -36,6 +37,26 @@ TEST(Process, KillEndsAHangingChild) {
   process.Kill();
   ASSERT_TRUE(process.Wait(5000));
   EXPECT_EQ(process.ExitCode(), 128 + 9);
+}
+
+TEST(Process, LongLinesAndOwnership) {
+  Process printer;
+  ProcessOptions options;
+  options.pipeOutput = true;
+  ASSERT_TRUE(printer.Start("sh", {"-c", "head -c 100000 /dev/zero | tr '\\0' x; echo; echo end"}, options));
+  std::string line;
+  ASSERT_EQ(printer.ReadLine(line, 5000), ReadResult::Line);
+  EXPECT_EQ(line, std::string(100000, 'x')) << "a line longer than one pipe read comes whole";
+  ASSERT_EQ(printer.ReadLine(line, 5000), ReadResult::Line);
+  EXPECT_EQ(line, "end");
+  int pid = -1;
+  {
+    Process sleeper;
+    ASSERT_TRUE(sleeper.Start("sleep", {"30"}));
+    pid = sleeper.Pid();
+    EXPECT_TRUE(ProcessExists(pid));
+  }
+  EXPECT_FALSE(ProcessExists(pid)) << "destroying the object ends and reaps its child";
 }
 
 TEST(Process, EnvironmentAndWorkingDirectory) {
