@@ -1,8 +1,10 @@
-// Variable table of one compilation, in declaration order for the script head.
+// Variable tables of one compilation: the main program's in declaration order
+// for the script head, the open procedure's locals, and the static storage list.
 #include "decl/variables.h"
 #include "decl/names.h"
 #include "base/errors.h"
 #include "emit/output.h"
+#include "front/keywords.h"
 #include "front/tokenizer.h"
 #include <memory>
 #include <strings.h>
@@ -10,15 +12,117 @@
 #include <unordered_map>
 #include <vector>
 
+DeclarationMode CurrentDeclaration = DeclarationMode::None;
+bool ExplicitMode = false;
+int DefaultType = TypeInteger;
+
 namespace {
-std::vector<std::unique_ptr<VariableRecord>> Variables;   // declaration order
-std::unordered_map<std::string, VariableRecord*, CaseBlindHash, CaseBlindEqual> VariablesByKey;
+
+// One scope's variables in declaration order, found by name.
+struct VariableTable {
+  std::vector<std::unique_ptr<VariableRecord>> Records;
+  std::unordered_map<std::string, VariableRecord*, CaseBlindHash, CaseBlindEqual> ByName;
+
+  VariableRecord* Find(const std::string& name) const {
+    auto found = ByName.find(std::string_view(name));
+    return found == ByName.end() ? nullptr : found->second;
+  }
+  VariableRecord* Add(std::unique_ptr<VariableRecord> record) {
+    VariableRecord* raw = record.get();
+    ByName[raw->Name] = raw;
+    Records.push_back(std::move(record));
+    return raw;
+  }
+  void Clear() { Records.clear(), ByName.clear(); }
+};
+
+VariableTable MainVariables, LocalVariables;
+std::vector<VariableRecord*> SharedHere;   // main variables marked Shared by the open procedure
+bool InProcedure = false;
+std::string ProcedureKey;                  // lower-case name of the open procedure
+
+struct StaticStorage { std::string ScriptName; int Type; std::string Value; };
+std::vector<StaticStorage> StaticStorages;
 
 struct SuffixRow { const char* Letter; int Type; };
 constexpr SuffixRow Suffixes[] = {{"b", TypeByte}, {"w", TypeWord}, {"l", TypeLong}, {"s", TypeString},
                                   {"f", TypeFloat}, {"c", TypeCharacter}, {"d", TypeDouble},
                                   {"q", TypeQuad}, {"i", TypeInteger}, {"a", TypeAscii},
                                   {"u", TypeUnicode}};
+
+std::string InitialText(int type) { return type == TypeString ? "\"\"" : "0"; }
+
+VariableRecord* Create(VariableTable& table, const std::string& name, int explicitType, unsigned flags) {
+  if (LookupCompilerKeyword(name)) return SetCompileErrorFormatted(142, {name}), nullptr;
+  auto record = std::make_unique<VariableRecord>();
+  record->Name = name;
+  record->Type = explicitType == TypeNone ? DefaultType : explicitType;
+  record->Flags = flags;
+  std::string lower = LowerCaseName(name);
+  record->ScriptName = (flags & VarGlobal) ? "g_" + lower : "v_" + lower;
+  if (flags & VarStatic) {
+    record->ScriptName = "so_" + ProcedureKey + "$v_" + lower;
+    StaticStorages.push_back({record->ScriptName, record->Type, InitialText(record->Type)});
+  }
+  return table.Add(std::move(record));
+}
+
+VariableRecord* CheckType(VariableRecord* v, int explicitType) {
+  if (v && explicitType != TypeNone && explicitType != v->Type)
+    return SetCompileErrorFormatted(10, {v->Name}), nullptr;
+  return v;
+}
+
+VariableRecord* Undeclared(const std::string& name) {
+  return SetCompileErrorFormatted(38, {name}), nullptr;
+}
+
+bool MayCreate() { return !ExplicitMode || CurrentDeclaration != DeclarationMode::None; }
+
+VariableRecord* UseInMainProgram(const std::string& name, int explicitType) {
+  VariableRecord* v = MainVariables.Find(name);
+  bool global = CurrentDeclaration == DeclarationMode::Global;
+  if (v) {
+    bool isGlobal = v->Flags & VarGlobal;
+    if ((global && !isGlobal) || (CurrentDeclaration == DeclarationMode::Define && isGlobal))
+      return SetCompileErrorFormatted(216, {name}), nullptr;
+    return CheckType(v, explicitType);
+  }
+  if (!MayCreate()) return Undeclared(name);
+  return Create(MainVariables, name, explicitType, global ? VarGlobal : 0);
+}
+
+VariableRecord* ShareMainVariable(const std::string& name, int explicitType) {
+  VariableRecord* v = MainVariables.Find(name);
+  if (!v) {
+    if (ExplicitMode) return Undeclared(name);
+    v = Create(MainVariables, name, explicitType, 0);
+    if (!v) return nullptr;
+  }
+  if (!(v->Flags & VarGlobal)) v->Flags |= VarShared, SharedHere.push_back(v);
+  return CheckType(v, explicitType);
+}
+
+VariableRecord* UseInProcedure(const std::string& name, int explicitType) {
+  DeclarationMode mode = CurrentDeclaration;
+  VariableRecord* local = LocalVariables.Find(name);
+  bool declaresLocal = mode == DeclarationMode::Protected || mode == DeclarationMode::Static;
+  if (local && (declaresLocal || mode == DeclarationMode::Shared))
+    return SetCompileErrorFormatted(208, {name}), nullptr;
+  if (local) {
+    if (mode != DeclarationMode::None && (local->Flags & VarParameter))
+      return SetCompileErrorFormatted(352, {name}), nullptr;
+    return CheckType(local, explicitType);
+  }
+  if (mode == DeclarationMode::Shared) return ShareMainVariable(name, explicitType);
+  if (mode == DeclarationMode::Global) return UseInMainProgram(name, explicitType);
+  VariableRecord* outer = MainVariables.Find(name);
+  if (!declaresLocal && outer && (outer->Flags & (VarGlobal | VarShared))) return CheckType(outer, explicitType);
+  if (!MayCreate()) return Undeclared(name);
+  unsigned flags = VarLocal | (mode == DeclarationMode::Static ? VarStatic : 0);
+  return Create(LocalVariables, name, explicitType, flags);
+}
+
 }  // namespace
 
 int TypeOfSuffix(const std::string& letter) {
@@ -30,28 +134,54 @@ int TypeOfSuffix(const std::string& letter) {
 bool IsFloatType(int type) { return type == TypeFloat || type == TypeDouble; }
 
 VariableRecord* UseVariable(const std::string& name, int explicitType) {
-  auto found = VariablesByKey.find(std::string_view(name));
-  if (found != VariablesByKey.end()) {
-    if (explicitType != TypeNone && explicitType != found->second->Type)
-      SetCompileErrorFormatted(10, {name});
-    return found->second;
-  }
-  auto record = std::make_unique<VariableRecord>();
-  record->Name = name;
-  record->Type = explicitType == TypeNone ? TypeInteger : explicitType;
-  record->ScriptName = "v_" + LowerCaseName(name);
-  VariableRecord* raw = record.get();
-  VariablesByKey[name] = raw;
-  Variables.push_back(std::move(record));
-  return raw;
+  return InProcedure ? UseInProcedure(name, explicitType) : UseInMainProgram(name, explicitType);
+}
+
+void BeginProcedureVariables(const std::string& procedureName) {
+  InProcedure = true;
+  ProcedureKey = LowerCaseName(procedureName);
+  LocalVariables.Clear();
+}
+
+VariableRecord* DeclareParameter(const std::string& name, int type) {
+  if (LocalVariables.Find(name)) return SetCompileErrorFormatted(119, {name}), nullptr;
+  return Create(LocalVariables, name, type == TypeNone ? TypeInteger : type, VarLocal | VarParameter);
+}
+
+std::string ProcedureLocalDeclarations() {
+  std::string text;
+  for (const auto& v : LocalVariables.Records)
+    if (!(v->Flags & (VarParameter | VarStatic))) text += "var " + v->ScriptName + "=" + InitialText(v->Type) + ";\n";
+  return text;
+}
+
+void EndProcedureVariables() {
+  for (VariableRecord* v : SharedHere) v->Flags &= ~VarShared;
+  SharedHere.clear();
+  LocalVariables.Clear();
+  InProcedure = false;
+}
+
+bool InsideProcedure() { return InProcedure; }
+
+void SetStaticInitialValue(VariableRecord* v, const std::string& valueText) {
+  for (StaticStorage& s : StaticStorages)
+    if (s.ScriptName == v->ScriptName) s.Value = valueText;
 }
 
 void WriteGlobalVariableDeclarations() {
-  for (const auto& v : Variables)
-    EmitLine("var ", v->ScriptName, v->Type == TypeString ? "=\"\";" : "=0;");
+  for (const auto& v : MainVariables.Records) EmitLine("var ", v->ScriptName, "=", InitialText(v->Type), ";");
+  // Every static is declared: a procedure's code may run however it is reached.
+  for (const StaticStorage& s : StaticStorages) EmitLine("var ", s.ScriptName, "=", s.Value, ";");
 }
 
 void ResetVariables() {
-  Variables.clear();
-  VariablesByKey.clear();
+  MainVariables.Clear();
+  LocalVariables.Clear();
+  SharedHere.clear();
+  StaticStorages.clear();
+  InProcedure = false;
+  CurrentDeclaration = DeclarationMode::None;
+  ExplicitMode = false;
+  DefaultType = TypeInteger;
 }

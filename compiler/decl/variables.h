@@ -1,5 +1,7 @@
-// Variables of the main program: declared on first use (or with a type suffix),
-// named "v_" and the name in lower case in the script, declared in its head.
+// Variables and their scopes: the main program's variables (plain "v_", Global
+// "g_"), the locals of the open procedure ("v_", Static ones living on as
+// "so_<procedure>$v_<name>"), the declaration mode of Define, Global, Protected,
+// Shared and Static, and EnableExplicit.
 #pragma once
 #include <string>
 
@@ -10,17 +12,40 @@ enum NativeType : int {
   TypeUnicode = 25,
 };
 
+// Scope flags of a variable.
+enum VariableFlag : unsigned {
+  VarGlobal = 0x1, VarShared = 0x2, VarParameter = 0x4, VarStatic = 0x8, VarLocal = 0x10,
+};
+
 struct VariableRecord {
   std::string Name;        // as first written, without '$'
   int Type = TypeInteger;  // native type code
-  std::string ScriptName;  // "v_" + lower-case name
+  unsigned Flags = 0;
+  std::string ScriptName;  // "v_", "g_" or "so_<procedure>$v_" + lower-case name
 };
+
+// The declaration statement whose items are being resolved.
+enum class DeclarationMode { None, Define, Global, Protected, Shared, Static };
+extern DeclarationMode CurrentDeclaration;
+extern bool ExplicitMode;   // EnableExplicit: undeclared variables are errors
+extern int DefaultType;     // type of a name written without a suffix
 
 // Type of a suffix letter ("b", "l", ...), TypeNone when it is none.
 int TypeOfSuffix(const std::string& letter);
-// The variable of the name; declares it on first use. explicitType is TypeNone
-// when the name carried no suffix. Raises error 10 on a type clash.
+// The variable of the name as the current scope and declaration mode see it;
+// declares it when allowed. explicitType is TypeNone when the name carried no
+// suffix. None after an error (type clash, scope clash, explicit mode).
 VariableRecord* UseVariable(const std::string& name, int explicitType);
 bool IsFloatType(int type);
+// Procedure scope: locals live from BeginProcedureVariables to EndProcedureVariables.
+void BeginProcedureVariables(const std::string& procedureName);
+// A parameter's local; none when the name is taken (error 119).
+VariableRecord* DeclareParameter(const std::string& name, int type);
+// The "var" lines of the procedure's locals (parameters and statics excepted).
+std::string ProcedureLocalDeclarations();
+void EndProcedureVariables();
+bool InsideProcedure();
+// A Static variable's first value, as the script text of its storage.
+void SetStaticInitialValue(VariableRecord* v, const std::string& valueText);
 void WriteGlobalVariableDeclarations();
 void ResetVariables();

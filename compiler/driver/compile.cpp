@@ -9,6 +9,7 @@
 #include "base/process.h"
 #include "base/protocol.h"
 #include "decl/constants.h"
+#include "decl/procedures.h"
 #include "decl/variables.h"
 #include "emit/output.h"
 #include "emit/script.h"
@@ -90,6 +91,7 @@ bool CompileProgram() {
   CompileSourceFile(SourceText, Options.SourceFile, false);
   SourceText.clear();
   CheckProgramEnd();
+  CheckDeclaredProcedures();
   SourcePosition.CurrentLine = -1;
   if (ErrorPending()) return false;
   ReportProgressLines(Reader.TotalLines);
@@ -106,6 +108,7 @@ bool CompileProgram() {
   PushOutputBuffer(HeaderBuffer);
   WriteJavaScriptHeader(Banner);
   WriteGlobalVariableDeclarations();
+  WriteProcedureTexts();
   if (DryRunDepth <= 0) AppendToCurrent(LibraryScriptTexts());
   PopOutputBuffer();
   NoteAppPlugins();

@@ -8,6 +8,7 @@
 #include "base/options.h"
 #include "decl/constants.h"
 #include "decl/enumerations.h"
+#include "decl/procedures.h"
 #include "decl/variables.h"
 #include "emit/literals.h"
 #include "expr/expression.h"
@@ -37,6 +38,7 @@ void ResetAllModules() {
   ResetVariables();
   ResetConstants();
   ResetEnumerations();
+  ResetProcedures();
   ResetStringLiterals();
   ResetParserState();
   ResetAppPlugins();

@@ -6,6 +6,7 @@
 #include "lib/descriptors.h"
 #include "base/errors.h"
 #include "decl/constants.h"
+#include "decl/procedures.h"
 #include "decl/variables.h"
 #include "emit/literals.h"
 #include "emit/output.h"
@@ -179,6 +180,7 @@ Operand VariableOperand(const std::string& word, int type) {
                           ? UseVariable(word.substr(0, word.size() - 1), type)
                           : UseVariable(word, type);
   Operand o;
+  if (!v) return o;
   o.Type = v->Type;
   o.Text = v->ScriptName;
   if (v->Type == TypeString) {
@@ -258,7 +260,7 @@ Operand ParseOperandFromToken() {
     ParseNumericLiteral(10, o);
     return o;
   }
-  if (Tokens.TokenOperator == '(') return SetCompileErrorFormatted(12, {word}), o;
+  if (Tokens.TokenOperator == '(') return ProcedureCallOperand(word);
   if (Tokens.TokenOperator != '.' && !Tokens.TokenDollar) return VariableOperand(word, TypeNone);
   std::string name = word;   // the suffix is read as a token of its own
   int type = ReadTypeSuffix();

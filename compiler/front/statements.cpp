@@ -6,6 +6,8 @@
 #include "base/options.h"
 #include "emit/output.h"
 #include "decl/constants.h"
+#include "decl/declarations.h"
+#include "decl/procedures.h"
 #include "decl/enumerations.h"
 #include "expr/expression.h"
 #include "front/reader.h"
@@ -427,6 +429,11 @@ void CompileOrdinaryStatement(const char* statementStart) {
   int op = Tokens.TokenOperator;
   if (Tokens.TokenText.empty() || !(IsLetter(Tokens.TokenText[0]) || Tokens.TokenText[0] == '_'))
     return SetError(1);
+  if (op == '(' && IsProcedureName(Tokens.TokenText)) {
+    ExpressionResult call = ProcedureCallOperand(Tokens.TokenText);
+    if (!ErrorPending()) EmitLine(call.Text, ";");
+    return;
+  }
   if (op == '(') return SetCompileErrorFormatted(12, {Tokens.TokenText});
   int level = Tokens.OperatorPrecedence;   // `a + 1` alone is `a = a + 1`
   bool isAssignment = op == '=' || op == '.' || level == 3 || level == 4 || level == 5 || level == 7;
@@ -462,6 +469,7 @@ void CompileStatement() {
     return SetError(151);
   if (!row || (row->Compile != CompileIncludeFile && row->Compile != CompileXIncludeFile))
     WritePreprocessedStatement(statementStart);
+  if (!row && CompileDeclarationStatement(Tokens.TokenText, AfterFirstWord)) return;
   if (!row) return CompileOrdinaryStatement(statementStart);
   row->Compile();
   if (!ErrorPending() && !row->ChecksOwnEnd && Tokens.TokenOperator != OpEnd) SetError(4);
@@ -475,20 +483,27 @@ void ResetParserState() {
   LabelCounter = SelectCounter = CaseCounter = 0;
 }
 
+const char* MissingBlockEnd() {
+  Block* b = Innermost();
+  if (!b) return nullptr;
+  switch (b->Kind) {
+    case BlockIf: return "EndIf";
+    case BlockWhile: return "Wend";
+    case BlockRepeat: return "Until";
+    case BlockSelect: return "EndSelect";
+    case BlockFor: return "Next";
+    default: return "";
+  }
+}
+
 void CheckProgramEnd() {
   if (ErrorPending()) return;
   // Errors about the program's end name its last line.
   SourcePosition.CurrentLine = Reader.CurrentLine > 0 ? Reader.CurrentLine - 1 : 0;
   SourceCursor = nullptr;
-  if (Block* b = Innermost()) {
-    switch (b->Kind) {
-      case BlockIf: return SetCompileErrorFormattedAlways(177, {"EndIf"});
-      case BlockWhile: return SetCompileErrorFormattedAlways(177, {"Wend"});
-      case BlockRepeat: return SetCompileErrorFormattedAlways(177, {"Until"});
-      case BlockSelect: return SetCompileErrorFormattedAlways(177, {"EndSelect"});
-      case BlockFor: return SetCompileErrorFormattedAlways(177, {"Next"});
-      default: return SetCompileError(32);
-    }
+  if (const char* missing = MissingBlockEnd()) {
+    if (*missing) return SetCompileErrorFormattedAlways(177, {missing});
+    return SetCompileError(32);
   }
   if (Statements.WithActive) SetCompileErrorFormattedAlways(162, {"With"});
   CheckEnumerationsClosed();

@@ -12,6 +12,9 @@ struct StatementState {
 extern StatementState Statements;
 
 void CompileStatement();
+// The end keyword of the innermost open block ("EndIf", "Wend", ...; "" for the
+// inner parts of If and Select), none when no block is open.
+const char* MissingBlockEnd();
 void ResetParserState();
 // End-of-program checks after the main file.
 void CheckProgramEnd();

@@ -70,6 +70,69 @@ ENUMERATION_ROWS = [
 ]
 
 
+VARIABLE_ROWS = [
+    ("Global g : g = 2", "g_g=2;"),
+    ("Global a, b = 5, c", "g_b=5;"),
+    ("Define.l a, b = 70000 * 2 : c.l = a", "v_b=140000;\nv_c=v_a;"),
+    ("Define.b a = 300", "v_a=mallow_CastByte(300);"),
+    ("EnableExplicit : Define y : y = 1", "v_y=1;"),
+    ("EnableExplicit : Define x = #TQ_Compiler_EnableExplicit : DisableExplicit : z = 1", "v_x=1;\nv_z=1;"),
+    ("a = 1 : a.l = 2", "Error: Line 1 - Variable already declared with another type: a."),
+    ("Define.l a : a.w = 1", "Error: Line 1 - Variable already declared with another type: a."),
+    ("EnableExplicit : y = 1", "Error: Line 1 - With 'EnableExplicit', variables have to be declared: y."),
+    ("EnableExplicit\nDefine a = b", "Error: Line 2 - With 'EnableExplicit', variables have to be declared: b."),
+    ("Define.l", "Error: Line 1 - Syntax error."),
+    ("Define.l a + 1", "Error: Line 1 - Illegal operator for 'Define'."),
+    ("Global a + 1", "Error: Line 1 - Syntax error."),
+    ("Protected x", "Error: Line 1 - 'Protected' can only be used inside a procedure."),
+    ("Shared x", "Error: Line 1 - 'Shared' can only be used inside a procedure."),
+    ("Static x", "Error: Line 1 - 'Static' can only be used inside a procedure."),
+    ("x = 1 : Global x", "Error: Line 1 - Variable already declared with a different scope: x."),
+    ("Global x : Define x", "Error: Line 1 - Variable already declared with a different scope: x."),
+    ("Define If = 1", "Error: Line 1 - A variable can't be named the same as a keyword: If."),
+    ("Procedure P()\n Protected x\n Protected x", "Error: Line 3 - Local variable 'x' already declared."),
+    ("Procedure P(a)\n Define a", "Error: Line 2 - Variable 'a' already declared as parameter."),
+    ("Procedure P()\n Static a = b", "Error: Line 2 - Only literal expressions are valid for 'Static' or 'Threaded'."),
+    ('Procedure P()\n Static n = "x"', "Error: Line 2 - Can't assign a string to a numeric type."),
+    ("EnableExplicit\nProcedure P()\n Shared q", "Error: Line 3 - With 'EnableExplicit', variables have to be declared: q."),
+    ("Procedure P()\n Shared t()", "Error: Line 2 - t() is not declared in the main scope."),
+]
+
+PROCEDURE_ROWS = [
+    ("Procedure p(a, b, c = 7) : EndProcedure : p(1, 2)", "f_p(1,2,7);"),
+    ('Procedure p(a.d = 1.5, s$ = "x") : EndProcedure : p() : p(2.5)', "f_p(1.5,_S1);\nf_p(2.5,_S1);"),
+    ("Procedure p(a) : EndProcedure : x = p(2.5) + p(f.f)", "v_x=(f_p(2)+f_p(mallow_BankerRound(v_f)));"),
+    ("Procedure.s p() : EndProcedure : s$ = p() + \"!\"", "v_s=f_p()+_S1;"),
+    ("Declare f() : x = f() : Procedure f() : EndProcedure", "v_x=f_f();"),
+    ("Declare g()", ""),
+    ("Procedure f() : EndProcedure : Procedure f() : EndProcedure", "Error: Line 1 - Procedure is already declared: f."),
+    ("Declare f(a) : Procedure f(a, b) : EndProcedure", "Error: Line 1 - Declare doesn't match with real Procedure."),
+    ("Declare g()\nx = g()", "Error: The procedure 'g()' has been declared but not defined."),
+    ("Procedure p(a = 1, b) : EndProcedure", "Error: Line 1 - All optional parameters must be grouped at the end."),
+    ("Procedure p(s.s = 5) : EndProcedure", "Error: Line 1 - Syntax error."),
+    ("Procedure p(a, a) : EndProcedure", "Error: Line 1 - Procedure parameter can't be declared twice: a."),
+    ("Procedure p(a b) : EndProcedure", "Error: Line 1 - Syntax error in the procedure arguments."),
+    ("Procedure p(a", "Error: Line 1 - A ')' is expected to close the procedure."),
+    ("Procedure To()", "Error: Line 1 - A procedure can't have the same name as an operand: To."),
+    ("Procedure 1a()", "Error: Line 1 - A procedure name needs to start with a character (a-z or _)."),
+    ("Procedure While()", "Error: Line 1 - A procedure can't have the same name as a keyword: While."),
+    ("Procedure p", "Error: Line 1 - A procedure must begin with a '('."),
+    ("If 1 : Procedure p() : EndProcedure : EndIf", "Error: Line 1 - A procedure can't be declared inside an If, Repeat, While or For."),
+    ("Procedure p()\nProcedure q()", "Error: Line 2 - Can't define a procedure inside another procedure."),
+    ("EndProcedure", "Error: Line 1 - 'EndProcedure' without 'Procedure'."),
+    ("ProcedureReturn 1", "Error: Line 1 - 'ProcedureReturn' can only be used inside a procedure."),
+    ("Procedure.s p() : ProcedureReturn 1", "Error: Line 1 - 'ProcedureReturn' expects a string, not a numerical value."),
+    ('Procedure p() : ProcedureReturn "a"', "Error: Line 1 - 'ProcedureReturn' expects a numerical value, not a string."),
+    ("Procedure p(a) : EndProcedure : p()", "Error: Line 1 - Too few parameters for p()."),
+    ("Procedure p(a) : EndProcedure : p(1, 2)", "Error: Line 1 - Too many parameters for p()."),
+    ("Procedure p(a$) : EndProcedure : p(1)", "Error: Line 1 - Bad parameter type: a string is expected."),
+    ('Procedure p(a) : EndProcedure : p("x")', "Error: Line 1 - Bad parameter type, number expected instead of string."),
+    ("Procedure p()\n If 1\nEndProcedure", "Error: Line 3 - The following end condition keyword is missing: EndIf."),
+    ("Procedure p()\nx = 1", "Error: Line 2 - The following end condition keyword is missing: EndProcedure."),
+    ("x = q(1)", "Error: Line 1 - q() is not a function, array, list, map or macro."),
+]
+
+
 def expect_rows(rows):
     """Each row's source gives its JavaScript, or the console error it starts with."""
     with scratch() as d:
@@ -101,6 +164,38 @@ def test_constant_rows():
 
 def test_enumeration_rows():
     expect_rows(ENUMERATION_ROWS)
+
+
+def test_variable_rows():
+    expect_rows(VARIABLE_ROWS)
+
+
+def test_procedure_rows():
+    expect_rows(PROCEDURE_ROWS)
+
+
+# Source -> texts the script head must hold (function texts, static storage).
+HEAD_CASES = [
+    ("Procedure Count()\n Static n = 5, d.d = 0.5\n n + 1\nEndProcedure",   # never called: still declared
+     ["var so_count$v_n=5;\nvar so_count$v_d=0.5;\n", "function f_count() {\nso_count$v_n=(so_count$v_n+1);\nreturn 0;\n}\n"]),
+    ('Procedure.s P(a$)\n Static s.s = "x"\n Protected t$ = a$\n ProcedureReturn s + t$\nEndProcedure',
+     ['var so_p$v_s=_S1;', 'function f_p(v_a) {\nvar v_t="";\nv_t=v_a;\nif (1) return so_p$v_s+v_t;\nreturn "";\n}']),
+    ("Procedure.w W(f.f) : ProcedureReturn f : EndProcedure", ["if (1) return mallow_CastWord(v_f);"]),
+    ("Procedure.q Q(f.f) : ProcedureReturn f * 2 : EndProcedure", ["if (1) return mallow_BankerRound((v_f*2));"]),
+    ("Procedure.b B() : ProcedureReturn : EndProcedure", ["if (1) return 0;\nreturn 0;"]),
+    ("x = 1\nProcedure P()\n x = 2\nEndProcedure", ["var v_x=0;\nfunction f_p() {\nvar v_x=0;\nv_x=2;"]),
+    ("Global g\nProcedure P()\n g = 2\nEndProcedure", ["function f_p() {\ng_g=2;"]),
+    ("Procedure Z()\nEndProcedure\nProcedure A()\nEndProcedure", ["function f_z() {\nreturn 0;\n}\nfunction f_a() {"]),
+]
+
+
+def test_script_head_rows():
+    with scratch() as d:
+        for source, texts in HEAD_CASES:
+            code, out, script = compile_source(source, d)
+            expect_equal((code, out), (0, ""), f"compile of {source!r}")
+            for text in texts:
+                check(text in script, f"{source!r}: {text!r} missing in\n{script}")
 
 
 def test_string_constants_pool_once():
@@ -174,6 +269,20 @@ def test_standby_constants_and_list():
 
 # Programs run under Node.js; each prints through an inline JavaScript line.
 RUN_CASES = [
+    ("Procedure.i Fact(n)\n If n <= 1 : ProcedureReturn 1 : EndIf\n ProcedureReturn n * Fact(n - 1)\nEndProcedure\n"
+     "f = Fact(15)\n! console.log(v_f)", "1307674368000"),
+    ("Declare.i Odd(n)\nProcedure Even(n)\n If n = 0 : ProcedureReturn 1 : EndIf\n ProcedureReturn Odd(n - 1)\n"
+     "EndProcedure\nProcedure Odd(n)\n If n = 0 : ProcedureReturn 0 : EndIf\n ProcedureReturn Even(n - 1)\n"
+     "EndProcedure\na = Even(10) : b = Odd(7)\n! console.log(v_a, v_b)", "1 1"),
+    ("Global total\nProcedure Count(add = 1)\n Static calls = 10\n calls + add\n total + calls\n"
+     " ProcedureReturn calls\nEndProcedure\nCount() : Count(5) : last = Count()\n! console.log(g_total, v_last)",
+     "44 17"),
+    ('Procedure.s Greet(name$, times = 2, sep$ = "-")\n Protected r$, i\n For i = 1 To times\n  r$ + name$ + sep$\n'
+     ' Next\n ProcedureReturn r$\nEndProcedure\ns$ = Greet("a") + Greet("b", 3, "+")\n! console.log(v_s)',
+     "a-a-b+b+b+"),
+    ("x = 5\nProcedure Own()\n x = 100\nEndProcedure\nProcedure Share()\n Shared x\n x + 1\nEndProcedure\n"
+     "Own() : Share() : Share()\n! console.log(v_x)", "7"),
+    ("Procedure.d Half(x.d)\n ProcedureReturn x / 2\nEndProcedure\nh.d = Half(Half(5))\n! console.log(v_h)", "1.25"),
     ('#Greeting = "hi " + 3\n#Half = 0.5\nd.d = #Half * 3\ns$ = #Greeting + "!"\n'
      "! console.log(v_s, v_d)", "hi 3! 1.5"),
 ]

@@ -1,0 +1,129 @@
+// One table row per declaration keyword; the variable lists of Define, Global,
+// Protected, Shared and Static, each item a name with an optional type and value.
+#include "decl/declarations.h"
+#include "base/errors.h"
+#include "decl/constants.h"
+#include "decl/procedures.h"
+#include "decl/variables.h"
+#include "emit/literals.h"
+#include "expr/expression.h"
+#include "front/tokenizer.h"
+#include <strings.h>
+
+namespace {
+
+bool AtStatementEnd() {
+  char c = *SourceCursor;
+  return !c || c == ':' || c == ';' || c == LineEndMark;
+}
+
+void SkipBlanks() {
+  while (*SourceCursor == ' ' || *SourceCursor == '\t') ++SourceCursor;
+}
+
+// A Static item's "= value": a literal that becomes the storage's first value.
+void ReadStaticValue(VariableRecord* v) {
+  ExpressionResult value;
+  if (!CompileExpression(ExprKeepLiteral, IsFloatType(v->Type) ? ClassDouble : ClassWide, value)) return;
+  bool isText = value.IsString() && value.IsPendingLiteral;
+  if (!isText && value.Kind != KindConstant) return SetError(198);
+  if (isText != (v->Type == TypeString)) return SetError(isText ? 251 : 198);
+  if (isText) return SetStaticInitialValue(v, LiteralPoolName(AddStringLiteral(value.LiteralText)));
+  if (IsFloatType(v->Type)) return SetStaticInitialValue(v, ConstantText(value, true));
+  SetStaticInitialValue(v, std::to_string(value.IntValue));
+}
+
+// The variable item at the cursor: name, optional suffix, optional "= value".
+void CompileVariableItem(DeclarationMode mode) {
+  const char* itemStart = SourceCursor;
+  ReadToken();
+  std::string name = Tokens.TokenText;
+  if (name.empty() || !IsIdentifierStart(name[0])) return SetError(mode == DeclarationMode::Define ? 34 : 1);
+  if (mode == DeclarationMode::Shared && Tokens.TokenOperator == '(') return SetCompileErrorFormatted(256, {name});
+  int type = Tokens.TokenDollar ? TypeString : TypeNone;
+  if (Tokens.TokenDollar) name.pop_back();
+  if (Tokens.TokenOperator == '.' && !Tokens.BlankBeforeOperator) {
+    ReadToken();
+    type = TypeOfSuffix(Tokens.TokenText);
+    if (type == TypeNone) return SetError(1);
+  }
+  VariableRecord* v = UseVariable(name, type);
+  if (!v || Tokens.TokenOperator != '=') return;
+  if (mode == DeclarationMode::Static) return ReadStaticValue(v);
+  // The value is an ordinary assignment, its names resolved outside the declaration.
+  CurrentDeclaration = DeclarationMode::None;
+  SourceCursor = itemStart;
+  ReadToken();
+  CompileAssignment(itemStart, false);
+}
+
+void CompileVariableList(DeclarationMode mode, const char* keyword, const char* arguments) {
+  bool localOnly = mode == DeclarationMode::Protected || mode == DeclarationMode::Shared ||
+                   mode == DeclarationMode::Static;
+  if (localOnly && !InsideProcedure()) return SetCompileErrorFormatted(40, {keyword});
+  SourceCursor = arguments;
+  int savedDefault = DefaultType;
+  if (*SourceCursor == '.') {
+    const char* letters = ++SourceCursor;
+    while (IsIdentifierChar(*SourceCursor)) ++SourceCursor;
+    int type = TypeOfSuffix(std::string(letters, SourceCursor));
+    if (type == TypeNone) return SetError(1);
+    DefaultType = type;
+    SkipBlanks();
+    if (AtStatementEnd() && mode == DeclarationMode::Define) return DefaultType = savedDefault, SetError(1);
+  }
+  do {
+    CurrentDeclaration = mode;
+    SkipBlanks();
+    CompileVariableItem(mode);
+  } while (!ErrorPending() && Tokens.TokenOperator == ',');
+  CurrentDeclaration = DeclarationMode::None;
+  DefaultType = savedDefault;
+  if (!ErrorPending() && Tokens.TokenOperator != OpEnd) SetError(mode == DeclarationMode::Define ? 34 : 1);
+}
+
+void SetExplicit(bool on, const char* arguments) {
+  ExplicitMode = on;
+  SetBuiltinInteger("TQ_Compiler_EnableExplicit", on);
+  SourceCursor = arguments;
+  ReadOperator();
+}
+
+struct DeclarationRow {
+  const char* Word;
+  void (*Compile)(const char* arguments, bool dollar);
+};
+
+constexpr DeclarationRow DeclarationTable[] = {
+    {"Define", [](const char* a, bool) { CompileVariableList(DeclarationMode::Define, "Define", a); }},
+    {"Global", [](const char* a, bool) { CompileVariableList(DeclarationMode::Global, "Global", a); }},
+    {"Protected", [](const char* a, bool) { CompileVariableList(DeclarationMode::Protected, "Protected", a); }},
+    {"Shared", [](const char* a, bool) { CompileVariableList(DeclarationMode::Shared, "Shared", a); }},
+    {"Static", [](const char* a, bool) { CompileVariableList(DeclarationMode::Static, "Static", a); }},
+    {"EnableExplicit", [](const char* a, bool) { SetExplicit(true, a); }},
+    {"DisableExplicit", [](const char* a, bool) { SetExplicit(false, a); }},
+    {"Procedure", [](const char* a, bool s) { CompileProcedureHead(a, s, false); }},
+    {"ProcedureC", [](const char* a, bool s) { CompileProcedureHead(a, s, false); }},
+    {"ProcedureDLL", [](const char* a, bool s) { CompileProcedureHead(a, s, false); }},
+    {"ProcedureCDLL", [](const char* a, bool s) { CompileProcedureHead(a, s, false); }},
+    {"Declare", [](const char* a, bool s) { CompileProcedureHead(a, s, true); }},
+    {"DeclareC", [](const char* a, bool s) { CompileProcedureHead(a, s, true); }},
+    {"DeclareDLL", [](const char* a, bool s) { CompileProcedureHead(a, s, true); }},
+    {"DeclareCDLL", [](const char* a, bool s) { CompileProcedureHead(a, s, true); }},
+    {"EndProcedure", [](const char* a, bool) { SourceCursor = a, CompileEndProcedure(); }},
+    {"ProcedureReturn", [](const char* a, bool) { CompileProcedureReturn(a); }},
+};
+
+}  // namespace
+
+bool CompileDeclarationStatement(const std::string& word, const char* arguments) {
+  bool dollar = !word.empty() && word.back() == '$';
+  std::string bare = dollar ? word.substr(0, word.size() - 1) : word;
+  for (const DeclarationRow& row : DeclarationTable) {
+    if (strcasecmp(row.Word, bare.c_str()) != 0) continue;
+    row.Compile(arguments, dollar);
+    if (!ErrorPending() && Tokens.TokenOperator != OpEnd) SetError(4);
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,8 @@
+// Declaration statements: Define, Global, Protected, Shared, Static, the
+// explicit mode and the procedure statements, dispatched from their keyword.
+#pragma once
+#include <string>
+
+// Compiles the statement when `word` is one of these keywords; false otherwise.
+// `arguments` is the text after the keyword.
+bool CompileDeclarationStatement(const std::string& word, const char* arguments);

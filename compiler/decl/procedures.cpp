@@ -1,0 +1,326 @@
+// Procedure records in declaration order (the order their functions are
+// written), the open procedure's state and the call texts.
+#include "decl/procedures.h"
+#include "base/errors.h"
+#include "decl/constants.h"
+#include "decl/names.h"
+#include "decl/variables.h"
+#include "emit/literals.h"
+#include "emit/output.h"
+#include "front/keywords.h"
+#include "front/statements.h"
+#include "front/tokenizer.h"
+#include <memory>
+#include <strings.h>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+struct Parameter {
+  std::string Name;
+  int Type = TypeInteger;
+  std::string ScriptName;
+  bool HasDefault = false;
+  std::string DefaultText;   // the default's script text
+};
+
+struct ProcedureRecord {
+  std::string Name;
+  int ReturnType = TypeInteger;
+  std::vector<Parameter> Parameters;
+  int OptionalCount = 0;
+  bool Declared = false;      // Declare seen, body still missing
+  int UseCount = 0;
+  std::string Header, Body;   // the function text once EndProcedure is read
+};
+
+std::vector<std::unique_ptr<ProcedureRecord>> Procedures;
+std::unordered_map<std::string, ProcedureRecord*, CaseBlindHash, CaseBlindEqual> ProceduresByName;
+ProcedureRecord* Open = nullptr;   // between Procedure and EndProcedure
+size_t BodyStart = 0;
+
+constexpr const char* OperatorWords[] = {"To", "Step", "Extends", "As", "XOr", "Not", "And", "Or"};
+
+ProcedureRecord* Find(const std::string& name) {
+  auto found = ProceduresByName.find(std::string_view(name));
+  return found == ProceduresByName.end() ? nullptr : found->second;
+}
+
+std::string ScriptNameOf(const ProcedureRecord& p) { return "f_" + LowerCaseName(p.Name); }
+
+int ClassOf(int type) {
+  if (type == TypeDouble) return ClassDouble;
+  if (type == TypeFloat) return ClassFloat;
+  if (type == TypeQuad || type == TypeInteger) return ClassWide;
+  return ClassInteger;
+}
+
+void SkipBlanks() {
+  while (*SourceCursor == ' ' || *SourceCursor == '\t') ++SourceCursor;
+}
+
+bool AtStatementEnd() {
+  char c = *SourceCursor;
+  return !c || c == ':' || c == ';' || c == LineEndMark;
+}
+
+std::string ReadName() {
+  const char* start = SourceCursor;
+  while (IsIdentifierChar(*SourceCursor)) ++SourceCursor;
+  return std::string(start, SourceCursor);
+}
+
+// ".x" or "$" after a name; TypeNone when none is written, -1 after an error.
+int ReadSuffix() {
+  if (*SourceCursor == '$') return ++SourceCursor, TypeString;
+  if (*SourceCursor != '.') return TypeNone;
+  ++SourceCursor;
+  int type = TypeOfSuffix(ReadName());
+  if (type == TypeNone) return SetError(1), -1;
+  return type;
+}
+
+// The default value's script text, from a constant of the parameter's class.
+bool ReadDefault(Parameter& p) {
+  ExpressionResult value;
+  if (!CompileExpression(ExprKeepLiteral, ClassOf(p.Type), value)) return false;
+  bool isText = value.IsString() && value.IsPendingLiteral;
+  if ((p.Type == TypeString) != isText || (!isText && value.Kind != KindConstant)) return SetError(1), false;
+  p.HasDefault = true;
+  p.DefaultText = isText ? LiteralPoolName(AddStringLiteral(value.LiteralText))
+                         : ConstantText(value, IsFloatType(p.Type));
+  return true;
+}
+
+// One parameter; the cursor is at its name. False after an error.
+bool ReadParameter(ProcedureRecord& record) {
+  Parameter p;
+  if (!IsIdentifierStart(*SourceCursor)) return SetError(85), false;
+  p.Name = ReadName();
+  int type = ReadSuffix();
+  if (type < 0) return false;
+  p.Type = type == TypeNone ? TypeInteger : type;
+  SkipBlanks();
+  if (*SourceCursor == '=') {
+    ++SourceCursor;
+    if (!ReadDefault(p)) return false;
+    --SourceCursor;   // back onto the ',' or ')' the expression consumed
+    ++record.OptionalCount;
+  } else if (record.OptionalCount > 0) {
+    return SetError(205), false;
+  }
+  VariableRecord* local = DeclareParameter(p.Name, p.Type);
+  if (!local) return false;
+  p.ScriptName = local->ScriptName;
+  record.Parameters.push_back(std::move(p));
+  return true;
+}
+
+bool ReadParameters(ProcedureRecord& record) {
+  SkipBlanks();
+  if (*SourceCursor == ')') return ++SourceCursor, true;
+  for (;;) {
+    SkipBlanks();
+    if (!ReadParameter(record)) return false;
+    SkipBlanks();
+    if (*SourceCursor == ')') return ++SourceCursor, true;
+    if (*SourceCursor != ',') return SetError(AtStatementEnd() ? 84 : 85), false;
+    ++SourceCursor;
+  }
+}
+
+bool SameParameters(const ProcedureRecord& a, const ProcedureRecord& b) {
+  if (a.Parameters.size() != b.Parameters.size() || a.OptionalCount != b.OptionalCount ||
+      a.ReturnType != b.ReturnType)
+    return false;
+  for (size_t i = 0; i < a.Parameters.size(); ++i)
+    if (a.Parameters[i].Type != b.Parameters[i].Type || a.Parameters[i].DefaultText != b.Parameters[i].DefaultText)
+      return false;
+  return true;
+}
+
+// The name after the keyword with its checks; empty after an error.
+std::string ReadProcedureName() {
+  SkipBlanks();
+  if (!IsIdentifierStart(*SourceCursor)) return SetError(81), "";
+  std::string name = ReadName();
+  for (const char* word : OperatorWords)
+    if (strcasecmp(word, name.c_str()) == 0) return SetCompileErrorFormatted(210, {name}), "";
+  if (*SourceCursor == '$') return SetError(1), "";
+  if (LookupCompilerKeyword(name)) return SetCompileErrorFormatted(213, {name}), "";
+  SkipBlanks();
+  if (*SourceCursor != '(') return SetError(82), "";
+  ++SourceCursor;
+  return name;
+}
+
+// Head of Procedure or Declare into a new record; none after an error.
+std::unique_ptr<ProcedureRecord> ParseHead(bool stringReturn) {
+  auto record = std::make_unique<ProcedureRecord>();
+  int type = stringReturn ? TypeString : ReadSuffix();
+  if (type < 0) return nullptr;
+  record->ReturnType = type == TypeNone ? TypeInteger : type;
+  record->Name = ReadProcedureName();
+  if (record->Name.empty()) return nullptr;
+  BeginProcedureVariables(record->Name);
+  if (!ReadParameters(*record)) return nullptr;
+  SkipBlanks();
+  ReadOperator();
+  return record;
+}
+
+// Stores a head: a new record, or the completion of a declaration.
+ProcedureRecord* Register(std::unique_ptr<ProcedureRecord> head, bool declareOnly) {
+  ProcedureRecord* existing = Find(head->Name);
+  if (existing && !existing->Declared) return SetCompileErrorFormatted(83, {head->Name}), nullptr;
+  if (existing) {
+    if (!SameParameters(*existing, *head)) return SetError(118), nullptr;
+    if (!declareOnly) {
+      head->UseCount = existing->UseCount;
+      *existing = std::move(*head);
+    }
+    return existing;
+  }
+  head->Declared = declareOnly;
+  ProcedureRecord* raw = head.get();
+  ProceduresByName[raw->Name] = raw;
+  Procedures.push_back(std::move(head));
+  return raw;
+}
+
+std::string ReturnLine(int type, const std::string& value) {
+  struct CastRow { int Type; const char* Cast; };
+  static constexpr CastRow casts[] = {{TypeByte, "mallow_CastByte("}, {TypeLong, "mallow_CastLong("},
+                                      {TypeCharacter, "mallow_CastCharacter("}, {TypeAscii, "mallow_CastAscii("},
+                                      {TypeUnicode, "mallow_CastUnicode("}, {TypeWord, "mallow_CastWord("}};
+  for (const CastRow& row : casts)
+    if (row.Type == type) return "if (1) return " + std::string(row.Cast) + value + ");";
+  return "if (1) return " + value + ";";
+}
+
+// An argument's script text converted for its parameter; false after an error.
+bool ArgumentText(const Parameter& p, const ExpressionResult& value, std::string& text) {
+  if (p.Type == TypeString && !value.IsString()) return SetError(14), false;
+  if (p.Type != TypeString && value.IsString()) return SetError(36), false;
+  text = value.Text;
+  if (value.IsFloat() && !IsFloatType(p.Type) && p.Type != TypeString)
+    text = value.Kind == KindConstant ? std::to_string(value.IntValue) : "mallow_BankerRound(" + text + ")";
+  return true;
+}
+
+// Arguments up to the closing ')' (the '(' is read); the call's argument text.
+bool ReadArguments(const ProcedureRecord& p, std::string& list) {
+  size_t count = 0;
+  SkipBlanks();
+  if (*SourceCursor == ')') {
+    ++SourceCursor;
+    ReadOperator();
+  } else {
+    do {
+      if (count >= p.Parameters.size()) return SetCompileErrorFormatted(52, {p.Name}), false;
+      const Parameter& parameter = p.Parameters[count++];
+      ExpressionResult value;
+      if (!CompileExpression(0, ClassOf(parameter.Type), value)) return false;
+      std::string text;
+      if (!ArgumentText(parameter, value, text)) return false;
+      list += (list.empty() ? "" : ",") + text;
+    } while (Tokens.TokenOperator == ',');
+    if (Tokens.TokenOperator != ')') return SetError(6), false;
+    ReadOperator();
+  }
+  if (count + p.OptionalCount < p.Parameters.size()) return SetCompileErrorFormatted(50, {p.Name}), false;
+  for (; count < p.Parameters.size(); ++count) list += (list.empty() ? "" : ",") + p.Parameters[count].DefaultText;
+  return true;
+}
+
+}  // namespace
+
+void CompileProcedureHead(const char* arguments, bool stringReturn, bool declareOnly) {
+  if (Open || InsideProcedure()) return SetError(35);
+  if (!declareOnly && MissingBlockEnd()) return SetError(113);
+  SourceCursor = arguments;
+  std::unique_ptr<ProcedureRecord> head = ParseHead(stringReturn);
+  ProcedureRecord* record = head ? Register(std::move(head), declareOnly) : nullptr;
+  if (declareOnly || !record) {
+    EndProcedureVariables();
+    return;
+  }
+  Open = record;
+  SetBuiltinText("TQ_Compiler_Procedure", record->Name);
+  PushOutputBuffer(ProcedureCodeBuffer);
+  BodyStart = ProcedureCodeBuffer.Text.size();
+}
+
+void CompileEndProcedure() {
+  if (!Open) return SetError(37);
+  if (const char* missing = MissingBlockEnd()) return *missing ? SetCompileErrorFormatted(177, {missing}) : SetError(32);
+  EmitLine(Open->ReturnType == TypeString ? "return \"\";" : "return 0;");
+  EmitLine("}");
+  Open->Body = ProcedureCodeBuffer.Text.substr(BodyStart);
+  ProcedureCodeBuffer.Text.resize(BodyStart);
+  PopOutputBuffer();
+  std::string names;
+  for (const Parameter& p : Open->Parameters) names += (names.empty() ? "" : ",") + p.ScriptName;
+  Open->Header = "function " + ScriptNameOf(*Open) + "(" + names + ") {\n" + ProcedureLocalDeclarations();
+  EndProcedureVariables();
+  SetBuiltinText("TQ_Compiler_Procedure", "");
+  Open = nullptr;
+  ReadOperator();
+}
+
+void CompileProcedureReturn(const char* arguments) {
+  if (!Open) return SetCompileErrorFormatted(40, {"ProcedureReturn"});
+  SourceCursor = arguments;
+  SkipBlanks();
+  bool isString = Open->ReturnType == TypeString;
+  if (AtStatementEnd()) return EmitLine(isString ? "if (1) return \"\";" : "if (1) return 0;"), ReadOperator();
+  ExpressionResult value;
+  if (!CompileExpression(ExprWholeStatement, ClassOf(Open->ReturnType), value)) return;
+  if (isString && !value.IsString()) return SetCompileErrorFormatted(94, {"ProcedureReturn"});
+  if (!isString && value.IsString()) return SetCompileErrorFormatted(189, {"ProcedureReturn"});
+  std::string text = value.Text;
+  bool wide = Open->ReturnType == TypeInteger || Open->ReturnType == TypeQuad;
+  if (wide && value.IsFloat()) text = "mallow_BankerRound(" + text + ")";
+  EmitLine(ReturnLine(Open->ReturnType, text));
+}
+
+bool IsProcedureName(const std::string& name) { return Find(name) != nullptr; }
+
+ExpressionResult ProcedureCallOperand(const std::string& name) {
+  ExpressionResult result;
+  ProcedureRecord* p = Find(name);
+  if (!p) return SetCompileErrorFormatted(12, {name}), result;
+  ++p->UseCount;
+  std::string list;
+  if (!ReadArguments(*p, list)) return result;
+  result.Text = DryRunDepth > 0 ? "0" : ScriptNameOf(*p) + "(" + list + ")";
+  result.Type = p->ReturnType;
+  result.Kind = p->ReturnType == TypeString ? KindString : KindValue;
+  if (p->ReturnType == TypeString) result.TypeFlags = FlagStringOp;
+  else if (IsFloatType(p->ReturnType)) result.TypeFlags = FlagFloat | (p->ReturnType == TypeDouble ? FlagDouble : 0);
+  else result.TypeFlags = FlagWide;
+  return result;
+}
+
+void CheckDeclaredProcedures() {
+  if (ErrorPending()) return;
+  if (Open) return SetCompileErrorFormattedAlways(177, {"EndProcedure"});
+  for (const auto& p : Procedures)
+    if (p->Declared && p->UseCount > 0) {
+      SourcePosition.CurrentLine = -1;
+      return SetCompileErrorFormattedAlways(148, {p->Name});
+    }
+}
+
+void WriteProcedureTexts() {
+  for (const auto& p : Procedures)
+    if (!p->Declared) AppendToCurrent(p->Header), AppendToCurrent(p->Body);
+}
+
+void ResetProcedures() {
+  Procedures.clear();
+  ProceduresByName.clear();
+  Open = nullptr;
+  BodyStart = 0;
+}

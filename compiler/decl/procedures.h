@@ -1,0 +1,22 @@
+// User procedures: Procedure / Declare heads with typed and optional
+// parameters, ProcedureReturn, EndProcedure, calls inside expressions and as
+// statements, and the function texts placed in the script head.
+#pragma once
+#include <string>
+#include "expr/expression.h"
+
+// Statements; `arguments` is the text after the keyword.
+void CompileProcedureHead(const char* arguments, bool stringReturn, bool declareOnly);
+void CompileEndProcedure();
+void CompileProcedureReturn(const char* arguments);
+
+// True when a procedure of the name is visible.
+bool IsProcedureName(const std::string& name);
+// The call of the named procedure; the tokenizer has just read `name(`.
+ExpressionResult ProcedureCallOperand(const std::string& name);
+
+// At the program's end: a procedure declared, called and never defined is an error.
+void CheckDeclaredProcedures();
+// The function texts, into the current output.
+void WriteProcedureTexts();
+void ResetProcedures();
