@@ -439,10 +439,32 @@ Operand FinishLevel(LevelState& level, int levelNumber, int startClass) {
   return std::move(left);
 }
 
+// The right side is compiled once for its type alone, so that a floating right
+// side makes the whole comparison floating before its operands are final:
+// in `If i = (a / b) + f` with a Float f the division is a floating one.
+void PromoteForRightSide() {
+  const char* cursor = SourceCursor;
+  TokenizerState tokens = Tokens;
+  ExpressionContext context = Context;
+  ++DryRunDepth;
+  Operand right = ParseRightOperand(2);
+  --DryRunDepth;
+  SourceCursor = cursor;
+  Tokens = std::move(tokens);
+  Context = context;
+  if (right.TypeFlags & (FlagFloat | FlagDouble)) Context.Class = ClassFloat;
+}
+
 // Comparisons: one per level (they do not chain); strings compare as strings.
+// Comparisons are not allowed inside the right side.
 Operand ParseComparisonLevel(Operand left) {
   int op = Tokens.TokenOperator;
-  Operand right = ParseRightOperand(2);
+  PromoteFor(left);
+  bool comparisonsAllowed = Context.ComparisonsAllowed;
+  Context.ComparisonsAllowed = false;
+  if (!left.IsString() && left.Kind != KindConstant && !IsFloatClass()) PromoteForRightSide();
+  Operand right = ErrorPending() ? Operand() : ParseRightOperand(2);
+  Context.ComparisonsAllowed = comparisonsAllowed;
   if (ErrorPending()) return left;
   if (right.Kind == KindNone) return SetError(1), left;
   if (left.IsString()) StringComparison(left, op, right);

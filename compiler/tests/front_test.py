@@ -76,6 +76,12 @@ CODE_CASES = [
     ('If "a" < "b" : EndIf', "if (1) {\n}"),
     ("If a$ < b$ : EndIf", "if (v_a<v_b) {\n}"),
     ("If a : ElseIf b : Else : EndIf", "if (v_a) {\n} else if (v_b) {\n} else {\n}"),
+    # A floating side makes the whole comparison floating; a constant left side does not.
+    ("If i = (a / b) + f.f : EndIf", "if (v_i==((((v_a/v_b)))+v_f)) {\n}"),
+    ("If i = a / b * f.f : EndIf", "if (v_i==(((v_a/v_b))*v_f)) {\n}"),
+    ("If d.d = a / b : EndIf", "if (v_d==((v_a/v_b))) {\n}"),
+    ("If 1 = (a / b) + f.f : EndIf", "if (1==((((v_a/v_b)|0))+v_f)) {\n}"),
+    ("If i = (a / b) + 1 : EndIf", "if (v_i==((((v_a/v_b)|0))+1)) {\n}"),
     ("While a : Wend", "while (v_a) {\n}\nil_wend1:;"),
     ("Repeat : Until a = 1", "do {\n} while (!(v_a==1));"),
     ("Repeat : ForEver", "do {\n} while(true);"),
@@ -108,6 +114,7 @@ ERROR_CASES = [
     ("x = 1.2.3", "Error: Line 1 - Not a valid float number."),
     ("x = (a = b)", "Error: Line 1 - Comparisons (=, <, >, =< and >=) are only supported with keywords like If, While, Until or within Bool()."),
     ("If a < b < c : EndIf", "Error: Line 1 - Syntax error."),
+    ("If a = (b = c) : EndIf", "Error: Line 1 - Comparisons (=, <, >, =< and >=) are only supported with keywords like If, While, Until or within Bool()."),
     ('If a$ = 1 : EndIf', "Error: Line 1 - Can't compare strings with numerical values."),
     ("x = a+(b+(c+(d+(e+(f+(g+(h+i)))))))", "Error: Line 1 - Too complex expression (out of CPU registers). Please split it."),
     ("If a : Else : ElseIf b : EndIf", "Error: Line 1 - 'ElseIf' can't be used after 'Else'."),
@@ -185,6 +192,7 @@ RUN_CASES = [
     ("q.q = 9007199254740992\nd.q = 3\nx.q = q / d\nl.l = 7\nm.l = l / 2\n! console.log(v_x, v_m)",
      "3002399751580330 3"),
     ("a = 5 : b = 0\nIf a > 3 And b = 0 Or a = 1 : ! console.log('yes')\nEndIf", "yes"),
+    ("i = 2 : a = 3 : b = 2 : f.f = 0.5\nIf i = (a / b) + f : ! console.log('floating')\nEndIf", "floating"),
     ("s$ = \"tab\\there\" + ~\"\\tx\" + 12 + 0.5\n! console.log(JSON.stringify(v_s))", '"tab\\\\there\\tx120.5"'),
     ("x = 2 + 3 * 4 - $10 + %11 << 1\n! console.log(v_x)", "4"),
 ]
