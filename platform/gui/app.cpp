@@ -21,6 +21,7 @@ CrashHandler crashHandler;   // set by the IDE's crash handler module
 bool InitGui() {
   if (guiStart == GuiStart::NotTried) {
     XInitThreads();   // before any Xlib call: threads post events to the GUI
+    gdk_set_allowed_backends("x11");   // root-window properties and XTest need X, also under Wayland
     guiStart = gtk_init_check(nullptr, nullptr) ? GuiStart::Started : GuiStart::Failed;
   }
   return guiStart == GuiStart::Started;
