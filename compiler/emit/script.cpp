@@ -43,7 +43,7 @@ bool WriteFileText(const std::string& path, const std::string& text) {
 void WriteJavaScriptHeader(const std::string& banner) {
   if (Options.WindowTheme.empty()) Options.WindowTheme = "flat";
   if (Options.GadgetTheme.empty()) Options.GadgetTheme = "flat";
-  ResolveUsedLibraries({Options.Debugger});
+  ResolveUsedLibraries(Options.Debugger);
   EmitCommentLine("");
   EmitCommentLine(banner);
   EmitCommentLine("");

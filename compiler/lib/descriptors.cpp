@@ -183,6 +183,8 @@ int VersionOf(uint32_t tag) {
 
 }  // namespace
 
+LibraryNeeds ProgramLibraryNeeds;
+
 void InitLibraryFolderLists() {
   LoadedLibraryFiles.clear();
   LoadedImportFiles.clear();
@@ -308,6 +310,7 @@ void ResetLibraryUse() {
   }
   UsedLibraryList.clear();
   UsedLibraryCopy.clear();
+  ProgramLibraryNeeds = {};
 }
 
 namespace {
@@ -339,9 +342,10 @@ void ResolveLibrary(LibraryRecord* library, UsedNode after, bool hasAfter) {
 
 }  // namespace
 
-void ResolveUsedLibraries(const LibraryNeeds& needs) {
+void ResolveUsedLibraries(bool withDebugger) {
+  const LibraryNeeds& needs = ProgramLibraryNeeds;
   for (LibraryRecord* library : LibraryPointers) library->Resolved = false;
-  if (needs.Debugger)
+  if (withDebugger)
     for (const char* name : {"Array", "Date", "Memory", "String", "StringExtension", "Map",
                              "Network", "CipherMD5", "Gadget", "Window"})
       MarkLibraryUsed(name);

@@ -76,12 +76,15 @@ void MarkLibraryUsed(const std::string& name);
 void DisableLibrary(const std::string& name);
 
 void ResetLibraryUse();
-// Orders the used libraries with their dependencies (error 110 for a missing one).
-// The debugger and the program's use of arrays, lists, maps and Runtime add theirs.
+// What the compiled program uses that needs a library of its own: set by the
+// array, list, map and Runtime declarations; per compilation (ResetLibraryUse).
 struct LibraryNeeds {
-  bool Debugger = false, Arrays = false, Lists = false, Maps = false, Runtime = false;
+  bool Arrays = false, Lists = false, Maps = false, Runtime = false;
 };
-void ResolveUsedLibraries(const LibraryNeeds& needs);
+extern LibraryNeeds ProgramLibraryNeeds;
+// Orders the used libraries with their dependencies (error 110 for a missing one),
+// after adding those of the debugger and of ProgramLibraryNeeds.
+void ResolveUsedLibraries(bool withDebugger);
 const std::vector<LibraryRecord*>& UsedLibraries();
 
 // Texts for the writers: the head's library code (base first, once), the start

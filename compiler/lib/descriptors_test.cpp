@@ -234,7 +234,7 @@ TEST_F(DescriptorTest, DependenciesComeFirstInStartCallsAndScripts) {
   for (const DescriptorSpec* spec : {&base, &a, &b, &c}) Load(DescriptorImage(*spec), spec->Name + ".mwl");
   ASSERT_FALSE(ErrorPending());
   UseLibraryCommand("UseA");
-  ResolveUsedLibraries({});
+  ResolveUsedLibraries(false);
   EXPECT_EQ(LibraryStartCalls(), "mallow_StartB();\nmallow_StartA();\n");
   EXPECT_EQ(LibraryScriptTexts(), "BASE\nCODE_B\nCODE_A\n");
   EXPECT_EQ(LibraryPageTags("lib/"),
@@ -242,13 +242,27 @@ TEST_F(DescriptorTest, DependenciesComeFirstInStartCallsAndScripts) {
             "<link rel=\"stylesheet\" href=\"lib/a.css\" type=\"text/css\"></script>\n");
   ResetLibraryUse();
   UseLibraryCommand("UseC");
-  ResolveUsedLibraries({});
+  ResolveUsedLibraries(false);
   EXPECT_EQ(CompileError.Code, 110);
   EXPECT_EQ(CompileError.Text, "Library missing: MISSING (needed by 'C' library).");
   ClearPendingError();
   ResetLibraryUse();
   DisableLibrary("c");
   EXPECT_EQ(FindLibraryCommand("UseC"), nullptr);
+}
+
+TEST_F(DescriptorTest, ProgramNeedsAndTheDebuggerMarkTheirLibraries) {
+  for (const char* name : {"LinkedList", "Map", "Date", "Runtime"}) {
+    DescriptorSpec spec;
+    spec.Name = name, spec.Code = name;
+    Load(DescriptorImage(spec), std::string(name) + ".mwl");
+  }
+  ProgramLibraryNeeds.Lists = true;
+  ResolveUsedLibraries(false);
+  EXPECT_EQ(LibraryScriptTexts(), "LinkedList\n");
+  ResetLibraryUse();   // also forgets the program's needs
+  ResolveUsedLibraries(true);
+  EXPECT_EQ(LibraryScriptTexts(), "Map\nDate\n");   // in load order: the list is walked from its end
 }
 
 TEST_F(DescriptorTest, TestSourceLinesUsePlaceholdersPerKind) {
