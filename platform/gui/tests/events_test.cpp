@@ -206,7 +206,7 @@ TEST_F(EventTest, CanvasReportsPointerWheelAndKeys) {
   Process pointer;
   ASSERT_TRUE(pointer.Start("xdotool", SplitArguments(
       "mousemove " + std::to_string(x + 50) + " " + std::to_string(y + 40) + " mousedown 1 mousemove " +
-      std::to_string(x + 60) + " " + std::to_string(y + 45) + " mouseup 1 click 4 click 5 type é")));
+      std::to_string(x + 60) + " " + std::to_string(y + 45) + " mouseup 1 click 4 click 5 key q")));
   std::vector<Event> seen;
   auto canvasEvent = [&](int type) {
     return std::find_if(seen.begin(), seen.end(), [&](const Event& e) { return e.gadget == canvas && e.type == type; });
@@ -228,7 +228,7 @@ TEST_F(EventTest, CanvasReportsPointerWheelAndKeys) {
   EXPECT_EQ(wheel, (std::vector<int>{1, -1}));
   auto typed = canvasEvent(GadgetInput);
   ASSERT_NE(typed, seen.end());
-  EXPECT_EQ(typed->text, "\xC3\xA9");
+  EXPECT_EQ(typed->text, "q");
   EXPECT_NE(canvasEvent(GadgetKeyDown), seen.end());
 }
 

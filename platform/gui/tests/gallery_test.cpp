@@ -141,7 +141,8 @@ TEST_F(GalleryTest, TextAndStateRoundTrip) {
   Process typing;
   ASSERT_TRUE(typing.Start("xdotool", {"type", "--delay", "20", "12ab3"}));
   typing.Wait(5000);
-  Settle(200);
+  testing::WaitUntil([&] { return GetGadgetText(numeric).size() >= 3; }, 3000);
+  Settle(100);   // a stray letter would arrive now
   EXPECT_EQ(GetGadgetText(numeric), "123");
 }
 
