@@ -195,9 +195,11 @@ Operand VariableOperand(const std::string& word, int type) {
 
 Operand ParseParenthesis() {
   if (Context.InConcatenation) return SetError(245), Operand();
+  ++Tokens.OpenParentheses;
   Operand inner = ParseFull(1);
   if (ErrorPending()) return inner;
   if (Tokens.TokenOperator != ')') return SetError(6), inner;
+  --Tokens.OpenParentheses;
   ReadOperator();
   if (inner.Kind != KindConstant && !inner.IsString() && !inner.Text.empty()) inner.Text = Form({"(", inner.Text, ")"});
   if (inner.Kind == KindVariable) inner.Kind = KindValue;

@@ -447,6 +447,7 @@ void CompileStatement() {
   if (ErrorPending()) return;
   while (*SourceCursor == ' ' || *SourceCursor == '\t') ++SourceCursor;
   const char* statementStart = SourceCursor;
+  Tokens.OpenParentheses = 0;
   if (!IsStatementStart(*SourceCursor)) return SetError(1);
   if (*SourceCursor == '!') return CompileInlineJavaScript(SourceCursor);
   if (EnumerationOpen() && !IsStatementEnd(*SourceCursor))
@@ -505,6 +506,11 @@ void CheckProgramEnd() {
     if (*missing) return SetCompileErrorFormattedAlways(177, {missing});
     return SetCompileError(32);
   }
-  if (Statements.WithActive) SetCompileErrorFormattedAlways(162, {"With"});
+  if (Statements.WithActive) return SetCompileErrorFormattedAlways(162, {"With"});
   CheckEnumerationsClosed();
+  if (ErrorPending()) return;
+  // The last statement must have been read to its end.
+  if (Tokens.OpenParentheses > 0) return SetCompileError(2);
+  if (Tokens.TokenOperator == ')') return SetCompileError(3);
+  if (Tokens.TokenOperator != OpEnd) SetCompileError(4);
 }

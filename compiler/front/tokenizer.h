@@ -52,6 +52,7 @@ struct TokenizerState {
   bool InImportBlock = false;       // As is an operator
   bool BlankBeforeOperator = false; // blanks were skipped before the operator just read
   bool ReadingFirstWord = false;    // the statement's first token: a word after it is no error
+  int OpenParentheses = 0;          // '(' of the statement not closed yet; cleared per statement
 };
 extern TokenizerState Tokens;
 
