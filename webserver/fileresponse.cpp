@@ -120,6 +120,9 @@ void SendFile(const ServedPath &path, const httplib::Ranges &ranges,
                                         std::to_string(span.offset + span.length - 1) +
                                         "/" + size_text);
   }
+  // The HTTP library treats a provider of no bytes as one whose length is still
+  // to come, so an empty file gets an empty body of its own.
+  if (span.length == 0) return res.set_content("", std::string(MimeTypeFor(path.file)));
   res.set_content_provider(
       span.length, std::string(MimeTypeFor(path.file)),
       [file, start = span.offset](size_t offset, size_t length, httplib::DataSink &sink) {

@@ -37,7 +37,7 @@ def make_fixture(top):
     program, install = os.path.join(top, "program"), os.path.join(top, "install dir")
     write(os.path.join(top, "secret.txt"), SECRET)
     files = {"index.html": b"<h1>program</h1>", "app.js": b"MallowLaunch();",
-             "sub/index.html": b"<p>sub</p>", "noindex/a.txt": b"a", "media.mp4": MEDIA}
+             "sub/index.html": b"<p>sub</p>", "noindex/a.txt": b"a", "media.mp4": MEDIA, "empty.js": b""}
     for name in ["style.css", "data.json", "pic.png", "pic.JPG", "anim.gif", "logo.svg",
                  "code.wasm", "font.woff2", "font.ttf", "song.mp3", "clip.webm", "blob.bin"]:
         files[name] = name.encode()
@@ -105,7 +105,7 @@ class Serving(unittest.TestCase):
                  ("/sub/", 200, b"<p>sub</p>"), ("/sub/index.html", 200, b"<p>sub</p>"),
                  ("/mallowscript/libraries/javascript/platform.js", 200, b"var platform = 1;"),
                  ("/mallowscript//libraries/./javascript/platform.js", 200, b"var platform = 1;"),
-                 ("/missing.js", 404, None), ("/mallowscript/missing.js", 404, None),
+                 ("/empty.js", 200, b""), ("/missing.js", 404, None), ("/mallowscript/missing.js", 404, None),
                  ("/noindex/", 403, None), ("/mallowscript/", 403, None)]
         for path, status, body in cases:
             with self.subTest(path=path):
