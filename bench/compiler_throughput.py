@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # Compiler throughput benchmark (run by hand, not by CI): generates programs of
-# 10k, 100k and 1M lines of typical code, compiles each with mwcompiler and
+# 10k, 100k and 1M lines of typical code (statements and procedures), compiles each with mwcompiler and
 # prints source lines per second and peak memory, next to esbuild (installed
 # from npm into a scratch folder) transforming the same program's JavaScript.
 # Usage: MALLOWSCRIPT_HOME=build/install/ bench/compiler_throughput.py [sizes...]
@@ -44,12 +44,30 @@ i + 1
 """
 
 
+# Procedure code: parameters with defaults, locals, a static, a global and calls.
+PROCEDURE = """\
+Procedure.i Work{n}(a, b = 2, label$ = "p")
+  Protected sum, s$
+  Static calls
+  calls + 1
+  For j = 1 To 3
+    sum + a * j - b
+  Next
+  s$ = label$ + sum
+  total + 1
+  ProcedureReturn sum + calls
+EndProcedure
+k = Work{n}(i) + Work{n}(i, 3, "q")
+"""
+
+
 def generate(path, lines):
-    block_lines = BLOCK.count("\n")
+    block_lines = BLOCK.count("\n") + PROCEDURE.count("\n")
     with open(path, "w") as f:
-        f.write("total = 0 : count = 0 : i = 0 : k = 0 : value.d = 0 : name$ = \"\"\n")
-        for _ in range(max(1, lines // block_lines)):
+        f.write("Global total = 0\ncount = 0 : i = 0 : k = 0 : value.d = 0 : name$ = \"\"\n")
+        for n in range(max(1, lines // block_lines)):
             f.write(BLOCK)
+            f.write(PROCEDURE.format(n=n))
 
 
 def run_measured(command, cwd):

@@ -3,6 +3,7 @@
 #include "decl/declarations.h"
 #include "base/errors.h"
 #include "decl/constants.h"
+#include "decl/cursor.h"
 #include "decl/procedures.h"
 #include "decl/variables.h"
 #include "emit/literals.h"
@@ -11,15 +12,6 @@
 #include <strings.h>
 
 namespace {
-
-bool AtStatementEnd() {
-  char c = *SourceCursor;
-  return !c || c == ':' || c == ';' || c == LineEndMark;
-}
-
-void SkipBlanks() {
-  while (*SourceCursor == ' ' || *SourceCursor == '\t') ++SourceCursor;
-}
 
 // A Static item's "= value": a literal that becomes the storage's first value.
 void ReadStaticValue(VariableRecord* v) {
@@ -64,9 +56,8 @@ void CompileVariableList(DeclarationMode mode, const char* keyword, const char* 
   SourceCursor = arguments;
   int savedDefault = DefaultType;
   if (*SourceCursor == '.') {
-    const char* letters = ++SourceCursor;
-    while (IsIdentifierChar(*SourceCursor)) ++SourceCursor;
-    int type = TypeOfSuffix(std::string(letters, SourceCursor));
+    ++SourceCursor;
+    int type = TypeOfSuffix(ReadIdentifier());
     if (type == TypeNone) return SetError(1);
     DefaultType = type;
     SkipBlanks();

@@ -3,6 +3,7 @@
 #include "decl/enumerations.h"
 #include "base/errors.h"
 #include "decl/constants.h"
+#include "decl/cursor.h"
 #include "decl/names.h"
 #include "expr/expression.h"
 #include "front/tokenizer.h"
@@ -23,25 +24,7 @@ std::unordered_map<std::string, EnumerationRecord, CaseBlindHash, CaseBlindEqual
 EnumerationRecord DefaultRecord;            // unnamed blocks
 EnumerationRecord* Current = nullptr;       // the open block's record
 
-// Words that are operators where a name could stand.
-constexpr const char* OperatorWords[] = {"To", "Step", "Extends", "As", "XOr", "Not", "And", "Or"};
-
-bool IsOperatorWord(const std::string& word) {
-  for (const char* w : OperatorWords)
-    if (strcasecmp(w, word.c_str()) == 0) return true;
-  return false;
-}
-
 void PublishNextValue() { SetBuiltinInteger("TQ_Compiler_EnumerationValue", Current->NextValue); }
-
-void SkipBlanks() {
-  while (*SourceCursor == ' ' || *SourceCursor == '\t') ++SourceCursor;
-}
-
-bool AtStatementEnd() {
-  char c = *SourceCursor;
-  return !c || c == ':' || c == ';' || c == LineEndMark;
-}
 
 // An integer constant expression from the cursor; error `code` when it is none.
 bool ReadIntegerConstant(unsigned options, int code, bool floatAllowed, int64_t& value) {
@@ -101,11 +84,8 @@ void BeginEnumeration(const char* arguments, bool binary) {
   SourceCursor = arguments;
   SkipBlanks();
   if (IsIdentifierStart(*SourceCursor)) {
-    const char* end = SourceCursor;
-    while (IsIdentifierChar(*end)) ++end;
-    std::string name(SourceCursor, end);
+    std::string name = ReadIdentifier();
     if (IsOperatorWord(name)) return SetError(1);
-    SourceCursor = end;
     auto found = Enumerations.find(name);
     bool existed = found != Enumerations.end();
     Current = existed ? &found->second : &Enumerations.emplace(name, DefaultRecord).first->second;
@@ -120,9 +100,7 @@ void BeginEnumeration(const char* arguments, bool binary) {
 void CompileEnumerationLine() {
   SkipBlanks();
   if (*SourceCursor == '#') return CompileMember();
-  const char* start = SourceCursor;
-  while (IsIdentifierChar(*SourceCursor)) ++SourceCursor;
-  std::string word(start, SourceCursor);
+  std::string word = ReadIdentifier();
   if (strcasecmp(word.c_str(), "EndEnumeration") == 0) return EndEnumeration();
   if (strcasecmp(word.c_str(), "Enumeration") == 0 || strcasecmp(word.c_str(), "EnumerationBinary") == 0)
     return SetError(159);

@@ -3,6 +3,7 @@
 #include "decl/procedures.h"
 #include "base/errors.h"
 #include "decl/constants.h"
+#include "decl/cursor.h"
 #include "decl/names.h"
 #include "decl/variables.h"
 #include "emit/literals.h"
@@ -40,8 +41,6 @@ std::unordered_map<std::string, ProcedureRecord*, CaseBlindHash, CaseBlindEqual>
 ProcedureRecord* Open = nullptr;   // between Procedure and EndProcedure
 size_t BodyStart = 0;
 
-constexpr const char* OperatorWords[] = {"To", "Step", "Extends", "As", "XOr", "Not", "And", "Or"};
-
 ProcedureRecord* Find(const std::string& name) {
   auto found = ProceduresByName.find(std::string_view(name));
   return found == ProceduresByName.end() ? nullptr : found->second;
@@ -56,27 +55,12 @@ int ClassOf(int type) {
   return ClassInteger;
 }
 
-void SkipBlanks() {
-  while (*SourceCursor == ' ' || *SourceCursor == '\t') ++SourceCursor;
-}
-
-bool AtStatementEnd() {
-  char c = *SourceCursor;
-  return !c || c == ':' || c == ';' || c == LineEndMark;
-}
-
-std::string ReadName() {
-  const char* start = SourceCursor;
-  while (IsIdentifierChar(*SourceCursor)) ++SourceCursor;
-  return std::string(start, SourceCursor);
-}
-
 // ".x" or "$" after a name; TypeNone when none is written, -1 after an error.
 int ReadSuffix() {
   if (*SourceCursor == '$') return ++SourceCursor, TypeString;
   if (*SourceCursor != '.') return TypeNone;
   ++SourceCursor;
-  int type = TypeOfSuffix(ReadName());
+  int type = TypeOfSuffix(ReadIdentifier());
   if (type == TypeNone) return SetError(1), -1;
   return type;
 }
@@ -97,7 +81,7 @@ bool ReadDefault(Parameter& p) {
 bool ReadParameter(ProcedureRecord& record) {
   Parameter p;
   if (!IsIdentifierStart(*SourceCursor)) return SetError(85), false;
-  p.Name = ReadName();
+  p.Name = ReadIdentifier();
   int type = ReadSuffix();
   if (type < 0) return false;
   p.Type = type == TypeNone ? TypeInteger : type;
@@ -144,9 +128,8 @@ bool SameParameters(const ProcedureRecord& a, const ProcedureRecord& b) {
 std::string ReadProcedureName() {
   SkipBlanks();
   if (!IsIdentifierStart(*SourceCursor)) return SetError(81), "";
-  std::string name = ReadName();
-  for (const char* word : OperatorWords)
-    if (strcasecmp(word, name.c_str()) == 0) return SetCompileErrorFormatted(210, {name}), "";
+  std::string name = ReadIdentifier();
+  if (IsOperatorWord(name)) return SetCompileErrorFormatted(210, {name}), "";
   if (*SourceCursor == '$') return SetError(1), "";
   if (LookupCompilerKeyword(name)) return SetCompileErrorFormatted(213, {name}), "";
   SkipBlanks();

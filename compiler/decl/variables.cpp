@@ -89,7 +89,7 @@ VariableRecord* UseInMainProgram(const std::string& name, int explicitType) {
     return CheckType(v, explicitType);
   }
   if (!MayCreate()) return Undeclared(name);
-  return Create(MainVariables, name, explicitType, global ? VarGlobal : 0);
+  return Create(MainVariables, name, explicitType, global ? unsigned(VarGlobal) : 0u);
 }
 
 VariableRecord* ShareMainVariable(const std::string& name, int explicitType) {
@@ -119,7 +119,7 @@ VariableRecord* UseInProcedure(const std::string& name, int explicitType) {
   VariableRecord* outer = MainVariables.Find(name);
   if (!declaresLocal && outer && (outer->Flags & (VarGlobal | VarShared))) return CheckType(outer, explicitType);
   if (!MayCreate()) return Undeclared(name);
-  unsigned flags = VarLocal | (mode == DeclarationMode::Static ? VarStatic : 0);
+  unsigned flags = VarLocal | (mode == DeclarationMode::Static ? unsigned(VarStatic) : 0u);
   return Create(LocalVariables, name, explicitType, flags);
 }
 

@@ -1,0 +1,30 @@
+// Reading declaration statements by hand at SourceCursor, where the tokenizer's
+// word-and-operator tokens do not fit (names followed by a value, lists).
+#pragma once
+#include <string>
+#include <strings.h>
+#include "base/errors.h"
+#include "front/tokenizer.h"
+
+inline void SkipBlanks() {
+  while (*SourceCursor == ' ' || *SourceCursor == '\t') ++SourceCursor;
+}
+
+inline bool AtStatementEnd() {
+  char c = *SourceCursor;
+  return !c || c == ':' || c == ';' || c == LineEndMark;
+}
+
+// The identifier characters at the cursor (maybe none), which are passed.
+inline std::string ReadIdentifier() {
+  const char* start = SourceCursor;
+  while (IsIdentifierChar(*SourceCursor)) ++SourceCursor;
+  return std::string(start, SourceCursor);
+}
+
+// Words that are operators where a name could stand.
+inline bool IsOperatorWord(const std::string& word) {
+  for (const char* w : {"To", "Step", "Extends", "As", "XOr", "Not", "And", "Or"})
+    if (strcasecmp(w, word.c_str()) == 0) return true;
+  return false;
+}
