@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "base/options.h"
 #include "base/protocol.h"
+#include "decl/modules.h"
 #include "decl/names.h"
 #include "emit/literals.h"
 #include "emit/output.h"
@@ -142,9 +143,20 @@ std::string ListedText(const std::string& text) {
 
 }  // namespace
 
-ConstantRecord* FindConstant(const std::string& name) {
-  auto found = ConstantsByName.find(std::string_view(name));
+namespace {
+ConstantRecord* FindRecord(const std::string& key) {
+  auto found = ConstantsByName.find(std::string_view(key));
   return found == ConstantsByName.end() ? nullptr : found->second;
+}
+}  // namespace
+
+ConstantRecord* FindConstant(const std::string& name) {
+  // Module code sees the compiler's and the residents' constants, not the main program's.
+  if (CurrentModule() && !PrefixPending()) {
+    ConstantRecord* shared = FindRecord(name);
+    if (shared && (shared->Flags & (ConstResident | ConstBuiltin))) return shared;
+  }
+  return FindInScope(name, FindRecord, [](ConstantRecord* c) { return (c->Flags & ConstPublic) != 0; }, 283, name);
 }
 
 ConstantRecord* DeclareConstant(const std::string& name, const ExpressionResult& value) {
@@ -154,20 +166,24 @@ ConstantRecord* DeclareConstant(const std::string& name, const ExpressionResult&
     return existing;
   }
   if (name.back() == '$' && !value.IsString()) return SetError(237), nullptr;
+  if (ErrorPending()) return nullptr;
   auto record = std::make_unique<ConstantRecord>();
-  record->Name = name;
+  record->Name = DeclarationKey(name);
+  if (InDeclareModule()) record->Flags |= ConstPublic;
   StoreValue(*record, value);
   ConstantRecord* raw = record.get();
-  ConstantsByName[name] = raw;
+  ConstantsByName[raw->Name] = raw;
   Constants.push_back(std::move(record));
   return raw;
 }
 
 ExpressionResult ConstantOperand(const std::string& name) {
+  bool prefixed = PrefixPending();
   ConstantRecord* c = FindConstant(name);
-  if (!c) return SetCompileErrorFormatted(60, {name}), ExpressionResult();
+  if (!c && !ErrorPending()) SetCompileErrorFormatted(prefixed ? 282 : 60, {name});
+  if (!c) return ExpressionResult();
   if (c->Flags & ConstString) return TextValue(c->Text);
-  if (c == FindConstant("TQ_Compiler_Line")) c->IntValue = SourcePosition.CurrentLine + 1;
+  if (c == FindRecord("TQ_Compiler_Line")) c->IntValue = SourcePosition.CurrentLine + 1;
   // A floating constant reads exactly as a literal of its value would.
   ExpressionResult v = c->Flags & ConstDouble ? DoubleValue(c->DoubleValue) : IntegerValue(c->IntValue);
   if (c->Flags & ConstDouble) v.IntValue = RoundToInteger(c->DoubleValue);
@@ -211,11 +227,11 @@ void SetBuiltinConstants() {
 }
 
 void SetBuiltinInteger(const char* name, int64_t value) {
-  if (ConstantRecord* c = FindConstant(name)) c->IntValue = value;
+  if (ConstantRecord* c = FindRecord(name)) c->IntValue = value;
 }
 
 void SetBuiltinText(const char* name, const std::string& text) {
-  if (ConstantRecord* c = FindConstant(name)) c->Text = text;
+  if (ConstantRecord* c = FindRecord(name)) c->Text = text;
 }
 
 bool CheckConstantDefinition(const std::string& optionText, const std::string& definition, bool quiet) {

@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "decl/constants.h"
 #include "decl/cursor.h"
+#include "decl/modules.h"
 #include "decl/procedures.h"
 #include "decl/variables.h"
 #include "emit/literals.h"
@@ -103,6 +104,12 @@ constexpr DeclarationRow DeclarationTable[] = {
     {"DeclareCDLL", [](const char* a, bool s) { CompileProcedureHead(a, s, true); }},
     {"EndProcedure", [](const char* a, bool) { SourceCursor = a, CompileEndProcedure(); }},
     {"ProcedureReturn", [](const char* a, bool) { CompileProcedureReturn(a); }},
+    {"DeclareModule", [](const char* a, bool) { CompileDeclareModule(a); }},
+    {"EndDeclareModule", [](const char* a, bool) { CompileEndDeclareModule(a); }},
+    {"Module", [](const char* a, bool) { CompileModule(a); }},
+    {"EndModule", [](const char* a, bool) { CompileEndModule(a); }},
+    {"UseModule", [](const char* a, bool) { CompileUseModule(a, true); }},
+    {"UnuseModule", [](const char* a, bool) { CompileUseModule(a, false); }},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "decl/constants.h"
 #include "decl/cursor.h"
+#include "decl/modules.h"
 #include "decl/names.h"
 #include "decl/variables.h"
 #include "emit/literals.h"
@@ -28,6 +29,9 @@ struct Parameter {
 
 struct ProcedureRecord {
   std::string Name;
+  std::string Key;            // the name, "Module::name" in a module
+  std::string Module;         // its module's name, "" in the main program
+  bool Public = false;        // declared inside DeclareModule
   int ReturnType = TypeInteger;
   std::vector<Parameter> Parameters;
   int OptionalCount = 0;
@@ -41,12 +45,19 @@ std::unordered_map<std::string, ProcedureRecord*, CaseBlindHash, CaseBlindEqual>
 ProcedureRecord* Open = nullptr;   // between Procedure and EndProcedure
 size_t BodyStart = 0;
 
-ProcedureRecord* Find(const std::string& name) {
-  auto found = ProceduresByName.find(std::string_view(name));
+ProcedureRecord* FindRecord(const std::string& key) {
+  auto found = ProceduresByName.find(std::string_view(key));
   return found == ProceduresByName.end() ? nullptr : found->second;
 }
 
-std::string ScriptNameOf(const ProcedureRecord& p) { return "f_" + LowerCaseName(p.Name); }
+ProcedureRecord* Find(const std::string& name) {
+  return FindInScope(name, FindRecord, [](ProcedureRecord* p) { return p->Public; }, 285, name);
+}
+
+std::string ScriptNameOf(const ProcedureRecord& p) {
+  std::string prefix = p.Module.empty() ? "" : LowerCaseName(p.Module) + "$";
+  return prefix + "f_" + LowerCaseName(p.Name);
+}
 
 int ClassOf(int type) {
   if (type == TypeDouble) return ClassDouble;
@@ -161,13 +172,17 @@ ProcedureRecord* Register(std::unique_ptr<ProcedureRecord> head, bool declareOnl
     if (!SameParameters(*existing, *head)) return SetError(118), nullptr;
     if (!declareOnly) {
       head->UseCount = existing->UseCount;
+      head->Key = existing->Key, head->Module = existing->Module, head->Public = existing->Public;
       *existing = std::move(*head);
     }
     return existing;
   }
   head->Declared = declareOnly;
+  head->Key = DeclarationKey(head->Name);
+  head->Module = CurrentModule() ? CurrentModule()->Name : "";
+  head->Public = InDeclareModule();
   ProcedureRecord* raw = head.get();
-  ProceduresByName[raw->Name] = raw;
+  ProceduresByName[raw->Key] = raw;
   Procedures.push_back(std::move(head));
   return raw;
 }
@@ -222,6 +237,7 @@ bool ReadArguments(const ProcedureRecord& p, std::string& list) {
 void CompileProcedureHead(const char* arguments, bool stringReturn, bool declareOnly) {
   if (Open || InsideProcedure()) return SetError(35);
   if (!declareOnly && MissingBlockEnd()) return SetError(113);
+  if (!declareOnly && InDeclareModule()) return SetError(296);
   SourceCursor = arguments;
   std::unique_ptr<ProcedureRecord> head = ParseHead(stringReturn);
   ProcedureRecord* record = head ? Register(std::move(head), declareOnly) : nullptr;
@@ -268,12 +284,14 @@ void CompileProcedureReturn(const char* arguments) {
   EmitLine(ReturnLine(Open->ReturnType, text));
 }
 
-bool IsProcedureName(const std::string& name) { return Find(name) != nullptr; }
+bool IsProcedureName(const std::string& name) { return PrefixPending() || Find(name) != nullptr; }
 
 ExpressionResult ProcedureCallOperand(const std::string& name) {
   ExpressionResult result;
+  bool prefixed = PrefixPending();
   ProcedureRecord* p = Find(name);
-  if (!p) return SetCompileErrorFormatted(12, {name}), result;
+  if (!p && !ErrorPending()) SetCompileErrorFormatted(prefixed ? 281 : 12, {name});
+  if (!p) return result;
   ++p->UseCount;
   std::string list;
   if (!ReadArguments(*p, list)) return result;
@@ -290,10 +308,15 @@ void CheckDeclaredProcedures() {
   if (ErrorPending()) return;
   if (Open) return SetCompileErrorFormattedAlways(177, {"EndProcedure"});
   for (const auto& p : Procedures)
-    if (p->Declared && p->UseCount > 0) {
+    if (p->Declared && p->UseCount > 0 && p->Module.empty()) {
       SourcePosition.CurrentLine = -1;
       return SetCompileErrorFormattedAlways(148, {p->Name});
     }
+}
+
+void CheckModuleDeclaredProcedures(const std::string& module) {
+  for (const auto& p : Procedures)
+    if (p->Declared && p->Module == module) return SetCompileErrorFormatted(293, {p->Name});
 }
 
 void WriteProcedureTexts() {

@@ -17,6 +17,8 @@ ExpressionResult ProcedureCallOperand(const std::string& name);
 
 // At the program's end: a procedure declared, called and never defined is an error.
 void CheckDeclaredProcedures();
+// At EndModule: every procedure the module declared must be defined.
+void CheckModuleDeclaredProcedures(const std::string& module);
 // The function texts, into the current output.
 void WriteProcedureTexts();
 void ResetProcedures();

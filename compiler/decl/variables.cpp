@@ -1,6 +1,7 @@
 // Variable tables of one compilation: the main program's in declaration order
 // for the script head, the open procedure's locals, and the static storage list.
 #include "decl/variables.h"
+#include "decl/modules.h"
 #include "decl/names.h"
 #include "base/errors.h"
 #include "emit/output.h"
@@ -29,7 +30,7 @@ struct VariableTable {
   }
   VariableRecord* Add(std::unique_ptr<VariableRecord> record) {
     VariableRecord* raw = record.get();
-    ByName[raw->Name] = raw;
+    ByName[raw->Key] = raw;
     Records.push_back(std::move(record));
     return raw;
   }
@@ -57,11 +58,14 @@ VariableRecord* Create(VariableTable& table, const std::string& name, int explic
   auto record = std::make_unique<VariableRecord>();
   record->Name = name;
   record->Type = explicitType == TypeNone ? DefaultType : explicitType;
-  record->Flags = flags;
+  bool local = &table == &LocalVariables;
+  record->Flags = flags | (!local && InDeclareModule() ? unsigned(VarPublic) : 0u);
+  record->Key = local ? name : DeclarationKey(name);
   std::string lower = LowerCaseName(name);
-  record->ScriptName = (flags & VarGlobal) ? "g_" + lower : "v_" + lower;
+  std::string prefix = local && !(flags & VarStatic) ? "" : ScriptPrefix();
+  record->ScriptName = prefix + ((flags & VarGlobal) ? "g_" : "v_") + lower;
   if (flags & VarStatic) {
-    record->ScriptName = "so_" + ProcedureKey + "$v_" + lower;
+    record->ScriptName = prefix + "so_" + ProcedureKey + "$v_" + lower;
     StaticStorages.push_back({record->ScriptName, record->Type, InitialText(record->Type)});
   }
   return table.Add(std::move(record));
@@ -77,10 +81,24 @@ VariableRecord* Undeclared(const std::string& name) {
   return SetCompileErrorFormatted(38, {name}), nullptr;
 }
 
+// A variable of the main program or of the current module, by the scope rule.
+VariableRecord* FindOuter(const std::string& name) {
+  return FindInScope(name, [](const std::string& key) { return MainVariables.Find(key); },
+                     [](VariableRecord* v) { return (v->Flags & VarPublic) != 0; }, 280, name);
+}
+
+// `M::name`: only an existing variable of that module.
+VariableRecord* UsePrefixed(const std::string& name, int explicitType) {
+  VariableRecord* v = FindOuter(name);
+  if (!v && !ErrorPending()) SetCompileErrorFormatted(286, {name});
+  return CheckType(v, explicitType);
+}
+
 bool MayCreate() { return !ExplicitMode || CurrentDeclaration != DeclarationMode::None; }
 
 VariableRecord* UseInMainProgram(const std::string& name, int explicitType) {
-  VariableRecord* v = MainVariables.Find(name);
+  VariableRecord* v = FindOuter(name);
+  if (ErrorPending()) return nullptr;
   bool global = CurrentDeclaration == DeclarationMode::Global;
   if (v) {
     bool isGlobal = v->Flags & VarGlobal;
@@ -93,7 +111,7 @@ VariableRecord* UseInMainProgram(const std::string& name, int explicitType) {
 }
 
 VariableRecord* ShareMainVariable(const std::string& name, int explicitType) {
-  VariableRecord* v = MainVariables.Find(name);
+  VariableRecord* v = FindOuter(name);
   if (!v) {
     if (ExplicitMode) return Undeclared(name);
     v = Create(MainVariables, name, explicitType, 0);
@@ -116,7 +134,7 @@ VariableRecord* UseInProcedure(const std::string& name, int explicitType) {
   }
   if (mode == DeclarationMode::Shared) return ShareMainVariable(name, explicitType);
   if (mode == DeclarationMode::Global) return UseInMainProgram(name, explicitType);
-  VariableRecord* outer = MainVariables.Find(name);
+  VariableRecord* outer = FindOuter(name);
   if (!declaresLocal && outer && (outer->Flags & (VarGlobal | VarShared))) return CheckType(outer, explicitType);
   if (!MayCreate()) return Undeclared(name);
   unsigned flags = VarLocal | (mode == DeclarationMode::Static ? unsigned(VarStatic) : 0u);
@@ -134,6 +152,7 @@ int TypeOfSuffix(const std::string& letter) {
 bool IsFloatType(int type) { return type == TypeFloat || type == TypeDouble; }
 
 VariableRecord* UseVariable(const std::string& name, int explicitType) {
+  if (PrefixPending()) return UsePrefixed(name, explicitType);
   return InProcedure ? UseInProcedure(name, explicitType) : UseInMainProgram(name, explicitType);
 }
 

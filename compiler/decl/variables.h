@@ -15,13 +15,16 @@ enum NativeType : int {
 // Scope flags of a variable.
 enum VariableFlag : unsigned {
   VarGlobal = 0x1, VarShared = 0x2, VarParameter = 0x4, VarStatic = 0x8, VarLocal = 0x10,
+  VarPublic = 0x20,   // declared inside DeclareModule
 };
 
 struct VariableRecord {
   std::string Name;        // as first written, without '$'
+  std::string Key;         // table key: the name, "Module::name" for module items
   int Type = TypeInteger;  // native type code
   unsigned Flags = 0;
-  std::string ScriptName;  // "v_", "g_" or "so_<procedure>$v_" + lower-case name
+  std::string ScriptName;  // "v_", "g_" or "so_<procedure>$v_" + lower-case name, after
+                           // "<module>$" for module items
 };
 
 // The declaration statement whose items are being resolved.

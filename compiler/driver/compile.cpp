@@ -9,6 +9,7 @@
 #include "base/process.h"
 #include "base/protocol.h"
 #include "decl/constants.h"
+#include "decl/modules.h"
 #include "decl/procedures.h"
 #include "decl/variables.h"
 #include "emit/output.h"
@@ -92,6 +93,7 @@ bool CompileProgram() {
   SourceText.clear();
   CheckProgramEnd();
   CheckDeclaredProcedures();
+  CheckModulesDefined();
   SourcePosition.CurrentLine = -1;
   if (ErrorPending()) return false;
   ReportProgressLines(Reader.TotalLines);

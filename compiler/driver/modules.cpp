@@ -8,6 +8,7 @@
 #include "base/options.h"
 #include "decl/constants.h"
 #include "decl/enumerations.h"
+#include "decl/modules.h"
 #include "decl/procedures.h"
 #include "decl/variables.h"
 #include "emit/literals.h"
@@ -39,6 +40,7 @@ void ResetAllModules() {
   ResetConstants();
   ResetEnumerations();
   ResetProcedures();
+  ResetModules();
   ResetStringLiterals();
   ResetParserState();
   ResetAppPlugins();

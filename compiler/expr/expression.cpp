@@ -6,6 +6,7 @@
 #include "lib/descriptors.h"
 #include "base/errors.h"
 #include "decl/constants.h"
+#include "decl/modules.h"
 #include "decl/procedures.h"
 #include "decl/variables.h"
 #include "emit/literals.h"
@@ -257,6 +258,11 @@ Operand ParseOperandFromToken() {
       return ConstantOperand(Tokens.TokenText);
     }
     return SetError(1), o;
+  }
+  if (Tokens.TokenOperator == OpModule) {   // `M::item`: the lookup of the item uses M
+    if (!ResolveModulePrefix(word)) return o;
+    ReadToken();
+    return ParseOperandFromToken();
   }
   if (IsDigit(word[0])) {
     ParseNumericLiteral(10, o);

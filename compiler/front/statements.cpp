@@ -9,6 +9,7 @@
 #include "decl/declarations.h"
 #include "decl/procedures.h"
 #include "decl/enumerations.h"
+#include "decl/modules.h"
 #include "expr/expression.h"
 #include "front/reader.h"
 #include "front/tokenizer.h"
@@ -429,6 +430,11 @@ void CompileOrdinaryStatement(const char* statementStart) {
   int op = Tokens.TokenOperator;
   if (Tokens.TokenText.empty() || !(IsLetter(Tokens.TokenText[0]) || Tokens.TokenText[0] == '_'))
     return SetError(1);
+  if (op == OpModule) {   // `M::item ...`
+    if (!ResolveModulePrefix(Tokens.TokenText)) return;
+    ReadToken();
+    op = Tokens.TokenOperator;
+  }
   if (op == '(' && IsProcedureName(Tokens.TokenText)) {
     ExpressionResult call = ProcedureCallOperand(Tokens.TokenText);
     if (!ErrorPending()) EmitLine(call.Text, ";");

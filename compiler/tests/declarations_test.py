@@ -133,6 +133,41 @@ PROCEDURE_ROWS = [
 ]
 
 
+MODULE_HEAD = "DeclareModule M\n #Pub = 1\n Global shown\n Declare P(a)\nEndDeclareModule\n"
+MODULE_BODY = "Module M\n #Own = 2\n Global hidden\n Procedure P(a)\n  ProcedureReturn a + #Pub\n EndProcedure\nEndModule\n"
+MODULE = MODULE_HEAD + MODULE_BODY
+MODULE_ROWS = [
+    (MODULE + "x = M::#Pub + M::P(1)\nM::shown = 3", "v_x=(m$f_p(1)+1);\nm$g_shown=3;"),
+    (MODULE + "UseModule M\nx = P(#Pub) + shown\nUseModule M\nUnuseModule M\ny = shown",
+     "v_x=(m$f_p(1)+m$g_shown);\nv_y=v_shown;"),
+    ("DeclareModule M\n s$ = #TQ_Compiler_Module\nEndDeclareModule\nModule M\nEndModule\nt$ = #TQ_Compiler_Module",
+     "m$v_s=_S1;\nv_t=_S2;"),
+    ("DeclareModule M\n EnableExplicit\nEndDeclareModule\nModule M\n Define a = 1\nEndModule\nb = 2",
+     "m$v_a=1;\nv_b=2;"),
+    ("DeclareModule M\nEndDeclareModule", "Error: Module 'M' has been only declared (Module/EndModule part missing)."),
+    ("Module M", "Error: Line 1 - Module 'M' needs a DeclareModule section before being created."),
+    ("DeclareModule M\nEndDeclareModule\nModule M\nEndModule\nModule M", "Error: Line 5 - Module already declared: M ("),
+    ("DeclareModule M\nEndDeclareModule\nDeclareModule M", "Error: Line 3 - Module already declared: M ("),
+    ("x = Q::y", "Error: Line 1 - Module not found: Q."),
+    ("UseModule Q", "Error: Line 1 - Module not found: Q."),
+    (MODULE + "x = M::#Own", "Error: Line 13 - Module constant '#Own' is not declared as public."),
+    (MODULE + "x = M::#None", "Error: Line 13 - Module constant '#None' not found."),
+    (MODULE + "x = M::hidden", "Error: Line 13 - Module item 'hidden' is not declared as public."),
+    (MODULE + "x = M::nothing", "Error: Line 13 - Module variable 'nothing' not found."),
+    (MODULE + "x = M::Q()", "Error: Line 13 - Module item 'Q()' not found."),
+    ("#G = 1\nDeclareModule M\nx = #G", "Error: Line 3 - Constant not found: #G."),
+    ("DeclareModule M\nx = #TQ_Compiler_OS\nEndDeclareModule\nModule M\nEndModule", "m$v_x=5;"),
+    ("Procedure P()\nDeclareModule M", "Error: Line 2 - A module can't be declared in a procedure."),
+    ("DeclareModule M\nModule M", "Error: Line 2 - Modules can not be nested."),
+    ("DeclareModule M\nProcedure P()", "Error: Line 2 - A Procedure can't be declared inside 'DeclareModule'. Use 'Declare' instead."),
+    ("DeclareModule M\nDeclare P()\nEndDeclareModule\nModule M\nEndModule",
+     "Error: Line 5 - The module procedure 'P()' has been declared but not defined."),
+    ("EndModule", "Error: Line 1 - 'EndModule' without 'Module'."),
+    ("EndDeclareModule", "Error: Line 1 - 'EndDeclareModule' without 'DeclareModule'."),
+    ("DeclareModule M\nx = 1", "Error: Line 2 - The following end condition keyword is missing: EndDeclareModule."),
+]
+
+
 def expect_rows(rows):
     """Each row's source gives its JavaScript, or the console error it starts with."""
     with scratch() as d:
@@ -196,6 +231,10 @@ def test_script_head_rows():
             expect_equal((code, out), (0, ""), f"compile of {source!r}")
             for text in texts:
                 check(text in script, f"{source!r}: {text!r} missing in\n{script}")
+
+
+def test_module_rows():
+    expect_rows(MODULE_ROWS)
 
 
 def test_string_constants_pool_once():
@@ -269,6 +308,12 @@ def test_standby_constants_and_list():
 
 # Programs run under Node.js; each prints through an inline JavaScript line.
 RUN_CASES = [
+    ("DeclareModule Shapes\n #Sides = 4\n Global count\n Declare.i Area(w, h = 2)\nEndDeclareModule\n"
+     "Module Shapes\n Global scale = 2\n Procedure.i Area(w, h = 2)\n  count + 1\n"
+     "  ProcedureReturn w * h * scale * #Sides / 4\n EndProcedure\nEndModule\n"
+     "Procedure.i Area(w)\n ProcedureReturn -w\nEndProcedure\n"
+     "a = Shapes::Area(3) + Area(1)\nUseModule Shapes\nb = Shapes::Area(3, 5) + count\n"
+     "! console.log(v_a, v_b, shapes$g_count)", "11 32 2"),
     ("Procedure.i Fact(n)\n If n <= 1 : ProcedureReturn 1 : EndIf\n ProcedureReturn n * Fact(n - 1)\nEndProcedure\n"
      "f = Fact(15)\n! console.log(v_f)", "1307674368000"),
     ("Declare.i Odd(n)\nProcedure Even(n)\n If n = 0 : ProcedureReturn 1 : EndIf\n ProcedureReturn Odd(n - 1)\n"

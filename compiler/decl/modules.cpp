@@ -1,0 +1,160 @@
+// Module records by name, the scope state of the code being compiled and the
+// main program's settings kept while a module block is open.
+#include "decl/modules.h"
+#include "base/errors.h"
+#include "decl/constants.h"
+#include "decl/cursor.h"
+#include "decl/names.h"
+#include "decl/procedures.h"
+#include "decl/variables.h"
+#include "front/reader.h"
+#include "front/tokenizer.h"
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+std::vector<std::unique_ptr<ModuleRecord>> Modules;   // declaration order
+std::unordered_map<std::string, ModuleRecord*, CaseBlindHash, CaseBlindEqual> ModulesByName;
+std::vector<ModuleRecord*> MainUsed;   // UseModule outside modules
+ModuleRecord* Current = nullptr;
+ModuleRecord* Pending = nullptr;       // named by the last `M::`
+bool Declaring = false;                // inside DeclareModule (else inside Module when Current)
+bool MainExplicit = false;             // the main program's settings while a block is open
+int MainDefaultType = TypeInteger;
+
+ModuleRecord* FindModule(const std::string& name) {
+  auto found = ModulesByName.find(std::string_view(name));
+  return found == ModulesByName.end() ? nullptr : found->second;
+}
+
+// The module name after the keyword; empty after an error.
+std::string ReadModuleName(const char* arguments) {
+  SourceCursor = arguments;
+  SkipBlanks();
+  std::string name = ReadIdentifier();
+  if (name.empty() || *SourceCursor == '$') return SetError(1), "";
+  SkipBlanks();
+  ReadOperator();
+  return name;
+}
+
+// Entering a block: the main program's settings are kept aside.
+bool EnterBlock() {
+  if (InsideProcedure()) return SetError(340), false;
+  if (Current) return SetError(273), false;
+  MainExplicit = ExplicitMode, MainDefaultType = DefaultType;
+  return true;
+}
+
+void LeaveBlock() {
+  ExplicitMode = MainExplicit, DefaultType = MainDefaultType;
+  SetBuiltinInteger("TQ_Compiler_EnableExplicit", ExplicitMode);
+  SetBuiltinText("TQ_Compiler_Module", "");
+  Current = nullptr;
+  Declaring = false;
+}
+
+std::string Located(const ModuleRecord& m) {
+  return m.Name + " (" + m.DeclareFile + " line " + std::to_string(m.DeclareLine) + ")";
+}
+
+}  // namespace
+
+ModuleRecord* CurrentModule() { return Current; }
+bool InDeclareModule() { return Current && Declaring; }
+std::string DeclarationKey(const std::string& name) { return Current ? Current->Name + "::" + name : name; }
+std::string ScriptPrefix() { return Current ? LowerCaseName(Current->Name) + "$" : ""; }
+bool PrefixPending() { return Pending != nullptr; }
+
+ModuleRecord* TakePendingModule() {
+  ModuleRecord* m = Pending;
+  Pending = nullptr;
+  return m;
+}
+
+const std::vector<ModuleRecord*>& UsedModules() { return Current ? Current->Used : MainUsed; }
+
+bool ResolveModulePrefix(const std::string& moduleName) {
+  if (moduleName.empty()) return SetError(1), false;
+  Pending = FindModule(moduleName);
+  if (!Pending) return SetCompileErrorFormatted(278, {moduleName}), false;
+  return true;
+}
+
+void CompileDeclareModule(const char* arguments) {
+  std::string name = ReadModuleName(arguments);
+  if (name.empty() || !EnterBlock()) return;
+  if (ModuleRecord* existing = FindModule(name)) return SetCompileErrorFormatted(274, {Located(*existing)});
+  auto record = std::make_unique<ModuleRecord>();
+  record->Name = name;
+  record->DeclareFile = Reader.CurrentFileName;
+  record->DeclareLine = SourcePosition.CurrentLine + 1;
+  record->Used.push_back(record.get());
+  Current = record.get();
+  ModulesByName[name] = Current;
+  Modules.push_back(std::move(record));
+  Declaring = true;
+  ExplicitMode = false, DefaultType = TypeInteger;
+  SetBuiltinText("TQ_Compiler_Module", name);
+}
+
+void CompileEndDeclareModule(const char* arguments) {
+  SourceCursor = arguments;
+  ReadOperator();
+  if (!Current || !Declaring) return SetError(276);
+  Current->SavedExplicit = ExplicitMode, Current->SavedDefaultType = DefaultType;
+  LeaveBlock();
+}
+
+void CompileModule(const char* arguments) {
+  std::string name = ReadModuleName(arguments);
+  if (name.empty() || !EnterBlock()) return;
+  ModuleRecord* m = FindModule(name);
+  if (!m) return SetCompileErrorFormatted(277, {name});
+  if (m->Implemented) return SetCompileErrorFormatted(274, {Located(*m)});
+  m->Implemented = true;
+  Current = m;
+  Declaring = false;
+  ExplicitMode = m->SavedExplicit, DefaultType = m->SavedDefaultType;
+  SetBuiltinInteger("TQ_Compiler_EnableExplicit", ExplicitMode);
+  SetBuiltinText("TQ_Compiler_Module", name);
+}
+
+void CompileEndModule(const char* arguments) {
+  SourceCursor = arguments;
+  ReadOperator();
+  if (!Current || Declaring) return SetError(275);
+  CheckModuleDeclaredProcedures(Current->Name);
+  LeaveBlock();
+}
+
+void CompileUseModule(const char* arguments, bool use) {
+  std::string name = ReadModuleName(arguments);
+  if (name.empty()) return;
+  ModuleRecord* m = FindModule(name);
+  if (!m) return SetCompileErrorFormatted(278, {name});
+  std::vector<ModuleRecord*>& used = Current ? Current->Used : MainUsed;
+  auto at = std::find(used.begin(), used.end(), m);
+  if (use && at == used.end()) used.push_back(m);
+  if (!use && at != used.end() && m != Current) used.erase(at);
+}
+
+void CheckModulesDefined() {
+  if (ErrorPending()) return;
+  if (Current) return SetCompileErrorFormattedAlways(177, {Declaring ? "EndDeclareModule" : "EndModule"});
+  for (const auto& m : Modules)
+    if (!m->Implemented) {
+      SourcePosition.CurrentLine = -1;
+      return SetCompileErrorFormattedAlways(300, {m->Name});
+    }
+}
+
+void ResetModules() {
+  Modules.clear();
+  ModulesByName.clear();
+  MainUsed.clear();
+  Current = Pending = nullptr;
+  Declaring = false;
+}

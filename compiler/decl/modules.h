@@ -1,0 +1,68 @@
+// Modules give names a scope: DeclareModule / EndDeclareModule declare the
+// public part, Module / EndModule implement it, `M::item` names an item from
+// outside, UseModule / UnuseModule make public items visible without prefix.
+// Every named item's table keys module items as "Module::name".
+#pragma once
+#include <string>
+#include "base/errors.h"
+#include <vector>
+
+struct ModuleRecord {
+  std::string Name;
+  bool Implemented = false;
+  std::string DeclareFile;             // where its DeclareModule stands
+  int DeclareLine = 0;                 // one-based
+  std::vector<ModuleRecord*> Used;     // visible without prefix; the module itself first
+  bool SavedExplicit = false;          // the declaration's settings carry into Module
+  int SavedDefaultType = 0;
+};
+
+// The module whose code is being compiled, none in the main program.
+ModuleRecord* CurrentModule();
+bool InDeclareModule();
+// The table key of a name declared in the current scope.
+std::string DeclarationKey(const std::string& name);
+// The script name prefix of items of the current module: "m$", or "".
+std::string ScriptPrefix();
+// Reads `Name::` (the word before it given); the next lookup uses that module.
+// False after error 278.
+bool ResolveModulePrefix(const std::string& moduleName);
+bool PrefixPending();
+
+// Lookup order of a name: the prefixed module's public items; the used modules'
+// public items (all of the current module's); then, outside modules, the main
+// program's. `find` maps a key to a record, `isPublic` tells a record's mark.
+// A private item after a prefix is error `privateError` with `shown`.
+template <class Find, class IsPublic>
+auto FindInScope(const std::string& name, Find find, IsPublic isPublic, int privateError,
+                 const std::string& shown) -> decltype(find(name));
+
+// The module statements; `arguments` is the text after the keyword.
+void CompileDeclareModule(const char* arguments);
+void CompileEndDeclareModule(const char* arguments);
+void CompileModule(const char* arguments);
+void CompileEndModule(const char* arguments);
+void CompileUseModule(const char* arguments, bool use);
+// At the program's end: an open block or a module never implemented.
+void CheckModulesDefined();
+void ResetModules();
+
+// ---- template ----
+ModuleRecord* TakePendingModule();
+const std::vector<ModuleRecord*>& UsedModules();
+
+template <class Find, class IsPublic>
+auto FindInScope(const std::string& name, Find find, IsPublic isPublic, int privateError,
+                 const std::string& shown) -> decltype(find(name)) {
+  if (ModuleRecord* prefix = TakePendingModule()) {
+    auto record = find(prefix->Name + "::" + name);
+    if (record && !isPublic(record) && prefix != CurrentModule())
+      return SetCompileErrorFormatted(privateError, {shown}), nullptr;
+    return record;
+  }
+  for (ModuleRecord* m : UsedModules()) {
+    auto record = find(m->Name + "::" + name);
+    if (record && (isPublic(record) || m == CurrentModule())) return record;
+  }
+  return CurrentModule() ? nullptr : find(name);
+}
