@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # Compiler throughput benchmark (run by hand, not by CI): generates programs of
-# 10k, 100k and 1M lines of typical code (statements and procedures), compiles each with mwcompiler and
-# prints source lines per second and peak memory, next to esbuild (installed
-# from npm into a scratch folder) transforming the same program's JavaScript.
+# 10k, 100k and 1M lines of typical code (statements, procedures, modules),
+# compiles each with mwcompiler and prints source lines per second and peak
+# memory, next to esbuild (installed from npm into a scratch folder)
+# transforming the same program's JavaScript.
 # Usage: MALLOWSCRIPT_HOME=build/install/ bench/compiler_throughput.py [sizes...]
 import os
 import resource
@@ -44,7 +45,8 @@ i + 1
 """
 
 
-# Procedure code: parameters with defaults, locals, a static, a global and calls.
+# Procedure and module code: parameters with defaults, locals, a static, a
+# global, a module with a public constant, variable and procedure, and calls.
 PROCEDURE = """\
 Procedure.i Work{n}(a, b = 2, label$ = "p")
   Protected sum, s$
@@ -58,6 +60,18 @@ Procedure.i Work{n}(a, b = 2, label$ = "p")
   ProcedureReturn sum + calls
 EndProcedure
 k = Work{n}(i) + Work{n}(i, 3, "q")
+DeclareModule Unit{n}
+  #Scale = 3
+  Global level
+  Declare.i Grow(v)
+EndDeclareModule
+Module Unit{n}
+  Procedure.i Grow(v)
+    level + v * #Scale
+    ProcedureReturn level
+  EndProcedure
+EndModule
+k = Unit{n}::Grow(k) + Unit{n}::level
 """
 
 

@@ -42,6 +42,9 @@ struct ProcedureRecord {
 
 std::vector<std::unique_ptr<ProcedureRecord>> Procedures;
 std::unordered_map<std::string, ProcedureRecord*, CaseBlindHash, CaseBlindEqual> ProceduresByName;
+// Declared procedures of each module still without a body, counted so that
+// EndModule need not look through every procedure.
+std::unordered_map<std::string, int, CaseBlindHash, CaseBlindEqual> UndefinedInModule;
 ProcedureRecord* Open = nullptr;   // between Procedure and EndProcedure
 size_t BodyStart = 0;
 
@@ -173,6 +176,7 @@ ProcedureRecord* Register(std::unique_ptr<ProcedureRecord> head, bool declareOnl
     if (!declareOnly) {
       head->UseCount = existing->UseCount;
       head->Key = existing->Key, head->Module = existing->Module, head->Public = existing->Public;
+      if (!head->Module.empty()) --UndefinedInModule[head->Module];
       *existing = std::move(*head);
     }
     return existing;
@@ -181,6 +185,7 @@ ProcedureRecord* Register(std::unique_ptr<ProcedureRecord> head, bool declareOnl
   head->Key = DeclarationKey(head->Name);
   head->Module = CurrentModule() ? CurrentModule()->Name : "";
   head->Public = InDeclareModule();
+  if (declareOnly && !head->Module.empty()) ++UndefinedInModule[head->Module];
   ProcedureRecord* raw = head.get();
   ProceduresByName[raw->Key] = raw;
   Procedures.push_back(std::move(head));
@@ -315,6 +320,7 @@ void CheckDeclaredProcedures() {
 }
 
 void CheckModuleDeclaredProcedures(const std::string& module) {
+  if (UndefinedInModule[module] <= 0) return;
   for (const auto& p : Procedures)
     if (p->Declared && p->Module == module) return SetCompileErrorFormatted(293, {p->Name});
 }
@@ -327,6 +333,7 @@ void WriteProcedureTexts() {
 void ResetProcedures() {
   Procedures.clear();
   ProceduresByName.clear();
+  UndefinedInModule.clear();
   Open = nullptr;
   BodyStart = 0;
 }
