@@ -423,8 +423,9 @@ void ApplyOperator(LevelState& level, int op, Operand& right) {
     FoldBinary(op, level.Pending, right, level.Pending);
     return;
   }
-  if ((op == OpShiftLeft || op == OpShiftRight) && level.HasComputed && right.Kind == KindConstant &&
-      uint64_t(right.IntValue) > 63)
+  // A wide-class '<<' multiplies by a power of two, which takes any count.
+  bool checksCount = op == OpShiftRight || (op == OpShiftLeft && Context.Class != ClassWide);
+  if (checksCount && level.HasComputed && right.Kind == KindConstant && uint64_t(right.IntValue) > 63)
     SetError(238);
   std::string text = OperatorText(op, level.HasComputed ? level.Left : level.Pending, right);
   MakeValue(level.Left, std::move(text), IsFloatClass());
