@@ -11,6 +11,7 @@
 #include <strings.h>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 DeclarationMode CurrentDeclaration = DeclarationMode::None;
@@ -42,6 +43,20 @@ std::vector<VariableRecord*> SharedHere;   // main variables marked Shared by th
 bool InProcedure = false;
 std::string ProcedureKey;                  // lower-case name of the open procedure
 
+// Script names of the variables declared at the script's top: a module named
+// like a static's storage ("so_p") must not meet that storage, so a taken name
+// gets a number.
+std::unordered_set<std::string> TopLevelNames;
+
+std::string UniqueTopLevelName(std::string name) {
+  if (TopLevelNames.count(name)) {
+    std::string base = name + "_";
+    for (int n = 2; TopLevelNames.count(name = base + std::to_string(n)); ++n) {}
+  }
+  TopLevelNames.insert(name);
+  return name;
+}
+
 struct StaticStorage { std::string ScriptName; int Type; std::string Value; };
 std::vector<StaticStorage> StaticStorages;
 
@@ -64,10 +79,9 @@ VariableRecord* Create(VariableTable& table, const std::string& name, int explic
   std::string lower = LowerCaseName(name);
   std::string prefix = local && !(flags & VarStatic) ? "" : ScriptPrefix();
   record->ScriptName = prefix + ((flags & VarGlobal) ? "g_" : "v_") + lower;
-  if (flags & VarStatic) {
-    record->ScriptName = prefix + "so_" + ProcedureKey + "$v_" + lower;
-    StaticStorages.push_back({record->ScriptName, record->Type, InitialText(record->Type)});
-  }
+  if (flags & VarStatic) record->ScriptName = prefix + "so_" + ProcedureKey + "$v_" + lower;
+  if (!local || (flags & VarStatic)) record->ScriptName = UniqueTopLevelName(record->ScriptName);
+  if (flags & VarStatic) StaticStorages.push_back({record->ScriptName, record->Type, InitialText(record->Type)});
   return table.Add(std::move(record));
 }
 
@@ -199,6 +213,7 @@ void ResetVariables() {
   LocalVariables.Clear();
   SharedHere.clear();
   StaticStorages.clear();
+  TopLevelNames.clear();
   InProcedure = false;
   CurrentDeclaration = DeclarationMode::None;
   ExplicitMode = false;

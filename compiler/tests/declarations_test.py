@@ -221,6 +221,9 @@ HEAD_CASES = [
     ("x = 1\nProcedure P()\n x = 2\nEndProcedure", ["var v_x=0;\nfunction f_p() {\nvar v_x=0;\nv_x=2;"]),
     ("Global g\nProcedure P()\n g = 2\nEndProcedure", ["function f_p() {\ng_g=2;"]),
     ("Procedure Z()\nEndProcedure\nProcedure A()\nEndProcedure", ["function f_z() {\nreturn 0;\n}\nfunction f_a() {"]),
+    # a module named like a static's storage: the two names stay apart
+    ("DeclareModule so_p\n Define x = 1\nEndDeclareModule\nModule so_p\nEndModule\n"
+     "Procedure P()\n Static x = 2\nEndProcedure", ["var so_p$v_x=0;\nvar so_p$v_x_2=2;"]),
 ]
 
 
