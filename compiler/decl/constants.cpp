@@ -276,6 +276,20 @@ void AnswerConstantList() {
   ResetConstants();
 }
 
+void CheckPublicConstantClash(const std::string& module) {
+  std::string prefix = module + "::";
+  for (const auto& c : Constants) {
+    if (!(c->Flags & ConstPublic) || c->Name.size() <= prefix.size() || !CaseBlindEqual()(c->Name.substr(0, prefix.size()), prefix))
+      continue;
+    std::string bare = c->Name.substr(prefix.size());
+    ConstantRecord* main = FindRecord(bare);
+    if (!main) continue;
+    ExpressionResult value = c->Flags & ConstString ? TextValue(c->Text)
+                             : c->Flags & ConstDouble ? DoubleValue(c->DoubleValue) : IntegerValue(c->IntValue);
+    if (!SameValue(*main, value)) return SetCompileErrorFormatted(63, {bare});
+  }
+}
+
 void ResetConstants() {
   std::erase_if(Constants, [](const std::unique_ptr<ConstantRecord>& c) {
     if (c->Flags & ConstResident) return false;

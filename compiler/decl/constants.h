@@ -39,4 +39,7 @@ bool CheckConstantDefinition(const std::string& optionText, const std::string& d
 void DeclareDefinedConstants();
 // The standby CONSTANTLIST answer.
 void AnswerConstantList();
+// UseModule: error 63 when a public constant of the module has a main-program
+// namesake of another value.
+void CheckPublicConstantClash(const std::string& module);
 void ResetConstants();

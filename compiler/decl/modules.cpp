@@ -137,7 +137,12 @@ void CompileUseModule(const char* arguments, bool use) {
   if (!m) return SetCompileErrorFormatted(278, {name});
   std::vector<ModuleRecord*>& used = Current ? Current->Used : MainUsed;
   auto at = std::find(used.begin(), used.end(), m);
-  if (use && at == used.end()) used.push_back(m);
+  if (use && at == used.end()) {
+    CheckPublicVariableClash(m->Name);
+    CheckPublicConstantClash(m->Name);
+    CheckPublicProcedureClash(m->Name);
+    if (!ErrorPending()) used.push_back(m);
+  }
   if (!use && at != used.end() && m != Current) used.erase(at);
 }
 

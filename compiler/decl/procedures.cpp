@@ -325,6 +325,12 @@ void CheckModuleDeclaredProcedures(const std::string& module) {
     if (p->Declared && p->Module == module) return SetCompileErrorFormatted(293, {p->Name});
 }
 
+void CheckPublicProcedureClash(const std::string& module) {
+  for (const auto& p : Procedures)
+    if (p->Public && CaseBlindEqual()(p->Module, module) && FindRecord(p->Name))
+      return SetCompileErrorFormatted(287, {p->Name});
+}
+
 void WriteProcedureTexts() {
   for (const auto& p : Procedures)
     if (!p->Declared) AppendToCurrent(p->Header), AppendToCurrent(p->Body);

@@ -202,6 +202,12 @@ void SetStaticInitialValue(VariableRecord* v, const std::string& valueText) {
     if (s.ScriptName == v->ScriptName) s.Value = valueText;
 }
 
+void CheckPublicVariableClash(const std::string& module) {
+  for (const auto& v : MainVariables.Records)
+    if ((v->Flags & VarPublic) && CaseBlindEqual()(v->Key, module + "::" + v->Name) && MainVariables.Find(v->Name))
+      return SetCompileErrorFormatted(301, {v->Name});
+}
+
 void WriteGlobalVariableDeclarations() {
   for (const auto& v : MainVariables.Records) EmitLine("var ", v->ScriptName, "=", InitialText(v->Type), ";");
   // Every static is declared: a procedure's code may run however it is reached.

@@ -50,5 +50,7 @@ void EndProcedureVariables();
 bool InsideProcedure();
 // A Static variable's first value, as the script text of its storage.
 void SetStaticInitialValue(VariableRecord* v, const std::string& valueText);
+// UseModule: error 301 when a public variable of the module has a main-program namesake.
+void CheckPublicVariableClash(const std::string& module);
 void WriteGlobalVariableDeclarations();
 void ResetVariables();

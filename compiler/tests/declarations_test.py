@@ -163,6 +163,10 @@ MODULE_ROWS = [
     ("DeclareModule M\nDeclare P()\nEndDeclareModule\nModule M\nEndModule",
      "Error: Line 5 - The module procedure 'P()' has been declared but not defined."),
     ("EndModule", "Error: Line 1 - 'EndModule' without 'Module'."),
+    ("shown = 1\n" + MODULE + "UseModule M", "Error: Line 14 - Module public variable 'shown' already declared in global scope."),
+    ("#Pub = 2\n" + MODULE + "UseModule M", "Error: Line 14 - Constant already declared with a different value: #Pub."),
+    ("#Pub = 1\n" + MODULE + "UseModule M\nx = #Pub", "v_x=1;"),
+    ("Procedure P(a) : EndProcedure\n" + MODULE + "UseModule M", "Error: Line 14 - Module public item 'P()' already declared in global scope."),
     ("EndDeclareModule", "Error: Line 1 - 'EndDeclareModule' without 'DeclareModule'."),
     ("DeclareModule M\nx = 1", "Error: Line 2 - The following end condition keyword is missing: EndDeclareModule."),
 ]
@@ -314,8 +318,8 @@ RUN_CASES = [
     ("DeclareModule Shapes\n #Sides = 4\n Global count\n Declare.i Area(w, h = 2)\nEndDeclareModule\n"
      "Module Shapes\n Global scale = 2\n Procedure.i Area(w, h = 2)\n  count + 1\n"
      "  ProcedureReturn w * h * scale * #Sides / 4\n EndProcedure\nEndModule\n"
-     "Procedure.i Area(w)\n ProcedureReturn -w\nEndProcedure\n"
-     "a = Shapes::Area(3) + Area(1)\nUseModule Shapes\nb = Shapes::Area(3, 5) + count\n"
+     "Procedure.i Neg(w)\n ProcedureReturn -w\nEndProcedure\n"
+     "a = Shapes::Area(3) + Neg(1)\nUseModule Shapes\nb = Shapes::Area(3, 5) + count\n"
      "! console.log(v_a, v_b, shapes$g_count)", "11 32 2"),
     ("Procedure.i Fact(n)\n If n <= 1 : ProcedureReturn 1 : EndIf\n ProcedureReturn n * Fact(n - 1)\nEndProcedure\n"
      "f = Fact(15)\n! console.log(v_f)", "1307674368000"),
