@@ -290,6 +290,25 @@ void CheckPublicConstantClash(const std::string& module) {
   }
 }
 
+void MarkConstantRuntime(ConstantRecord* c) {
+  c->Flags |= ConstRuntime;
+  if (c->Flags & ConstString) AddStringLiteral(c->Text);   // pooled before the pool is written
+}
+
+void WriteRuntimeConstants() {
+  for (const auto& c : Constants) {
+    if (!(c->Flags & ConstRuntime)) continue;
+    size_t colons = c->Name.find("::");
+    std::string shown = colons == std::string::npos ? "#" + c->Name
+                                                    : c->Name.substr(0, colons + 2) + "#" + c->Name.substr(colons + 2);
+    if (c->Flags & ConstString)
+      EmitLine("mallow_Runtime_AddString(\"", shown, "\", ", LiteralPoolName(AddStringLiteral(c->Text)), ");");
+    else if (c->Flags & ConstDouble)
+      EmitLine("mallow_Runtime_AddDouble(\"", shown, "\", ", DoubleText(c->DoubleValue), ");");
+    else EmitLine("mallow_Runtime_AddInteger(\"", shown, "\", ", std::to_string(c->IntValue), ");");
+  }
+}
+
 void ResetConstants() {
   std::erase_if(Constants, [](const std::unique_ptr<ConstantRecord>& c) {
     if (c->Flags & ConstResident) return false;

@@ -42,4 +42,8 @@ void AnswerConstantList();
 // UseModule: error 63 when a public constant of the module has a main-program
 // namesake of another value.
 void CheckPublicConstantClash(const std::string& module);
+// Registers the constant with the runtime by name.
+void MarkConstantRuntime(ConstantRecord* c);
+// The runtime's registration lines of the constants marked so.
+void WriteRuntimeConstants();
 void ResetConstants();

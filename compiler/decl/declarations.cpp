@@ -4,12 +4,14 @@
 #include "base/errors.h"
 #include "decl/constants.h"
 #include "decl/cursor.h"
+#include "decl/enumerations.h"
 #include "decl/modules.h"
 #include "decl/procedures.h"
 #include "decl/variables.h"
 #include "emit/literals.h"
 #include "expr/expression.h"
 #include "front/tokenizer.h"
+#include "lib/descriptors.h"
 #include <strings.h>
 
 namespace {
@@ -81,6 +83,67 @@ void SetExplicit(bool on, const char* arguments) {
   ReadOperator();
 }
 
+// One item of a Runtime list: `name()`, `#name` or a variable, maybe `M::` first.
+void MarkRuntimeItem() {
+  SkipBlanks();
+  bool constant = *SourceCursor == '#';
+  if (constant) ++SourceCursor;
+  std::string name = ReadIdentifier();
+  if (!constant && SourceCursor[0] == ':' && SourceCursor[1] == ':') {
+    SourceCursor += 2;
+    if (!ResolveModulePrefix(name)) return;
+    constant = *SourceCursor == '#';
+    if (constant) ++SourceCursor;
+    name = ReadIdentifier();
+  }
+  if (name.empty()) return SetError(1);
+  if (*SourceCursor == '$') name += *SourceCursor++;
+  if (constant) {
+    ConstantRecord* c = FindConstant(name);
+    if (!c) return SetCompileErrorFormatted(290, {"#" + name});
+    return MarkConstantRuntime(c);
+  }
+  SkipBlanks();
+  if (*SourceCursor == '(') {
+    ++SourceCursor;
+    SkipBlanks();
+    if (*SourceCursor++ != ')') return SetError(1);
+    if (!MarkProcedureRuntime(name)) return SetCompileErrorFormatted(290, {name});
+    return;
+  }
+  if (!name.empty() && name.back() == '$') name.pop_back();
+  VariableRecord* v = FindDeclaredVariable(name);
+  if (!v) return SetCompileErrorFormatted(290, {name});
+  v->Flags |= VarRuntime;
+}
+
+// Runtime before a Procedure or Enumeration statement, or a list of declared items.
+void CompileRuntime(const char* arguments) {
+  SourceCursor = arguments;
+  SkipBlanks();
+  if (AtStatementEnd()) return SetError(1);
+  ProgramLibraryNeeds.Runtime = true;
+  const char* start = SourceCursor;
+  std::string word = ReadIdentifier();
+  bool dollar = *SourceCursor == '$';
+  if (strcasecmp(word.c_str(), "Procedure") == 0) {
+    RuntimeHeadPending = true;
+    CompileProcedureHead(SourceCursor + dollar, dollar, false);
+    RuntimeHeadPending = false;
+    return;
+  }
+  bool binary = strcasecmp(word.c_str(), "EnumerationBinary") == 0;
+  if (binary || strcasecmp(word.c_str(), "Enumeration") == 0) return BeginEnumeration(SourceCursor, binary, true);
+  SourceCursor = start;
+  for (;;) {
+    MarkRuntimeItem();
+    if (ErrorPending()) return;
+    SkipBlanks();
+    if (AtStatementEnd()) return ReadOperator();
+    if (*SourceCursor++ != ',') return SetError(1);
+  }
+}
+
 struct DeclarationRow {
   const char* Word;
   void (*Compile)(const char* arguments, bool dollar);
@@ -104,6 +167,7 @@ constexpr DeclarationRow DeclarationTable[] = {
     {"DeclareCDLL", [](const char* a, bool s) { CompileProcedureHead(a, s, true); }},
     {"EndProcedure", [](const char* a, bool) { SourceCursor = a, CompileEndProcedure(); }},
     {"ProcedureReturn", [](const char* a, bool) { CompileProcedureReturn(a); }},
+    {"Runtime", [](const char* a, bool) { CompileRuntime(a); }},
     {"DeclareModule", [](const char* a, bool) { CompileDeclareModule(a); }},
     {"EndDeclareModule", [](const char* a, bool) { CompileEndDeclareModule(a); }},
     {"Module", [](const char* a, bool) { CompileModule(a); }},
@@ -113,6 +177,12 @@ constexpr DeclarationRow DeclarationTable[] = {
 };
 
 }  // namespace
+
+void WriteRuntimeRegistrations() {
+  WriteRuntimeConstants();
+  WriteRuntimeVariableRegistrations();
+  WriteRuntimeProcedures();
+}
 
 bool CompileDeclarationStatement(const std::string& word, const char* arguments) {
   bool dollar = !word.empty() && word.back() == '$';

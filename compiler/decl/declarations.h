@@ -6,3 +6,5 @@
 // Compiles the statement when `word` is one of these keywords; false otherwise.
 // `arguments` is the text after the keyword.
 bool CompileDeclarationStatement(const std::string& word, const char* arguments);
+// The runtime's registration lines of every item marked Runtime (script head).
+void WriteRuntimeRegistrations();

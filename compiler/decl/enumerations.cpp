@@ -19,6 +19,7 @@ struct EnumerationRecord {
   int64_t Step = 1;
   int64_t NextValue = 0;
 };
+bool RuntimeBlock = false;                  // the open block began with Runtime
 
 std::unordered_map<std::string, EnumerationRecord, CaseBlindHash, CaseBlindEqual> Enumerations;
 EnumerationRecord DefaultRecord;            // unnamed blocks
@@ -68,7 +69,8 @@ void CompileMember() {
   ExpressionResult value;
   value.Kind = KindConstant;
   value.IntValue = Current->NextValue;
-  DeclareConstant(name, value);
+  ConstantRecord* c = DeclareConstant(name, value);
+  if (c && RuntimeBlock) MarkConstantRuntime(c);
   int64_t next = Current->NextValue;
   Current->NextValue = Current->Binary ? (next == 0 ? 1 : int64_t(uint64_t(next) * 2)) : int64_t(uint64_t(next) + uint64_t(Current->Step));
   PublishNextValue();
@@ -78,7 +80,8 @@ void CompileMember() {
 
 bool EnumerationOpen() { return Current != nullptr; }
 
-void BeginEnumeration(const char* arguments, bool binary) {
+void BeginEnumeration(const char* arguments, bool binary, bool runtime) {
+  RuntimeBlock = runtime;
   DefaultRecord = EnumerationRecord{binary, 1, binary ? 1 : 0};
   Current = &DefaultRecord;
   SourceCursor = arguments;

@@ -6,7 +6,8 @@
 // True while an Enumeration block is open: its lines go to CompileEnumerationLine.
 bool EnumerationOpen();
 // The Enumeration / EnumerationBinary statement; the cursor is after the keyword.
-void BeginEnumeration(const char* arguments, bool binary);
+// With `runtime` (Runtime Enumeration) the members are registered with the runtime.
+void BeginEnumeration(const char* arguments, bool binary, bool runtime = false);
 // One statement inside the block at the cursor: a member, or EndEnumeration.
 void CompileEnumerationLine();
 // An enumeration still open at the end of the program is an error.

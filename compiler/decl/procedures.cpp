@@ -32,6 +32,7 @@ struct ProcedureRecord {
   std::string Key;            // the name, "Module::name" in a module
   std::string Module;         // its module's name, "" in the main program
   bool Public = false;        // declared inside DeclareModule
+  bool Runtime = false;       // registered with the runtime by name
   int ReturnType = TypeInteger;
   std::vector<Parameter> Parameters;
   int OptionalCount = 0;
@@ -239,6 +240,21 @@ bool ReadArguments(const ProcedureRecord& p, std::string& list) {
 
 }  // namespace
 
+bool RuntimeHeadPending = false;
+
+bool MarkProcedureRuntime(const std::string& name) {
+  ProcedureRecord* p = Find(name);
+  if (!p) return false;
+  p->Runtime = true;
+  ++p->UseCount;
+  return true;
+}
+
+void WriteRuntimeProcedures() {
+  for (const auto& p : Procedures)
+    if (p->Runtime) EmitLine("mallow_Runtime_AddProcedure(\"", p->Key, "()\", \"", ScriptNameOf(*p), "\");");
+}
+
 void CompileProcedureHead(const char* arguments, bool stringReturn, bool declareOnly) {
   if (Open || InsideProcedure()) return SetError(35);
   if (!declareOnly && MissingBlockEnd()) return SetError(113);
@@ -250,6 +266,7 @@ void CompileProcedureHead(const char* arguments, bool stringReturn, bool declare
     EndProcedureVariables();
     return;
   }
+  if (RuntimeHeadPending) record->Runtime = true, ++record->UseCount;
   Open = record;
   SetBuiltinText("TQ_Compiler_Procedure", record->Name);
   PushOutputBuffer(ProcedureCodeBuffer);

@@ -10,6 +10,12 @@ void CompileProcedureHead(const char* arguments, bool stringReturn, bool declare
 void CompileEndProcedure();
 void CompileProcedureReturn(const char* arguments);
 
+// Set by `Runtime Procedure ...`: the next head is registered with the runtime.
+extern bool RuntimeHeadPending;
+// Marks a visible procedure for the runtime; false when there is none.
+bool MarkProcedureRuntime(const std::string& name);
+void WriteRuntimeProcedures();
+
 // True when a procedure of the name is visible.
 bool IsProcedureName(const std::string& name);
 // The call of the named procedure; the tokenizer has just read `name(`.

@@ -208,6 +208,16 @@ void CheckPublicVariableClash(const std::string& module) {
       return SetCompileErrorFormatted(301, {v->Name});
 }
 
+VariableRecord* FindDeclaredVariable(const std::string& name) {
+  VariableRecord* local = InProcedure && !PrefixPending() ? LocalVariables.Find(name) : nullptr;
+  return local ? local : FindOuter(name);
+}
+
+void WriteRuntimeVariableRegistrations() {
+  for (const auto& v : MainVariables.Records)
+    if (v->Flags & VarRuntime) EmitLine("mallow_Runtime_AddVariable(\"", v->Key, "\", \"", v->ScriptName, "\");");
+}
+
 void WriteGlobalVariableDeclarations() {
   for (const auto& v : MainVariables.Records) EmitLine("var ", v->ScriptName, "=", InitialText(v->Type), ";");
   // Every static is declared: a procedure's code may run however it is reached.

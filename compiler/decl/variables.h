@@ -16,6 +16,7 @@ enum NativeType : int {
 enum VariableFlag : unsigned {
   VarGlobal = 0x1, VarShared = 0x2, VarParameter = 0x4, VarStatic = 0x8, VarLocal = 0x10,
   VarPublic = 0x20,   // declared inside DeclareModule
+  VarRuntime = 0x40,  // registered with the runtime by name
 };
 
 struct VariableRecord {
@@ -52,5 +53,9 @@ bool InsideProcedure();
 void SetStaticInitialValue(VariableRecord* v, const std::string& valueText);
 // UseModule: error 301 when a public variable of the module has a main-program namesake.
 void CheckPublicVariableClash(const std::string& module);
+// An existing variable as the current scope sees it, none when there is none.
+VariableRecord* FindDeclaredVariable(const std::string& name);
 void WriteGlobalVariableDeclarations();
+// The runtime's registration lines of the variables marked Runtime.
+void WriteRuntimeVariableRegistrations();
 void ResetVariables();

@@ -2,6 +2,7 @@
 // titles and paths come from outside: each is escaped for the place it goes.
 #include "emit/script.h"
 #include "base/options.h"
+#include "decl/declarations.h"
 #include "emit/escape.h"
 #include "emit/literals.h"
 #include "emit/output.h"
@@ -60,6 +61,7 @@ void WriteFunctionTableInit() {
   EmitLine("}\n\n");
   EmitLine("function mallow_InitFunctions() {");
   if (DryRunDepth <= 0) AppendToCurrent(LibraryStartCalls());
+  WriteRuntimeRegistrations();   // the runtime library is loaded by now
   EmitLine("}\n\n");
   EmitLine("mallow.nbLoadedModules++");
 }

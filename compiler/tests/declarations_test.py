@@ -130,6 +130,12 @@ PROCEDURE_ROWS = [
     ("Procedure p()\n If 1\nEndProcedure", "Error: Line 3 - The following end condition keyword is missing: EndIf."),
     ("Procedure p()\nx = 1", "Error: Line 2 - The following end condition keyword is missing: EndProcedure."),
     ("x = q(1)", "Error: Line 1 - q() is not a function, array, list, map or macro."),
+    ("Runtime", "Error: Line 1 - Syntax error."),
+    ("Runtime Foo()", "Error: Line 1 - Item must be declared before it can be defined as 'Runtime': Foo."),
+    ("Runtime #Nope", "Error: Line 1 - Item must be declared before it can be defined as 'Runtime': #Nope."),
+    ("Runtime y", "Error: Line 1 - Item must be declared before it can be defined as 'Runtime': y."),
+    ("x = 1 : Runtime x y", "Error: Line 1 - Syntax error."),
+    ("Procedure P() : EndProcedure : Runtime P(1)", "Error: Line 1 - Syntax error."),
 ]
 
 
@@ -315,6 +321,13 @@ def test_standby_constants_and_list():
 
 # Programs run under Node.js; each prints through an inline JavaScript line.
 RUN_CASES = [
+    ("Runtime Enumeration\n #First\n #Second\nEndEnumeration\n#Title$ = \"t\"\n#Half = 0.5\nx = 1\n"
+     "Runtime Procedure.s Hello()\n ProcedureReturn \"hi\"\nEndProcedure\nProcedure Later()\nEndProcedure\n"
+     "Runtime #Title$, #Half, x, Later()\nDeclareModule M\n Global v\nEndDeclareModule\nModule M\nEndModule\n"
+     "Runtime M::v\n! console.log(JSON.stringify([...mallow_RuntimeItems.entries()]))",
+     '[["#First",{"value":0}],["#Second",{"value":1}],["#Title$",{"value":"t"}],["#Half",{"value":0.5}],'
+     '["x",{"scriptName":"v_x"}],["M::v",{"scriptName":"m$g_v"}],["Hello()",{"scriptName":"f_hello"}],'
+     '["Later()",{"scriptName":"f_later"}]]'),
     ("DeclareModule Shapes\n #Sides = 4\n Global count\n Declare.i Area(w, h = 2)\nEndDeclareModule\n"
      "Module Shapes\n Global scale = 2\n Procedure.i Area(w, h = 2)\n  count + 1\n"
      "  ProcedureReturn w * h * scale * #Sides / 4\n EndProcedure\nEndModule\n"
