@@ -31,9 +31,12 @@ void ReadStaticValue(VariableRecord* v) {
 // The variable item at the cursor: name, optional suffix, optional "= value".
 void CompileVariableItem(DeclarationMode mode) {
   const char* itemStart = SourceCursor;
+  bool pointer = *SourceCursor == '*';
+  SourceCursor += pointer;
   ReadToken();
   std::string name = Tokens.TokenText;
   if (name.empty() || !IsIdentifierStart(name[0])) return SetError(mode == DeclarationMode::Define ? 34 : 1);
+  if (pointer) name.insert(0, "*");
   if (mode == DeclarationMode::Shared && Tokens.TokenOperator == '(') return SetCompileErrorFormatted(256, {name});
   int type = Tokens.TokenDollar ? TypeString : TypeNone;
   if (Tokens.TokenDollar) name.pop_back();
@@ -47,8 +50,9 @@ void CompileVariableItem(DeclarationMode mode) {
   if (mode == DeclarationMode::Static) return ReadStaticValue(v);
   // The value is an ordinary assignment, its names resolved outside the declaration.
   CurrentDeclaration = DeclarationMode::None;
-  SourceCursor = itemStart;
+  SourceCursor = itemStart + pointer;
   ReadToken();
+  if (pointer) Tokens.TokenText.insert(0, "*");
   CompileAssignment(itemStart, false);
 }
 

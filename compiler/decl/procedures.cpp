@@ -95,10 +95,13 @@ bool ReadDefault(Parameter& p) {
 // One parameter; the cursor is at its name. False after an error.
 bool ReadParameter(ProcedureRecord& record) {
   Parameter p;
+  bool pointer = *SourceCursor == '*';
+  SourceCursor += pointer;
   if (!IsIdentifierStart(*SourceCursor)) return SetError(85), false;
-  p.Name = ReadIdentifier();
+  p.Name = (pointer ? "*" : "") + ReadIdentifier();
   int type = ReadSuffix();
   if (type < 0) return false;
+  if (pointer && type != TypeNone) return SetError(264), false;
   p.Type = type == TypeNone ? TypeInteger : type;
   SkipBlanks();
   if (*SourceCursor == '=') {
@@ -109,7 +112,7 @@ bool ReadParameter(ProcedureRecord& record) {
   } else if (record.OptionalCount > 0) {
     return SetError(205), false;
   }
-  VariableRecord* local = DeclareParameter(p.Name, p.Type);
+  VariableRecord* local = DeclareParameter(p.Name, pointer ? TypeNone : p.Type);
   if (!local) return false;
   p.ScriptName = local->ScriptName;
   record.Parameters.push_back(std::move(p));

@@ -69,23 +69,27 @@ constexpr SuffixRow Suffixes[] = {{"b", TypeByte}, {"w", TypeWord}, {"l", TypeLo
 std::string InitialText(int type) { return type == TypeString ? "\"\"" : "0"; }
 
 VariableRecord* Create(VariableTable& table, const std::string& name, int explicitType, unsigned flags) {
-  if (LookupCompilerKeyword(name)) return SetCompileErrorFormatted(142, {name}), nullptr;
+  bool pointer = name[0] == '*';
+  if (!pointer && LookupCompilerKeyword(name)) return SetCompileErrorFormatted(142, {name}), nullptr;
+  if (pointer && explicitType != TypeNone) return SetError(264), nullptr;
   auto record = std::make_unique<VariableRecord>();
   record->Name = name;
-  record->Type = explicitType == TypeNone ? DefaultType : explicitType;
+  record->Type = pointer ? TypeInteger : explicitType == TypeNone ? DefaultType : explicitType;
   bool local = &table == &LocalVariables;
   record->Flags = flags | (!local && InDeclareModule() ? unsigned(VarPublic) : 0u);
   record->Key = local ? name : DeclarationKey(name);
-  std::string lower = LowerCaseName(name);
+  std::string lower = LowerCaseName(pointer ? name.substr(1) : name);
   std::string prefix = local && !(flags & VarStatic) ? "" : ScriptPrefix();
-  record->ScriptName = prefix + ((flags & VarGlobal) ? "g_" : "v_") + lower;
-  if (flags & VarStatic) record->ScriptName = prefix + "so_" + ProcedureKey + "$v_" + lower;
+  const char* kind = pointer ? "p_" : "v_";
+  record->ScriptName = prefix + ((flags & VarGlobal) ? "g_" : kind) + lower;
+  if (flags & VarStatic) record->ScriptName = prefix + "so_" + ProcedureKey + "$" + kind + lower;
   if (!local || (flags & VarStatic)) record->ScriptName = UniqueTopLevelName(record->ScriptName);
   if (flags & VarStatic) StaticStorages.push_back({record->ScriptName, record->Type, InitialText(record->Type)});
   return table.Add(std::move(record));
 }
 
 VariableRecord* CheckType(VariableRecord* v, int explicitType) {
+  if (v && explicitType != TypeNone && v->Name[0] == '*') return SetError(264), nullptr;
   if (v && explicitType != TypeNone && explicitType != v->Type)
     return SetCompileErrorFormatted(10, {v->Name}), nullptr;
   return v;
@@ -178,7 +182,8 @@ void BeginProcedureVariables(const std::string& procedureName) {
 
 VariableRecord* DeclareParameter(const std::string& name, int type) {
   if (LocalVariables.Find(name)) return SetCompileErrorFormatted(119, {name}), nullptr;
-  return Create(LocalVariables, name, type == TypeNone ? TypeInteger : type, VarLocal | VarParameter);
+  if (name[0] != '*' && type == TypeNone) type = TypeInteger;
+  return Create(LocalVariables, name, type, VarLocal | VarParameter);
 }
 
 std::string ProcedureLocalDeclarations() {

@@ -241,6 +241,12 @@ Operand ParseOperandFromToken() {
   if (word.empty()) {
     int op = Tokens.TokenOperator;
     if (op == '(') return ParseParenthesis();
+    if (op == '*') {   // a pointer variable: `*name`
+      ReadToken();
+      if (Tokens.TokenText.empty() || !IsIdentifierStart(Tokens.TokenText[0])) return SetError(1), o;
+      Tokens.TokenText.insert(0, "*");
+      return ParseOperandFromToken();
+    }
     if (op == '-' || op == '~') {
       if (op == '~' && *SourceCursor == '"') return Tokens.EscapedStringMode = true, ReadToken(), ParseOperandFromToken();
       ReadToken();

@@ -428,6 +428,12 @@ void CompileInlineJavaScript(const char* bang) {
 // Assignments and compound statements; anything else is a syntax error.
 void CompileOrdinaryStatement(const char* statementStart) {
   int op = Tokens.TokenOperator;
+  if (Tokens.TokenText.empty() && op == '*') {   // `*pointer = ...`
+    ReadToken();
+    if (Tokens.TokenText.empty() || !IsIdentifierStart(Tokens.TokenText[0])) return SetError(1);
+    Tokens.TokenText.insert(0, "*");
+    return CompileAssignment(statementStart), void();
+  }
   if (Tokens.TokenText.empty() || !(IsLetter(Tokens.TokenText[0]) || Tokens.TokenText[0] == '_'))
     return SetError(1);
   if (op == OpModule) {   // `M::item ...`
@@ -467,6 +473,7 @@ void CompileStatement() {
   AfterFirstWord = statementStart + Tokens.TokenText.size();
   if (Tokens.TokenText.empty()) {
     if (Tokens.TokenOperator == OpEnd && Tokens.StringLiteralLength < 0) return WritePreprocessedStatement(statementStart);
+    if (Tokens.TokenOperator == '*') return WritePreprocessedStatement(statementStart), CompileOrdinaryStatement(statementStart);
     return SetError(1);
   }
   const StatementRow* row = Tokens.StringLiteralLength < 0 ? FindStatement(Tokens.TokenText) : nullptr;

@@ -96,10 +96,18 @@ VARIABLE_ROWS = [
     ('Procedure P()\n Static n = "x"', "Error: Line 2 - Can't assign a string to a numeric type."),
     ("EnableExplicit\nProcedure P()\n Shared q", "Error: Line 3 - With 'EnableExplicit', variables have to be declared: q."),
     ("Procedure P()\n Shared t()", "Error: Line 2 - t() is not declared in the main scope."),
+    ("Define *p = 5 : *p + 1 : x = *p * 2", "p_p=5;\np_p=(p_p+1);\nv_x=(p_p*2);"),
+    ("Global *p, p : *p = 1 : p = 2", "g_p=1;\ng_p_2=2;"),                  # two globals, two names
+    ("Define *p.l", "Error: Line 1 - Native types can't be used with pointers."),
+    ("*q = 1 : *q.w = 2", "Error: Line 1 - Native types can't be used with pointers."),
+    ("EnableExplicit : *y = 1", "Error: Line 1 - With 'EnableExplicit', variables have to be declared: *y."),
+    ("EnableExplicit\nProcedure P()\n Shared *q", "Error: Line 3 - With 'EnableExplicit', variables have to be declared: *q."),
+    ("Procedure P(*a.l) : EndProcedure", "Error: Line 1 - Native types can't be used with pointers."),
 ]
 
 PROCEDURE_ROWS = [
     ("Procedure p(a, b, c = 7) : EndProcedure : p(1, 2)", "f_p(1,2,7);"),
+    ("Procedure p(*a, b) : EndProcedure : Define *q : p(*q, 2)", "f_p(p_q,2);"),
     ('Procedure p(a.d = 1.5, s$ = "x") : EndProcedure : p() : p(2.5)', "f_p(1.5,_S1);\nf_p(2.5,_S1);"),
     ("Procedure p(a) : EndProcedure : x = p(2.5) + p(f.f)", "v_x=(f_p(2)+f_p(mallow_BankerRound(v_f)));"),
     ("Procedure.s p() : EndProcedure : s$ = p() + \"!\"", "v_s=f_p()+_S1;"),
@@ -230,6 +238,8 @@ HEAD_CASES = [
     ("Procedure.b B() : ProcedureReturn : EndProcedure", ["if (1) return 0;\nreturn 0;"]),
     ("x = 1\nProcedure P()\n x = 2\nEndProcedure", ["var v_x=0;\nfunction f_p() {\nvar v_x=0;\nv_x=2;"]),
     ("Global g\nProcedure P()\n g = 2\nEndProcedure", ["function f_p() {\ng_g=2;"]),
+    ("Procedure P(*node)\n Protected *next = *node + 8\n ProcedureReturn *next\nEndProcedure",
+     ["function f_p(p_node) {\nvar p_next=0;\np_next=(p_node+8);\nif (1) return p_next;"]),
     ("Procedure Z()\nEndProcedure\nProcedure A()\nEndProcedure", ["function f_z() {\nreturn 0;\n}\nfunction f_a() {"]),
     # a module named like a static's storage: the two names stay apart
     ("DeclareModule so_p\n Define x = 1\nEndDeclareModule\nModule so_p\nEndModule\n"
