@@ -80,7 +80,7 @@ const char* LastNonBlankBefore(const char* start, const char* at) {
 char* CutLogicalLine(char* start, bool& isLast) {
   const char* first = start;
   while (IsBlank(*first)) ++first;
-  bool isJavaScript = *first == '!' || Statements.InlineJsMode;
+  bool isJavaScript = *first == '!' || Statements.InlineJsMode || Statements.InHeaderSection;
   bool mayContinue = !isJavaScript && !(SkipDepth > 0 && !Statements.InMacroDefinition);
   SourcePosition.ContinuationCount = 0;
   SourcePosition.LineStart = SourceCursor = start;

@@ -11,6 +11,7 @@
 #include "decl/enumerations.h"
 #include "decl/modules.h"
 #include "expr/expression.h"
+#include "front/directives.h"
 #include "front/reader.h"
 #include "front/tokenizer.h"
 #include <cctype>
@@ -345,6 +346,12 @@ void CompileEnumeration() { BeginEnumeration(AfterFirstWord, false); }
 void CompileEnumerationBinary() { BeginEnumeration(AfterFirstWord, true); }
 void CompileEndEnumeration() { SetError(161); }
 
+// ---- directives reached only while compiling ----
+void CompileEnableJSStatement() { CompileEnableJS(AfterFirstWord); }
+void CompileHeaderSectionStatement() { CompileHeaderSection(AfterFirstWord); }
+void CompileCompilerErrorStatement() { CompileCompilerError(AfterFirstWord); }
+void CompileCompilerWarningStatement() { CompileCompilerWarning(AfterFirstWord); }
+
 bool IsStatementEnd(char c) { return !c || c == ':' || c == ';' || c == LineEndMark; }
 
 struct StatementRow {
@@ -370,6 +377,9 @@ constexpr StatementRow StatementTable[] = {
     {"XIncludeFile", CompileXIncludeFile, false},
     {"Enumeration", CompileEnumeration, false}, {"EnumerationBinary", CompileEnumerationBinary, false},
     {"EndEnumeration", CompileEndEnumeration, false},
+    {"EnableJS", CompileEnableJSStatement, false}, {"HeaderSection", CompileHeaderSectionStatement, false},
+    {"CompilerError", CompileCompilerErrorStatement, false},
+    {"CompilerWarning", CompileCompilerWarningStatement, false},
 };
 
 // Lower-case first letters of the statement words: most names skip the search.
@@ -460,6 +470,7 @@ void CompileStatement() {
   while (*SourceCursor == ' ' || *SourceCursor == '\t') ++SourceCursor;
   const char* statementStart = SourceCursor;
   Tokens.OpenParentheses = 0;
+  if (CompileDirectiveOrSkip(statementStart)) return;
   if (!IsStatementStart(*SourceCursor)) return SetError(1);
   if (*SourceCursor == '!') return CompileInlineJavaScript(SourceCursor);
   if (EnumerationOpen() && !IsStatementEnd(*SourceCursor))
@@ -494,6 +505,7 @@ void ResetParserState() {
   ResetTokenBuffers();
   BlockStack.clear();
   SelectStack.clear();
+  ResetDirectives();
   LabelCounter = SelectCounter = CaseCounter = 0;
 }
 
@@ -515,6 +527,8 @@ void CheckProgramEnd() {
   // Errors about the program's end name its last line.
   SourcePosition.CurrentLine = Reader.CurrentLine > 0 ? Reader.CurrentLine - 1 : 0;
   SourceCursor = nullptr;
+  CheckDirectivesClosed();
+  if (ErrorPending()) return;
   if (const char* missing = MissingBlockEnd()) {
     if (*missing) return SetCompileErrorFormattedAlways(177, {missing});
     return SetCompileError(32);

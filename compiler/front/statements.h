@@ -5,6 +5,7 @@
 
 struct StatementState {
   bool InlineJsMode = false;        // between EnableJS and DisableJS: lines are JavaScript
+  bool InHeaderSection = false;     // between HeaderSection and EndHeaderSection: lines go to the page head
   bool InMacroDefinition = false;   // lines are collected into a macro body
   bool WithActive = false;          // a With is open
   std::string WithPrefix;           // its expression text

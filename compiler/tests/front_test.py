@@ -158,20 +158,30 @@ ERROR_CASES = [
 ]
 
 
-def test_code_rows():
+def expect_code_rows(rows):
+    """Each source compiles to exactly the expected main code."""
     with scratch() as d:
-        for source, expected in CODE_CASES:
+        for source, expected in rows:
             code, out, script = compile_source(source, d)
             expect_equal((code, out), (0, ""), f"compile of {source!r}")
             expect_equal(main_code(script), expected + "\n" if expected else "", f"code of {source!r}")
 
 
-def test_error_rows():
+def expect_error_rows(rows):
+    """Each source fails with a console error starting with the expected text."""
     with scratch() as d:
-        for source, expected in ERROR_CASES:
+        for source, expected in rows:
             code, out, _ = compile_source(source, d)
             expect_equal(code, 1, f"status of {source!r}")
             check(out.startswith(expected), f"{source!r}: expected {expected!r}, got {out!r}")
+
+
+def test_code_rows():
+    expect_code_rows(CODE_CASES)
+
+
+def test_error_rows():
+    expect_error_rows(ERROR_CASES)
 
 
 def test_literal_pool_and_escapes():
