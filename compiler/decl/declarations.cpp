@@ -148,6 +148,12 @@ void CompileRuntime(const char* arguments) {
   }
 }
 
+// The DLL spellings: not inside a module.
+void CompileDllProcedureHead(const char* arguments, bool stringReturn, bool declareOnly) {
+  if (CurrentModule()) return SetError(299);
+  CompileProcedureHead(arguments, stringReturn, declareOnly);
+}
+
 struct DeclarationRow {
   const char* Word;
   void (*Compile)(const char* arguments, bool dollar);
@@ -163,12 +169,12 @@ constexpr DeclarationRow DeclarationTable[] = {
     {"DisableExplicit", [](const char* a, bool) { SetExplicit(false, a); }},
     {"Procedure", [](const char* a, bool s) { CompileProcedureHead(a, s, false); }},
     {"ProcedureC", [](const char* a, bool s) { CompileProcedureHead(a, s, false); }},
-    {"ProcedureDLL", [](const char* a, bool s) { CompileProcedureHead(a, s, false); }},
-    {"ProcedureCDLL", [](const char* a, bool s) { CompileProcedureHead(a, s, false); }},
+    {"ProcedureDLL", [](const char* a, bool s) { CompileDllProcedureHead(a, s, false); }},
+    {"ProcedureCDLL", [](const char* a, bool s) { CompileDllProcedureHead(a, s, false); }},
     {"Declare", [](const char* a, bool s) { CompileProcedureHead(a, s, true); }},
     {"DeclareC", [](const char* a, bool s) { CompileProcedureHead(a, s, true); }},
-    {"DeclareDLL", [](const char* a, bool s) { CompileProcedureHead(a, s, true); }},
-    {"DeclareCDLL", [](const char* a, bool s) { CompileProcedureHead(a, s, true); }},
+    {"DeclareDLL", [](const char* a, bool s) { CompileDllProcedureHead(a, s, true); }},
+    {"DeclareCDLL", [](const char* a, bool s) { CompileDllProcedureHead(a, s, true); }},
     {"EndProcedure", [](const char* a, bool) { SourceCursor = a, CompileEndProcedure(); }},
     {"ProcedureReturn", [](const char* a, bool) { CompileProcedureReturn(a); }},
     {"Runtime", [](const char* a, bool) { CompileRuntime(a); }},

@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "decl/constants.h"
 #include "decl/cursor.h"
+#include "decl/modules.h"
 #include "decl/names.h"
 #include "expr/expression.h"
 #include "front/tokenizer.h"
@@ -16,6 +17,7 @@ namespace {
 
 struct EnumerationRecord {
   bool Binary = false;
+  bool Public = false;   // declared inside DeclareModule
   int64_t Step = 1;
   int64_t NextValue = 0;
 };
@@ -82,16 +84,23 @@ bool EnumerationOpen() { return Current != nullptr; }
 
 void BeginEnumeration(const char* arguments, bool binary, bool runtime) {
   RuntimeBlock = runtime;
-  DefaultRecord = EnumerationRecord{binary, 1, binary ? 1 : 0};
+  DefaultRecord = EnumerationRecord{binary, false, 1, binary ? 1 : 0};
   Current = &DefaultRecord;
   SourceCursor = arguments;
   SkipBlanks();
   if (IsIdentifierStart(*SourceCursor)) {
     std::string name = ReadIdentifier();
     if (IsOperatorWord(name)) return SetError(1);
-    auto found = Enumerations.find(name);
-    bool existed = found != Enumerations.end();
-    Current = existed ? &found->second : &Enumerations.emplace(name, DefaultRecord).first->second;
+    EnumerationRecord* existing = FindInScope(
+        name, [](const std::string& key) {
+          auto found = Enumerations.find(key);
+          return found == Enumerations.end() ? nullptr : &found->second;
+        },
+        [](EnumerationRecord* e) { return e->Public; }, 280, name);
+    if (ErrorPending()) return;
+    bool existed = existing != nullptr;
+    DefaultRecord.Public = InDeclareModule();
+    Current = existed ? existing : &Enumerations.emplace(DeclarationKey(name), DefaultRecord).first->second;
     SkipBlanks();
     if (existed && !AtStatementEnd()) return SetCompileErrorFormatted(289, {name});
   }

@@ -177,6 +177,10 @@ MODULE_ROWS = [
     ("DeclareModule M\nDeclare P()\nEndDeclareModule\nModule M\nEndModule",
      "Error: Line 5 - The module procedure 'P()' has been declared but not defined."),
     ("EndModule", "Error: Line 1 - 'EndModule' without 'Module'."),
+    ("DeclareModule M\nProcedureDLL P()", "Error: Line 2 - ProcedureDLL and ProcedureCDLL can't be used inside a module."),
+    ("DeclareModule M\n Enumeration Kinds : #A : EndEnumeration\nEndDeclareModule\nModule M\n"
+     " Enumeration Kinds : #B : EndEnumeration\n x = #B\nEndModule\nEnumeration Kinds : #C : EndEnumeration\ny = #C",
+     "m$v_x=1;\nv_y=0;"),
     ("shown = 1\n" + MODULE + "UseModule M", "Error: Line 14 - Module public variable 'shown' already declared in global scope."),
     ("#Pub = 2\n" + MODULE + "UseModule M", "Error: Line 14 - Constant already declared with a different value: #Pub."),
     ("#Pub = 1\n" + MODULE + "UseModule M\nx = #Pub", "v_x=1;"),
