@@ -11,6 +11,7 @@
 #include "decl/variables.h"
 #include "emit/literals.h"
 #include "emit/output.h"
+#include "expr/librarycalls.h"
 #include "expr/numbers.h"
 #include "front/tokenizer.h"
 #include <algorithm>
@@ -274,6 +275,7 @@ Operand ParseOperandFromToken() {
     ParseNumericLiteral(10, o);
     return o;
   }
+  if (Tokens.TokenOperator == '(' && IsLibraryCommandName(word)) return LibraryCallOperand(word);
   if (Tokens.TokenOperator == '(') return ProcedureCallOperand(word);
   if (Tokens.TokenOperator != '.' && !Tokens.TokenDollar) return VariableOperand(word, TypeNone);
   std::string name = word;   // the suffix is read as a token of its own

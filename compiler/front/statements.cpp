@@ -11,6 +11,7 @@
 #include "decl/enumerations.h"
 #include "decl/modules.h"
 #include "expr/expression.h"
+#include "expr/librarycalls.h"
 #include "front/directives.h"
 #include "front/reader.h"
 #include "front/tokenizer.h"
@@ -451,6 +452,7 @@ void CompileOrdinaryStatement(const char* statementStart) {
     ReadToken();
     op = Tokens.TokenOperator;
   }
+  if (op == '(' && IsLibraryCommandName(Tokens.TokenText)) return CompileLibraryCallStatement(Tokens.TokenText);
   if (op == '(' && IsProcedureName(Tokens.TokenText)) {
     ExpressionResult call = ProcedureCallOperand(Tokens.TokenText);
     if (!ErrorPending()) EmitLine(call.Text, ";");

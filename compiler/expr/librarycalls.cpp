@@ -1,0 +1,225 @@
+// Library command calls: the written arguments are counted in a dry run first,
+// which picks the overload, then compiled from the last to the first so the
+// rightmost wrong argument is the one reported; Chr() of a constant folds.
+#include "expr/librarycalls.h"
+#include "base/encodings.h"
+#include "base/errors.h"
+#include "base/options.h"
+#include "decl/cursor.h"
+#include "decl/modules.h"
+#include "emit/output.h"
+#include "front/tokenizer.h"
+#include "lib/descriptors.h"
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+// Return bits of a command's flags besides the string one.
+constexpr uint32_t ReturnsFloat = 0x20, ReturnsDouble = 0x8000000, ReturnsQuad = 0x20000000;
+
+// Where a written argument starts, and where the call ends, as tokenizer states.
+struct SourceMark {
+  const char* Cursor;
+  TokenizerState State;
+};
+
+SourceMark Here() { return {SourceCursor, Tokens}; }
+void GoTo(const SourceMark& mark) { SourceCursor = mark.Cursor, Tokens = mark.State; }
+
+// The written arguments up to `)`, counted without writing anything; false after
+// an error. `end` receives the state after the closing `)`.
+bool PrescanArguments(const std::string& name, std::vector<SourceMark>& starts, SourceMark& end) {
+  SkipBlanks();
+  if (*SourceCursor == ')') {
+    ++SourceCursor;
+    ReadOperator();
+    end = Here();
+    return true;
+  }
+  ++DryRunDepth;
+  do {
+    starts.push_back(Here());
+    ExpressionResult value;
+    if (!CompileExpression(ExprKeepLiteral, ClassInteger, value)) break;
+  } while (Tokens.TokenOperator == ',');
+  --DryRunDepth;
+  if (ErrorPending()) return false;
+  if (Tokens.TokenOperator != ')') return SetCompileErrorFormatted(49, {name}), false;
+  ReadOperator();
+  end = Here();
+  return true;
+}
+
+// The variant of the command for the written count, or none (error 49).
+LibraryCommand* VariantFor(LibraryCommand* command, size_t count) {
+  if (size_t(command->ParameterCount) == count) return command;
+  for (LibraryCommand* variant : CommandOverloads(command))
+    if (size_t(variant->ParameterCount) == count) return variant;
+  SetCompileErrorFormatted(49, {command->Name});
+  return nullptr;
+}
+
+enum class KindGroup { String, Float, Double, Quad, Integer, Any, Structure, Null, Array, List, Map };
+
+KindGroup GroupOf(uint8_t kind) {
+  switch (kind) {
+    case 8: case 16: case 17: case 18: case 19: return KindGroup::String;
+    case 9: return KindGroup::Float;
+    case 12: return KindGroup::Double;
+    case 13: return KindGroup::Quad;
+    case 23: return KindGroup::Any;
+    case 7: case 32: case 33: return KindGroup::Structure;
+    case 34: return KindGroup::Null;
+    case 15: case 26: case 27: return KindGroup::Array;
+    case 14: case 28: case 29: return KindGroup::List;
+    case 22: case 30: case 31: return KindGroup::Map;
+    default: return KindGroup::Integer;
+  }
+}
+
+int ClassOfGroup(KindGroup group) {
+  switch (group) {
+    case KindGroup::Float: return ClassFloat;
+    case KindGroup::Double: return ClassDouble;
+    case KindGroup::Quad: return ClassWide;
+    default: return ClassInteger;
+  }
+}
+
+// The argument's text for its parameter; false after an error. Expressions do
+// not carry whole arrays, lists, maps or structures, so those kinds are refused.
+bool ArgumentText(KindGroup group, const ExpressionResult& value, std::string& text) {
+  switch (group) {
+    case KindGroup::String:
+      if (!value.IsString()) return SetError(14), false;
+      break;
+    case KindGroup::Array: return SetError(15), false;
+    case KindGroup::List: return SetError(16), false;
+    case KindGroup::Map: return SetError(103), false;
+    case KindGroup::Structure: case KindGroup::Null: text = "null"; return true;
+    case KindGroup::Any: break;
+    default:
+      if (value.IsString()) return SetError(36), false;
+  }
+  text = value.Text;
+  bool floatParameter = group == KindGroup::Float || group == KindGroup::Double;
+  if (value.IsFloat() && !floatParameter && group != KindGroup::Any && group != KindGroup::String)
+    text = value.Kind == KindConstant ? std::to_string(value.IntValue) : "mallow_BankerRound(" + text + ")";
+  return true;
+}
+
+// Compiles the written arguments, last first, into their parameter slots.
+bool CompileArguments(const LibraryCommand& command, const std::vector<SourceMark>& starts,
+                      std::vector<std::string>& texts) {
+  texts.assign(starts.size(), std::string());
+  for (size_t i = starts.size(); i-- > 0;) {
+    GoTo(starts[i]);
+    KindGroup group = GroupOf(command.Parameters[i]);
+    ExpressionResult value;
+    if (!CompileExpression(0, ClassOfGroup(group), value)) return false;
+    bool last = i + 1 == starts.size();
+    if (Tokens.TokenOperator != (last ? ')' : ',')) return SetError(1), false;
+    if (!ArgumentText(group, value, texts[i])) return false;
+  }
+  return true;
+}
+
+std::string CallText(const LibraryCommand& command, const std::vector<std::string>& texts) {
+  std::string name = command.Name;
+  if ((command.Flags & CommandOverload) && !name.empty()) name.pop_back();
+  std::string text = "mallow_" + name;
+  if (Options.Debugger && (command.Flags & CommandHasDebugVariant)) text += "_DEBUG";
+  text += "(";
+  for (size_t i = 0; i < texts.size(); ++i) text += (i ? "," : "") + texts[i];
+  return text + ")";
+}
+
+void SetResultType(const LibraryCommand& command, ExpressionResult& result) {
+  uint32_t flags = command.Flags;
+  result.Kind = flags & CommandReturnsString ? KindString : KindValue;
+  if (flags & CommandReturnsString) result.TypeFlags = FlagStringOp;
+  else if (flags & ReturnsDouble) result.TypeFlags = FlagFloat | FlagDouble;
+  else if (flags & ReturnsFloat) result.TypeFlags = FlagFloat;
+  else if (flags & ReturnsQuad) result.TypeFlags = FlagWide;
+}
+
+// Chr() of a constant becomes a string literal; false when the argument is not
+// a constant alone (an ordinary call then) or after error 356.
+bool FoldChr(ExpressionResult& result) {
+  SourceMark start = Here();
+  ++DryRunDepth;
+  ExpressionResult value;
+  bool compiled = CompileExpression(0, ClassInteger, value);
+  --DryRunDepth;
+  bool constant = compiled && value.Kind == KindConstant && !value.IsFloat() && Tokens.TokenOperator == ')';
+  if (!constant || value.IntValue == 0) {
+    if (!ErrorPending()) GoTo(start);
+    return false;
+  }
+  int64_t code = value.IntValue;
+  if (code < 0 || code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF)) return SetError(356), true;
+  uint16_t units[2] = {uint16_t(code), 0};
+  unsigned char utf8[8] = {};
+  Utf16ToUtf8(units, utf8);
+  ReadOperator();
+  result.Kind = KindString;
+  result.IsPendingLiteral = true;
+  result.LiteralText = reinterpret_cast<const char*>(utf8);
+  return true;
+}
+
+// Counts the use and marks the library, outside dry runs.
+void CountUse(LibraryCommand& command) {
+  if (DryRunDepth > 0) return;
+  if (command.UseCount >= 0) {
+    if (command.UseCount == 0 && command.Owner) command.Owner->Used = true;
+    ++command.UseCount;
+  }
+  if (command.Flags & CommandDeprecated) ReportWarning(241, command.Name.c_str());
+}
+
+ExpressionResult CompileCall(LibraryCommand* command) {
+  ExpressionResult result;
+  if ((command->ExtraFlags & ExtraFoldsChr) && strcasecmp(command->Name.c_str(), "chr") == 0 && FoldChr(result))
+    return result;
+  if (ErrorPending()) return result;
+  std::vector<SourceMark> starts;
+  SourceMark end{};
+  if (!PrescanArguments(command->Name, starts, end)) return result;
+  command = VariantFor(command, starts.size());
+  if (!command) return result;
+  CountUse(*command);
+  std::vector<std::string> texts;
+  if (!CompileArguments(*command, starts, texts)) return result;
+  GoTo(end);
+  result.Text = CallText(*command, texts);
+  SetResultType(*command, result);
+  return result;
+}
+
+}  // namespace
+
+bool IsLibraryCommandName(const std::string& name) {
+  if (PrefixPending()) return false;
+  const LibraryCommand* command = FindLibraryCommand(name);
+  return command && !(command->Flags & CommandCompileTime);
+}
+
+ExpressionResult LibraryCallOperand(const std::string& name) {
+  LibraryCommand* command = FindLibraryCommand(name);
+  if (!command) return ExpressionResult();
+  // Commands of the debugger's own library leave nothing when it is off.
+  bool silent = !Options.Debugger && (command->ExtraFlags & ExtraDebuggerOnly);
+  if (silent) ++DryRunDepth;
+  ExpressionResult result = CompileCall(command);
+  if (silent) --DryRunDepth, result.Text = "0";
+  return result;
+}
+
+void CompileLibraryCallStatement(const std::string& name) {
+  const LibraryCommand* command = FindLibraryCommand(name);
+  bool silent = command && !Options.Debugger && (command->ExtraFlags & ExtraDebuggerOnly);
+  ExpressionResult call = LibraryCallOperand(name);
+  if (!ErrorPending() && !silent) EmitLine(call.Text, ";");
+}

@@ -1,0 +1,13 @@
+// Calls of library commands from BASIC code: the variant for the number of
+// arguments written, the check and conversion of each argument for its
+// parameter kind, and the "mallow_<Command>(...)" text with its result type.
+#pragma once
+#include <string>
+#include "expr/expression.h"
+
+// True when the word names a library command the program may call now.
+bool IsLibraryCommandName(const std::string& name);
+// The call of the named command; the tokenizer has just read `name(`.
+ExpressionResult LibraryCallOperand(const std::string& name);
+// The same call as a statement of its own, its result dropped.
+void CompileLibraryCallStatement(const std::string& name);

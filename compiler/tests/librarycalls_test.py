@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Library command calls black-box: rows of BASIC to the main code's JavaScript
+or to the console error, with the installed String and Math libraries and a
+fixture library (overloads, deprecated, debugger variant, parameter kinds) in a
+private subsystem. Argument: the descriptor packer."""
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from front_test import compile_source, main_code  # noqa: E402
+from mwtest import HOME, check, expect_equal, run, scratch, write  # noqa: E402
+
+PACKER = sys.argv[1]
+
+FIXTURE = """name Fixture
+code fixture.js
+command Pick integer : (A)
+command Pick3 integer integer integer overload : (A, B, C)
+command Pick0 overload : ()
+command OldOne integer deprecated : (A)
+command Traced string debug-variant : (Text$)
+command Scale float double quad : (F.f, D.d, Q.q)
+command Anything any : (Value)
+command Nothing null : (Value)
+command Items array : (Array())
+command Entries list : (List())
+command Keys map : (Map())
+"""
+
+CODE_CASES = [
+    ('n = Len("abc")', "v_n=mallow_Len(_S1);"),
+    ('a$ = Left(b$, 2)', "v_a=mallow_Left(v_b,2);"),
+    # String results join a concatenation; Chr of a constant folds into the literal.
+    ('a$ = "<" + UCase(b$) + Chr(65) + ">"', "v_a=_S1+mallow_UCase(v_b)+_S2;"),
+    ('a$ = Chr(n)', "v_a=mallow_Chr(v_n);"),
+    # Overloads keep the base name in the script.
+    ('a$ = Mid(b$, 2)', "v_a=mallow_Mid(v_b,2);"),
+    ('a$ = StrF(f.f, 2)', "v_a=mallow_StrF(v_f,2);"),
+    ("x = Pick(1) + Pick(1, 2, 3) + Pick()", "v_x=((mallow_Pick(1)+mallow_Pick(1,2,3))+mallow_Pick());"),
+    # Floating results are rounded for integer targets and parameters.
+    ("d.d = Sqr(2)", "v_d=mallow_Sqr(2);"),
+    ("x = Sqr(d.d)", "v_x=mallow_BankerRound(mallow_Sqr(v_d));"),
+    ("x = Random(f.f * 2)", "v_x=mallow_Random(mallow_BankerRound((v_f*2)));"),
+    ("x = Random(2.5)", "v_x=mallow_Random(2);"),
+    ("x = Scale(1, 2, 3)", "v_x=mallow_Scale(1,2,3);"),
+    ('x = Anything("s") + Anything(f.f)', "v_x=(mallow_Anything(_S1)+mallow_Anything(v_f));"),
+    ("x = Nothing(5)", "v_x=mallow_Nothing(null);"),
+    # A command as a statement; the nested calls are compiled last argument first.
+    ('Traced(Trim(Left(b$, Len(c$))))', "mallow_Traced(mallow_Trim(mallow_Left(v_b,mallow_Len(v_c))));"),
+    # Commands of the debugger's library leave nothing without the debugger.
+    ("ShowDebugOutput()\nx = 1", "v_x=1;"),
+]
+
+ERROR_CASES = [
+    ("x = Len(1)", "Error: Line 1 - Bad parameter type: a string is expected."),
+    ('x = Sqr("4")', "Error: Line 1 - Bad parameter type, number expected instead of string."),
+    ("x = Left(a$)", "Error: Line 1 - Left(): Incorrect number of parameters."),
+    ("x = Pick(1, 2)", "Error: Line 1 - Pick(): Incorrect number of parameters."),
+    ('x = Len("a"', "Error: Line 1 - Len(): Incorrect number of parameters."),
+    ("a$ = Chr($D800)", "Error: Line 1 - Invalid value for Chr(), should be between 0 and $D7FF or between $E000 and $FFFF."),
+    ("a$ = Chr($10000)", "Error: Line 1 - Invalid value for Chr(), should be between 0 and $D7FF"),
+    ('x = Mid("abc", 1)', "Error: Line 1 - Trying to write a string into a numerical variable."),
+    # The rightmost wrong argument is reported.
+    ('a$ = Left(1, "x")', "Error: Line 1 - Bad parameter type, number expected instead of string."),
+    ("x = Items(a)", "Error: Line 1 - Bad parameter type: an array is expected."),
+    ("x = Entries(a)", "Error: Line 1 - Bad parameter type: a list is expected."),
+    ("x = Keys(a)", "Error: Line 1 - Bad parameter type: a map is expected."),
+]
+
+
+def fixture_home(folder):
+    """A copy of the installation with the fixture library in subsystem Calls."""
+    home = os.path.join(folder, "home")
+    shutil.copytree(HOME, home, symlinks=True, ignore=shutil.ignore_patterns("dojo", "*.jar"))
+    libraries = os.path.join(home, "subsystems", "Calls", "libraries")
+    os.makedirs(libraries)
+    write(folder, "fixture/library.txt", FIXTURE)
+    write(folder, "fixture/fixture.js", "function mallow_Pick() { return 1; }\n")
+    packed = subprocess.run([PACKER, os.path.join(folder, "fixture", "library.txt"),
+                             os.path.join(libraries, "fixture.mwl")])
+    expect_equal(packed.returncode, 0, "packer status")
+    return dict(os.environ, MALLOWSCRIPT_HOME=home)
+
+
+def compile_with(folder, env, source, args=()):
+    write(folder, "t.mw", source)
+    code, out = run(["t.mw", "-q", "-s", "Calls", *args], cwd=folder, env=env)
+    script = open(os.path.join(folder, "mallowscript.js")).read() if code == 0 else ""
+    return code, out, script
+
+
+def test_rows():
+    with scratch() as d:
+        env = fixture_home(d)
+        for source, expected in CODE_CASES:
+            code, out, script = compile_with(d, env, source)
+            expect_equal((code, out), (0, ""), f"compile of {source!r}")
+            expect_equal(main_code(script), expected + "\n", f"code of {source!r}")
+        for source, expected in ERROR_CASES:
+            code, out, _ = compile_with(d, env, source)
+            expect_equal(code, 1, f"status of {source!r}")
+            check(out.startswith(expected), f"{source!r}: expected {expected!r}, got {out!r}")
+
+
+def test_use_marks_debugger_variant_and_warning():
+    with scratch() as d:
+        env = fixture_home(d)
+        code, out, script = compile_with(d, env, 'a$ = Chr(65) + Chr(233)\n', ["-d"])
+        expect_equal(code, 0, out)
+        check('"A\u00e9"' in script or '"A\\u00e9"' in script or "A\u00e9" in script, "folded characters")
+        check("function mallow_Pick(" not in script, "an unused library stays out")
+        code, out, script = compile_with(d, env, 'Traced("x")\nx = Pick(1)\n', ["-d"])
+        expect_equal(code, 0, out)
+        check("mallow_Traced_DEBUG(_S1);" in script, "debugger variant")
+        check("function mallow_Pick(" in script, "a used library's code is written")
+        code, out, script = compile_with(d, env, "ShowDebugOutput()\n", ["-d"])
+        check("mallow_ShowDebugOutput();" in script, "debugger library with the debugger on")
+        write(d, "t.mw", "x = OldOne(1)\nx = OldOne(2)\n")
+        code, out = run(["t.mw", "-s", "Calls"], cwd=d, env=env)
+        expect_equal(code, 0, out)
+        expect_equal(out.count("Deprecated function 'OldOne()' used."), 2, f"one warning per use: {out}")
+
+
+def test_program_runs_under_node():
+    """The installed String and Math code computes what the calls ask for."""
+    node = shutil.which("node")
+    if not node:
+        return
+    with scratch() as d:
+        source = ('a$ = "  Hello World  "\nb$ = Trim(a$)\nn = Len(b$)\nc$ = UCase(Left(b$, 5)) + "|" + Mid(b$, 7)\n'
+                  'p = FindString(b$, "o", 6)\nr$ = ReplaceString(b$, "o", "0") + Chr(33)\n'
+                  'd.d = Sqr(16) + Pow(2, 3)\ni = Sqr(10)\nf$ = StrF(1.5, 2) + " " + Str(-7) + " " + Hex(255)\n'
+                  '! console.log([v_b, v_n, v_c, v_p, v_r, v_d, v_i, v_f].join(";"))\n')
+        code, out, script = compile_source(source, d)
+        expect_equal((code, out), (0, ""), "compile")
+        ran = subprocess.run([node, "-e", open(os.path.join(d, "mallowscript.js")).read() + "\nMallowLaunch();"],
+                             capture_output=True, text=True)
+        expect_equal(ran.stdout.strip().splitlines()[-1:],
+                     ["Hello World;11;HELLO|World;8;Hell0 W0rld!;12;3;1.50 -7 FF"], f"output: {ran.stderr}")
+
+
+for name, test in list(globals().items()):
+    if name.startswith("test_"):
+        test()
+print("ok")
