@@ -4,6 +4,7 @@ written again byte for byte, model dumps, refused files, and the compiler's
 syntax check of generated form programs (skipped while the compiler is absent
 or cannot check them yet)."""
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -83,7 +84,21 @@ class Compiles(unittest.TestCase):
         # the library's gap, not a fault of the generated code.
         if "is not a function" in output or "Constant not found" in output:
             self.skipTest("the runtime library lacks a call the form uses: " + output.strip())
+        # Procedure parameters typed with a structure wait for the compiler's structures.
+        if "Syntax error in the procedure arguments" in output and structure_parameter(program, output):
+            self.skipTest("the compiler does not take structure parameters yet: " + output.strip())
         self.assertIn("Syntax check finished without error", output, form)
+
+def structure_parameter(program, output):
+    """True when the line the compiler refused declares a `*name.Structure` parameter."""
+    found = re.search(r"Line (\d+) - ", output)
+    if not found:
+        return False
+    with open(program, encoding="utf-8", errors="replace") as f:
+        lines = f.read().splitlines()
+    number = int(found.group(1))
+    return number <= len(lines) and re.search(r"\*\w+\.\w+", lines[number - 1]) is not None
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
