@@ -2,6 +2,7 @@
 // written), the open procedure's state and the call texts.
 #include "decl/procedures.h"
 #include "base/errors.h"
+#include "base/options.h"
 #include "decl/constants.h"
 #include "decl/cursor.h"
 #include "decl/modules.h"
@@ -241,6 +242,18 @@ bool ReadArguments(const ProcedureRecord& p, std::string& list) {
   return true;
 }
 
+// The open procedure's function text: its end lines, then the header above the body.
+void CloseProcedureBody() {
+  EmitLine(Open->ReturnType == TypeString ? "return \"\";" : "return 0;");
+  EmitLine("}");
+  Open->Body = ProcedureCodeBuffer.Text.substr(BodyStart);
+  ProcedureCodeBuffer.Text.resize(BodyStart);
+  PopOutputBuffer();
+  std::string names;
+  for (const Parameter& p : Open->Parameters) names += (names.empty() ? "" : ",") + p.ScriptName;
+  Open->Header = "function " + ScriptNameOf(*Open) + "(" + names + ") {\n" + ProcedureLocalDeclarations();
+}
+
 }  // namespace
 
 bool RuntimeHeadPending = false;
@@ -272,6 +285,7 @@ void CompileProcedureHead(const char* arguments, bool stringReturn, bool declare
   if (RuntimeHeadPending) record->Runtime = true, ++record->UseCount;
   Open = record;
   SetBuiltinText("TQ_Compiler_Procedure", record->Name);
+  if (!Options.PreprocessFile.empty()) return;   // the body stays in the source order
   PushOutputBuffer(ProcedureCodeBuffer);
   BodyStart = ProcedureCodeBuffer.Text.size();
 }
@@ -279,14 +293,7 @@ void CompileProcedureHead(const char* arguments, bool stringReturn, bool declare
 void CompileEndProcedure() {
   if (!Open) return SetError(37);
   if (const char* missing = MissingBlockEnd()) return *missing ? SetCompileErrorFormatted(177, {missing}) : SetError(32);
-  EmitLine(Open->ReturnType == TypeString ? "return \"\";" : "return 0;");
-  EmitLine("}");
-  Open->Body = ProcedureCodeBuffer.Text.substr(BodyStart);
-  ProcedureCodeBuffer.Text.resize(BodyStart);
-  PopOutputBuffer();
-  std::string names;
-  for (const Parameter& p : Open->Parameters) names += (names.empty() ? "" : ",") + p.ScriptName;
-  Open->Header = "function " + ScriptNameOf(*Open) + "(" + names + ") {\n" + ProcedureLocalDeclarations();
+  if (Options.PreprocessFile.empty()) CloseProcedureBody();
   EndProcedureVariables();
   SetBuiltinText("TQ_Compiler_Procedure", "");
   Open = nullptr;
@@ -352,6 +359,7 @@ void CheckPublicProcedureClash(const std::string& module) {
 }
 
 void WriteProcedureTexts() {
+  if (DryRunDepth > 0) return;
   for (const auto& p : Procedures)
     if (!p->Declared) AppendToCurrent(p->Header), AppendToCurrent(p->Body);
 }

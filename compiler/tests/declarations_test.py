@@ -264,6 +264,15 @@ def test_module_rows():
     expect_rows(MODULE_ROWS)
 
 
+def test_preprocessed_procedures_stay_in_place():
+    with scratch() as d:
+        source = "x = 1\nProcedure P(a)\n  ProcedureReturn a + 1\nEndProcedure\ny = P(2)\n"
+        code, out, _ = compile_source(source, d, ["-pp", "pre.mw"])
+        expect_equal((code, out), (0, ""), "preprocess")
+        expect_equal(open(os.path.join(d, "pre.mw"), encoding="utf-8-sig").read(),
+                     "x = 1\nProcedure P(a)\nProcedureReturn a + 1\nEndProcedure\ny = P(2)\n", "preprocessed file")
+
+
 def test_string_constants_pool_once():
     with scratch() as d:
         code, out, script = compile_source('#S = "a" + "b"\n#T = "unused"\nx$ = #S\ny$ = #S + "c"', d)
