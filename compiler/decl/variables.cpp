@@ -146,6 +146,7 @@ VariableRecord* UseInProcedure(const std::string& name, int explicitType) {
   if (local && (declaresLocal || mode == DeclarationMode::Shared))
     return SetCompileErrorFormatted(208, {name}), nullptr;
   if (local) {
+    if (mode == DeclarationMode::Global) return SetCompileErrorFormatted(216, {name}), nullptr;
     if (mode != DeclarationMode::None && (local->Flags & VarParameter))
       return SetCompileErrorFormatted(352, {name}), nullptr;
     return CheckType(local, explicitType);

@@ -92,6 +92,7 @@ VARIABLE_ROWS = [
     ("Define If = 1", "Error: Line 1 - A variable can't be named the same as a keyword: If."),
     ("Procedure P()\n Protected x\n Protected x", "Error: Line 3 - Local variable 'x' already declared."),
     ("Procedure P(a)\n Define a", "Error: Line 2 - Variable 'a' already declared as parameter."),
+    ("Procedure P()\n x = 1\n Global x", "Error: Line 3 - Variable already declared with a different scope: x."),
     ("Procedure P()\n Static a = b", "Error: Line 2 - Only literal expressions are valid for 'Static' or 'Threaded'."),
     ('Procedure P()\n Static n = "x"', "Error: Line 2 - Can't assign a string to a numeric type."),
     ("EnableExplicit\nProcedure P()\n Shared q", "Error: Line 3 - With 'EnableExplicit', variables have to be declared: q."),
@@ -339,6 +340,20 @@ def test_standby_constants_and_list():
         check("0\tN\t41" not in later and "0\tTQ_Compiler_Debugger\t0" in later, later)
         expect_equal(len(later), len(rows) - 3, "only the definitions are gone (residents stay)")
         s.read()
+        expect_equal(s.end(), 0, "status")
+
+
+def test_standby_compiles_twice():
+    with scratch() as d:
+        write(d, "t.mw", "DeclareModule M\n Declare P()\nEndDeclareModule\nModule M\n Procedure P()\n EndProcedure\n"
+                         "EndModule\n#C = 1\nEnumeration E : #A : EndEnumeration\nGlobal g = M::P() + #C + #A\n")
+        s = Standby()
+        s.read_until("READY")
+        for _ in range(2):   # nothing of the first compilation is left for the second
+            s.send("SOURCE", os.path.join(d, "t.mw"))
+            s.send("TARGET", os.path.join(d, "o.html"))
+            s.send("COMPILE")
+            expect_equal(s.compile_answer(), ["SUCCESS"], "compile")
         expect_equal(s.end(), 0, "status")
 
 
