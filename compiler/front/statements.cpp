@@ -12,6 +12,7 @@
 #include "decl/modules.h"
 #include "expr/expression.h"
 #include "expr/librarycalls.h"
+#include "front/debugstatements.h"
 #include "front/directives.h"
 #include "front/reader.h"
 #include "front/tokenizer.h"
@@ -381,6 +382,9 @@ constexpr StatementRow StatementTable[] = {
     {"EnableJS", CompileEnableJSStatement, false}, {"HeaderSection", CompileHeaderSectionStatement, false},
     {"CompilerError", CompileCompilerErrorStatement, false},
     {"CompilerWarning", CompileCompilerWarningStatement, false},
+    {"Debug", [] { CompileDebug(AfterFirstWord); }, false},
+    {"DebugLevel", [] { CompileDebugLevel(AfterFirstWord); }, false},
+    {"CallDebugger", CompileCallDebugger, false},
 };
 
 // Lower-case first letters of the statement words: most names skip the search.
@@ -508,6 +512,7 @@ void ResetParserState() {
   BlockStack.clear();
   SelectStack.clear();
   ResetDirectives();
+  ResetDebugStatements();
   LabelCounter = SelectCounter = CaseCounter = 0;
 }
 

@@ -70,6 +70,48 @@ ERROR_CASES = [
 ]
 
 
+# With the debugger: each statement's line marker (0-based line) and the print.
+DEBUG_CASES = [
+    ('Debug "Hello"', 'mallowLine=0;\nmallow.debug.Print(_S1);'),
+    ("x = 3\nDebug x * 2 : Debug -1", "v_x=3;\nmallowLine=1;\nmallow.debug.Print((v_x*2));\nmallowLine=1;\n"
+     "mallow.debug.Print(-1);"),
+    ("Debug 1.5 : Debug 2.5 * 2", "mallowLine=0;\nmallow.debug.Print(1.5);\nmallowLine=0;\nmallow.debug.Print(5);"),
+    ('Debug UCase("a") + Len("bc")', "mallowLine=0;\nmallow.debug.Print(mallow_UCase(_S1)+mallow_Str(mallow_Len(_S2)));"),
+    # A level above DebugLevel takes the print back, not the marker.
+    ("Debug 1, 1\nDebugLevel 2\nDebug 2, 2\nDebug 3, 3", "mallowLine=0;\nmallowLine=2;\nmallow.debug.Print(2);\n"
+     "mallowLine=3;"),
+    ("CallDebugger", "mallowLine=0;\ndebugger;"),
+    ("ShowDebugOutput()", "mallow_ShowDebugOutput();"),
+]
+
+DEBUG_ERRORS = [
+    ("Debug x, y", "Error: Line 1 - Syntax error."),
+    ("DebugLevel x", "Error: Line 1 - Syntax error."),
+    ("Debug Len(1)", "Error: Line 1 - Bad parameter type: a string is expected."),
+]
+
+
+def debug_main_code(script):
+    body = script[script.index(" mallow_InitFunctions();\n") + len(" mallow_InitFunctions();\n"):]
+    return body[:body.index("\n}\n\n\nfunction mallow_InitFunctions")]
+
+
+def test_debug_statements():
+    with scratch() as d:
+        for source, expected in DEBUG_CASES:
+            code, out, script = compile_source(source, d, ["-d"])
+            expect_equal((code, out), (0, ""), f"compile of {source!r}")
+            expect_equal(debug_main_code(script), expected + "\n", f"code of {source!r}")
+        for source, expected in DEBUG_ERRORS:
+            code, out, _ = compile_source(source, d, ["-d"])
+            expect_equal(code, 1, f"status of {source!r}")
+            check(out.startswith(expected), f"{source!r}: expected {expected!r}, got {out!r}")
+        # Without the debugger Debug lines leave nothing, even when they hold errors.
+        code, out, script = compile_source('Debug "a: b", y : x = 1\nDebug Len(1)\nCallDebugger\nDebugLevel 3', d)
+        expect_equal((code, out), (0, ""), "compile without the debugger")
+        expect_equal(main_code(script), "v_x=1;\n", "code without the debugger")
+
+
 def fixture_home(folder):
     """A copy of the installation with the fixture library in subsystem Calls."""
     home = os.path.join(folder, "home")

@@ -64,6 +64,15 @@ PROGRAMS = [
      ["1:VALUE", "2026-12-18", "7"]),
 ]
 
+# Library command calls and Debug lines.
+PROGRAMS.append(
+    ("calls", 'a$ = "  Hello World  "\nb$ = Trim(a$)\nDebug b$ + "|" + Len(b$)\n'
+              'Debug UCase(Left(b$, 5)) + Mid(b$, 6) + Chr(33)\nDebug StringField("a,b,c", 2, ",")\n'
+              'Debug ReplaceString(b$, "o", "0") + " " + FindString(b$, "o", 6)\n'
+              'd.d = Sqr(16) + Pow(2, 3)\nDebug d\nDebug Str(Sqr(10)) + " " + StrF(1.5, 2) + " " + Hex(255)\n'
+              'DebugLevel 1\nDebug "hidden", 2\nDebug Abs(-2.5), 1\n',
+     ["Hello World|11", "HELLO World!", "b", "Hell0 W0rld 8", "12", "3 1.50 FF", "2.5"]))
+
 # A program that fails at run time: the error reaches the IDE with the line marker's value.
 FAILING = 'x = 1\n! mallowLine = 5; mallow.debug.Print("before");\n! missingFunction();\n'
 
