@@ -12,9 +12,22 @@
 #include "expr/expression.h"
 #include "front/tokenizer.h"
 #include "lib/descriptors.h"
+#include <cstdint>
 #include <strings.h>
 
 namespace {
+
+// An integer as a variable of the type holds it (the storage's first value).
+int64_t InTypeWidth(int type, int64_t n) {
+  switch (type) {
+    case TypeByte: return int8_t(n);
+    case TypeAscii: return uint8_t(n);
+    case TypeWord: return int16_t(n);
+    case TypeCharacter: case TypeUnicode: return uint16_t(n);
+    case TypeLong: return int32_t(n);
+    default: return n;
+  }
+}
 
 // A Static item's "= value": a literal that becomes the storage's first value.
 void ReadStaticValue(VariableRecord* v) {
@@ -25,7 +38,7 @@ void ReadStaticValue(VariableRecord* v) {
   if (isText != (v->Type == TypeString)) return SetError(isText ? 251 : 198);
   if (isText) return SetStaticInitialValue(v, LiteralPoolName(AddStringLiteral(value.LiteralText)));
   if (IsFloatType(v->Type)) return SetStaticInitialValue(v, ConstantText(value, true));
-  SetStaticInitialValue(v, std::to_string(value.IntValue));
+  SetStaticInitialValue(v, std::to_string(InTypeWidth(v->Type, value.IntValue)));
 }
 
 // The variable item at the cursor: name, optional suffix, optional "= value".

@@ -154,6 +154,8 @@ VariableRecord* UseInProcedure(const std::string& name, int explicitType) {
   if (mode == DeclarationMode::Shared) return ShareMainVariable(name, explicitType);
   if (mode == DeclarationMode::Global) return UseInMainProgram(name, explicitType);
   VariableRecord* outer = FindOuter(name);
+  if (mode == DeclarationMode::Define && outer && (outer->Flags & VarGlobal))
+    return SetCompileErrorFormatted(216, {name}), nullptr;
   if (!declaresLocal && outer && (outer->Flags & (VarGlobal | VarShared))) return CheckType(outer, explicitType);
   if (!MayCreate()) return Undeclared(name);
   unsigned flags = VarLocal | (mode == DeclarationMode::Static ? unsigned(VarStatic) : 0u);
