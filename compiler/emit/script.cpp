@@ -6,6 +6,7 @@
 #include "emit/escape.h"
 #include "emit/literals.h"
 #include "emit/output.h"
+#include "front/debugstatements.h"
 #include "lib/descriptors.h"
 #include <ctime>
 #include <cstdio>
@@ -100,7 +101,10 @@ std::string HtmlPageText(bool isAppBuild) {
   page += "<script type=\"text/javascript\">dojoConfig.baseUrl = '" +
           JavaScriptStringText(Options.LibraryPath) + "'; </script>\n";
   page += script + lib + "dojo/dojo.js\"></script>\n";
-  if (Options.Debugger) page += script + lib + "debug.js?t=" + SecondsText() + "\"></script>\n";
+  if (Options.Debugger) {
+    page += script + lib + "debug.js?t=" + SecondsText() + "\"></script>\n";
+    page += "<script type=\"text/javascript\">" + DebugHeaderText() + "</script>\n";
+  }
   page += script + lib + "main.js?t=" + SecondsText() + "\"></script>\n";
   page += "<link rel=\"stylesheet\" href=\"" + lib + "dojo/themes/" + gadgetTheme + "/" +
           gadgetTheme + ".css\" />\n";

@@ -2,22 +2,30 @@
 // current DebugLevel is compiled (its errors count) and then taken back.
 #include "front/debugstatements.h"
 #include "base/errors.h"
+#include "base/files.h"
 #include "base/options.h"
+#include "emit/escape.h"
 #include "emit/output.h"
 #include "expr/expression.h"
 #include "front/tokenizer.h"
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
-int DebugLevel = 0;   // set by DebugLevel n; per compilation
+int DebugLevel = 0;                       // set by DebugLevel n; per compilation
+std::vector<std::string> IncludedSources; // in the order of inclusion; per compilation
+int CurrentFileNumber = 0;                // 0 the main file, n the n-th included one
 
-// The debugger follows the program by this marker: line plus joined lines.
+// The debugger follows the program by this marker: the line (with the joined
+// lines) in the low 20 bits, the file's number above them.
 void WriteLineMarker() {
-  int line = SourcePosition.CurrentLine + SourcePosition.ContinuationCount;
+  int64_t line = SourcePosition.CurrentLine + SourcePosition.ContinuationCount + int64_t(CurrentFileNumber) * 1048576;
   EmitLine("mallowLine=" + std::to_string(line) + ";");
 }
+
+std::string Quoted(const std::string& text) { return "\"" + JavaScriptStringText(text) + "\""; }
 
 // Without the debugger the rest of the statement is passed over unread, so
 // that its errors do not count.
@@ -78,4 +86,28 @@ void CompileCallDebugger() {
   EmitLine("debugger;");
 }
 
-void ResetDebugStatements() { DebugLevel = 0; }
+int EnterIncludedSource(const std::string& path) {
+  IncludedSources.push_back(path);
+  int includer = CurrentFileNumber;
+  CurrentFileNumber = int(IncludedSources.size());
+  return includer;
+}
+
+void LeaveIncludedSource(int fileNumber) { CurrentFileNumber = fileNumber; }
+
+std::string DebugHeaderText() {
+  const std::string& name = Options.SourceAlias.empty() ? Options.SourceFile : Options.SourceAlias;
+  std::string text = "mallow.debugFilename=" + Quoted(name) + ";\n";
+  text += "mallow.debugSourcePath=" + Quoted(JoinPath("", Options.SourceFile)) + ";\n";
+  text += "mallow.debugIncludes=[\n";
+  for (size_t i = 0; i < IncludedSources.size(); ++i) text += (i ? "," : "") + Quoted(IncludedSources[i]) + "\n";
+  text += "];\n";
+  return text + "if (window.mallowDebug) { window.mallowDebug( { \"command\": 0, \"filename\": mallow.debugFilename, "
+                "\"sourcePath\": mallow.debugSourcePath, \"includes\": mallow.debugIncludes } ); }\n";
+}
+
+void ResetDebugStatements() {
+  DebugLevel = 0;
+  IncludedSources.clear();
+  CurrentFileNumber = 0;
+}

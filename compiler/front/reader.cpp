@@ -6,6 +6,7 @@
 #include "base/options.h"
 #include "base/protocol.h"
 #include "emit/output.h"
+#include "front/debugstatements.h"
 #include "front/statements.h"
 #include "front/tokenizer.h"
 #include <algorithm>
@@ -227,7 +228,9 @@ void IncludeSourceFile(const std::string& path) {
   ++Reader.IncludeDepth, ++Reader.IncludeCount;
   SourcePosition.IncludeDepth = Reader.IncludeDepth;
   SourcePosition.CurrentIncludeName = path;
+  int includer = EnterIncludedSource(path);
   CompileSourceFile(text, path, true);
+  LeaveIncludedSource(includer);
   // The includer goes on where it was; the include's counters stay.
   int totalLines = Reader.TotalLines, includeCount = Reader.IncludeCount;
   size_t longest = Reader.LongestLine;

@@ -106,6 +106,16 @@ def test_debug_statements():
             code, out, _ = compile_source(source, d, ["-d"])
             expect_equal(code, 1, f"status of {source!r}")
             check(out.startswith(expected), f"{source!r}: expected {expected!r}, got {out!r}")
+        # An included file's lines carry its number above the line's 20 bits; the page's
+        # start report lists the includes as JavaScript strings.
+        write(d, 'inc/a\\b.mwi', "\nDebug 2\n")
+        code, out, script = compile_source('Debug 1\nIncludeFile "inc/a\\b.mwi"\nDebug 3', d, ["-d"])
+        expect_equal((code, out), (0, ""), "compile with an include")
+        check("mallowLine=1048577;\nmallow.debug.Print(2);\nmallowLine=2;\nmallow.debug.Print(3);" in script, script)
+        page = open(os.path.join(d, "mallowscript.html")).read()
+        check('mallow.debugFilename="t.mw";' in page, page)
+        check('mallow.debugIncludes=[\n"' + d + '/inc/a\\\\b.mwi"\n];' in page, page)
+        check('window.mallowDebug( { "command": 0,' in page, page)
         # Without the debugger Debug lines leave nothing, even when they hold errors.
         code, out, script = compile_source('Debug "a: b", y : x = 1\nDebug Len(1)\nCallDebugger\nDebugLevel 3', d)
         expect_equal((code, out), (0, ""), "compile without the debugger")

@@ -124,7 +124,10 @@ def main():
         code, out = run(["failing.mw", "-d", "-q", "-o", "failing.html", "-js", "failing.js"], cwd=folder)
         expect_equal(code, 0, out)
         result = load_page(folder, "failing.html")
-        expect_equal([(m["command"], m.get("lineId"), m["text"]) for m in result["messages"]],
+        start, *rest = result["messages"]
+        expect_equal((start["command"], start["filename"], start["includes"]), (0, "failing.mw", []), "start report")
+        check(start["sourcePath"].endswith("/failing.mw"), start)
+        expect_equal([(m["command"], m.get("lineId"), m["text"]) for m in rest],
                      [(5, None, "before"), (8, 5, "missingFunction is not defined")], "runtime error")
         print("ok failing")
 
