@@ -249,6 +249,8 @@ HEAD_CASES = [
     ("Procedure P(*node)\n Protected *next = *node + 8\n ProcedureReturn *next\nEndProcedure",
      ["function f_p(p_node) {\nvar p_next=0;\np_next=(p_node+8);\nif (1) return p_next;"]),
     ("Procedure Z()\nEndProcedure\nProcedure A()\nEndProcedure", ["function f_z() {\nreturn 0;\n}\nfunction f_a() {"]),
+    ('Procedure Named()\n s$ = #TQ_Compiler_Procedure\nEndProcedure\nt$ = #TQ_Compiler_Procedure + "|"',
+     ['var _S1="Named";\nvar _S2="|";']),
     # a module named like a static's storage: the two names stay apart
     ("DeclareModule so_p\n Define x = 1\nEndDeclareModule\nModule so_p\nEndModule\n"
      "Procedure P()\n Static x = 2\nEndProcedure", ["var so_p$v_x=0;\nvar so_p$v_x_2=2;"]),
@@ -350,9 +352,13 @@ def test_standby_compiles_twice():
     with scratch() as d:
         write(d, "t.mw", "DeclareModule M\n Declare P()\nEndDeclareModule\nModule M\n Procedure P()\n EndProcedure\n"
                          "EndModule\n#C = 1\nEnumeration E : #A : EndEnumeration\nGlobal g = M::P() + #C + #A\n")
+        write(d, "bad.mw", "Procedure P()\n x = 1 / 0\nEndProcedure\n")
         s = Standby()
         s.read_until("READY")
-        for _ in range(2):   # nothing of the first compilation is left for the second
+        s.send("SOURCE", os.path.join(d, "bad.mw"))
+        s.send("COMPILE")
+        check(s.compile_answer()[-2:] == ["MESSAGE\tDivision by 0 forbidden.", "OUTPUT\tCOMPLETE"], "error in a body")
+        for _ in range(2):   # nothing of an earlier compilation is left for the next
             s.send("SOURCE", os.path.join(d, "t.mw"))
             s.send("TARGET", os.path.join(d, "o.html"))
             s.send("COMPILE")
