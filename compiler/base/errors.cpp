@@ -35,6 +35,9 @@ void Record(int code, std::string text) {
   CompileError.IncludeName.clear();
   CompileError.Line = -1;
   CompileError.IncludeLine = -1;
+  CompileError.FromSource = false;
+  CompileError.MacroLine = 0;
+  CompileError.MacroText.clear();
   if (SourcePosition.CurrentLine < 0) return;
   int line = SourcePosition.CurrentLine + ContinuationPartOfCursor() + 1;
   if (SourcePosition.IncludeDepth > 0) {
@@ -84,7 +87,8 @@ void ReportCompileError() {
   if (!ErrorPending() || CompileError.Reported != 0) return;
   const CompileErrorState& e = CompileError;
   if (Options.Standby) {
-    WriteErrorBlock(e.IncludeName.empty() ? e.Line : -1, e.Text, e.IncludeName, e.IncludeLine);
+    WriteErrorBlock(e.IncludeName.empty() ? e.Line : -1, e.Text, e.IncludeName, e.IncludeLine,
+                    e.MacroLine, e.MacroText);
   } else if (!e.IncludeName.empty()) {
     std::printf("Error: in included file '%s'\nLine %d - %s\n", e.IncludeName.c_str(),
                 e.IncludeLine, e.Text.c_str());
@@ -93,6 +97,7 @@ void ReportCompileError() {
   } else {
     std::printf("Error: %s\n", e.Text.c_str());
   }
+  if (!Options.Standby && e.MacroLine > 0) std::printf("at line %d of the expanded macro (Macro.out)\n", e.MacroLine);
   std::fflush(stdout);
   CompileError.Reported = 1;
 }

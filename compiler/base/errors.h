@@ -30,6 +30,9 @@ struct CompileErrorState {
   int Line = -1;                // one-based line in the main source; -1 none (or in an include)
   std::string IncludeName;      // include file of the error, empty in the main source
   int IncludeLine = -1;         // one-based line in that include file
+  bool FromSource = false;      // CompilerError: never reported as lying in a macro expansion
+  int MacroLine = 0;            // line of the failing statement in the macro expansion, 0 none
+  std::string MacroText;        // that expansion, lines joined by line feeds
 };
 extern CompileErrorState CompileError;
 

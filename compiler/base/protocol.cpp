@@ -29,10 +29,16 @@ void WriteStartupError(const std::string& message) { WriteProtocolLine("ERROR\t"
 void WriteSubsystemError(const std::string& name) { WriteProtocolLine("ERROR\tSUBSYSTEM\t" + name); }
 
 void WriteErrorBlock(int line, const std::string& message, const std::string& includeName,
-                     int includeLine) {
+                     int includeLine, int macroLine, const std::string& macroText) {
   std::string block = "ERROR\tSYNTAX\t" + std::to_string(line) + "\nMESSAGE\t" + message + "\n";
   if (!includeName.empty())
     block += "INCLUDEFILE\t" + includeName + "\t" + std::to_string(includeLine) + "\n";
+  if (macroLine > 0) {
+    int lines = 1;
+    for (char c : macroText) lines += c == '\n';
+    block += "MACRO\t" + std::to_string(macroLine) + "\t" + std::to_string(lines) + "\n" + macroText +
+             "\nMACRO\tCOMPLETE\n";
+  }
   block += "OUTPUT\tCOMPLETE";
   WriteProtocolLine(block);
 }

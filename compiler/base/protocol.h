@@ -20,8 +20,9 @@ void PrintStartingLine();
 void WriteStartupError(const std::string& message);
 void WriteSubsystemError(const std::string& name);
 // Error block; line is the main-source line (-1 in an included file or for none).
+// With a macro line above 0 the block carries the expansion the error lies in.
 void WriteErrorBlock(int line, const std::string& message, const std::string& includeName,
-                     int includeLine);
+                     int includeLine, int macroLine = 0, const std::string& macroText = "");
 void WriteWarningBlock(int line, const std::string& message, const std::string& includeName);
 void WriteOptimizerError(const std::string& text);
 

@@ -17,6 +17,7 @@
 #include "emit/script.h"
 #include "front/keywords.h"
 #include "front/reader.h"
+#include "front/macros.h"
 #include "front/statements.h"
 #include "lib/loaders.h"
 
@@ -28,6 +29,7 @@ void InitAllModules() {
   ResetSourceReader();
   ResetStringLiterals();
   InitLibraryModules();
+  ResetMacros();   // takes in the resident macros just loaded
 }
 
 void ResetAllModules() {

@@ -255,7 +255,9 @@ void CompileHeaderSection(const char*) {
 }
 
 void CompileCompilerError(const char* afterWord) {
-  if (ReadLiteralAfter(afterWord, "CompilerError")) SetCompileErrorFormatted(200, {Tokens.LiteralBuffer});
+  if (!ReadLiteralAfter(afterWord, "CompilerError")) return;
+  SetCompileErrorFormatted(200, {Tokens.LiteralBuffer});
+  CompileError.FromSource = true;
 }
 
 void CompileCompilerWarning(const char* afterWord) {

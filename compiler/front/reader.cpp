@@ -7,6 +7,7 @@
 #include "base/protocol.h"
 #include "emit/output.h"
 #include "front/debugstatements.h"
+#include "front/macros.h"
 #include "front/statements.h"
 #include "front/tokenizer.h"
 #include <algorithm>
@@ -147,6 +148,7 @@ void CompileLogicalLine(char* start) {
     Tokens.StatementEnded = false;
     CompileStatement();
   }
+  NoteMacroError();
 }
 
 void CountLines(int physicalLines) {

@@ -14,6 +14,7 @@
 #include "expr/librarycalls.h"
 #include "front/debugstatements.h"
 #include "front/directives.h"
+#include "front/macros.h"
 #include "front/reader.h"
 #include "front/tokenizer.h"
 #include <cctype>
@@ -353,6 +354,8 @@ void CompileEnableJSStatement() { CompileEnableJS(AfterFirstWord); }
 void CompileHeaderSectionStatement() { CompileHeaderSection(AfterFirstWord); }
 void CompileCompilerErrorStatement() { CompileCompilerError(AfterFirstWord); }
 void CompileCompilerWarningStatement() { CompileCompilerWarning(AfterFirstWord); }
+void CompileMacro() { BeginMacroDefinition(AfterFirstWord); }
+void CompileUndefineMacro() { UndefineMacroStatement(AfterFirstWord); }
 
 bool IsStatementEnd(char c) { return !c || c == ':' || c == ';' || c == LineEndMark; }
 
@@ -385,6 +388,7 @@ constexpr StatementRow StatementTable[] = {
     {"Debug", [] { CompileDebug(AfterFirstWord); }, false},
     {"DebugLevel", [] { CompileDebugLevel(AfterFirstWord); }, false},
     {"CallDebugger", CompileCallDebugger, false},
+    {"Macro", CompileMacro, false}, {"UndefineMacro", CompileUndefineMacro, false},
 };
 
 // Lower-case first letters of the statement words: most names skip the search.
@@ -476,6 +480,10 @@ void CompileStatement() {
   while (*SourceCursor == ' ' || *SourceCursor == '\t') ++SourceCursor;
   const char* statementStart = SourceCursor;
   Tokens.OpenParentheses = 0;
+  if (Statements.InMacroDefinition) return CollectMacroLine(statementStart);
+  statementStart = SourceCursor = ExpandStatementMacros(statementStart);
+  if (ErrorPending()) return;
+  while (*SourceCursor == ' ' || *SourceCursor == '\t') statementStart = ++SourceCursor;
   if (CompileDirectiveOrSkip(statementStart)) return;
   if (!IsStatementStart(*SourceCursor)) return SetError(1);
   if (*SourceCursor == '!') return CompileInlineJavaScript(SourceCursor);
@@ -513,6 +521,7 @@ void ResetParserState() {
   SelectStack.clear();
   ResetDirectives();
   ResetDebugStatements();
+  ResetMacros();
   LabelCounter = SelectCounter = CaseCounter = 0;
 }
 

@@ -1,0 +1,387 @@
+// Macros: the definition table, body collection, the textual expansion pass run
+// on every statement, and the error report of expanded text. Expansions are
+// written into one buffer allocated once, so statement pointers stay valid.
+#include "front/macros.h"
+#include "base/errors.h"
+#include "decl/variables.h"
+#include "front/keywords.h"
+#include "front/statements.h"
+#include "front/tokenizer.h"
+#include "lib/residents.h"
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+struct MacroRecord {
+  std::string Name;
+  std::vector<std::string> Parameters;   // lower case
+  std::vector<std::string> Defaults;     // of the last parameters
+  std::string Body;                      // lines joined by LineEndMark
+  bool WithoutParentheses = false;
+  bool FromResident = false;
+  bool Expanding = false;
+  int ExpansionCount = 0;
+};
+
+constexpr size_t ExpansionBufferSize = 1000000, ExpansionLimit = 900000;
+
+std::unordered_map<std::string, MacroRecord> Macros;   // by lower-case name
+MacroRecord* Defining = nullptr;
+bool LastLineEndedWithColon = false;
+std::vector<char> ExpansionBuffer;
+const char* ExpandedEnd = nullptr;      // end of the expanded part of the buffer's statement text
+const char* StatementStart = nullptr;   // the statement being compiled
+int BodyExpansionCount = 0;             // ExpansionCount of the body being copied, 0 outside bodies
+
+bool InBuffer(const char* p) {
+  return !ExpansionBuffer.empty() && p >= ExpansionBuffer.data() && p < ExpansionBuffer.data() + ExpansionBuffer.size();
+}
+
+MacroRecord* FindMacro(const std::string& name) {
+  auto found = Macros.find(LowerCaseName(name));
+  return found == Macros.end() ? nullptr : &found->second;
+}
+
+// Past a string or character literal starting at p.
+const char* SkipLiteral(const char* p) {
+  char quote = *p++;
+  while (*p && *p != LineEndMark && *p != quote) ++p;
+  return *p == quote ? p + 1 : p;
+}
+
+// End of the statement at p: ';', a ':' that is not '::', or the line's end.
+const char* FindStatementEnd(const char* start) {
+  static constexpr char LineEndStop[] = {LineEndMark, 0};
+  if (*start == '!') return start + std::strcspn(start, LineEndStop);
+  const char* p = start;
+  while (*p && *p != LineEndMark && *p != ';') {
+    if (*p == '"' || *p == '\'') { p = SkipLiteral(p); continue; }
+    if (*p == ':' && p[1] != ':' && (p == start || p[-1] != ':')) break;
+    ++p;
+  }
+  return p;
+}
+
+// End of one argument or default value: ',' or ')' at bracket depth 0.
+const char* ScanMacroArgument(const char* p) {
+  int depth = 0;
+  while (*p && *p != LineEndMark && *p != ';' && !(depth == 0 && (*p == ',' || *p == ')'))) {
+    if (*p == '"' || *p == '\'') { p = SkipLiteral(p); continue; }
+    if (*p == '(' || *p == '[') ++depth;
+    else if (*p == ')' || *p == ']') --depth;
+    ++p;
+  }
+  return p;
+}
+
+std::string Trimmed(const char* from, const char* to) {
+  while (from < to && (*from == ' ' || *from == '\t')) ++from;
+  while (to > from && (to[-1] == ' ' || to[-1] == '\t')) --to;
+  return std::string(from, to);
+}
+
+// ---- definition ----
+bool ReadParameters(MacroRecord& m) {
+  for (bool first = true;; first = false) {
+    ReadToken();
+    if (first && Tokens.TokenText.empty() && Tokens.TokenOperator == ')') return ReadOperator(), true;
+    std::string name = LowerCaseName(Tokens.TokenText);
+    if (name.empty() || !IsIdentifierStart(name[0]) || Tokens.TokenDollar) return SetError(1), false;
+    for (const std::string& p : m.Parameters)
+      if (p == name) return SetCompileErrorFormatted(235, {Tokens.TokenText}), false;
+    m.Parameters.push_back(name);
+    if (Tokens.TokenOperator == '=') {
+      const char* end = ScanMacroArgument(SourceCursor);
+      std::string value = Trimmed(SourceCursor, end);
+      if (value.empty()) return SetError(197), false;
+      m.Defaults.push_back(value);
+      SourceCursor = end;
+      ReadOperator();
+    } else if (!m.Defaults.empty()) {
+      return SetError(205), false;
+    }
+    if (Tokens.TokenOperator == ')') return ReadOperator(), true;
+    if (Tokens.TokenOperator != ',') return SetError(1), false;
+  }
+}
+
+// ---- expansion ----
+using Arguments = std::unordered_map<std::string, std::string>;   // parameter -> text
+
+void ExpandText(const char* p, const char* end, const Arguments* arguments, std::string& out);
+
+bool TooBig(const std::string& out) { return out.size() > ExpansionLimit ? (SetError(353), true) : false; }
+
+// A '#' glued between a name and the replaced name is dropped.
+void DropGluedHashBefore(std::string& out) {
+  size_t n = out.size();
+  if (n >= 2 && out[n - 1] == '#' && IsIdentifierChar(out[n - 2])) out.pop_back();
+}
+
+// The arguments of a use at p (just after the name, at the '('); nullptr on error.
+const char* ReadArguments(const MacroRecord& m, const char* p, const Arguments* outer, Arguments& into) {
+  while (*p == ' ' || *p == '\t') ++p;
+  ++p;   // '('
+  std::vector<std::string> texts;
+  for (;;) {
+    const char* end = ScanMacroArgument(p);
+    std::string text = Trimmed(p, end);
+    if (!(texts.empty() && text.empty() && *end == ')' && m.Parameters.empty())) {
+      if (text.empty()) return SetError(229), nullptr;
+      if (texts.size() >= m.Parameters.size()) return SetCompileErrorFormatted(52, {m.Name}), nullptr;
+      std::string expanded;
+      ExpandText(text.data(), text.data() + text.size(), outer, expanded);
+      if (ErrorPending()) return nullptr;
+      texts.push_back(expanded);
+    }
+    if (*end == ')') { p = end + 1; break; }
+    if (*end != ',') return SetError(1), nullptr;
+    p = end + 1;
+  }
+  size_t firstDefault = m.Parameters.size() - m.Defaults.size();
+  if (texts.size() < firstDefault) return SetCompileErrorFormatted(214, {m.Name}), nullptr;
+  for (size_t i = 0; i < m.Parameters.size(); ++i)
+    into[m.Parameters[i]] = i < texts.size() ? texts[i] : m.Defaults[i - firstDefault];
+  return p;
+}
+
+// Expands the use of m whose name ends at p; returns where the source continues.
+const char* ExpandUse(MacroRecord& m, const char* p, const Arguments* outer, std::string& out) {
+  if (m.Expanding) return SetError(204), nullptr;
+  Arguments arguments;
+  if (!m.WithoutParentheses && !(p = ReadArguments(m, p, outer, arguments))) return nullptr;
+  ++m.ExpansionCount;
+  m.Expanding = true;
+  int outerCount = BodyExpansionCount;
+  BodyExpansionCount = m.ExpansionCount;
+  DropGluedHashBefore(out);
+  ExpandText(m.Body.data(), m.Body.data() + m.Body.size(), &arguments, out);
+  BodyExpansionCount = outerCount;
+  m.Expanding = false;
+  return p;
+}
+
+// One name at p (ending at nameEnd): a parameter, MacroExpandedCount, a macro
+// use or a plain name. Returns where the scan continues.
+const char* ExpandName(const char* p, const char* nameEnd, const Arguments* arguments, std::string& out) {
+  std::string name(p, nameEnd);
+  size_t n = out.size();
+  bool afterLooseHash = n >= 1 && out[n - 1] == '#' && !(n >= 2 && IsIdentifierChar(out[n - 2]));
+  const char* next = nameEnd;
+  bool replaced = false;
+  const std::string* argument = nullptr;
+  if (arguments && !afterLooseHash) {
+    auto found = arguments->find(LowerCaseName(name));
+    if (found != arguments->end()) argument = &found->second;
+  }
+  if (afterLooseHash) {
+    out += name;   // a constant's name
+  } else if (argument) {
+    DropGluedHashBefore(out);
+    out += *argument;
+    replaced = true;
+  } else if (BodyExpansionCount > 0 && strcasecmp(name.c_str(), "MacroExpandedCount") == 0) {
+    out += std::to_string(BodyExpansionCount);
+    replaced = true;
+  } else if (MacroRecord* m = FindMacro(name)) {
+    const char* after = nameEnd;
+    while (*after == ' ' || *after == '\t') ++after;
+    if (!m->WithoutParentheses && *after != '(') {
+      out += name;
+    } else {
+      next = ExpandUse(*m, nameEnd, arguments, out);
+      replaced = true;
+    }
+  } else {
+    out += name;
+  }
+  if (next && replaced && *next == '#' && IsIdentifierStart(next[1])) ++next;
+  return next;
+}
+
+void ExpandText(const char* p, const char* end, const Arguments* arguments, std::string& out) {
+  bool escapes = false;
+  while (p < end && !ErrorPending() && !TooBig(out)) {
+    char c = *p;
+    if (c == '"' || c == '\'') {
+      const char* close = p + 1;
+      while (close < end && *close != c && *close != LineEndMark) close += (escapes && *close == '\\' && close + 1 < end) ? 2 : 1;
+      if (close < end && *close == c) ++close;
+      out.append(p, close);
+      p = close;
+    } else if (c == ';') {
+      const char* lineEnd = p;
+      while (lineEnd < end && *lineEnd != LineEndMark) ++lineEnd;
+      out.append(p, lineEnd);
+      p = lineEnd;
+    } else if (IsIdentifierStart(c)) {
+      const char* nameEnd = p;
+      while (nameEnd < end && IsIdentifierChar(*nameEnd)) ++nameEnd;
+      if (nameEnd < end && *nameEnd == '$') ++nameEnd;
+      if (nameEnd + 1 < end && nameEnd[0] == ':' && nameEnd[1] == ':') {   // Module::Name stays as written
+        out.append(p, nameEnd + 2);
+        p = nameEnd + 2;
+        continue;
+      }
+      const char* next = ExpandName(p, nameEnd, arguments, out);
+      if (!next) return;
+      p = next;
+    } else if (IsIdentifierChar(c)) {
+      const char* digitsEnd = p;
+      while (digitsEnd < end && IsIdentifierChar(*digitsEnd)) ++digitsEnd;
+      out.append(p, digitsEnd);
+      p = digitsEnd;
+    } else {
+      out += c;
+      ++p;
+    }
+    escapes = c == '~';
+  }
+}
+
+// The expansion buffer's private folder for the macro file: created 0700 and
+// refused when it is not a directory of ours.
+std::string PrivateFolder() {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  std::string base = cache && *cache ? cache : home && *home ? std::string(home) + "/.cache" : "";
+  if (base.empty()) return "";
+  mkdir(base.c_str(), 0700);
+  std::string folder = base + "/mallowscript";
+  mkdir(folder.c_str(), 0700);
+  struct stat info;
+  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) return "";
+  chmod(folder.c_str(), 0700);
+  return folder;
+}
+
+void WriteMacroFile(const std::string& text) {
+  std::string folder = PrivateFolder();
+  if (folder.empty()) return;
+  std::string path = folder + "/Macro.out", temporary = path + ".tmp";
+  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;
+  bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
+  close(fd);
+  if (!written || rename(temporary.c_str(), path.c_str()) != 0) unlink(temporary.c_str());
+}
+
+}  // namespace
+
+void BeginMacroDefinition(const char* afterWord) {
+  SourceCursor = afterWord;
+  ReadToken();
+  std::string name = Tokens.TokenText;
+  if (name.empty() || !IsIdentifierStart(name[0])) return SetError(64);
+  if (FindMacro(name)) return SetCompileErrorFormatted(194, {name});
+  MacroRecord m;
+  m.Name = name;
+  if (Tokens.TokenOperator == OpEnd) {
+    if (FindDeclaredVariable(name)) return SetCompileErrorFormatted(199, {name});
+    if (LookupCompilerKeyword(name)) return SetCompileErrorFormatted(195, {name});
+    m.WithoutParentheses = true;
+  } else if (Tokens.TokenOperator != '(' || !ReadParameters(m)) {
+    if (!ErrorPending()) SetError(1);
+    return;
+  }
+  if (Tokens.TokenOperator != OpEnd) return SetError(4);
+  Defining = &(Macros[LowerCaseName(name)] = std::move(m));
+  LastLineEndedWithColon = false;
+  Statements.InMacroDefinition = true;
+}
+
+void CollectMacroLine(const char* statementStart) {
+  const char* end = FindStatementEnd(statementStart);
+  bool endedWithColon = *end == ':';
+  std::string_view text(statementStart, size_t(end + (endedWithColon ? 1 : 0) - statementStart));
+  SourceCursor = end;
+  ReadOperator();
+  if (text.size() >= 8 && strncasecmp(text.data(), "EndMacro", 8) == 0 &&
+      (text.size() == 8 || !IsIdentifierChar(text[8]))) {
+    std::string& body = Defining->Body;
+    if (LastLineEndedWithColon && !body.empty() && body.back() == ':') body.pop_back();
+    while (!body.empty() && (body.back() == ' ' || body.back() == '\t')) body.pop_back();
+    Statements.InMacroDefinition = false;
+    Defining = nullptr;
+    return;
+  }
+  if (Trimmed(text.data(), text.data() + text.size()).empty()) return;
+  if (!Defining->Body.empty()) Defining->Body += LineEndMark;
+  Defining->Body += text;
+  LastLineEndedWithColon = endedWithColon;
+}
+
+const char* ExpandStatementMacros(const char* start) {
+  StatementStart = start;
+  if (InBuffer(start) && start < ExpandedEnd) return start;
+  const char* wordEnd = start;
+  while (IsIdentifierChar(*wordEnd)) ++wordEnd;
+  std::string_view word(start, size_t(wordEnd - start));
+  if (*start == '!' || (word.size() == 5 && strncasecmp(start, "Macro", 5) == 0) ||
+      (word.size() == 13 && strncasecmp(start, "UndefineMacro", 13) == 0) || Macros.empty())
+    return start;
+  const char* end = FindStatementEnd(start);
+  std::string out;
+  ExpandText(start, end, nullptr, out);
+  if (ErrorPending() || out == std::string_view(start, size_t(end - start))) return start;
+  if (ExpansionBuffer.empty()) ExpansionBuffer.resize(ExpansionBufferSize);
+  size_t at = InBuffer(start) ? size_t(start + std::strlen(start) + 1 - ExpansionBuffer.data()) : 0;
+  size_t rest = std::strlen(end);
+  if (at + out.size() + rest + 1 > ExpansionBufferSize) return SetError(353), start;
+  char* target = ExpansionBuffer.data() + at;
+  std::memcpy(target, out.data(), out.size());
+  std::memcpy(target + out.size(), end, rest + 1);
+  ExpandedEnd = target + out.size();
+  return StatementStart = target;
+}
+
+void UndefineMacroStatement(const char* afterWord) {
+  SourceCursor = afterWord;
+  ReadToken();
+  if (Tokens.TokenText.empty() || Tokens.TokenOperator != OpEnd) return SetError(1);
+  auto found = Macros.find(LowerCaseName(Tokens.TokenText));
+  if (found == Macros.end()) return;
+  if (found->second.FromResident) return SetError(262);
+  Macros.erase(found);
+}
+
+void NoteMacroError() {
+  if (!ErrorPending() || CompileError.FromSource || !StatementStart || !InBuffer(StatementStart) ||
+      StatementStart >= ExpandedEnd || !CompileError.MacroText.empty())
+    return;
+  const char* text = StatementStart;
+  while (InBuffer(text - 1) && text[-1] != 0) --text;   // start of the expanded statement text
+  std::string expansion(text, ExpandedEnd);
+  int line = 1;
+  for (const char* p = text; p < StatementStart; ++p) line += *p == LineEndMark;
+  for (char& c : expansion)
+    if (c == LineEndMark) c = '\n';
+  CompileError.MacroLine = line;
+  CompileError.MacroText = expansion;
+  WriteMacroFile(expansion + "\n");
+}
+
+void ResetMacros() {
+  Macros.clear();
+  Defining = nullptr;
+  ExpandedEnd = StatementStart = nullptr;
+  for (const ResidentMacro& r : ResidentTables.Macros) {
+    MacroRecord m;
+    m.Name = r.Name;
+    for (const std::string& p : r.Parameters) m.Parameters.push_back(LowerCaseName(p));
+    m.Defaults = r.Defaults;
+    m.Body = r.Body;
+    m.WithoutParentheses = r.Flags & 2;
+    m.FromResident = true;
+    Macros.emplace(LowerCaseName(r.Name), std::move(m));
+  }
+}

@@ -1,0 +1,18 @@
+// Macros: definitions collected from the source (and the resident ones), the
+// textual expansion of every statement before it is tokenized, UndefineMacro,
+// and the report of an error that lies in expanded text.
+#pragma once
+
+// The Macro statement (cursor just after the word); opens the body collection.
+void BeginMacroDefinition(const char* afterWord);
+// Every statement while a definition is open, EndMacro included.
+void CollectMacroLine(const char* statementStart);
+// The text to compile for the statement at statementStart: the statement itself,
+// or its expansion followed by the rest of the line.
+const char* ExpandStatementMacros(const char* statementStart);
+void UndefineMacroStatement(const char* afterWord);
+// After a failed statement: when it lies in expanded text, the expansion is
+// attached to the error report and written to the macro file.
+void NoteMacroError();
+// Between compilations: source macros dropped, resident ones fresh.
+void ResetMacros();
