@@ -63,10 +63,14 @@ std::string PrintedText(const ExpressionResult& value) {
 
 }  // namespace
 
+void WriteLineMarkerIfActive() {
+  if (Options.Debugger && DryRunDepth == 0) WriteLineMarker();
+}
+
+// The statement dispatcher has written the line marker of these statements.
 void CompileDebug(const char* arguments) {
   SourceCursor = arguments;
   if (!Options.Debugger) return SkipRestOfStatement();
-  WriteLineMarker();
   ExpressionResult value;
   if (!CompileExpression(0, ClassInteger, value)) return;
   int64_t level = 0;
@@ -81,9 +85,7 @@ void CompileDebugLevel(const char* arguments) {
 }
 
 void CompileCallDebugger() {
-  if (!Options.Debugger) return;
-  WriteLineMarker();
-  EmitLine("debugger;");
+  if (Options.Debugger) EmitLine("debugger;");
 }
 
 int EnterIncludedSource(const std::string& path) {

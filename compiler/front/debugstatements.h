@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+// With the debugger, the line marker that precedes each statement's code.
+void WriteLineMarkerIfActive();
 // Statements; `arguments` is the text after the keyword.
 void CompileDebug(const char* arguments);
 void CompileDebugLevel(const char* arguments);

@@ -501,6 +501,7 @@ void CompileStatement() {
     if (Tokens.TokenOperator == '*') return WritePreprocessedStatement(statementStart), CompileOrdinaryStatement(statementStart);
     return SetError(1);
   }
+  WriteLineMarkerIfActive();
   const StatementRow* row = Tokens.StringLiteralLength < 0 ? FindStatement(Tokens.TokenText) : nullptr;
   Block* b = Innermost();
   if (b && b->Kind == BlockSelect && !(row && (row->Compile == CompileCase || row->Compile == CompileDefault ||

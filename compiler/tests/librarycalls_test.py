@@ -73,15 +73,17 @@ ERROR_CASES = [
 # With the debugger: each statement's line marker (0-based line) and the print.
 DEBUG_CASES = [
     ('Debug "Hello"', 'mallowLine=0;\nmallow.debug.Print(_S1);'),
-    ("x = 3\nDebug x * 2 : Debug -1", "v_x=3;\nmallowLine=1;\nmallow.debug.Print((v_x*2));\nmallowLine=1;\n"
+    ("x = 3\nDebug x * 2 : Debug -1", "mallowLine=0;\nv_x=3;\nmallowLine=1;\nmallow.debug.Print((v_x*2));\nmallowLine=1;\n"
      "mallow.debug.Print(-1);"),
     ("Debug 1.5 : Debug 2.5 * 2", "mallowLine=0;\nmallow.debug.Print(1.5);\nmallowLine=0;\nmallow.debug.Print(5);"),
     ('Debug UCase("a") + Len("bc")', "mallowLine=0;\nmallow.debug.Print(mallow_UCase(_S1)+mallow_Str(mallow_Len(_S2)));"),
     # A level above DebugLevel takes the print back, not the marker.
-    ("Debug 1, 1\nDebugLevel 2\nDebug 2, 2\nDebug 3, 3", "mallowLine=0;\nmallowLine=2;\nmallow.debug.Print(2);\n"
-     "mallowLine=3;"),
+    ("Debug 1, 1\nDebugLevel 2\nDebug 2, 2\nDebug 3, 3", "mallowLine=0;\nmallowLine=1;\nmallowLine=2;\n"
+     "mallow.debug.Print(2);\nmallowLine=3;"),
     ("CallDebugger", "mallowLine=0;\ndebugger;"),
-    ("ShowDebugOutput()", "mallow_ShowDebugOutput();"),
+    ("ShowDebugOutput()", "mallowLine=0;\nmallow_ShowDebugOutput();"),
+    # Statements in blocks get their markers too; inline JavaScript lines do not.
+    ("If x\n  y = 1\nEndIf\n! f();", "mallowLine=0;\nif (v_x) {\nmallowLine=1;\nv_y=1;\nmallowLine=2;\n}\n f();"),
 ]
 
 DEBUG_ERRORS = [
