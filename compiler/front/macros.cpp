@@ -208,6 +208,12 @@ const char* ExpandName(const char* p, const char* nameEnd, const Arguments* argu
   return next;
 }
 
+// Inside a With, a '\\' not after a name, ')' or ']' starts a field of the With's expression.
+bool StartsFieldAccess(const std::string& out) {
+  char before = out.empty() ? ' ' : out.back();
+  return !IsIdentifierChar(before) && before != ')' && before != ']';
+}
+
 void ExpandText(const char* p, const char* end, const Arguments* arguments, std::string& out) {
   bool escapes = false;
   while (p < end && !ErrorPending() && !TooBig(out)) {
@@ -235,6 +241,10 @@ void ExpandText(const char* p, const char* end, const Arguments* arguments, std:
       const char* next = ExpandName(p, nameEnd, arguments, out);
       if (!next) return;
       p = next;
+    } else if (c == '\\' && !arguments && Statements.WithActive && StartsFieldAccess(out)) {
+      out += Statements.WithPrefix;
+      out += c;
+      ++p;
     } else if (IsIdentifierChar(c)) {
       const char* digitsEnd = p;
       while (digitsEnd < end && IsIdentifierChar(*digitsEnd)) ++digitsEnd;
@@ -327,7 +337,8 @@ const char* ExpandStatementMacros(const char* start) {
   while (IsIdentifierChar(*wordEnd)) ++wordEnd;
   std::string_view word(start, size_t(wordEnd - start));
   if (*start == '!' || (word.size() == 5 && strncasecmp(start, "Macro", 5) == 0) ||
-      (word.size() == 13 && strncasecmp(start, "UndefineMacro", 13) == 0) || Macros.empty())
+      (word.size() == 13 && strncasecmp(start, "UndefineMacro", 13) == 0) ||
+      (Macros.empty() && !Statements.WithActive))
     return start;
   const char* end = FindStatementEnd(start);
   std::string out;

@@ -103,6 +103,12 @@ def test_standby_macro_block():
         expect_equal(s.read_until("OUTPUT\tCOMPLETE"),
                      ["ERROR\tSYNTAX\t7", "MESSAGE\tDivision by 0 forbidden.", "MACRO\t2\t3",
                       "x = 1", "y = 7 / 0", "z = 3", "MACRO\tCOMPLETE", "OUTPUT\tCOMPLETE"], "error block")
+        # The same pass puts the With expression before each field access (the
+        # division fails first, whatever field accesses compile to).
+        s.send("SOURCE", write(d, "w.mw", "With a\\b\nx = 7 / 0 + \\c + f(\\d) + y\\e\nEndWith\n"))
+        s.send("COMPILE")
+        block = s.read_until("OUTPUT\tCOMPLETE")
+        check("x = 7 / 0 + a\\b\\c + f(a\\b\\d) + y\\e" in block, block)
         expect_equal(s.end(), 0, "standby status")
 
 
