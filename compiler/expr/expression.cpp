@@ -280,6 +280,7 @@ Operand ParseOperandFromToken() {
   if (Tokens.TokenOperator != '.' && !Tokens.TokenDollar) return VariableOperand(word, TypeNone);
   std::string name = word;   // the suffix is read as a token of its own
   int type = ReadTypeSuffix();
+  if (Tokens.TokenOperator == '(' && IsLibraryCommandName(name)) return SetError(1), o;   // Len.l(...)
   return VariableOperand(name, type);
 }
 

@@ -62,6 +62,7 @@ ERROR_CASES = [
     ("a$ = Chr($D800)", "Error: Line 1 - Invalid value for Chr(), should be between 0 and $D7FF or between $E000 and $FFFF."),
     ("a$ = Chr($10000)", "Error: Line 1 - Invalid value for Chr(), should be between 0 and $D7FF"),
     ('x = Mid("abc", 1)', "Error: Line 1 - Trying to write a string into a numerical variable."),
+    ('x = Len.l("a")', "Error: Line 1 - Syntax error."),
     # The rightmost wrong argument is reported.
     ('a$ = Left(1, "x")', "Error: Line 1 - Bad parameter type, number expected instead of string."),
     ("x = Items(a)", "Error: Line 1 - Bad parameter type: an array is expected."),
