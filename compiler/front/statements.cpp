@@ -545,6 +545,7 @@ void CheckProgramEnd() {
   SourcePosition.CurrentLine = Reader.CurrentLine > 0 ? Reader.CurrentLine - 1 : 0;
   SourceCursor = nullptr;
   CheckDirectivesClosed();
+  if (Statements.InMacroDefinition) SetCompileErrorFormattedAlways(177, {"EndMacro"});
   if (ErrorPending()) return;
   if (const char* missing = MissingBlockEnd()) {
     if (*missing) return SetCompileErrorFormattedAlways(177, {missing});
