@@ -15,8 +15,8 @@
 
 namespace {
 
-// Return bits of a command's flags besides the string one.
-constexpr uint32_t ReturnsFloat = 0x20, ReturnsDouble = 0x8000000, ReturnsQuad = 0x20000000;
+// Floating return bits of a command's flags; every other result is an 8-byte integer.
+constexpr uint32_t ReturnsFloat = 0x20, ReturnsDouble = 0x8000000;
 
 // Where a written argument starts, and where the call ends, as tokenizer states.
 struct SourceMark {
@@ -141,7 +141,7 @@ void SetResultType(const LibraryCommand& command, ExpressionResult& result) {
   if (flags & CommandReturnsString) result.TypeFlags = FlagStringOp;
   else if (flags & ReturnsDouble) result.TypeFlags = FlagFloat | FlagDouble;
   else if (flags & ReturnsFloat) result.TypeFlags = FlagFloat;
-  else if (flags & ReturnsQuad) result.TypeFlags = FlagWide;
+  else result.TypeFlags = FlagWide;
 }
 
 // Chr() of a constant becomes a string literal; false when the argument is not
