@@ -2,11 +2,10 @@
 # procedures and modules, as rows of source to the main code's JavaScript or to
 # the console error, and programs run under Node.js.
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from front_test import NODE, STUB, compile_source, main_code  # noqa: E402
+from front_test import compile_source, expect_outputs, main_code  # noqa: E402
 from mwtest import check, expect_equal, run, scratch, write  # noqa: E402
 from standby import Standby  # noqa: E402
 
@@ -202,19 +201,6 @@ def expect_rows(rows):
             else:
                 expect_equal((code, out), (0, ""), f"compile of {source!r}")
                 expect_equal(main_code(script), expected + "\n" if expected else "", f"code of {source!r}")
-
-
-def expect_outputs(rows):
-    """Each row's program, run under Node.js, prints the expected line."""
-    if not NODE:
-        return
-    with scratch() as d:
-        for source, expected in rows:
-            code, out, script = compile_source(source, d)
-            expect_equal((code, out), (0, ""), f"compile of {source!r}")
-            program = STUB + script + "\nMallowLaunch();\n"
-            result = subprocess.run([NODE, "-e", program], capture_output=True, text=True, timeout=30)
-            expect_equal(result.stdout.strip(), expected, f"output of {source!r} ({result.stderr})")
 
 
 def test_constant_rows():

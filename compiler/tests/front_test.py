@@ -212,16 +212,21 @@ RUN_CASES = [
 ]
 
 
-def test_programs_run_under_node():
+def expect_outputs(rows):
+    """Each row's program, run under Node.js with the stub runtime, prints the expected line."""
     if not NODE:
         return
     with scratch() as d:
-        for source, expected in RUN_CASES:
+        for source, expected in rows:
             code, out, script = compile_source(source, d)
             expect_equal((code, out), (0, ""), f"compile of {source!r}")
             program = STUB + script + "\nMallowLaunch();\n"
             result = subprocess.run([NODE, "-e", program], capture_output=True, text=True, timeout=30)
             expect_equal(result.stdout.strip(), expected, f"output of {source!r} ({result.stderr})")
+
+
+def test_programs_run_under_node():
+    expect_outputs(RUN_CASES)
 
 
 def test_includes_and_their_errors():
