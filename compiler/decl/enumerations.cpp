@@ -26,6 +26,8 @@ bool RuntimeBlock = false;                  // the open block began with Runtime
 std::unordered_map<std::string, EnumerationRecord, CaseBlindHash, CaseBlindEqual> Enumerations;
 EnumerationRecord DefaultRecord;            // unnamed blocks
 EnumerationRecord* Current = nullptr;       // the open block's record
+bool SwitchedModule = false;                // the block named `M::Name`: runs in M
+ModuleScope ScopeBefore{};                  // restored at the block's end when switched
 
 void PublishNextValue() { SetBuiltinInteger("TQ_Compiler_EnumerationValue", Current->NextValue); }
 
@@ -54,6 +56,8 @@ void ReadStartAndStep() {
 
 void EndEnumeration() {
   Current = nullptr;
+  if (SwitchedModule) RestoreModuleScope(ScopeBefore);
+  SwitchedModule = false;
   SkipBlanks();
   ReadOperator();
 }
@@ -91,6 +95,14 @@ void BeginEnumeration(const char* arguments, bool binary, bool runtime) {
   if (IsIdentifierStart(*SourceCursor)) {
     std::string name = ReadIdentifier();
     if (IsOperatorWord(name)) return SetError(1);
+    ModuleRecord* prefixed = nullptr;
+    if (SourceCursor[0] == ':' && SourceCursor[1] == ':') {
+      SourceCursor += 2;
+      if (!ResolveModulePrefix(name)) return;
+      prefixed = PendingModule();
+      name = ReadIdentifier();
+      if (name.empty()) return SetError(1);
+    }
     EnumerationRecord* existing = FindInScope(
         name, [](const std::string& key) {
           auto found = Enumerations.find(key);
@@ -98,6 +110,7 @@ void BeginEnumeration(const char* arguments, bool binary, bool runtime) {
         },
         [](EnumerationRecord* e) { return e->Public; }, 280, name);
     if (ErrorPending()) return;
+    if (prefixed) ScopeBefore = EnterModuleScope(prefixed), SwitchedModule = true;
     bool existed = existing != nullptr;
     DefaultRecord.Public = InDeclareModule();
     Current = existed ? existing : &Enumerations.emplace(DeclarationKey(name), DefaultRecord).first->second;
@@ -126,4 +139,5 @@ void CheckEnumerationsClosed() {
 void ResetEnumerations() {
   Enumerations.clear();
   Current = nullptr;
+  SwitchedModule = false;
 }

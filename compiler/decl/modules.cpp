@@ -67,6 +67,21 @@ bool InDeclareModule() { return Current && Declaring; }
 std::string DeclarationKey(const std::string& name) { return Current ? Current->Name + "::" + name : name; }
 std::string ScriptPrefix() { return Current ? LowerCaseName(Current->Name) + "$" : ""; }
 bool PrefixPending() { return Pending != nullptr; }
+ModuleRecord* PendingModule() { return Pending; }
+
+ModuleScope EnterModuleScope(ModuleRecord* module) {
+  ModuleScope saved{Current, Declaring};
+  Current = module;
+  Declaring = true;
+  SetBuiltinText("TQ_Compiler_Module", module->Name);
+  return saved;
+}
+
+void RestoreModuleScope(const ModuleScope& saved) {
+  Current = saved.Module;
+  Declaring = saved.Declaring;
+  SetBuiltinText("TQ_Compiler_Module", Current ? Current->Name : "");
+}
 
 ModuleRecord* TakePendingModule() {
   ModuleRecord* m = Pending;

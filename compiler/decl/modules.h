@@ -28,6 +28,18 @@ std::string ScriptPrefix();
 // False after error 278.
 bool ResolveModulePrefix(const std::string& moduleName);
 bool PrefixPending();
+// The module named by the last `M::`, still pending; none when there is none.
+ModuleRecord* PendingModule();
+
+// A block that names an item of another module (`Enumeration M::Name`) is
+// compiled as if inside that module's DeclareModule; the scope it replaced is
+// handed back for the block's end.
+struct ModuleScope {
+  ModuleRecord* Module;   // the current module before the switch, maybe none
+  bool Declaring;         // whether it was inside DeclareModule
+};
+ModuleScope EnterModuleScope(ModuleRecord* module);
+void RestoreModuleScope(const ModuleScope& saved);
 
 // Lookup order of a name: the prefixed module's public items; the used modules'
 // public items (all of the current module's); then, outside modules, the main

@@ -151,6 +151,7 @@ PROCEDURE_ROWS = [
 MODULE_HEAD = "DeclareModule M\n #Pub = 1\n Global shown\n Declare P(a)\nEndDeclareModule\n"
 MODULE_BODY = "Module M\n #Own = 2\n Global hidden\n Procedure P(a)\n  ProcedureReturn a + #Pub\n EndProcedure\nEndModule\n"
 MODULE = MODULE_HEAD + MODULE_BODY
+KINDS = "DeclareModule M\n Enumeration Kinds : #A : #B : EndEnumeration\nEndDeclareModule\nModule M\nEndModule\n"
 MODULE_ROWS = [
     (MODULE + "x = M::#Pub + M::P(1)\nM::shown = 3", "v_x=(m$f_p(1)+1);\nm$g_shown=3;"),
     (MODULE + "UseModule M\nx = P(#Pub) + shown\nUseModule M\nUnuseModule M\ny = shown",
@@ -187,6 +188,13 @@ MODULE_ROWS = [
     ("#Pub = 1\n" + MODULE + "UseModule M\nx = #Pub", "v_x=1;"),
     ("Procedure P(a) : EndProcedure\n" + MODULE + "UseModule M", "Error: Line 14 - Module public item 'P()' already declared in global scope."),
     ("EndDeclareModule", "Error: Line 1 - 'EndDeclareModule' without 'DeclareModule'."),
+    (KINDS + "Enumeration M::Kinds : #C : EndEnumeration\nx = M::#C + #TQ_Compiler_EnumerationValue",
+     "v_x=5;"),                                           # continues in M, and only there:
+    (KINDS + "Enumeration M::Kinds : #C : EndEnumeration\nx = #C", "Error: Line 7 - Constant not found: #C."),
+    (KINDS + "Enumeration M::Kinds 5", "Error: Line 6 - Enumeration 'Kinds' already declared: initial attributes can't be modified."),
+    ("DeclareModule M\nEndDeclareModule\nModule M\n Enumeration Own : #A : EndEnumeration\nEndModule\n"
+     "Enumeration M::Own : #B : EndEnumeration", "Error: Line 6 - Module item 'Own' is not declared as public."),
+    ("Enumeration Q::Kinds", "Error: Line 1 - Module not found: Q."),
     ("DeclareModule M\nx = 1", "Error: Line 2 - The following end condition keyword is missing: EndDeclareModule."),
 ]
 
