@@ -164,7 +164,7 @@ void CompileRuntime(const char* arguments) {
 // The DLL spellings: not inside a module.
 void CompileDllProcedureHead(const char* arguments, bool stringReturn, bool declareOnly) {
   if (CurrentModule()) return SetError(299);
-  CompileProcedureHead(arguments, stringReturn, declareOnly);
+  CompileProcedureHead(arguments, stringReturn, declareOnly, true);
 }
 
 struct DeclarationRow {

@@ -38,6 +38,7 @@ struct ProcedureRecord {
   std::vector<Parameter> Parameters;
   int OptionalCount = 0;
   bool Declared = false;      // Declare seen, body still missing
+  bool Dll = false;           // a DLL spelling (ProcedureDLL, DeclareCDLL, ...)
   int UseCount = 0;
   std::string Header, Body;   // the function text once EndProcedure is read
 };
@@ -177,6 +178,7 @@ ProcedureRecord* Register(std::unique_ptr<ProcedureRecord> head, bool declareOnl
   ProcedureRecord* existing = Find(head->Name);
   if (existing && !existing->Declared) return SetCompileErrorFormatted(83, {head->Name}), nullptr;
   if (existing) {
+    if (existing->Dll != head->Dll) return SetError(345), nullptr;
     if (!SameParameters(*existing, *head)) return SetError(118), nullptr;
     if (!declareOnly) {
       head->UseCount = existing->UseCount;
@@ -271,12 +273,13 @@ void WriteRuntimeProcedures() {
     if (p->Runtime) EmitLine("mallow_Runtime_AddProcedure(\"", p->Key, "()\", \"", ScriptNameOf(*p), "\");");
 }
 
-void CompileProcedureHead(const char* arguments, bool stringReturn, bool declareOnly) {
+void CompileProcedureHead(const char* arguments, bool stringReturn, bool declareOnly, bool dll) {
   if (Open || InsideProcedure()) return SetError(35);
   if (!declareOnly && MissingBlockEnd()) return SetError(113);
   if (!declareOnly && InDeclareModule()) return SetError(296);
   SourceCursor = arguments;
   std::unique_ptr<ProcedureRecord> head = ParseHead(stringReturn);
+  if (head) head->Dll = dll;
   ProcedureRecord* record = head ? Register(std::move(head), declareOnly) : nullptr;
   if (declareOnly || !record) {
     EndProcedureVariables();

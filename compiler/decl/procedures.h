@@ -6,7 +6,8 @@
 #include "expr/expression.h"
 
 // Statements; `arguments` is the text after the keyword.
-void CompileProcedureHead(const char* arguments, bool stringReturn, bool declareOnly);
+// `dll` for the DLL spellings, which a declaration and its body must share.
+void CompileProcedureHead(const char* arguments, bool stringReturn, bool declareOnly, bool dll = false);
 void CompileEndProcedure();
 void CompileProcedureReturn(const char* arguments);
 
