@@ -5,6 +5,7 @@
 #include "base/files.h"
 #include "base/options.h"
 #include "base/protocol.h"
+#include "decl/constants.h"
 #include "emit/output.h"
 #include "front/debugstatements.h"
 #include "front/macros.h"
@@ -161,6 +162,18 @@ void CountLines(int physicalLines) {
   }
 }
 
+// The file constants describe the file being read; after an include they
+// describe the includer again.
+void PublishFileConstants() {
+  const std::string& file = Reader.CurrentFileName;
+  SetBuiltinText("TQ_Compiler_File", file);
+  SetBuiltinText("TQ_Compiler_FilePath", PathPart(file));
+  SetBuiltinText("TQ_Compiler_Filename", FilePart(file));
+  SetBuiltinText("TQ_Compiler_Home", HomeDirectory);
+  SetBuiltinInteger("TQ_Compiler_IsIncludeFile", Reader.IncludeDepth > 0);
+  SetBuiltinInteger("TQ_Compiler_IsMainFile", Reader.IncludeDepth == 0);
+}
+
 }  // namespace
 
 size_t StripIdeFooter(char* text, size_t length) {
@@ -193,6 +206,7 @@ void CompileSourceFile(std::string& source, const std::string& name, bool isIncl
                                      : JoinPath("", Options.SourceAlias.empty() ? Options.SourceFile
                                                                                 : Options.SourceAlias);
   if (!isInclude && IsRegularFile(Reader.CurrentFileName)) MarkFileIncluded(Reader.CurrentFileName);
+  PublishFileConstants();
   Reader.CurrentLine = 0;
   SourcePosition.CurrentLine = 0;
   int savedContinuations = SourcePosition.ContinuationCount;
@@ -238,6 +252,7 @@ void IncludeSourceFile(const std::string& path) {
   size_t longest = Reader.LongestLine;
   Reader = saved;
   Reader.TotalLines = totalLines, Reader.IncludeCount = includeCount, Reader.LongestLine = longest;
+  PublishFileConstants();
   SourcePosition = savedPosition;
   SourceCursor = savedCursor;
   Tokens.StatementEnded = savedEnded;

@@ -2,10 +2,11 @@
 # procedures and modules, as rows of source to the main code's JavaScript or to
 # the console error, and programs run under Node.js.
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from front_test import compile_source, expect_outputs, main_code  # noqa: E402
+from front_test import NODE, STUB, compile_source, expect_outputs, main_code  # noqa: E402
 from mwtest import check, expect_equal, run, scratch, write  # noqa: E402
 from standby import Standby  # noqa: E402
 
@@ -401,6 +402,28 @@ RUN_CASES = [
 
 def test_programs_run_under_node():
     expect_outputs(RUN_CASES)
+
+
+def test_file_constants_follow_includes():
+    """The file constants name the file being read, and the includer again once an include ends."""
+    if not NODE:
+        return
+    describe = ('#TQ_Compiler_File + "|" + #TQ_Compiler_FilePath + "|" + #TQ_Compiler_Filename + "|" + '
+                '#TQ_Compiler_IsMainFile + #TQ_Compiler_IsIncludeFile')
+    with scratch() as d:
+        write(d, "inc/deep.mwi", f"d$ = {describe}\n")
+        write(d, "inc/a.mwi", f'IncludeFile "deep.mwi"\na$ = {describe}\n')
+        code, out, script = compile_source(
+            f'IncludeFile "inc/a.mwi"\nm$ = {describe}\nh$ = #TQ_Compiler_Home\n'
+            "! console.log([v_d, v_a, v_m, v_h].join('\\n'))", d)
+        expect_equal((code, out), (0, ""), "compile")
+        result = subprocess.run([NODE, "-e", STUB + script + "\nMallowLaunch();\n"],
+                                capture_output=True, text=True, timeout=30)
+        home, top = os.path.join(os.environ["MALLOWSCRIPT_HOME"], ""), os.path.join(d, "")
+        inc = os.path.join(top, "inc", "")
+        expect_equal(result.stdout.split("\n")[:4],
+                     [f"{inc}deep.mwi|{inc}|deep.mwi|01", f"{inc}a.mwi|{inc}|a.mwi|01", f"{top}t.mw|{top}|t.mw|10", home],
+                     f"file constants ({result.stderr})")
 
 
 if __name__ == "__main__":
