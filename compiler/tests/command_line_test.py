@@ -6,7 +6,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from mwtest import check, expect_equal, run, scratch, write, BASE_LIBRARY_CODE, HOME  # noqa: E402
+from mwtest import BASE_LIBRARY_CODE, HOME, check, expect_equal, run, run_tests, scratch, write  # noqa: E402
 
 VERSION = "Mallowscript 3.10 (Linux - x64)\n"
 HINT = "\n'mwcompiler -h' for quick help.\n"
@@ -170,7 +170,4 @@ def test_catalog_replaces_messages():
 
 
 if __name__ == "__main__":
-    for name, test in list(globals().items()):
-        if name.startswith("test_"):
-            test()
-    print("ok")
+    run_tests(globals())

@@ -6,8 +6,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from front_test import NODE, STUB, compile_source, expect_outputs, main_code  # noqa: E402
-from mwtest import check, expect_equal, run, scratch, write  # noqa: E402
+from front_test import (NODE, STUB, compile_source, expect_code_rows, expect_error_rows,  # noqa: E402
+                        expect_outputs, main_code)
+from mwtest import check, expect_equal, run, run_tests, scratch, write  # noqa: E402
 from standby import Standby  # noqa: E402
 
 # Source -> the statements' JavaScript (the variables' declarations left out).
@@ -206,15 +207,9 @@ MODULE_ROWS = [
 
 
 def expect_rows(rows):
-    """Each row's source gives its JavaScript, or the console error it starts with."""
-    with scratch() as d:
-        for source, expected in rows:
-            code, out, script = compile_source(source, d)
-            if expected.startswith("Error: "):
-                check(code == 1 and out.startswith(expected), f"{source!r}: expected {expected!r}, got {out!r}")
-            else:
-                expect_equal((code, out), (0, ""), f"compile of {source!r}")
-                expect_equal(main_code(script), expected + "\n" if expected else "", f"code of {source!r}")
+    """Rows whose text starts with "Error: " fail with that console error; the others compile to it."""
+    expect_error_rows([row for row in rows if row[1].startswith("Error: ")])
+    expect_code_rows([row for row in rows if not row[1].startswith("Error: ")])
 
 
 def test_constant_rows():
@@ -427,7 +422,4 @@ def test_file_constants_follow_includes():
 
 
 if __name__ == "__main__":
-    for name, test in list(globals().items()):
-        if name.startswith("test_"):
-            test()
-    print("ok")
+    run_tests(globals())

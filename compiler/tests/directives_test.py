@@ -6,7 +6,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from front_test import compile_source, expect_code_rows, expect_error_rows, main_code  # noqa: E402
-from mwtest import check, expect_equal, scratch, write  # noqa: E402
+from mwtest import check, expect_equal, run_tests, scratch, write  # noqa: E402
 from standby import Standby  # noqa: E402
 
 
@@ -125,7 +125,4 @@ def test_compiler_warning_on_console_and_in_standby():
 
 
 if __name__ == "__main__":
-    for name, test in list(globals().items()):
-        if name.startswith("test_"):
-            test()
-    print("ok")
+    run_tests(globals())

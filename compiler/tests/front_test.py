@@ -7,7 +7,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from mwtest import check, expect_equal, run, scratch, write  # noqa: E402
+from mwtest import check, expect_equal, run, run_tests, scratch, write  # noqa: E402
 from standby import Standby  # noqa: E402
 
 LAUNCH = "//\nMallowLaunch = function() {\n mallow_InitFunctions();\n"
@@ -298,7 +298,4 @@ def test_preprocessed_and_commented_outputs():
 
 
 if __name__ == "__main__":
-    for name, test in list(globals().items()):
-        if name.startswith("test_"):
-            test()
-    print("ok")
+    run_tests(globals())

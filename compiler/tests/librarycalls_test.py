@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from front_test import compile_source, main_code  # noqa: E402
-from mwtest import HOME, check, expect_equal, run, scratch, write  # noqa: E402
+from mwtest import HOME, check, expect_equal, run, run_tests, scratch, write  # noqa: E402
 
 PACKER = sys.argv[1]
 
@@ -196,7 +196,4 @@ def test_program_runs_under_node():
                      ["Hello World;11;HELLO|World;8;Hell0 W0rld!;12;3;1.50 -7 FF"], f"output: {ran.stderr}")
 
 
-for name, test in list(globals().items()):
-    if name.startswith("test_"):
-        test()
-print("ok")
+run_tests(globals())

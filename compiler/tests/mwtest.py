@@ -40,3 +40,11 @@ def check(condition, message):
 def expect_equal(actual, expected, what):
     if actual != expected:
         raise AssertionError(f"{what}:\n--- expected\n{expected!r}\n--- actual\n{actual!r}")
+
+
+def run_tests(namespace):
+    """Runs every test_ function of a test script, in order, and prints "ok"."""
+    for name, test in list(namespace.items()):
+        if name.startswith("test_"):
+            test()
+    print("ok")

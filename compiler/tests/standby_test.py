@@ -5,7 +5,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from mwtest import check, expect_equal, scratch, write  # noqa: E402
+from mwtest import check, expect_equal, run_tests, scratch, write  # noqa: E402
 from standby import Standby  # noqa: E402
 
 STARTING = "STARTING\t3.10\tMallowscript 3.10 (Linux - x64)"
@@ -123,7 +123,4 @@ def test_missing_installation_start_error():
 
 
 if __name__ == "__main__":
-    for name, test in list(globals().items()):
-        if name.startswith("test_"):
-            test()
-    print("ok")
+    run_tests(globals())
