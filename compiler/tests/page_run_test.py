@@ -3,45 +3,14 @@
 folder served on loopback by mwmongoose, the page loaded in headless Chromium,
 and the messages the page passes to window.mallowDebug compared with the
 expected ones. Argument: the node_modules folder holding playwright-core."""
-import json
 import os
-import socket
-import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from mwtest import HOME, check, expect_equal, run, scratch, write  # noqa: E402
+from browser import debug_texts, load_pages  # noqa: E402
+from mwtest import check, expect_equal, run, scratch, write  # noqa: E402
 
 MODULES = sys.argv[1]
-SERVER = os.path.join(HOME, "compilers", "mwmongoose")
-CHROMIUM = "/usr/bin/chromium"
-
-# Loads one page, collects the messages until the program's last line "END".
-BROWSER_SCRIPT = r"""
-const { chromium } = require('playwright-core');
-(async () => {
-  const browser = await chromium.launch({ executablePath: process.argv[2], args: ['--disable-gpu',
-    '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'] });
-  const page = await browser.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(String(error)));
-  await page.addInitScript(() => {
-    window.mallowMessages = [];
-    window.mallowDebug = (message) => { window.mallowMessages.push(JSON.parse(JSON.stringify(message))); return ''; };
-  });
-  await page.goto(process.argv[3]);
-  try {
-    await page.waitForFunction(() => window.mallowMessages.some((m) => m.text === 'END' || m.command === 8), null,
-                               { timeout: 20000 });
-  } catch (error) {
-    problems.push('no END message');
-  }
-  const messages = await page.evaluate(() => window.mallowMessages);
-  console.log(JSON.stringify({ messages, problems }));
-  await browser.close();
-})();
-"""
 
 # Programs the compiler compiles today, with the debug lines each must print.
 PROGRAMS = [
@@ -78,52 +47,21 @@ FAILING = 'x = 1\n! mallowLine = 5; mallow.debug.Print("before");\n! missingFunc
 
 
 
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-def serve(folder):
-    port = free_port()
-    line = f' -listening_ports 127.0.0.1:{port} -document_root "{folder}/" -mallowscript_root "{HOME.rstrip("/")}"'
-    server = subprocess.Popen([SERVER, line], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    server.stdout.readline()
-    return server, port
-
-
-def load_page(folder, page):
-    server, port = serve(folder)
-    try:
-        script = os.path.join(folder, "browser.js")
-        write(folder, "browser.js", BROWSER_SCRIPT)
-        result = subprocess.run(["node", script, CHROMIUM, f"http://127.0.0.1:{port}/{page}"],
-                                capture_output=True, text=True, timeout=90,
-                                env=dict(os.environ, NODE_PATH=MODULES))
-        check(result.returncode == 0, result.stderr)
-        return json.loads(result.stdout.strip().splitlines()[-1])
-    finally:
-        server.terminate()
-        server.wait(10)
-
-
 def main():
     with scratch() as folder:
         for name, source, expected in PROGRAMS:
             write(folder, name + ".mw", source + '! mallow.debug.Print("END");\n')
             code, out = run([name + ".mw", "-d", "-q", "-o", name + ".html", "-js", name + ".js"], cwd=folder)
             expect_equal(code, 0, f"{name}: {out}")
-        for name, _, expected in PROGRAMS:
-            started = time.time()
-            result = load_page(folder, name + ".html")
+        pages = [name + ".html" for name, _, _ in PROGRAMS]
+        for (name, _, expected), result in zip(PROGRAMS, load_pages(folder, pages, MODULES)):
             expect_equal(result["problems"], [], f"{name}: page errors")
-            texts = [m["text"] for m in result["messages"] if m.get("command") == 5]
-            expect_equal(texts, expected + ["END"], f"{name}: debug lines")
-            print(f"ok {name} ({time.time() - started:.1f}s)")
+            expect_equal(debug_texts(result), expected + ["END"], f"{name}: debug lines")
+            print(f"ok {name}")
         write(folder, "failing.mw", FAILING)
         code, out = run(["failing.mw", "-d", "-q", "-o", "failing.html", "-js", "failing.js"], cwd=folder)
         expect_equal(code, 0, out)
-        result = load_page(folder, "failing.html")
+        result, = load_pages(folder, ["failing.html"], MODULES)
         start, *rest = result["messages"]
         expect_equal((start["command"], start["filename"], start["includes"]), (0, "failing.mw", []), "start report")
         check(start["sourcePath"].endswith("/failing.mw"), start)

@@ -74,3 +74,4 @@ add_test(NAME compiler_runtime_js
 mallow_script_test(compiler_libraries tests/libraries_test.py $<TARGET_FILE:mwlibpack>)
 # The browser client is installed with the GUI libraries' tests (test_playwright).
 mallow_script_test(compiler_page_run tests/page_run_test.py ${CMAKE_BINARY_DIR}/npm/playwright/node_modules)
+mallow_script_test(compiler_programs tests/programs_test.py ${CMAKE_BINARY_DIR}/npm/playwright/node_modules)
