@@ -29,6 +29,16 @@ EnumerationRecord* Current = nullptr;       // the open block's record
 bool SwitchedModule = false;                // the block named `M::Name`: runs in M
 ModuleScope ScopeBefore{};                  // restored at the block's end when switched
 
+// The named enumeration by the scope rule, none when there is none.
+EnumerationRecord* FindEnumeration(const std::string& name) {
+  return FindInScope(
+      name, [](const std::string& key) {
+        auto found = Enumerations.find(key);
+        return found == Enumerations.end() ? nullptr : &found->second;
+      },
+      [](EnumerationRecord* e) { return e->Public; }, 280, name);
+}
+
 void PublishNextValue() { SetBuiltinInteger("TQ_Compiler_EnumerationValue", Current->NextValue); }
 
 // An integer constant expression from the cursor; error `code` when it is none.
@@ -103,12 +113,7 @@ void BeginEnumeration(const char* arguments, bool binary, bool runtime) {
       name = ReadIdentifier();
       if (name.empty()) return SetError(1);
     }
-    EnumerationRecord* existing = FindInScope(
-        name, [](const std::string& key) {
-          auto found = Enumerations.find(key);
-          return found == Enumerations.end() ? nullptr : &found->second;
-        },
-        [](EnumerationRecord* e) { return e->Public; }, 280, name);
+    EnumerationRecord* existing = FindEnumeration(name);
     if (ErrorPending()) return;
     if (prefixed) ScopeBefore = EnterModuleScope(prefixed), SwitchedModule = true;
     bool existed = existing != nullptr;
@@ -135,6 +140,8 @@ void CompileEnumerationLine() {
 void CheckEnumerationsClosed() {
   if (Current && !ErrorPending()) SetCompileErrorFormattedAlways(177, {"EndEnumeration"});
 }
+
+bool IsEnumerationName(const std::string& name) { return FindEnumeration(name) != nullptr; }
 
 void ResetEnumerations() {
   Enumerations.clear();

@@ -2,6 +2,7 @@
 // (by a step, or doubling for binary ones). A named enumeration continues where
 // its last block stopped.
 #pragma once
+#include <string>
 
 // True while an Enumeration block is open: its lines go to CompileEnumerationLine.
 bool EnumerationOpen();
@@ -12,4 +13,6 @@ void BeginEnumeration(const char* arguments, bool binary, bool runtime = false);
 void CompileEnumerationLine();
 // An enumeration still open at the end of the program is an error.
 void CheckEnumerationsClosed();
+// A named enumeration the current scope sees (module prefix and used modules applied).
+bool IsEnumerationName(const std::string& name);
 void ResetEnumerations();

@@ -67,6 +67,7 @@ bool InDeclareModule() { return Current && Declaring; }
 std::string DeclarationKey(const std::string& name) { return Current ? Current->Name + "::" + name : name; }
 std::string ScriptPrefix() { return Current ? LowerCaseName(Current->Name) + "$" : ""; }
 bool PrefixPending() { return Pending != nullptr; }
+bool IsModuleName(const std::string& name) { return FindModule(name) != nullptr; }
 ModuleRecord* PendingModule() { return Pending; }
 
 ModuleScope EnterModuleScope(ModuleRecord* module) {

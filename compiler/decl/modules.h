@@ -28,6 +28,8 @@ std::string ScriptPrefix();
 // False after error 278.
 bool ResolveModulePrefix(const std::string& moduleName);
 bool PrefixPending();
+// A module of the name is declared (letter case ignored).
+bool IsModuleName(const std::string& name);
 // The module named by the last `M::`, still pending; none when there is none.
 ModuleRecord* PendingModule();
 

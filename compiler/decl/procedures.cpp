@@ -320,6 +320,7 @@ void CompileProcedureReturn(const char* arguments) {
 }
 
 bool IsProcedureName(const std::string& name) { return PrefixPending() || Find(name) != nullptr; }
+bool IsProcedureDeclared(const std::string& name) { return Find(name) != nullptr; }
 
 ExpressionResult ProcedureCallOperand(const std::string& name) {
   ExpressionResult result;

@@ -17,8 +17,11 @@ extern bool RuntimeHeadPending;
 bool MarkProcedureRuntime(const std::string& name);
 void WriteRuntimeProcedures();
 
-// True when a procedure of the name is visible.
+// True when a procedure of the name is visible (or a module prefix is pending,
+// so that the call reports what the prefix misses).
 bool IsProcedureName(const std::string& name);
+// True only when a procedure of the name is visible.
+bool IsProcedureDeclared(const std::string& name);
 // The call of the named procedure; the tokenizer has just read `name(`.
 ExpressionResult ProcedureCallOperand(const std::string& name);
 

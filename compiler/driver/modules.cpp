@@ -12,6 +12,7 @@
 #include "decl/procedures.h"
 #include "decl/variables.h"
 #include "emit/literals.h"
+#include "expr/compiletime.h"
 #include "expr/expression.h"
 #include "emit/output.h"
 #include "emit/script.h"
@@ -29,6 +30,7 @@ void InitAllModules() {
   ResetSourceReader();
   ResetStringLiterals();
   InitLibraryModules();
+  RegisterCompileTimeFunctions();   // into the command table just created
   ResetMacros();   // takes in the resident macros just loaded
 }
 
@@ -47,6 +49,7 @@ void ResetAllModules() {
   ResetParserState();
   ResetAppPlugins();
   ResetLibraryModules();   // keeps the loaded descriptors, residents and imports
+  ResetCompileTimeFunctions();
   ResetSourceReader();   // also empties the include-once registry
   SourceText.clear();
   ClearPendingError();

@@ -11,6 +11,7 @@
 #include "decl/variables.h"
 #include "emit/literals.h"
 #include "emit/output.h"
+#include "expr/compiletime.h"
 #include "expr/librarycalls.h"
 #include "expr/numbers.h"
 #include "front/tokenizer.h"
@@ -130,7 +131,7 @@ Operand ParseConcatenation(Operand left) {
       flushLiteral(pending);
       if (right.IsPendingLiteral) pending = right;
       else chain += (chain.empty() ? "" : "+") + right.Text, pending = Operand();
-    } else if (right.Kind == KindConstant) {
+    } else if (right.Kind == KindConstant && !(right.TypeFlags & FlagCompileTime)) {
       std::string text = NumberAsLiteralText(right);
       if (pending.IsPendingLiteral) pending.LiteralText += text;
       else pending.IsPendingLiteral = true, pending.LiteralText = text, pending.Kind = KindString;
@@ -275,12 +276,14 @@ Operand ParseOperandFromToken() {
     ParseNumericLiteral(10, o);
     return o;
   }
+  if (Tokens.TokenOperator == '(' && IsCompileTimeFunctionName(word)) return CompileTimeFunction(word);
   if (Tokens.TokenOperator == '(' && IsLibraryCommandName(word)) return LibraryCallOperand(word);
   if (Tokens.TokenOperator == '(') return ProcedureCallOperand(word);
   if (Tokens.TokenOperator != '.' && !Tokens.TokenDollar) return VariableOperand(word, TypeNone);
   std::string name = word;   // the suffix is read as a token of its own
   int type = ReadTypeSuffix();
-  if (Tokens.TokenOperator == '(' && IsLibraryCommandName(name)) return SetError(1), o;   // Len.l(...)
+  if (Tokens.TokenOperator == '(' && (IsLibraryCommandName(name) || IsCompileTimeFunctionName(name)))
+    return SetError(1), o;   // Len.l(...)
   return VariableOperand(name, type);
 }
 

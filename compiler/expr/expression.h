@@ -10,7 +10,8 @@ enum OperandKind : int { KindNone = 0, KindVariable = 10, KindConstant = 20, Kin
 // Type marks of an operand (TypeFlags).
 constexpr uint32_t FlagLiteral = 0x1, FlagPointer = 0x2, FlagStringOp = 0x4, FlagFloat = 0x40,
                    FlagComparison = 0x400, FlagUnsigned = 0x4000, FlagDouble = 0x8000,
-                   FlagWide = 0x20000, FlagLogical = 0x80000;
+                   FlagWide = 0x20000, FlagLogical = 0x80000,
+                   FlagCompileTime = 0x400000;   // the value of a compile-time function
 
 // Arithmetic of the expression being compiled.
 enum NumericClass : int { ClassInteger = 0, ClassFloat = 4, ClassDouble = 12, ClassWide = 32 };

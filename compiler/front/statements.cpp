@@ -10,6 +10,7 @@
 #include "decl/procedures.h"
 #include "decl/enumerations.h"
 #include "decl/modules.h"
+#include "expr/compiletime.h"
 #include "expr/expression.h"
 #include "expr/librarycalls.h"
 #include "front/debugstatements.h"
@@ -389,6 +390,7 @@ constexpr StatementRow StatementTable[] = {
     {"DebugLevel", [] { CompileDebugLevel(AfterFirstWord); }, false},
     {"CallDebugger", CompileCallDebugger, false},
     {"Macro", CompileMacro, false}, {"UndefineMacro", CompileUndefineMacro, false},
+    {"Swap", [] { CompileSwap(AfterFirstWord); }, false},
 };
 
 // Lower-case first letters of the statement words: most names skip the search.
@@ -460,6 +462,7 @@ void CompileOrdinaryStatement(const char* statementStart) {
     ReadToken();
     op = Tokens.TokenOperator;
   }
+  if (op == '(' && IsCompileTimeFunctionName(Tokens.TokenText)) return CompileCompileTimeStatement(Tokens.TokenText);
   if (op == '(' && IsLibraryCommandName(Tokens.TokenText)) return CompileLibraryCallStatement(Tokens.TokenText);
   if (op == '(' && IsProcedureName(Tokens.TokenText)) {
     ExpressionResult call = ProcedureCallOperand(Tokens.TokenText);

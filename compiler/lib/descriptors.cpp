@@ -28,6 +28,7 @@ std::unordered_map<std::string, LibraryCommand*> CommandMap;  // lower-case name
 std::vector<std::string> LoadedLibraryFiles, LoadedImportFiles, LoadedResidentFiles;
 std::list<LibraryRecord*> UsedLibraryList;        // per compilation
 std::vector<LibraryRecord*> UsedLibraryCopy;      // the same, for readers
+LibraryRecord InternalLibrary;                    // owner of the compile-time functions
 
 // A compressed library larger than this is taken for a damaged header.
 constexpr uint32_t MaxUnpackedSize = 64u << 20;
@@ -197,16 +198,20 @@ void InitCommandTable() {
   CommandStore.clear();
   Commands.clear();
   CommandMap.clear();
+  InternalLibrary = LibraryRecord();
+  InternalLibrary.Name = "Internal";
   ResetLibraryUse();
 }
 
-void RegisterCompileTimeFunction(const std::string& name) {
+void RegisterCompileTimeFunction(const std::string& name, const std::string& help, int argumentCount) {
   LibraryCommand& command = CommandStore.emplace_back();
   command.Name = name;
+  command.HelpText = help;
+  command.ParameterCount = argumentCount;
   command.Flags = CommandCompileTime;
   command.UseCount = -1;
-  Commands.push_back(&command);
-  CommandMap[Lower(name)] = &command;
+  command.Owner = &InternalLibrary;
+  InsertCommand(&command, 0);
 }
 
 void LoadLibraryFile(const std::string& path) {
@@ -304,6 +309,7 @@ void DisableLibrary(const std::string& name) {
 
 void ResetLibraryUse() {
   for (LibraryRecord* library : LibraryPointers) library->Used = library->Disabled = false;
+  InternalLibrary.Used = false;
   for (LibraryCommand* command : Commands) {
     if (command->UseCount > 0) command->UseCount = 0;
     command->ExtraFlags &= ~uint32_t(0x80 | 0x100);

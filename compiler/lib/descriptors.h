@@ -24,7 +24,7 @@ struct LibraryCommand {
   std::string Name;                 // as stored; the script name is "mallow_" + Name
   std::string HelpText;             // the syntax line shown to the IDE
   int UseCount = 0;                 // per compilation; -1 for start-up and end commands
-  LibraryRecord* Owner = nullptr;   // none for the compile-time functions
+  LibraryRecord* Owner = nullptr;   // the "Internal" pseudo-library for the compile-time functions
   int ParameterCount = 0;
   uint32_t Flags = 0;               // as stored
   uint32_t ExtraFlags = 0;
@@ -52,8 +52,9 @@ struct LibraryRecord {
 // Start-up: the loaded-file lists, then the command table (emptied).
 void InitLibraryFolderLists();
 void InitCommandTable();
-// The compile-time functions enter the command list before any library command.
-void RegisterCompileTimeFunction(const std::string& name);
+// A compile-time function: a command of the "Internal" pseudo-library, which is
+// in no library list, so using it never loads a library. Placed in name order.
+void RegisterCompileTimeFunction(const std::string& name, const std::string& help, int argumentCount);
 
 // Reads one descriptor; error 96 / 279 / 307 / 95 as the file deserves.
 void LoadLibraryFile(const std::string& path);

@@ -111,6 +111,8 @@ ImportedFunction* FindImportedFunction(const std::string& name) {
   return found->second;
 }
 
+bool IsImportedFunctionName(const std::string& name) { return FunctionMap.count(Lower(name)) != 0; }
+
 std::vector<std::string> ImportListLines() {
   std::vector<std::string> lines;
   for (const ImportedFunction& f : Functions)
