@@ -154,17 +154,20 @@ bool HandleCompileCommand(const std::string& flagFields) {
   return ok;
 }
 
+bool ServeStandbyLine(const std::string& line) {
+  std::vector<std::string> fields = Fields(line);
+  if (fields[0] == "END") return false;
+  std::string value = fields.size() > 1 ? fields[1] : "";
+  if (fields[0] == "COMPILE") value = line.size() > 8 ? line.substr(8) : "";
+  for (const CommandRow& row : Commands)
+    if (fields[0] == row.Word) row.Run(value);
+  return true;
+}
+
 void RunStandbyLoop() {
   ResetCompileOptions();
   WriteProtocolLine("READY");
   std::string line;
-  while (ReadStandbyLine(line)) {
-    std::vector<std::string> fields = Fields(line);
-    if (fields[0] == "END") break;
-    std::string value = fields.size() > 1 ? fields[1] : "";
-    if (fields[0] == "COMPILE") value = line.size() > 8 ? line.substr(8) : "";
-    for (const CommandRow& row : Commands)
-      if (fields[0] == row.Word) row.Run(value);
-  }
+  while (ReadStandbyLine(line) && ServeStandbyLine(line)) {}
   std::exit(0);
 }

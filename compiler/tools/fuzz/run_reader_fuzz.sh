@@ -4,22 +4,14 @@
 #   compiler/tools/fuzz/run_reader_fuzz.sh [seconds] [build folder]
 set -euo pipefail
 seconds=${1:-60}
-top=$(cd "$(dirname "$0")/../../.." && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../../.." && pwd)
 build=${2:-$top/build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-sources=$(cd "$top/compiler" && ls base/*.cpp emit/*.cpp front/*.cpp expr/*.cpp decl/*.cpp lib/*.cpp app/*.cpp driver/*.cpp |
-          grep -v -E '_test\.cpp$|driver/main\.cpp$')
-objects=()
-for source in $sources; do
-  object="$work/$(echo "$source" | tr / _).o"
-  clang++ -std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined -I"$top/compiler" -I"$top" \
-    -c "$top/compiler/$source" -o "$object" &
-  objects+=("$object")
-done
-wait
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I"$top/compiler" \
-  "$top/compiler/tools/fuzz/reader_fuzz.cpp" "${objects[@]}" -lz -o "$work/reader_fuzz"
+source "$here/fuzz_build.sh"
+build_fuzz_objects "$top" "$work"
+link_fuzz_target "$top" "$work" reader_fuzz "$here/reader_fuzz.cpp"
 mkdir -p "$work/corpus"
 n=0
 for file in "$build"/install/libraries/*.mwl "$build"/install/residents/*.res; do

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Fuzzes the whole compile of one source and the standby loop with libFuzzer,
+# each for a fixed time (default 300 s), seeded with the test programs. The
+# corpus grows in <build>/fuzz-corpus; findings and logs go to <build>/fuzz-findings.
+#   compiler/tools/fuzz/run_source_fuzz.sh [seconds] [compile|standby|both] [build folder]
+# FUZZ_JOBS=n runs n processes per target (fork mode: the run goes on after a finding).
+# MWFUZZ_ECHO=1 makes a replay print every answer it checks.
+set -euo pipefail
+seconds=${1:-300}
+which=${2:-both}
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../../.." && pwd)
+build=$(cd "${3:-$top/build}" && pwd)
+jobs=${FUZZ_JOBS:-1}
+work=$build/fuzz-work   # kept: its binaries replay a finding (MALLOWSCRIPT_HOME set, file as argument)
+rm -rf "$work" && mkdir -p "$work"
+source "$here/fuzz_build.sh"
+build_fuzz_objects "$top" "$work"
+for target in compile standby; do
+  link_fuzz_target "$top" "$work" ${target}_fuzz "$here/${target}_fuzz.cpp" "$here/fuzz_session.cpp" \
+    "$here/answer_check.cpp"
+done
+python3 "$here/make_seeds.py" "$top" "$work/seeds"
+findings=$build/fuzz-findings
+mkdir -p "$findings"
+status=0
+for target in compile standby; do
+  [ "$which" = both ] || [ "$which" = "$target" ] || continue
+  dict=source.dict
+  [ "$target" = standby ] && dict=standby.dict
+  corpus=$build/fuzz-corpus/$target
+  mkdir -p "$corpus"
+  fork=()
+  [ "$jobs" -gt 1 ] && fork=(-fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+  echo "== $target: $seconds s, $jobs process(es)"
+  MALLOWSCRIPT_HOME=$build/install "$work/${target}_fuzz" "${fork[@]}" -max_total_time="$seconds" \
+    -timeout=10 -max_len=16384 -rss_limit_mb=4096 -print_final_stats=1 -dict="$work/seeds/$dict" \
+    -artifact_prefix="$findings/$target-" "$corpus" "$work/seeds/$target" </dev/null \
+    >"$findings/$target.log" 2>&1 || status=1
+  grep -E '^(#[0-9]+.*(INITED|DONE)|stat::number_of_executed_units|==== |SUMMARY)' "$findings/$target.log" | tail -8
+done
+if ls "$findings"/*-crash-* "$findings"/*-timeout-* "$findings"/*-leak-* "$findings"/*-oom-* >/dev/null 2>&1; then
+  echo "findings in $findings:" && ls "$findings" | grep -v '\.log$'
+  status=1
+fi
+exit $status
