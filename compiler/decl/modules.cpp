@@ -7,6 +7,7 @@
 #include "decl/names.h"
 #include "decl/procedures.h"
 #include "decl/variables.h"
+#include "front/datasections.h"
 #include "front/reader.h"
 #include "front/tokenizer.h"
 #include <algorithm>
@@ -143,6 +144,8 @@ void CompileEndModule(const char* arguments) {
   ReadOperator();
   if (!Current || Declaring) return SetError(275);
   CheckModuleDeclaredProcedures(Current->Name);
+  CheckLabelReferences();
+  WriteModuleLabelAliases();
   LeaveBlock();
 }
 

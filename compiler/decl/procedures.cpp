@@ -10,6 +10,7 @@
 #include "decl/variables.h"
 #include "emit/literals.h"
 #include "emit/output.h"
+#include "front/datasections.h"
 #include "front/keywords.h"
 #include "front/statements.h"
 #include "front/tokenizer.h"
@@ -65,13 +66,6 @@ std::string ScriptNameOf(const ProcedureRecord& p) {
   return prefix + "f_" + LowerCaseName(p.Name);
 }
 
-int ClassOf(int type) {
-  if (type == TypeDouble) return ClassDouble;
-  if (type == TypeFloat) return ClassFloat;
-  if (type == TypeQuad || type == TypeInteger) return ClassWide;
-  return ClassInteger;
-}
-
 // ".x" or "$" after a name; TypeNone when none is written, -1 after an error.
 int ReadSuffix() {
   if (*SourceCursor == '$') return ++SourceCursor, TypeString;
@@ -85,7 +79,7 @@ int ReadSuffix() {
 // The default value's script text, from a constant of the parameter's class.
 bool ReadDefault(Parameter& p) {
   ExpressionResult value;
-  if (!CompileExpression(ExprKeepLiteral, ClassOf(p.Type), value)) return false;
+  if (!CompileExpression(ExprKeepLiteral, ClassOfType(p.Type), value)) return false;
   bool isText = value.IsString() && value.IsPendingLiteral;
   if ((p.Type == TypeString) != isText || (!isText && value.Kind != KindConstant)) return SetError(1), false;
   p.HasDefault = true;
@@ -231,7 +225,7 @@ bool ReadArguments(const ProcedureRecord& p, std::string& list) {
       if (count >= p.Parameters.size()) return SetCompileErrorFormatted(52, {p.Name}), false;
       const Parameter& parameter = p.Parameters[count++];
       ExpressionResult value;
-      if (!CompileExpression(0, ClassOf(parameter.Type), value)) return false;
+      if (!CompileExpression(0, ClassOfType(parameter.Type), value)) return false;
       std::string text;
       if (!ArgumentText(parameter, value, text)) return false;
       list += (list.empty() ? "" : ",") + text;
@@ -287,6 +281,7 @@ void CompileProcedureHead(const char* arguments, bool stringReturn, bool declare
   }
   if (RuntimeHeadPending) record->Runtime = true, ++record->UseCount;
   Open = record;
+  ClearProcedureLabels();
   SetBuiltinText("TQ_Compiler_Procedure", record->Name);
   if (!Options.PreprocessFile.empty()) return;   // the body stays in the source order
   PushOutputBuffer(ProcedureCodeBuffer);
@@ -296,6 +291,8 @@ void CompileProcedureHead(const char* arguments, bool stringReturn, bool declare
 void CompileEndProcedure() {
   if (!Open) return SetError(37);
   if (const char* missing = MissingBlockEnd()) return *missing ? SetCompileErrorFormatted(177, {missing}) : SetError(32);
+  CheckLabelReferences();
+  if (ErrorPending()) return;
   if (Options.PreprocessFile.empty()) CloseProcedureBody();
   EndProcedureVariables();
   SetBuiltinText("TQ_Compiler_Procedure", "");
@@ -310,13 +307,25 @@ void CompileProcedureReturn(const char* arguments) {
   bool isString = Open->ReturnType == TypeString;
   if (AtStatementEnd()) return EmitLine(isString ? "if (1) return \"\";" : "if (1) return 0;"), ReadOperator();
   ExpressionResult value;
-  if (!CompileExpression(ExprWholeStatement, ClassOf(Open->ReturnType), value)) return;
+  if (!CompileExpression(ExprWholeStatement, ClassOfType(Open->ReturnType), value)) return;
   if (isString && !value.IsString()) return SetCompileErrorFormatted(94, {"ProcedureReturn"});
   if (!isString && value.IsString()) return SetCompileErrorFormatted(189, {"ProcedureReturn"});
   std::string text = value.Text;
   bool wide = Open->ReturnType == TypeInteger || Open->ReturnType == TypeQuad;
   if (wide && value.IsFloat()) text = "mallow_BankerRound(" + text + ")";
   EmitLine(ReturnLine(Open->ReturnType, text));
+}
+
+const std::string& OpenProcedureName() {
+  static const std::string none;
+  return Open ? Open->Name : none;
+}
+
+std::string ProcedureAddressText(const std::string& name) {
+  ProcedureRecord* p = Find(name);
+  if (!p) return "";
+  ++p->UseCount;
+  return ScriptNameOf(*p);
 }
 
 bool IsProcedureName(const std::string& name) { return PrefixPending() || Find(name) != nullptr; }

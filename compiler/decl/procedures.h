@@ -17,6 +17,11 @@ extern bool RuntimeHeadPending;
 bool MarkProcedureRuntime(const std::string& name);
 void WriteRuntimeProcedures();
 
+// The name of the procedure whose body is open, empty outside one.
+const std::string& OpenProcedureName();
+// `@name()`: the visible procedure's function name, counted as a use; empty when none.
+std::string ProcedureAddressText(const std::string& name);
+
 // True when a procedure of the name is visible (or a module prefix is pending,
 // so that the call reports what the prefix misses).
 bool IsProcedureName(const std::string& name);

@@ -14,6 +14,7 @@
 #include "decl/variables.h"
 #include "emit/output.h"
 #include "emit/script.h"
+#include "front/datasections.h"
 #include "front/reader.h"
 #include "front/statements.h"
 #include "lib/descriptors.h"
@@ -92,6 +93,8 @@ bool CompileProgram() {
   CompileSourceFile(SourceText, Options.SourceFile, false);
   SourceText.clear();
   CheckProgramEnd();
+  CheckDataSectionClosed();
+  CheckLabelReferences();
   CheckDeclaredProcedures();
   CheckModulesDefined();
   SourcePosition.CurrentLine = -1;

@@ -17,6 +17,7 @@
 #include "emit/output.h"
 #include "emit/script.h"
 #include "front/keywords.h"
+#include "front/datasections.h"
 #include "front/reader.h"
 #include "front/macros.h"
 #include "front/statements.h"
@@ -41,6 +42,7 @@ void ResetAllModules() {
   ResetEmissionState();
   ResetExpressionState();
   ResetVariables();
+  ResetLabels();
   ResetConstants();
   ResetEnumerations();
   ResetProcedures();

@@ -9,8 +9,9 @@ namespace {
 std::unordered_map<std::string, int> LiteralNumbers;   // text -> number
 std::vector<const std::string*> LiteralsInOrder;         // [number - 1] -> text
 int NullLiteralNumber = 0;                               // entry of the null marker, 0 none
+}  // namespace
 
-std::string EscapedLiteral(const std::string& text) {
+std::string PooledStringText(const std::string& text) {
   std::string out;
   out.reserve(text.size() + 8);
   for (char c : text) {
@@ -25,7 +26,6 @@ std::string EscapedLiteral(const std::string& text) {
   }
   return out;
 }
-}  // namespace
 
 int AddStringLiteral(std::string_view text) {
   auto [entry, isNew] = LiteralNumbers.try_emplace(std::string(text), int(LiteralsInOrder.size()) + 1);
@@ -52,6 +52,6 @@ void WriteStringConstants() {
     if (number == NullLiteralNumber) continue;
     // Escaped texts can be long: they are emitted while dry runs still count.
     EmitLine("var _S", std::to_string(number), "=\"",
-             DryRunDepth > 0 ? std::string() : EscapedLiteral(*LiteralsInOrder[i]), "\";");
+             DryRunDepth > 0 ? std::string() : PooledStringText(*LiteralsInOrder[i]), "\";");
   }
 }

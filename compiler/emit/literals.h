@@ -11,5 +11,7 @@ int AddStringLiteral(std::string_view text);
 // "_S<n>", or "\"\"" for the null-string entry.
 std::string LiteralPoolName(int number);
 void ResetStringLiterals();
+// The text as it stands between the double quotes of a pooled literal.
+std::string PooledStringText(const std::string& text);
 // One "var _S<n>=\"...\";" line per entry (the null entry excepted).
 void WriteStringConstants();

@@ -7,6 +7,7 @@
 #include "emit/literals.h"
 #include "emit/output.h"
 #include "expr/compiletime.h"
+#include "front/datasections.h"
 #include "front/debugstatements.h"
 #include "lib/descriptors.h"
 #include <ctime>
@@ -56,6 +57,7 @@ void WriteJavaScriptHeader(const std::string& banner) {
   EmitLine("mallow.gadgetTheme = \"", JavaScriptStringText(Options.GadgetTheme), "\";");
   EmitLine("mallow.dpiAware = ", Options.DpiAware ? "1" : "0", ";");
   if (Options.Debugger && DryRunDepth <= 0) AppendToCurrent(LibraryDebugTexts());
+  WriteDataSectionHeader();
   if (IsSwapUsed()) EmitLine("var mallow_Swap;");
   WriteStringConstants();
 }

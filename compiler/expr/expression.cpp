@@ -633,14 +633,14 @@ bool CompileExpression(unsigned options, int numericClass, ExpressionResult& out
 
 void ResetExpressionState() { Context = ExpressionContext(); }
 
-namespace {
-
 int ClassOfType(int type) {
   if (type == TypeDouble) return ClassDouble;
   if (type == TypeFloat) return ClassFloat;
   if (type == TypeQuad || type == TypeInteger) return ClassWide;
   return ClassInteger;
 }
+
+namespace {
 
 // Casts a constant into the range of a narrower integer target.
 std::string ConstantValueFor(int type, const Operand& value) {

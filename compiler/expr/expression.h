@@ -46,6 +46,8 @@ bool CompileExpression(unsigned options, int numericClass, ExpressionResult& out
 // read; writes the line and returns the target's descriptor.
 // With wholeStatement clear the value may be followed by more (For ... To).
 ExpressionResult CompileAssignment(const char* statementStart, bool wholeStatement = true);
+// The arithmetic class that values of a native type are compiled in.
+int ClassOfType(int type);
 // Type of a descriptor's variable is a floating one.
 bool IsFloatOperand(const ExpressionResult& value);
 // Integer and floating constant texts as the script writes them.

@@ -13,6 +13,7 @@
 #include "expr/compiletime.h"
 #include "expr/expression.h"
 #include "expr/librarycalls.h"
+#include "front/datasections.h"
 #include "front/debugstatements.h"
 #include "front/directives.h"
 #include "front/macros.h"
@@ -391,7 +392,22 @@ constexpr StatementRow StatementTable[] = {
     {"CallDebugger", CompileCallDebugger, false},
     {"Macro", CompileMacro, false}, {"UndefineMacro", CompileUndefineMacro, false},
     {"Swap", [] { CompileSwap(AfterFirstWord); }, false},
+    {"DataSection", [] { CompileDataSection(AfterFirstWord); }, false},
+    {"EndDataSection", [] { CompileEndDataSection(AfterFirstWord); }, false},
+    {"Data", [] { CompileData(AfterFirstWord, false); }, false},
+    {"Data$", [] { CompileData(AfterFirstWord, true); }, false},
+    {"Read", [] { CompileRead(AfterFirstWord, false); }, false},
+    {"Read$", [] { CompileRead(AfterFirstWord, true); }, false},
+    {"Restore", [] { CompileRestore(AfterFirstWord); }, false},
 };
+
+// Inside a DataSection only these statements (and labels) stand.
+bool AllowedInDataSection(const StatementRow* row) {
+  if (!row) return false;
+  for (std::string_view word : {"Data", "Data$", "EndDataSection", "IncludeFile", "XIncludeFile", "IncludePath"})
+    if (row->Word == word) return true;
+  return false;
+}
 
 // Lower-case first letters of the statement words: most names skip the search.
 constexpr uint32_t StatementInitials = [] {
@@ -441,7 +457,9 @@ void CompileInlineJavaScript(const char* bang) {
   WritePreprocessedStatement(bang);
   const char* end = bang + 1;
   while (*end && *end != LineEndMark) ++end;
+  if (InDataSection()) PushOutputBuffer(DataSectionBuffer);
   EmitLine(std::string_view(bang + 1, size_t(end - bang - 1)));
+  if (InDataSection()) PopOutputBuffer();
   SourceCursor = end;
   ReadOperator();
 }
@@ -504,8 +522,11 @@ void CompileStatement() {
     if (Tokens.TokenOperator == '*') return WritePreprocessedStatement(statementStart), CompileOrdinaryStatement(statementStart);
     return SetError(1);
   }
-  WriteLineMarkerIfActive();
   const StatementRow* row = Tokens.StringLiteralLength < 0 ? FindStatement(Tokens.TokenText) : nullptr;
+  if (!row && Tokens.StringLiteralLength < 0 && CompileLabelLine(Tokens.TokenText, AfterFirstWord))
+    return WritePreprocessedStatement(statementStart);
+  if (InDataSection() && !AllowedInDataSection(row)) return SetError(221);
+  WriteLineMarkerIfActive();
   Block* b = Innermost();
   if (b && b->Kind == BlockSelect && !(row && (row->Compile == CompileCase || row->Compile == CompileDefault ||
                                               row->Compile == CompileEndSelect)))

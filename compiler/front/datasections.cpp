@@ -1,0 +1,353 @@
+// Labels and data: one label table per scope (main program, each module, the
+// open procedure), the references waiting for the end of their scope, and the
+// data items as script text. Per compilation; ResetLabels empties everything.
+#include "front/datasections.h"
+#include "base/errors.h"
+#include "decl/cursor.h"
+#include "decl/modules.h"
+#include "decl/names.h"
+#include "decl/procedures.h"
+#include "decl/variables.h"
+#include "emit/literals.h"
+#include "emit/output.h"
+#include "expr/expression.h"
+#include "front/reader.h"
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+struct LabelRecord {
+  std::string Name;               // as written
+  ModuleRecord* Module = nullptr; // owning module, none in the main program
+  bool Public = false;            // defined inside DeclareModule
+  int Value = 0;                  // index of the next data item at the label
+};
+
+struct LabelReference {
+  std::string Name;
+  int Line = -1;                  // zero-based line of the Restore
+  std::string IncludeName;        // its included file, empty in the main source
+  bool FromProcedure = false;     // made inside a procedure, waiting in an outer scope
+  std::string Procedure;          // that procedure's name
+};
+
+// A procedure's use of a label: written as "var ll_<procedure>_<label>=...".
+struct LabelAlias {
+  std::string Procedure, Label;
+  int Value = 0;
+  ModuleRecord* Module = nullptr;
+};
+
+struct LabelScope {
+  std::vector<LabelRecord> Labels;
+  std::vector<LabelReference> References;
+};
+
+LabelScope MainScope, ProcedureScope;
+std::unordered_map<ModuleRecord*, LabelScope> ModuleScopes;
+std::vector<ModuleRecord*> ModulesWithLabels;   // in order of their first label
+std::vector<LabelAlias> ProcedureAliases;
+bool DataSectionOpen = false;
+std::string DataItems;    // the items of every Data statement, one line per statement
+int DataIndex = 0;        // items written so far
+bool ReadUsed = false;    // a Read needs the data array even when no Data was written
+
+LabelScope& OuterScope() {
+  ModuleRecord* m = CurrentModule();
+  if (!m) return MainScope;
+  auto [entry, isNew] = ModuleScopes.try_emplace(m);
+  if (isNew) ModulesWithLabels.push_back(m);
+  return entry->second;
+}
+
+LabelScope& CurrentScope() { return InsideProcedure() ? ProcedureScope : OuterScope(); }
+
+LabelRecord* FindIn(LabelScope& scope, const std::string& name) {
+  for (LabelRecord& label : scope.Labels)
+    if (CaseBlindEqual()(label.Name, name)) return &label;
+  return nullptr;
+}
+
+std::string ModulePart(const ModuleRecord* m) { return m ? LowerCaseName(m->Name) + "$" : ""; }
+
+// The label's script name as code of the current scope writes it.
+std::string LabelScriptName(const ModuleRecord* module, const std::string& name) {
+  const std::string lower = LowerCaseName(name);
+  if (InsideProcedure() && module == CurrentModule())
+    return ModulePart(module) + "ll_" + LowerCaseName(OpenProcedureName()) + "_" + lower;
+  return ModulePart(module) + "l_" + lower;
+}
+
+// The module whose label `name` means; false after an error. A prefix names
+// the module; without one a used module's public label wins, the last one found.
+bool FindLabelModule(const std::string& name, ModuleRecord*& owner) {
+  owner = CurrentModule();
+  if (ModuleRecord* prefix = TakePendingModule()) {
+    if (prefix == owner) return true;
+    auto scope = ModuleScopes.find(prefix);
+    LabelRecord* label = scope == ModuleScopes.end() ? nullptr : FindIn(scope->second, name);
+    if (!label) return SetCompileErrorFormatted(101, {name}), false;
+    if (!label->Public) return SetCompileErrorFormatted(280, {name}), false;
+    owner = prefix;
+    return true;
+  }
+  for (ModuleRecord* m : UsedModules()) {
+    auto scope = ModuleScopes.find(m);
+    if (scope == ModuleScopes.end()) continue;
+    LabelRecord* label = FindIn(scope->second, name);
+    if (label && label->Public) owner = m;
+  }
+  return true;
+}
+
+// A name with an optional `Module::` before it, the module left pending; empty
+// after an error or when no name stands at the cursor.
+std::string ReadQualifiedName() {
+  SkipBlanks();
+  std::string name = ReadIdentifier();
+  if (SourceCursor[0] != ':' || SourceCursor[1] != ':') return name;
+  SourceCursor += 2;
+  return ResolveModulePrefix(name) ? ReadIdentifier() : "";
+}
+
+void ReportAtReference(const LabelReference& reference) {
+  SourcePositionState saved = SourcePosition;
+  const char* cursor = SourceCursor;
+  SourceCursor = nullptr;
+  SourcePosition.CurrentLine = reference.Line;
+  SourcePosition.IncludeDepth = reference.IncludeName.empty() ? 0 : 1;
+  SourcePosition.CurrentIncludeName = reference.IncludeName;
+  SetCompileErrorFormattedAlways(101, {reference.Name});
+  SourcePosition = saved;
+  SourceCursor = cursor;
+}
+
+// ---- data items ----
+
+struct RangeRow {
+  int Type;
+  int64_t Low, High;
+  int Error;
+};
+
+constexpr RangeRow Ranges[] = {
+    {TypeByte, -128, 255, 5},           {TypeAscii, 0, 255, 202},
+    {TypeCharacter, 0, 65535, 203},     {TypeUnicode, 0, 65535, 203},
+    {TypeWord, -32768, 65535, 102},     {TypeLong, -2147483648LL, 4294967295LL, 218},
+    {TypeString, 0, 255, 171},
+};
+
+bool InRange(int type, int64_t value) {
+  for (const RangeRow& row : Ranges)
+    if (row.Type == type && (value < row.Low || value > row.High)) return SetError(row.Error), false;
+  return true;
+}
+
+bool IsWideType(int type) { return type == TypeQuad || type == TypeInteger; }
+
+// A number for an item of the type; a string item takes it as a character code.
+bool NumberItemText(int type, const ExpressionResult& value, std::string& text) {
+  if (IsFloatType(type)) return text = DoubleText(value.FloatValue), true;
+  if (!InRange(type, value.IntValue)) return false;
+  if (type == TypeString) text = "String.fromCharCode(" + std::to_string(value.IntValue) + ")";
+  else if (IsWideType(type)) text = std::to_string(value.IntValue);
+  else text = std::to_string(int32_t(value.IntValue));
+  return true;
+}
+
+// `@name()`: the procedure's function, for integer items wide enough for it.
+bool ProcedureItemText(int type, std::string& text) {
+  ++SourceCursor;
+  std::string name = ReadQualifiedName();
+  SkipBlanks();
+  if (ErrorPending()) return false;
+  if (name.empty() || *SourceCursor != '(') return TakePendingModule(), SetError(1), false;
+  ++SourceCursor;
+  SkipBlanks();
+  if (*SourceCursor != ')') return SetError(1), false;
+  ++SourceCursor;
+  ReadOperator();
+  if (!IsWideType(type)) return SetError(201), false;
+  text = ProcedureAddressText(name);
+  if (text.empty()) return SetCompileErrorFormatted(232, {name}), false;
+  return true;
+}
+
+bool ItemText(int type, std::string& text) {
+  SkipBlanks();
+  if (*SourceCursor == '@') return ProcedureItemText(type, text);
+  ExpressionResult value;
+  if (!CompileExpression(ExprKeepLiteral, ClassOfType(type), value)) return false;
+  if (value.IsString() && value.IsPendingLiteral) {
+    if (type != TypeString && type != TypeAscii && type != TypeUnicode) return SetError(346), false;
+    std::string literal = value.LiteralText == NullStringMarker ? "" : value.LiteralText;
+    text = "\"" + PooledStringText(literal) + "\"";
+    return true;
+  }
+  if (value.Kind != KindConstant) return SetError(1), false;
+  return NumberItemText(type, value, text);
+}
+
+// The type after Data or Read: `$`, `.x`, or none (TypeNone).
+int ReadStatementType(bool stringType) {
+  if (stringType) return TypeString;
+  if (*SourceCursor != '.') return TypeNone;
+  ++SourceCursor;
+  int type = TypeOfSuffix(ReadIdentifier());
+  if (type == TypeNone || *SourceCursor == '{') return SetError(1), -1;
+  return type;
+}
+
+}  // namespace
+
+bool InDataSection() { return DataSectionOpen; }
+
+void CompileDataSection(const char* arguments) {
+  SourceCursor = arguments;
+  ReadOperator();
+  DataSectionOpen = true;
+}
+
+void CompileEndDataSection(const char* arguments) {
+  SourceCursor = arguments;
+  ReadOperator();
+  if (!DataSectionOpen) return SetError(240);
+  DataSectionOpen = false;
+}
+
+void CompileData(const char* arguments, bool stringType) {
+  if (!DataSectionOpen) return SetError(116);
+  SourceCursor = arguments;
+  int type = ReadStatementType(stringType);
+  if (type < 0) return;
+  if (type == TypeNone) return SetError(115);
+  SkipBlanks();
+  if (AtStatementEnd()) return SetError(1);
+  std::string line;
+  do {
+    std::string item;
+    if (!ItemText(type, item)) return;
+    line += (DataIndex > 0 ? "," : "") + item;
+    ++DataIndex;
+  } while (Tokens.TokenOperator == ',');
+  if (Tokens.TokenOperator != OpEnd) return SetError(1);
+  DataItems += line + "\n";
+}
+
+bool CompileLabelLine(const std::string& name, const char* afterName) {
+  if (afterName[0] != ':' || afterName[1] == ':') return false;
+  SourceCursor = afterName + 1;
+  SkipBlanks();
+  if ((*SourceCursor && *SourceCursor != LineEndMark) || !IsIdentifierStart(name[0]) || name.back() == '$')
+    return SetError(1), true;
+  ReadOperator();
+  LabelScope& scope = CurrentScope();
+  if (FindIn(scope, name)) return SetError(107), true;
+  if (!DataSectionOpen) return SetError(325), true;
+  scope.Labels.push_back({name, CurrentModule(), InDeclareModule(), DataIndex});
+  return true;
+}
+
+void CompileRestore(const char* arguments) {
+  SourceCursor = arguments;
+  std::string name = ReadQualifiedName();
+  if (ErrorPending()) return;
+  SkipBlanks();
+  if (name.empty()) return TakePendingModule(), SetError(1);
+  if (!AtStatementEnd()) return TakePendingModule(), SetError(4);
+  ReadOperator();
+  ModuleRecord* owner = nullptr;
+  if (!FindLabelModule(name, owner)) return;
+  if (owner == CurrentModule()) {
+    bool inProcedure = InsideProcedure();
+    CurrentScope().References.push_back({name, SourcePosition.CurrentLine,
+                                         SourcePosition.IncludeDepth > 0 ? SourcePosition.CurrentIncludeName : "",
+                                         inProcedure, inProcedure ? OpenProcedureName() : ""});
+  }
+  EmitLine("mw_datapointer=", LabelScriptName(owner, name), ";");
+}
+
+void CompileRead(const char* arguments, bool stringType) {
+  SourceCursor = arguments;
+  int type = ReadStatementType(stringType);
+  if (type < 0) return;
+  if (type == TypeNone) type = DefaultType;
+  ExpressionResult target;
+  if (!CompileExpression(ExprWholeStatement, ClassInteger, target)) return;
+  bool stringTarget = target.IsString() && target.Type == TypeString && !target.IsPendingLiteral &&
+                      !(target.TypeFlags & (FlagStringOp | FlagLiteral));
+  if (target.IsString() && !stringTarget) return SetError(1);
+  if (target.Kind != KindVariable && !stringTarget) return SetError(1);
+  if (stringTarget != (type == TypeString)) return SetError(stringTarget ? 239 : 9);
+  ReadUsed = true;
+  bool cast = IsFloatType(type) && !IsFloatType(target.Type) && !stringTarget;
+  EmitLine(target.Text, cast ? "=mallow_CastQuad(mw_data[mw_datapointer++]);" : "=mw_data[mw_datapointer++];");
+}
+
+void CheckLabelReferences() {
+  if (ErrorPending()) return;
+  bool inProcedure = InsideProcedure();
+  LabelScope& scope = CurrentScope();
+  for (const LabelReference& reference : scope.References) {
+    if (LabelRecord* label = FindIn(scope, reference.Name)) {
+      if (inProcedure) ProcedureAliases.push_back({OpenProcedureName(), label->Name, label->Value, CurrentModule()});
+    } else if (inProcedure) {
+      LabelReference moved = reference;
+      moved.FromProcedure = true;
+      OuterScope().References.push_back(std::move(moved));
+    } else {
+      return ReportAtReference(reference);
+    }
+  }
+}
+
+void WriteModuleLabelAliases() {
+  ModuleRecord* m = CurrentModule();
+  auto scope = ModuleScopes.find(m);
+  if (!m || scope == ModuleScopes.end() || DryRunDepth > 0) return;
+  const std::string module = ModulePart(m);
+  std::string& text = DataSectionBuffer.Text;
+  for (const LabelReference& reference : scope->second.References)
+    if (reference.FromProcedure)
+      text += "var " + module + "ll_" + LowerCaseName(reference.Procedure) + "_" + LowerCaseName(reference.Name) +
+              "=" + module + "l_" + LowerCaseName(reference.Name) + ";\n";
+}
+
+void ClearProcedureLabels() { ProcedureScope = LabelScope(); }
+
+void CheckDataSectionClosed() {
+  if (DataSectionOpen && !ErrorPending()) SetCompileErrorFormattedAlways(177, {"EndDataSection"});
+}
+
+void WriteDataSectionHeader() {
+  bool anyLabel = !MainScope.Labels.empty() || !ModulesWithLabels.empty();
+  if (DataIndex == 0 && !anyLabel && !ReadUsed) return;
+  EmitLine("var mw_datapointer=0;");
+  auto writeLabels = [](const LabelScope& scope) {
+    for (const LabelRecord& label : scope.Labels)
+      EmitLine(ModulePart(label.Module), "l_", LowerCaseName(label.Name), "=", std::to_string(label.Value), ";");
+  };
+  writeLabels(MainScope);
+  for (ModuleRecord* m : ModulesWithLabels) writeLabels(ModuleScopes[m]);
+  for (const LabelReference& reference : MainScope.References)
+    if (reference.FromProcedure)
+      EmitLine("var ll_", LowerCaseName(reference.Procedure), "_", LowerCaseName(reference.Name), "=l_",
+               LowerCaseName(reference.Name), ";");
+  for (const LabelAlias& alias : ProcedureAliases)
+    EmitLine("var ", ModulePart(alias.Module), "ll_", LowerCaseName(alias.Procedure), "_", LowerCaseName(alias.Label),
+             "=", std::to_string(alias.Value), ";");
+  if (DryRunDepth <= 0) AppendDeclarationText("var mw_data = [" + DataItems + "];\n");
+}
+
+void ResetLabels() {
+  MainScope = ProcedureScope = LabelScope();
+  ModuleScopes.clear();
+  ModulesWithLabels.clear();
+  ProcedureAliases.clear();
+  DataSectionOpen = ReadUsed = false;
+  DataItems.clear();
+  DataIndex = 0;
+}
