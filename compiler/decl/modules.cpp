@@ -8,6 +8,7 @@
 #include "decl/procedures.h"
 #include "decl/variables.h"
 #include "front/datasections.h"
+#include "front/debugstatements.h"
 #include "front/reader.h"
 #include "front/tokenizer.h"
 #include <algorithm>
@@ -23,6 +24,7 @@ ModuleRecord* Current = nullptr;
 ModuleRecord* Pending = nullptr;       // named by the last `M::`
 bool Declaring = false;                // inside DeclareModule (else inside Module when Current)
 bool MainExplicit = false;             // the main program's settings while a block is open
+bool MainDebuggerLines = true;
 int MainDefaultType = TypeInteger;
 
 ModuleRecord* FindModule(const std::string& name) {
@@ -45,12 +47,13 @@ std::string ReadModuleName(const char* arguments) {
 bool EnterBlock() {
   if (InsideProcedure()) return SetError(340), false;
   if (Current) return SetError(273), false;
-  MainExplicit = ExplicitMode, MainDefaultType = DefaultType;
+  MainExplicit = ExplicitMode, MainDefaultType = DefaultType, MainDebuggerLines = DebuggerLinesOn();
   return true;
 }
 
 void LeaveBlock() {
   ExplicitMode = MainExplicit, DefaultType = MainDefaultType;
+  SetDebuggerLines(MainDebuggerLines);
   SetBuiltinInteger("TQ_Compiler_EnableExplicit", ExplicitMode);
   SetBuiltinText("TQ_Compiler_Module", "");
   Current = nullptr;
@@ -114,6 +117,7 @@ void CompileDeclareModule(const char* arguments) {
   Modules.push_back(std::move(record));
   Declaring = true;
   ExplicitMode = false, DefaultType = TypeInteger;
+  SetDebuggerLines(true);
   SetBuiltinText("TQ_Compiler_Module", name);
 }
 
@@ -122,6 +126,7 @@ void CompileEndDeclareModule(const char* arguments) {
   ReadOperator();
   if (!Current || !Declaring) return SetError(276);
   Current->SavedExplicit = ExplicitMode, Current->SavedDefaultType = DefaultType;
+  Current->SavedDebuggerLines = DebuggerLinesOn();
   LeaveBlock();
 }
 
@@ -135,6 +140,7 @@ void CompileModule(const char* arguments) {
   Current = m;
   Declaring = false;
   ExplicitMode = m->SavedExplicit, DefaultType = m->SavedDefaultType;
+  SetDebuggerLines(m->SavedDebuggerLines);
   SetBuiltinInteger("TQ_Compiler_EnableExplicit", ExplicitMode);
   SetBuiltinText("TQ_Compiler_Module", name);
 }
@@ -181,4 +187,5 @@ void ResetModules() {
   MainUsed.clear();
   Current = Pending = nullptr;
   Declaring = false;
+  MainDebuggerLines = true;
 }

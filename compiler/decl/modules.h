@@ -14,6 +14,7 @@ struct ModuleRecord {
   int DeclareLine = 0;                 // one-based
   std::vector<ModuleRecord*> Used;     // visible without prefix; the module itself first
   bool SavedExplicit = false;          // the declaration's settings carry into Module
+  bool SavedDebuggerLines = true;
   int SavedDefaultType = 0;
 };
 

@@ -617,7 +617,7 @@ bool CompileExpression(unsigned options, int numericClass, ExpressionResult& out
   ExpressionContext saved = Context;
   Context.Class = numericClass;
   Context.ComparisonsAllowed = options & ExprComparisons;
-  Context.PendingOperands = 0;
+  // Nested expressions (arguments) keep the count: the limit holds for the whole statement.
   out = ParseFull(1);
   if (out.Kind == KindNone && !ErrorPending()) SetError(1);
   if (!(options & ExprKeepLiteral)) PoolLiteral(out);

@@ -6,7 +6,6 @@
 #include "base/errors.h"
 #include "base/options.h"
 #include "decl/cursor.h"
-#include "decl/modules.h"
 #include "emit/output.h"
 #include "front/tokenizer.h"
 #include "lib/descriptors.h"
@@ -201,7 +200,6 @@ ExpressionResult CompileCall(LibraryCommand* command) {
 }  // namespace
 
 bool IsLibraryCommandName(const std::string& name) {
-  if (PrefixPending()) return false;
   const LibraryCommand* command = FindLibraryCommand(name);
   return command && !(command->Flags & CommandCompileTime);
 }

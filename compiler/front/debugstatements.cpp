@@ -15,6 +15,7 @@
 namespace {
 
 int DebugLevel = 0;                       // set by DebugLevel n; per compilation
+bool LinesSwitchedOff = false;            // DisableDebugger; per compilation
 std::vector<std::string> IncludedSources; // in the order of inclusion; per compilation
 int CurrentFileNumber = 0;                // 0 the main file, n the n-th included one
 
@@ -63,14 +64,32 @@ std::string PrintedText(const ExpressionResult& value) {
 
 }  // namespace
 
+bool DebuggerLinesOn() { return Options.Debugger && !LinesSwitchedOff; }
+
+void SetDebuggerLines(bool on) { LinesSwitchedOff = !on; }
+
 void WriteLineMarkerIfActive() {
-  if (Options.Debugger && DryRunDepth == 0) WriteLineMarker();
+  if (DebuggerLinesOn() && DryRunDepth == 0) WriteLineMarker();
+}
+
+// The dispatcher has written the marker before EnableDebugger; DisableDebugger
+// leaves the marker of its own line as the last one.
+void CompileEnableDebugger(const char* arguments) {
+  SourceCursor = arguments;
+  ReadOperator();
+  LinesSwitchedOff = false;
+}
+
+void CompileDisableDebugger(const char* arguments) {
+  SourceCursor = arguments;
+  ReadOperator();
+  LinesSwitchedOff = true;
 }
 
 // The statement dispatcher has written the line marker of these statements.
 void CompileDebug(const char* arguments) {
   SourceCursor = arguments;
-  if (!Options.Debugger) return SkipRestOfStatement();
+  if (!DebuggerLinesOn()) return SkipRestOfStatement();
   ExpressionResult value;
   if (!CompileExpression(0, ClassInteger, value)) return;
   int64_t level = 0;
@@ -85,7 +104,7 @@ void CompileDebugLevel(const char* arguments) {
 }
 
 void CompileCallDebugger() {
-  if (Options.Debugger) EmitLine("debugger;");
+  if (DebuggerLinesOn()) EmitLine("debugger;");
 }
 
 int EnterIncludedSource(const std::string& path) {
@@ -110,6 +129,7 @@ std::string DebugHeaderText() {
 
 void ResetDebugStatements() {
   DebugLevel = 0;
+  LinesSwitchedOff = false;
   IncludedSources.clear();
   CurrentFileNumber = 0;
 }

@@ -6,6 +6,12 @@
 
 // With the debugger, the line marker that precedes each statement's code.
 void WriteLineMarkerIfActive();
+// Line markers are on: the debugger option, unless DisableDebugger switched them off.
+bool DebuggerLinesOn();
+// Modules keep the main program's setting aside and start with markers on.
+void SetDebuggerLines(bool on);
+void CompileEnableDebugger(const char* arguments);
+void CompileDisableDebugger(const char* arguments);
 // Statements; `arguments` is the text after the keyword.
 void CompileDebug(const char* arguments);
 void CompileDebugLevel(const char* arguments);

@@ -365,10 +365,10 @@ void UndefineMacroStatement(const char* afterWord) {
   Macros.erase(found);
 }
 
+bool InMacroExpansion() { return StatementStart && InBuffer(StatementStart) && StatementStart < ExpandedEnd; }
+
 void NoteMacroError() {
-  if (!ErrorPending() || CompileError.FromSource || !StatementStart || !InBuffer(StatementStart) ||
-      StatementStart >= ExpandedEnd || !CompileError.MacroText.empty())
-    return;
+  if (!ErrorPending() || CompileError.FromSource || !InMacroExpansion() || !CompileError.MacroText.empty()) return;
   const char* text = StatementStart;
   while (InBuffer(text - 1) && text[-1] != 0) --text;   // start of the expanded statement text
   std::string expansion(text, ExpandedEnd);

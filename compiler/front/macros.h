@@ -11,6 +11,8 @@ void CollectMacroLine(const char* statementStart);
 // or its expansion followed by the rest of the line.
 const char* ExpandStatementMacros(const char* statementStart);
 void UndefineMacroStatement(const char* afterWord);
+// The statement being compiled comes from a macro's expansion.
+bool InMacroExpansion();
 // After a failed statement: when it lies in expanded text, the expansion is
 // attached to the error report and written to the macro file.
 void NoteMacroError();

@@ -289,6 +289,7 @@ void CompileContinue() {
 
 void CompileWith() {
   if (Statements.WithActive) return SetCompileErrorFormatted(123, {"With"});
+  if (InMacroExpansion()) return SetError(230);
   const char* start = AfterFirstWord;
   while (*start == ' ' || *start == '\t') ++start;
   if (!(IsLetter(*start) || *start == '_' || *start == '*')) return SetError(1);
@@ -390,6 +391,8 @@ constexpr StatementRow StatementTable[] = {
     {"Debug", [] { CompileDebug(AfterFirstWord); }, false},
     {"DebugLevel", [] { CompileDebugLevel(AfterFirstWord); }, false},
     {"CallDebugger", CompileCallDebugger, false},
+    {"EnableDebugger", [] { CompileEnableDebugger(AfterFirstWord); }, false},
+    {"DisableDebugger", [] { CompileDisableDebugger(AfterFirstWord); }, false},
     {"Macro", CompileMacro, false}, {"UndefineMacro", CompileUndefineMacro, false},
     {"Swap", [] { CompileSwap(AfterFirstWord); }, false},
     {"DataSection", [] { CompileDataSection(AfterFirstWord); }, false},

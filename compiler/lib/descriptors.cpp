@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "base/files.h"
 #include "base/options.h"
+#include "decl/modules.h"
 #include "emit/escape.h"
 #include "emit/output.h"
 #include "lib/binary_image.h"
@@ -269,6 +270,7 @@ void ScanLibraryFolder(const std::string& folder, FolderMode mode, int errorCode
 }
 
 LibraryCommand* FindLibraryCommand(const std::string& name) {
+  if (PrefixPending()) return nullptr;   // `M::name` names a module's item, never a command
   auto found = CommandMap.find(Lower(name));
   if (found == CommandMap.end()) return nullptr;
   LibraryCommand* command = found->second;

@@ -65,8 +65,8 @@ void LoadLibraryImage(std::string image, const std::string& path);
 enum class FolderMode { Libraries, ImportFiles, Residents };
 void ScanLibraryFolder(const std::string& folder, FolderMode mode, int errorCode);
 
-// Command lookup without case; none for disabled libraries and for start-up,
-// end and overload records.
+// Command lookup without case; none while a module prefix is pending, for
+// disabled libraries and for start-up, end and overload records.
 LibraryCommand* FindLibraryCommand(const std::string& name);
 // Finds the command and marks its library used (unless in a dry run).
 LibraryCommand* UseLibraryCommand(const std::string& name);

@@ -121,6 +121,8 @@ ERROR_CASES = [
     ("If a = (b = c) : EndIf", "Error: Line 1 - Comparisons (=, <, >, =< and >=) are only supported with keywords like If, While, Until or within Bool()."),
     ('If a$ = 1 : EndIf', "Error: Line 1 - Can't compare strings with numerical values."),
     ("x = a+(b+(c+(d+(e+(f+(g+(h+i)))))))", "Error: Line 1 - Too complex expression (out of CPU registers). Please split it."),
+    ("Procedure p(v) : EndProcedure\nx = a+p(b+p(c+p(d+p(e+p(f+p(g+p(h+i)))))))",
+     "Error: Line 2 - Too complex expression (out of CPU registers). Please split it."),
     ("If a : Else : ElseIf b : EndIf", "Error: Line 1 - 'ElseIf' can't be used after 'Else'."),
     ("While a : EndIf", "Error: Line 1 - Another 'End Condition' operand is expected here."),
     ("For f.f = 1 To 5 : Next", "Error: Line 1 - An integer assignment is expected after 'For'."),

@@ -47,6 +47,9 @@ CODE_CASES = [
     ("x = Scale(1, 2, 3)", "v_x=mallow_Scale(1,2,3);"),
     ('x = Anything("s") + Anything(f.f)', "v_x=(mallow_Anything(_S1)+mallow_Anything(v_f));"),
     ("x = Nothing(5)", "v_x=mallow_Nothing(null);"),
+    # After a module prefix the name is the module's procedure, not the command.
+    ("DeclareModule M\nDeclare Len(a)\nEndDeclareModule\nModule M\nProcedure Len(a)\nEndProcedure\nEndModule\n"
+     'x = M::Len(5) + Len("ab")', "v_x=(m$f_len(5)+mallow_Len(_S1));"),
     # A command as a statement; the nested calls are compiled last argument first.
     ('Traced(Trim(Left(b$, Len(c$))))', "mallow_Traced(mallow_Trim(mallow_Left(v_b,mallow_Len(v_c))));"),
     # Commands of the debugger's library leave nothing without the debugger.
@@ -65,6 +68,8 @@ ERROR_CASES = [
     ('x = Len.l("a")', "Error: Line 1 - Syntax error."),
     # The rightmost wrong argument is reported.
     ('a$ = Left(1, "x")', "Error: Line 1 - Bad parameter type, number expected instead of string."),
+    ("x = a+Random(b+Random(c+Random(d+Random(e+Random(f+Random(g+Random(h+i)))))))",
+     "Error: Line 1 - Too complex expression (out of CPU registers). Please split it."),
     ("x = Items(a)", "Error: Line 1 - Bad parameter type: an array is expected."),
     ("x = Entries(a)", "Error: Line 1 - Bad parameter type: a list is expected."),
     ("x = Keys(a)", "Error: Line 1 - Bad parameter type: a map is expected."),
@@ -85,6 +90,14 @@ DEBUG_CASES = [
     ("ShowDebugOutput()", "mallowLine=0;\nmallow_ShowDebugOutput();"),
     # Statements in blocks get their markers too; inline JavaScript lines do not.
     ("If x\n  y = 1\nEndIf\n! f();", "mallowLine=0;\nif (v_x) {\nmallowLine=1;\nv_y=1;\nmallowLine=2;\n}\n f();"),
+    # DisableDebugger keeps its own marker; without markers Debug and CallDebugger vanish.
+    ("x = 1\nDisableDebugger\nDebug x\nCallDebugger\ny = 2\nEnableDebugger\nDebug y",
+     "mallowLine=0;\nv_x=1;\nmallowLine=1;\nv_y=2;\nmallowLine=6;\nmallow.debug.Print(v_y);"),
+    # A module starts with markers on and hands its setting from the declaration to its code.
+    ("DisableDebugger\nDeclareModule M\nDisableDebugger\nEndDeclareModule\nModule M\nx = 1\nEndModule\ny = 2",
+     "mallowLine=0;\nmallowLine=2;\nm$v_x=1;\nv_y=2;"),
+    ("DeclareModule M : EndDeclareModule\nModule M\nx = 1\nEndModule", "mallowLine=0;\nmallowLine=0;\nmallowLine=1;\nmallowLine=2;\n"
+     "m$v_x=1;\nmallowLine=3;"),
 ]
 
 DEBUG_ERRORS = [

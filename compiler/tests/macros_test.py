@@ -56,6 +56,7 @@ ERROR_CASES = [
     ("v = 1\nMacro v\nEndMacro", "Error: Line 2 - A macro can't have the same name as a variable: v."),
     (lines("Macro R", "R", "EndMacro", "x = R"), "Error: Line 4 - Endless recursivity detected in the Macro."),
     ("UndefineMacro", "Error: Line 1 - Syntax error."),
+    (lines("Macro W", "With a", "EndMacro", "W"), "Error: Line 4 - 'With' can't be used in a Macro."),
     ("Macro Open\nx = 1", "Error: Line 2 - The following end condition keyword is missing: EndMacro."),
     (lines("Macro Big(x)", "x x x x x x x x x x", "EndMacro", "Macro B2(x)", "Big(Big(Big(Big(Big(x)))))", "EndMacro",
            "a = B2(B2(" + "abcdefghij" * 8 + "))"), "Error: Line 7 - Macro too big."),
