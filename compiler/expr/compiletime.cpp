@@ -12,6 +12,7 @@
 #include "decl/procedures.h"
 #include "decl/variables.h"
 #include "emit/output.h"
+#include "front/datasections.h"
 #include "front/tokenizer.h"
 #include "lib/descriptors.h"
 #include "lib/imports.h"
@@ -234,7 +235,7 @@ constexpr DefinedRow DefinedTable[] = {
     {ObjectProcedure, [](const NameArgument& a) { return WithPrefix(a, a.Name, IsProcedureDeclared); }},
     {ObjectLibraryCommand, [](const NameArgument& a) { return a.Module.empty() && FindLibraryCommand(a.Name); }},
     {ObjectImportedFunction, [](const NameArgument& a) { return a.Module.empty() && IsImportedFunctionName(a.Name); }},
-    {ObjectLabel, NoneDeclarable},
+    {ObjectLabel, [](const NameArgument& a) { return WithPrefix(a, a.Name, IsLabelName); }},
     {ObjectPrototype, IsPrototypeName},
     {ObjectModule, [](const NameArgument& a) { return a.Module.empty() && IsModuleName(a.Name); }},
     {ObjectEnumeration, [](const NameArgument& a) { return WithPrefix(a, a.Name, IsEnumerationName); }},

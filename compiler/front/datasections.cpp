@@ -71,6 +71,13 @@ LabelRecord* FindIn(LabelScope& scope, const std::string& name) {
   return nullptr;
 }
 
+// A module's label (the main program's for none), without creating its scope.
+LabelRecord* FindInModule(ModuleRecord* m, const std::string& name) {
+  if (!m) return FindIn(MainScope, name);
+  auto scope = ModuleScopes.find(m);
+  return scope == ModuleScopes.end() ? nullptr : FindIn(scope->second, name);
+}
+
 std::string ModulePart(const ModuleRecord* m) { return m ? LowerCaseName(m->Name) + "$" : ""; }
 
 // The label's script name as code of the current scope writes it.
@@ -340,6 +347,18 @@ void WriteDataSectionHeader() {
     EmitLine("var ", ModulePart(alias.Module), "ll_", LowerCaseName(alias.Procedure), "_", LowerCaseName(alias.Label),
              "=", std::to_string(alias.Value), ";");
   if (DryRunDepth <= 0) AppendDeclarationText("var mw_data = [" + DataItems + "];\n");
+}
+
+bool IsLabelName(const std::string& name) {
+  ModuleRecord* own = CurrentModule();
+  if (ModuleRecord* prefix = TakePendingModule()) {
+    LabelRecord* label = prefix == own && InsideProcedure() ? FindIn(ProcedureScope, name) : FindInModule(prefix, name);
+    return label && (label->Public || prefix == own);
+  }
+  if (InsideProcedure() ? FindIn(ProcedureScope, name) : FindInModule(own, name)) return true;
+  for (ModuleRecord* m : UsedModules())
+    if (LabelRecord* label = FindInModule(m, name); label && label->Public) return true;
+  return false;
 }
 
 void ResetLabels() {

@@ -13,6 +13,9 @@ void CompileRestore(const char* arguments);
 // A line `Name:` defines a label; true when the statement at `start` was one.
 bool CompileLabelLine(const std::string& name, const char* afterName);
 bool InDataSection();
+// A label defined so far that a reference here would reach (a pending module
+// prefix applied and consumed).
+bool IsLabelName(const std::string& name);
 
 // Label references made in the current procedure, module or main program are
 // checked at its end: at EndProcedure, EndModule and the program's end.

@@ -30,13 +30,20 @@ CODE_ROWS = [
     ('#K$ = "a"\nx = Defined(K$, 50)', "v_x=1;"),
     ("x = Defined(Integer, 7) + Defined(Integer, 52) * 2 + Defined(Nothing, 7) * 4", "v_x=1;"),
     ("x = Defined(Len, 54) + Defined(SizeOf, 54) * 2 + Defined(Nope, 54) * 4", "v_x=3;"),
-    ("x = Defined(a, 14) + Defined(a, 15) + Defined(a, 22) + Defined(a, 56) + Defined(a, 57)", "v_x=0;"),
+    ("x = Defined(a, 14) + Defined(a, 15) + Defined(a, 22) + Defined(a, 57)", "v_x=0;"),
     ("Enumeration Colors : #Red : EndEnumeration\nx = Defined(Colors, 59) + Defined(Red, 59) * 2", "v_x=1;"),
     (MODULE_M + "x = Defined(M::C, 50) + Defined(M::D, 50) * 2 + Defined(M::v, 51) * 4 + Defined(M::E, 59) * 8"
      " + Defined(M::P, 53) * 16 + Defined(M, 58) * 32 + SizeOf(M::v) * 64 + Defined(P, 53) * 1000"
      " + Defined(M::Len, 54) * 10000",
      "v_x=189;"),
     ("Procedure.l Q()\nEndProcedure\nx = Defined(Q, 53) + Defined(R, 53) * 2", "v_x=1;"),
+    # Labels: those defined so far, by the scope rule of label references.
+    ("x = Defined(Start, 56)\nDataSection\nStart:\nData.l 1\nEndDataSection\n"
+     "x = Defined(Start, 56) + Defined(Other, 56) * 2", "v_x=0;\nv_x=1;"),
+    ("DeclareModule M\nDataSection\nPub:\nData.l 1\nEndDataSection\nEndDeclareModule\nModule M\nDataSection\n"
+     "Priv:\nData.l 2\nEndDataSection\nx = Defined(Priv, 56) + Defined(M::Priv, 56) * 2\nEndModule\n"
+     "x = Defined(M::Pub, 56) + Defined(M::Priv, 56) * 2 + Defined(Pub, 56) * 4\nUseModule M\nx = Defined(Pub, 56)",
+     "m$v_x=3;\nv_x=1;\nv_x=1;"),
     ("CompilerIf Defined(Foo, 50) = 0\n#Foo = 3\nCompilerEndIf\nx = #Foo", "v_x=3;"),
     ("CompilerIf SizeOf(Integer) = 8 And TypeOf(Integer) = 7\nx = 1\nCompilerEndIf", "v_x=1;"),
     # Subsystem: none named on the command line.
