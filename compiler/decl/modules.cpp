@@ -9,6 +9,7 @@
 #include "decl/variables.h"
 #include "front/datasections.h"
 #include "front/debugstatements.h"
+#include "front/macros.h"
 #include "front/reader.h"
 #include "front/tokenizer.h"
 #include <algorithm>
@@ -68,6 +69,7 @@ std::string Located(const ModuleRecord& m) {
 
 ModuleRecord* CurrentModule() { return Current; }
 bool InDeclareModule() { return Current && Declaring; }
+ModuleRecord* FindModuleNamed(const std::string& name) { return FindModule(name); }
 std::string DeclarationKey(const std::string& name) { return Current ? Current->Name + "::" + name : name; }
 std::string ScriptPrefix() { return Current ? LowerCaseName(Current->Name) + "$" : ""; }
 bool PrefixPending() { return Pending != nullptr; }
@@ -166,6 +168,7 @@ void CompileUseModule(const char* arguments, bool use) {
     CheckPublicVariableClash(m->Name);
     CheckPublicConstantClash(m->Name);
     CheckPublicProcedureClash(m->Name);
+    CheckPublicMacroClash(m->Name);
     if (!ErrorPending()) used.push_back(m);
   }
   if (!use && at != used.end() && m != Current) used.erase(at);

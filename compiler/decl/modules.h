@@ -21,6 +21,8 @@ struct ModuleRecord {
 // The module whose code is being compiled, none in the main program.
 ModuleRecord* CurrentModule();
 bool InDeclareModule();
+// The module of that name (case ignored), none when there is none.
+ModuleRecord* FindModuleNamed(const std::string& name);
 // The table key of a name declared in the current scope.
 std::string DeclarationKey(const std::string& name);
 // The script name prefix of items of the current module: "m$", or "".

@@ -3,6 +3,8 @@
 // written into one buffer allocated once, so statement pointers stay valid.
 #include "front/macros.h"
 #include "base/errors.h"
+#include "decl/modules.h"
+#include "decl/names.h"
 #include "decl/variables.h"
 #include "front/keywords.h"
 #include "front/statements.h"
@@ -28,13 +30,17 @@ struct MacroRecord {
   std::string Body;                      // lines joined by LineEndMark
   bool WithoutParentheses = false;
   bool FromResident = false;
+  bool Public = false;                   // defined inside DeclareModule
+  std::string Module;                    // its module's name, empty outside modules
+  std::string Key;                       // its key in the table
   bool Expanding = false;
   int ExpansionCount = 0;
 };
 
 constexpr size_t ExpansionBufferSize = 1000000, ExpansionLimit = 900000;
 
-std::unordered_map<std::string, MacroRecord> Macros;   // by lower-case name
+// By lower-case name, "module::name" for a module's macros.
+std::unordered_map<std::string, MacroRecord> Macros;
 MacroRecord* Defining = nullptr;
 bool LastLineEndedWithColon = false;
 std::vector<char> ExpansionBuffer;
@@ -46,9 +52,31 @@ bool InBuffer(const char* p) {
   return !ExpansionBuffer.empty() && p >= ExpansionBuffer.data() && p < ExpansionBuffer.data() + ExpansionBuffer.size();
 }
 
-MacroRecord* FindMacro(const std::string& name) {
-  auto found = Macros.find(LowerCaseName(name));
+std::string MacroKey(const ModuleRecord* module, const std::string& name) {
+  return module ? LowerCaseName(module->Name) + "::" + LowerCaseName(name) : LowerCaseName(name);
+}
+
+MacroRecord* FindKey(const std::string& key) {
+  auto found = Macros.find(key);
   return found == Macros.end() ? nullptr : &found->second;
+}
+
+// The macro a name means here. After `M::` the module's own (a private one is
+// error 280), else a global one without parentheses; otherwise the used
+// modules' public ones, then the global table outside modules, the resident
+// macros and the module's own inside one.
+MacroRecord* FindMacro(const std::string& name, ModuleRecord* prefix = nullptr) {
+  if (prefix) {
+    MacroRecord* own = FindKey(MacroKey(prefix, name));
+    if (own && !own->Public && prefix != CurrentModule()) return SetCompileErrorFormatted(280, {name}), nullptr;
+    MacroRecord* global = own ? nullptr : FindKey(MacroKey(nullptr, name));
+    return own ? own : global && global->WithoutParentheses ? global : nullptr;
+  }
+  for (ModuleRecord* used : UsedModules())
+    if (MacroRecord* m = FindKey(MacroKey(used, name)); m && m->Public) return m;
+  MacroRecord* global = FindKey(MacroKey(nullptr, name));
+  if (!CurrentModule() || (global && global->FromResident)) return global;
+  return FindKey(MacroKey(CurrentModule(), name));
 }
 
 // Past a string or character literal starting at p.
@@ -170,6 +198,34 @@ const char* ExpandUse(MacroRecord& m, const char* p, const Arguments* outer, std
   return p;
 }
 
+// A use of m whose name ends at nameEnd, or the name copied when m takes
+// parentheses and none follow. Returns where the scan continues.
+const char* ExpandMacroName(MacroRecord& m, const std::string& name, const char* nameEnd, const Arguments* arguments,
+                            std::string& out, bool& replaced) {
+  const char* after = nameEnd;
+  while (*after == ' ' || *after == '\t') ++after;
+  if (!m.WithoutParentheses && *after != '(') return out += name, nameEnd;
+  replaced = true;
+  return ExpandUse(m, nameEnd, arguments, out);
+}
+
+// `Module::Name` at p: the module's macro expanded, anything else copied as written.
+const char* ExpandQualifiedName(const char* p, const char* moduleEnd, const char* end, const Arguments* arguments,
+                                std::string& out) {
+  const char* nameStart = moduleEnd + 2;
+  const char* nameEnd = nameStart;
+  while (nameEnd < end && IsIdentifierChar(*nameEnd)) ++nameEnd;
+  ModuleRecord* module = FindModuleNamed(std::string(p, moduleEnd));
+  std::string name(nameStart, nameEnd);
+  MacroRecord* m = module && IsIdentifierStart(*nameStart) ? FindMacro(name, module) : nullptr;
+  if (!m) {
+    out.append(p, nameEnd);
+    return ErrorPending() ? nullptr : nameEnd;
+  }
+  bool replaced = false;
+  return ExpandMacroName(*m, std::string(p, nameEnd), nameEnd, arguments, out, replaced);
+}
+
 // One name at p (ending at nameEnd): a parameter, MacroExpandedCount, a macro
 // use or a plain name. Returns where the scan continues.
 const char* ExpandName(const char* p, const char* nameEnd, const Arguments* arguments, std::string& out) {
@@ -193,14 +249,7 @@ const char* ExpandName(const char* p, const char* nameEnd, const Arguments* argu
     out += std::to_string(BodyExpansionCount);
     replaced = true;
   } else if (MacroRecord* m = FindMacro(name)) {
-    const char* after = nameEnd;
-    while (*after == ' ' || *after == '\t') ++after;
-    if (!m->WithoutParentheses && *after != '(') {
-      out += name;
-    } else {
-      next = ExpandUse(*m, nameEnd, arguments, out);
-      replaced = true;
-    }
+    next = ExpandMacroName(*m, name, nameEnd, arguments, out, replaced);
   } else {
     out += name;
   }
@@ -233,9 +282,8 @@ void ExpandText(const char* p, const char* end, const Arguments* arguments, std:
       const char* nameEnd = p;
       while (nameEnd < end && IsIdentifierChar(*nameEnd)) ++nameEnd;
       if (nameEnd < end && *nameEnd == '$') ++nameEnd;
-      if (nameEnd + 1 < end && nameEnd[0] == ':' && nameEnd[1] == ':') {   // Module::Name stays as written
-        out.append(p, nameEnd + 2);
-        p = nameEnd + 2;
+      if (nameEnd + 1 < end && nameEnd[0] == ':' && nameEnd[1] == ':') {
+        if (!(p = ExpandQualifiedName(p, nameEnd, end, arguments, out))) return;
         continue;
       }
       const char* next = ExpandName(p, nameEnd, arguments, out);
@@ -295,6 +343,8 @@ void BeginMacroDefinition(const char* afterWord) {
   if (FindMacro(name)) return SetCompileErrorFormatted(194, {name});
   MacroRecord m;
   m.Name = name;
+  m.Module = CurrentModule() ? CurrentModule()->Name : "";
+  m.Public = InDeclareModule();
   if (Tokens.TokenOperator == OpEnd) {
     if (FindDeclaredVariable(name)) return SetCompileErrorFormatted(199, {name});
     if (LookupCompilerKeyword(name)) return SetCompileErrorFormatted(195, {name});
@@ -304,7 +354,8 @@ void BeginMacroDefinition(const char* afterWord) {
     return;
   }
   if (Tokens.TokenOperator != OpEnd) return SetError(4);
-  Defining = &(Macros[LowerCaseName(name)] = std::move(m));
+  m.Key = MacroKey(CurrentModule(), name);
+  Defining = &(Macros[m.Key] = std::move(m));
   LastLineEndedWithColon = false;
   Statements.InMacroDefinition = true;
 }
@@ -358,11 +409,24 @@ const char* ExpandStatementMacros(const char* start) {
 void UndefineMacroStatement(const char* afterWord) {
   SourceCursor = afterWord;
   ReadToken();
+  ModuleRecord* prefix = nullptr;
+  if (Tokens.TokenOperator == OpModule) {
+    prefix = FindModuleNamed(Tokens.TokenText);
+    if (!prefix) return SetCompileErrorFormatted(278, {Tokens.TokenText});
+    ReadToken();
+  }
   if (Tokens.TokenText.empty() || Tokens.TokenOperator != OpEnd) return SetError(1);
-  auto found = Macros.find(LowerCaseName(Tokens.TokenText));
-  if (found == Macros.end()) return;
-  if (found->second.FromResident) return SetError(262);
-  Macros.erase(found);
+  MacroRecord* m = FindMacro(Tokens.TokenText, prefix);
+  if (!m) return;
+  if (m->FromResident) return SetError(262);
+  std::string key = m->Key;
+  Macros.erase(key);
+}
+
+void CheckPublicMacroClash(const std::string& module) {
+  for (const auto& [key, m] : Macros)
+    if (m.Public && CaseBlindEqual()(m.Module, module) && FindMacro(m.Name))
+      return SetCompileErrorFormatted(287, {m.Name});
 }
 
 bool InMacroExpansion() { return StatementStart && InBuffer(StatementStart) && StatementStart < ExpandedEnd; }
@@ -393,6 +457,7 @@ void ResetMacros() {
     m.Body = r.Body;
     m.WithoutParentheses = r.Flags & 2;
     m.FromResident = true;
-    Macros.emplace(LowerCaseName(r.Name), std::move(m));
+    m.Key = LowerCaseName(r.Name);
+    Macros.emplace(m.Key, std::move(m));
   }
 }

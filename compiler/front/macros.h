@@ -2,6 +2,7 @@
 // textual expansion of every statement before it is tokenized, UndefineMacro,
 // and the report of an error that lies in expanded text.
 #pragma once
+#include <string>
 
 // The Macro statement (cursor just after the word); opens the body collection.
 void BeginMacroDefinition(const char* afterWord);
@@ -11,6 +12,8 @@ void CollectMacroLine(const char* statementStart);
 // or its expansion followed by the rest of the line.
 const char* ExpandStatementMacros(const char* statementStart);
 void UndefineMacroStatement(const char* afterWord);
+// UseModule: error 287 when a public macro of the module is already visible.
+void CheckPublicMacroClash(const std::string& module);
 // The statement being compiled comes from a macro's expansion.
 bool InMacroExpansion();
 // After a failed statement: when it lies in expanded text, the expansion is

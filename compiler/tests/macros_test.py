@@ -17,6 +17,8 @@ def lines(*rows):
 
 TWICE = lines("Macro Twice(x)", "x*2", "EndMacro")
 ADD = lines("Macro Add(a, b = 2)", "x = a + b", "EndMacro")
+MODULE_M = lines("DeclareModule M", "Macro Pub : 5 : EndMacro", "EndDeclareModule",
+                 "Module M", "Macro Priv(v) : v * 2 : EndMacro", "a = Priv(Pub) + Pub - 1", "EndModule")
 
 # Source -> the main code's JavaScript.
 CODE_CASES = [
@@ -37,6 +39,12 @@ CODE_CASES = [
     (lines("Macro E", "EndMacro", "x = 1 E"), "v_x=1;"),
     (lines("UndefineMacro Unknown", "Macro Q", "1", "EndMacro", "UndefineMacro Q", "x = Q"), "v_x=v_q;"),
     (lines("CompilerIf 0", "Macro Hidden", "1", "EndMacro", "CompilerEndIf", "x = Hidden"), "v_x=v_hidden;"),
+    # Macros of a module: public ones outside through M:: or UseModule, private ones inside only;
+    # global macros are not seen inside a module.
+    (lines(MODULE_M, "a = M::Pub + M::Pub", "UseModule M", "b = Pub", "UndefineMacro M::Pub", "c = Pub"),
+     "m$v_a=14;\nv_a=10;\nv_b=5;\nv_c=v_pub;"),
+    (lines("Macro G : 1 : EndMacro", "DeclareModule N : EndDeclareModule", "Module N", "x = G", "EndModule", "y = G"),
+     "m$v_x=m$v_g;\nv_y=1;".replace("m$", "n$")),
 ]
 
 # Source -> the console error text.
@@ -56,6 +64,10 @@ ERROR_CASES = [
     ("v = 1\nMacro v\nEndMacro", "Error: Line 2 - A macro can't have the same name as a variable: v."),
     (lines("Macro R", "R", "EndMacro", "x = R"), "Error: Line 4 - Endless recursivity detected in the Macro."),
     ("UndefineMacro", "Error: Line 1 - Syntax error."),
+    (lines(MODULE_M, "x = M::Priv(1)"), "Error: Line 8 - Module item 'Priv' is not declared as public."),
+    (lines("Macro Pub : 1 : EndMacro", MODULE_M, "UseModule M"),
+     "Error: Line 9 - Module public item 'Pub()' already declared in global scope."),
+    ("UndefineMacro Nowhere::X", "Error: Line 1 - Module not found: Nowhere."),
     (lines("Macro W", "With a", "EndMacro", "W"), "Error: Line 4 - 'With' can't be used in a Macro."),
     ("Macro Open\nx = 1", "Error: Line 2 - The following end condition keyword is missing: EndMacro."),
     (lines("Macro Big(x)", "x x x x x x x x x x", "EndMacro", "Macro B2(x)", "Big(Big(Big(Big(Big(x)))))", "EndMacro",
