@@ -349,6 +349,20 @@ ExpressionResult ProcedureCallOperand(const std::string& name) {
   return result;
 }
 
+ExpressionResult ProcedureAddressOperand(const std::string& name) {
+  ExpressionResult result;
+  ProcedureRecord* p = Find(name);
+  SkipBlanks();
+  if (!p || *SourceCursor != ')') return SetError(1), result;
+  ++SourceCursor;
+  ReadOperator();
+  ++p->UseCount;
+  result.Text = DryRunDepth > 0 ? "0" : ScriptNameOf(*p);
+  result.Kind = KindValue;
+  result.TypeFlags = FlagPointer | FlagWide;
+  return result;
+}
+
 void CheckDeclaredProcedures() {
   if (ErrorPending()) return;
   if (Open) return SetCompileErrorFormattedAlways(177, {"EndProcedure"});

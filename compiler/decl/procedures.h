@@ -29,6 +29,9 @@ bool IsProcedureName(const std::string& name);
 bool IsProcedureDeclared(const std::string& name);
 // The call of the named procedure; the tokenizer has just read `name(`.
 ExpressionResult ProcedureCallOperand(const std::string& name);
+// `@name()`, the tokenizer having read `name(`: the procedure's function itself,
+// which callback parameters take; nothing may stand between the parentheses.
+ExpressionResult ProcedureAddressOperand(const std::string& name);
 
 // At the program's end: a procedure declared, called and never defined is an error.
 void CheckDeclaredProcedures();

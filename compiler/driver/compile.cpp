@@ -14,6 +14,7 @@
 #include "decl/variables.h"
 #include "emit/output.h"
 #include "emit/script.h"
+#include "expr/librarycalls.h"
 #include "front/datasections.h"
 #include "front/reader.h"
 #include "front/statements.h"
@@ -23,6 +24,7 @@
 #include "lib/residents.h"
 #include <unistd.h>
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -30,6 +32,10 @@ constexpr const char* CordovaCommand = "cordova";
 constexpr const char* Banner = "    Mallowscript 3.10 (Linux - x64) generated code";
 
 bool IsAppBuild() { return Options.Android || Options.IOS; }
+
+constexpr const char* LauncherHead = "MallowLaunch = function() {";
+// Where the launcher's head stands in the main code, to make it async later.
+size_t LauncherHeadAt = 0;
 
 bool IsValidPackageId(const std::string& id) {
   auto allowed = [](char c) { return std::isalnum((unsigned char)c) || c == '*' || c == '-' || c == '.'; };
@@ -70,9 +76,19 @@ void OpenLauncher() {
   if (Options.PreprocessFile.empty()) AppendToCurrent("//\n");
   PrintStartMessage();
   EmitCommentLine("");
-  EmitLine("MallowLaunch = function() {");
+  LauncherHeadAt = MainCodeBuffer.Text.size();
+  EmitLine(LauncherHead);
   if (Options.Debugger) EmitLine("  mallow.debug.Init();");
   EmitLine(" mallow_InitFunctions();");
+}
+
+// A page cannot block: main code that waits for events runs as an async function,
+// which the runtime's start awaits. Other programs keep the plain function.
+void CloseLauncher() {
+  if (!MainCodeWaits()) return;
+  std::string& text = MainCodeBuffer.Text;
+  if (text.compare(LauncherHeadAt, std::strlen(LauncherHead), LauncherHead) == 0)
+    text.insert(LauncherHeadAt + std::strlen("MallowLaunch = "), "async ");
 }
 
 // The plug-ins an app build adds: those of the used libraries and the Import names.
@@ -97,6 +113,7 @@ bool CompileProgram() {
   CheckLabelReferences();
   CheckDeclaredProcedures();
   CheckModulesDefined();
+  CloseLauncher();
   SourcePosition.CurrentLine = -1;
   if (ErrorPending()) return false;
   ReportProgressLines(Reader.TotalLines);

@@ -14,6 +14,7 @@
 #include "emit/literals.h"
 #include "expr/compiletime.h"
 #include "expr/expression.h"
+#include "expr/librarycalls.h"
 #include "emit/output.h"
 #include "emit/script.h"
 #include "front/keywords.h"
@@ -41,6 +42,7 @@ void ResetAllModules() {
   ResetOutputFiles();
   ResetEmissionState();
   ResetExpressionState();
+  ResetLibraryCalls();
   ResetVariables();
   ResetLabels();
   ResetConstants();

@@ -226,6 +226,19 @@ Operand Negate(Operand o, int op) {
   return o;
 }
 
+Operand ParseOperandFromToken();
+
+// `@name()` names a procedure, `@#name` gives a constant's value. Addresses of
+// variables and other operands have no meaning in the script and stay refused.
+Operand AddressOperand() {
+  ReadToken();
+  if (Tokens.TokenText.empty() && Tokens.TokenOperator == '#') return ParseOperandFromToken();
+  const std::string name = Tokens.TokenText;
+  if (name.empty() || Tokens.TokenOperator != '(') return SetError(1), Operand();
+  if (!IsProcedureName(name)) return SetCompileErrorFormatted(232, {name}), Operand();
+  return ProcedureAddressOperand(name);
+}
+
 // One operand with its prefixes; the token holding it is already read.
 Operand ParseOperandFromToken() {
   Operand o;
@@ -265,6 +278,7 @@ Operand ParseOperandFromToken() {
       if (Tokens.TokenText.empty()) return SetError(64), o;
       return ConstantOperand(Tokens.TokenText);
     }
+    if (op == '@') return AddressOperand();
     return SetError(1), o;
   }
   if (Tokens.TokenOperator == OpModule) {   // `M::item`: the lookup of the item uses M

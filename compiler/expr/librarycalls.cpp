@@ -6,6 +6,7 @@
 #include "base/errors.h"
 #include "base/options.h"
 #include "decl/cursor.h"
+#include "decl/variables.h"
 #include "emit/output.h"
 #include "front/tokenizer.h"
 #include "lib/descriptors.h"
@@ -13,6 +14,9 @@
 #include <vector>
 
 namespace {
+
+// Per compilation: the main code awaits a waiting command, so the launcher is async.
+bool MainCodeAwaits = false;
 
 // Floating return bits of a command's flags; every other result is an 8-byte integer.
 constexpr uint32_t ReturnsFloat = 0x20, ReturnsDouble = 0x8000000;
@@ -124,14 +128,21 @@ bool CompileArguments(const LibraryCommand& command, const std::vector<SourceMar
   return true;
 }
 
+// A waiting command is awaited in the main code. A procedure stays an ordinary
+// function, so there the command's form that answers at once is called.
 std::string CallText(const LibraryCommand& command, const std::vector<std::string>& texts) {
   std::string name = command.Name;
   if ((command.Flags & CommandOverload) && !name.empty()) name.pop_back();
   std::string text = "mallow_" + name;
   if (Options.Debugger && (command.Flags & CommandHasDebugVariant)) text += "_DEBUG";
+  bool waits = command.Flags & CommandWaits, awaited = waits && !InsideProcedure();
+  if (waits && !awaited) text += "_NOWAIT";
   text += "(";
   for (size_t i = 0; i < texts.size(); ++i) text += (i ? "," : "") + texts[i];
-  return text + ")";
+  text += ")";
+  if (!awaited) return text;
+  if (DryRunDepth <= 0) MainCodeAwaits = true;
+  return "(await " + text + ")";
 }
 
 void SetResultType(const LibraryCommand& command, ExpressionResult& result) {
@@ -198,6 +209,9 @@ ExpressionResult CompileCall(LibraryCommand* command) {
 }
 
 }  // namespace
+
+bool MainCodeWaits() { return MainCodeAwaits; }
+void ResetLibraryCalls() { MainCodeAwaits = false; }
 
 bool IsLibraryCommandName(const std::string& name) {
   const LibraryCommand* command = FindLibraryCommand(name);

@@ -11,3 +11,6 @@ bool IsLibraryCommandName(const std::string& name);
 ExpressionResult LibraryCallOperand(const std::string& name);
 // The same call as a statement of its own, its result dropped.
 void CompileLibraryCallStatement(const std::string& name);
+// The main code awaits a waiting command: the launcher must be an async function.
+bool MainCodeWaits();
+void ResetLibraryCalls();

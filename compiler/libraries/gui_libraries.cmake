@@ -16,3 +16,9 @@ add_custom_target(test_playwright ALL DEPENDS ${PLAYWRIGHT_MODULE})
 
 mallow_script_test(gui_runtime_browser libraries/tests/gui_browser_test.py ${PLAYWRIGHT_NPM}/node_modules)
 mallow_script_test(gui_library_tables libraries/tests/library_tables_test.py)
+# Compiled form code; the designer's form code tool checks the form file when it is built.
+if(EXISTS ${CMAKE_SOURCE_DIR}/ide/formcode/CMakeLists.txt)
+  set(FORM_CODE_TOOL $<TARGET_FILE:mwformcode>)
+endif()
+mallow_script_test(gui_form_program libraries/tests/form_program_test.py ${PLAYWRIGHT_NPM}/node_modules
+  ${FORM_CODE_TOOL})

@@ -28,6 +28,7 @@ CONSTANT_CODE = [
     ("\n\nx = #tq_compiler_line", "v_x=3;"),
     ("x = #TQ_Compiler_Debugger + #TQ_Compiler_IsMainFile * 2", "v_x=2;"),
     ("x = #TQ_GadgetType_Frame - 22", "v_x=0;"),                 # from the installed residents
+    ("x = #True * 2 + #False", "v_x=2;"),
 ]
 
 CONSTANT_ERRORS = [
@@ -115,6 +116,10 @@ PROCEDURE_ROWS = [
     ("Procedure p(a) : EndProcedure : x = p(2.5) + p(f.f)", "v_x=(f_p(2)+f_p(mallow_BankerRound(v_f)));"),
     ("Procedure.s p() : EndProcedure : s$ = p() + \"!\"", "v_s=f_p()+_S1;"),
     ("Declare f() : x = f() : Procedure f() : EndProcedure", "v_x=f_f();"),
+    # A procedure's address is its function, as callback parameters take it.
+    ("Procedure CallMe(a) : EndProcedure : x = @CallMe() : y = @ CallMe ( )", "v_x=f_callme;\nv_y=f_callme;"),
+    ("Declare Later() : x = @Later() : Procedure Later() : EndProcedure", "v_x=f_later;"),
+    ("#C = 5 : x = @#C", "v_x=5;"),
     ("Declare g()", ""),
     ("Procedure f() : EndProcedure : Procedure f() : EndProcedure", "Error: Line 1 - Procedure is already declared: f."),
     ("Declare f(a) : Procedure f(a, b) : EndProcedure", "Error: Line 1 - Declare doesn't match with real Procedure."),
@@ -146,6 +151,9 @@ PROCEDURE_ROWS = [
     ("Procedure p()\n If 1\nEndProcedure", "Error: Line 3 - The following end condition keyword is missing: EndIf."),
     ("Procedure p()\nx = 1", "Error: Line 2 - The following end condition keyword is missing: EndProcedure."),
     ("x = q(1)", "Error: Line 1 - q() is not a function, array, list, map or macro."),
+    ("x = @q()", "Error: Line 1 - q() is not declared."),
+    ("Procedure P(a) : EndProcedure : x = @P(1)", "Error: Line 1 - Syntax error."),
+    ("x = @y", "Error: Line 1 - Syntax error."),
     ("Runtime", "Error: Line 1 - Syntax error."),
     ("Runtime Foo()", "Error: Line 1 - Item must be declared before it can be defined as 'Runtime': Foo."),
     ("Runtime #Nope", "Error: Line 1 - Item must be declared before it can be defined as 'Runtime': #Nope."),

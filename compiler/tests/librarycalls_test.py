@@ -27,6 +27,8 @@ command Nothing null : (Value)
 command Items array : (Array())
 command Entries list : (List())
 command Keys map : (Map())
+command Hold waits : ()
+command Hold2 integer waits overload : (Value)
 """
 
 CODE_CASES = [
@@ -145,7 +147,9 @@ def fixture_home(folder):
     libraries = os.path.join(home, "subsystems", "Calls", "libraries")
     os.makedirs(libraries)
     write(folder, "fixture/library.txt", FIXTURE)
-    write(folder, "fixture/fixture.js", "function mallow_Pick() { return 1; }\n")
+    write(folder, "fixture/fixture.js", "function mallow_Pick() { return 1; }\n"
+          "function mallow_Hold(v) { return new Promise(function (r) { setTimeout(r, 5, v || 7); }); }\n"
+          "function mallow_Hold_NOWAIT(v) { return -1; }\n")
     packed = subprocess.run([PACKER, os.path.join(folder, "fixture", "library.txt"),
                              os.path.join(libraries, "fixture.mwl")])
     expect_equal(packed.returncode, 0, "packer status")
@@ -189,6 +193,26 @@ def test_use_marks_debugger_variant_and_warning():
         code, out = run(["t.mw", "-s", "Calls"], cwd=d, env=env)
         expect_equal(code, 0, out)
         expect_equal(out.count("Deprecated function 'OldOne()' used."), 2, f"one warning per use: {out}")
+
+
+def test_waiting_command_is_awaited_in_main_code():
+    """A waiting command makes the launcher async and is awaited there; a procedure
+    calls the form that answers at once; without a wait the script is as before."""
+    with scratch() as d:
+        env = fixture_home(d)
+        source = ("Procedure Poll()\n ProcedureReturn Hold()\nEndProcedure\n"
+                  "x = Hold() + Hold(5)\nRepeat : n + 1 : Until Hold(n) = 3\n! console.log(v_x, v_n, f_poll())\n")
+        code, out, script = compile_with(d, env, source)
+        expect_equal((code, out), (0, ""), "compile")
+        check("MallowLaunch = async function() {\n mallow_InitFunctions();\n" in script, script)
+        check("v_x=((await mallow_Hold())+(await mallow_Hold(5)));" in script, script)
+        check("return mallow_Hold_NOWAIT();" in script, script)
+        node = shutil.which("node")
+        if node:
+            ran = subprocess.run([node, "-e", script + "\nMallowLaunch();"], capture_output=True, text=True)
+            expect_equal(ran.stdout.strip(), "12 3 -1", f"output: {ran.stderr}")
+        code, out, script = compile_with(d, env, "Procedure Poll()\n ProcedureReturn Hold()\nEndProcedure\nx = 1\n")
+        check("MallowLaunch = function() {\n" in script and "await" not in script, script)
 
 
 def test_program_runs_under_node():

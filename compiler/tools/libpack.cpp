@@ -32,7 +32,7 @@ const std::map<std::string, uint8_t> KindBytes = {
 const std::map<std::string, uint32_t> FlagBits = {
     {"returns-string", 0x10}, {"compile-time", 0x80}, {"debug-variant", 0x100},
     {"start", 0x200},         {"end", 0x400},         {"overload", 0x2000},
-    {"deprecated", 0x80000000u},
+    {"deprecated", 0x80000000u},      {"waits", 0x1000000},
     {"returns-byte", 0x4},    {"returns-long", 0x8},  {"returns-float", 0x20},
     {"returns-double", 0x8000000}, {"returns-quad", 0x20000000},
 };

@@ -131,7 +131,7 @@ mallow.gui = mallow.gui || {};
   var queue = [];             /* events not yet taken by WindowEvent() */
   var current = {event: 0, window: -1, gadget: -1, menu: -1, type: 0, timer: -1, data: 0};
   var bindings = [];          /* {event, window, object, type, callback} */
-  var waiters = [];           /* promises of WaitWindowEventAsync */
+  var waiters = [];           /* {resolve, timer} of the main code's waiting WaitWindowEvent() */
 
   function matches(binding, ev) {
     if (binding.event !== ev.event) return false;
@@ -156,8 +156,10 @@ mallow.gui = mallow.gui || {};
       current = saved;
     }
     if (waiters.length) {
+      var waiter = waiters.shift();
+      clearTimeout(waiter.timer);
       current = ev;
-      waiters.shift()(ev.event);
+      waiter.resolve(ev.event);
     } else {
       queue.push(ev);
     }
@@ -171,9 +173,19 @@ mallow.gui = mallow.gui || {};
 
   gui.current = function () { return current; };
 
-  gui.waitAsync = function () {
+  /* The next event, at once when one is queued; 0 once `timeout` ms have passed. */
+  gui.waitAsync = function (timeout) {
     if (queue.length) return Promise.resolve(gui.take());
-    return new Promise(function (resolve) { waiters.push(resolve); });
+    return new Promise(function (resolve) {
+      var waiter = {resolve: resolve, timer: 0};
+      if (timeout !== undefined) {
+        waiter.timer = setTimeout(function () {
+          waiters = waiters.filter(function (w) { return w !== waiter; });
+          resolve(0);
+        }, Math.max(0, Number(timeout)));
+      }
+      waiters.push(waiter);
+    });
   };
 
   gui.bind = function (event, callback, window, object, type) {
@@ -201,10 +213,10 @@ mallow.gui = mallow.gui || {};
 /* ---- Commands ---- */
 
 function mallow_WindowEvent() { return mallow.gui.take(); }
-/* A page cannot block: the call takes the next queued event, 0 when there is none.
-   Programs that must wait use the promise of WaitWindowEventAsync. */
-function mallow_WaitWindowEvent(timeout) { return mallow.gui.take(); }
-function mallow_WaitWindowEventAsync() { return mallow.gui.waitAsync(); }
+/* A page cannot block: the main code awaits this promise of the next event. Inside
+   a procedure, an ordinary function, the call answers at once (0 when none waits). */
+function mallow_WaitWindowEvent(timeout) { return mallow.gui.waitAsync(timeout); }
+function mallow_WaitWindowEvent_NOWAIT(timeout) { return mallow.gui.take(); }
 function mallow_EventWindow() { return mallow.gui.current().window; }
 function mallow_EventGadget() { return mallow.gui.current().gadget; }
 function mallow_EventMenu() { return mallow.gui.current().menu; }

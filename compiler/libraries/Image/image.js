@@ -117,6 +117,13 @@ function mallow_CanvasOutput(gadget) {
   var g = mallow.gui.gadgetOf(gadget);
   return g.canvas ? {canvas: g.canvas} : 0;
 }
+/* Colours are 0xAABBGGRR: red in the low byte; components outside 0..255 keep their low byte. */
+function mallow_RGB(red, green, blue) { return (red & 255) | ((green & 255) << 8) | ((blue & 255) << 16); }
+function mallow_RGBA(red, green, blue, alpha) { return mallow_RGB(red, green, blue) + (alpha & 255) * 0x1000000; }
+function mallow_Red(color) { return Number(color) & 255; }
+function mallow_Green(color) { return (Number(color) >> 8) & 255; }
+function mallow_Blue(color) { return (Number(color) >> 16) & 255; }
+function mallow_Alpha(color) { return Math.floor(Number(color) / 0x1000000) & 255; }
 function mallow_StartDrawing(output) { return mallow.gui.startDrawing(output); }
 function mallow_StopDrawing() { mallow.gui.stopDrawing(); }
 function mallow_FrontColor(color) { mallow.gui.drawing().front = color; }

@@ -37,9 +37,23 @@ async function runStep(page, step) {
   const report = { answers: [], debug: [], errors: [] };
   try {
     const page = await browser.newPage({ viewport: { width: 800, height: 720 } });
+    // The debugger's bridge, as the IDE's web view binds it: debug texts become
+    // console lines, the program's errors the report's.
+    await page.addInitScript(() => {
+      window.mallowDebugLines = [];
+      window.mallowDebug = (message) => {
+        if (message.command === 5) {
+          window.mallowDebugLines.push(message.text);
+          console.log('DEBUG ' + message.text);
+        } else if (message.command === 8) {
+          console.log('PROGRAM ERROR at ' + message.lineId + ': ' + message.text);
+        }
+      };
+    });
     page.on('console', (message) => {
       const text = message.text();
       if (text.startsWith('DEBUG ')) report.debug.push(text.slice(6));
+      if (text.startsWith('PROGRAM ERROR ')) report.errors.push(text);
     });
     page.on('pageerror', (error) => report.errors.push(String(error)));
     page.on('dialog', (dialog) => dialog.accept(dialog.defaultValue()));

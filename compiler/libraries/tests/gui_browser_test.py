@@ -1,25 +1,21 @@
 # Browser tests of the GUI libraries: a compiled program's page loads the runtime
 # core, the toolkit and the "flat" themes from the installation, the GUI scripts
-# and the calls of a designed form, and Playwright drives it in Debian's chromium. Checked: the page's elements, text
-# and state round trips, bound events from clicks and typing (through the debug
-# lines), and a screenshot. The end-to-end case compiles real form code once the
-# compiler can.
+# and the calls of a designed form, and Playwright drives it in Debian's chromium.
+# Checked: the page's elements, text and state round trips, bound events from
+# clicks and typing (through the debug lines), and a screenshot. Compiled form
+# code is the job of form_program_test.py.
 import json
 import os
-import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import unittest
-import zlib
 
 import gui_tables
+from page_tools import COMPILER, HOME, KIND_CLASSES, RUNTIME, DrivenPageTest, browser_ready, evaluate, png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LIBRARIES = os.path.dirname(HERE)
-HOME = os.environ["MALLOWSCRIPT_HOME"]
-COMPILER = os.path.join(HOME, "compilers", "mwcompiler")
 NODE_MODULES = sys.argv[1] if len(sys.argv) > 1 else ""
 THEMES = os.path.join(HOME, "libraries", "javascript", "themes", "flat")
 
@@ -28,57 +24,11 @@ SCRIPTS = ["Event/event.js", "Window/window.js", "Gadget/gadget.js", "Gadget/gad
            "Gadget/gadget_rows.js", "Image/image.js", "Font/font.js", "Menu/menu.js",
            "ToolBar/toolbar.js", "StatusBar/statusbar.js", "Timer/timer.js",
            "Requester/requester.js", "Desktop/desktop.js"]
-KIND_CLASSES = ["button", "buttonimage", "string", "text", "checkbox", "option", "hyperlink", "editor",
-                "scintilla", "ipaddress", "trackbar", "scrollbar", "spin", "progressbar", "image", "canvas",
-                "opengl", "date", "calendar", "web", "webview", "frame", "container", "scrollarea", "panel",
-                "splitter", "listview", "listicon", "tree", "combobox", "explorerlist", "explorertree",
-                "explorercombo"]
 
 
 def constants():
     """Every #TQ_ constant of the GUI libraries, as the test page's TQ object."""
     return {name[4:]: value for name, value in gui_tables.constant_rows()}
-
-
-def png(width, height, rgb):
-    rows = b"".join(b"\0" + bytes(rgb) * width for _ in range(height))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
-
-
-def read_png(path):
-    """(width, height, pixel(x, y) -> (r, g, b)) of an 8-bit RGB or RGBA PNG."""
-    with open(path, "rb") as f:
-        data = f.read()
-    position, idat = 8, b""
-    while position < len(data):
-        length, kind = struct.unpack(">I4s", data[position:position + 8])
-        body = data[position + 8:position + 8 + length]
-        if kind == b"IHDR":
-            width, height, _, color_type = struct.unpack(">IIBB", body[:10])
-        elif kind == b"IDAT":
-            idat += body
-        position += 12 + length
-    channels = 4 if color_type == 6 else 3
-    raw, stride = zlib.decompress(idat), width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up, corner = previous[i], previous[i - channels] if i >= channels else 0
-            if kind == 1: line[i] = (line[i] + left) & 255
-            elif kind == 2: line[i] = (line[i] + up) & 255
-            elif kind == 3: line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append(line)
-        previous = line
-    return width, height, lambda x, y: tuple(rows[y][x * channels:x * channels + 3])
 
 
 def write_page(folder, program_scripts):
@@ -90,8 +40,7 @@ def write_page(folder, program_scripts):
     page = os.path.join(folder, "page.html")
     with open(os.path.join(folder, "start.mw"), "w") as f:
         f.write("! MallowShowcase();\n")
-    runtime = os.path.join(HOME, "libraries", "javascript") + "/"
-    result = subprocess.run([COMPILER, "start.mw", "-q", "-o", "page.html", "-js", "start.js", "-lp", runtime],
+    result = subprocess.run([COMPILER, "start.mw", "-q", "-o", "page.html", "-js", "start.js", "-lp", RUNTIME],
                             cwd=folder, capture_output=True, text=True, timeout=60)
     if result.returncode != 0:
         raise AssertionError("the starting program does not compile:\n" + result.stdout + result.stderr)
@@ -106,20 +55,6 @@ def write_page(folder, program_scripts):
     with open(page, "w") as f:
         f.write(text.replace(program_tag, "\n".join(tags) + "\n" + program_tag))
     return page
-
-
-def drive(page, steps, screenshot, ready="window.showcaseReady === true"):
-    env = dict(os.environ, NODE_PATH=NODE_MODULES)
-    result = subprocess.run(["node", os.path.join(HERE, "drive_page.js"), "file://" + page,
-                             json.dumps(steps), screenshot, ready], capture_output=True, text=True,
-                            timeout=120, env=env)
-    if result.returncode != 0:
-        raise AssertionError("the page driver failed:\n" + result.stderr)
-    return json.loads(result.stdout.strip().splitlines()[-1])
-
-
-def evaluate(code):
-    return {"do": "eval", "code": code}
 
 
 # Text and state round trips: (JavaScript run in the page, expected answer).
@@ -226,14 +161,12 @@ EVENT_STEPS = [
 ]
 
 
-@unittest.skipUnless(shutil.which("chromium") and os.path.isdir(os.path.join(NODE_MODULES, "playwright-core")),
-                     "needs Debian's chromium and playwright-core")
-class ShowcasePageTest(unittest.TestCase):
+@unittest.skipUnless(browser_ready(NODE_MODULES), "needs Debian's chromium and playwright-core")
+class ShowcasePageTest(DrivenPageTest):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="guiruntime-")
         page = write_page(cls.folder, [os.path.join(HERE, "every_kind_form.js")])
-        cls.screenshot = os.path.join(cls.folder, "showcase.png")
         dom = [evaluate("document.querySelectorAll('.mallow-%s').length" % k) for k in KIND_CLASSES]
         dom += [evaluate("[document.querySelectorAll('.mallow-menu-title').length, "
                          "document.querySelectorAll('.mallow-menu-item').length, "
@@ -244,19 +177,9 @@ class ShowcasePageTest(unittest.TestCase):
         for action, _ in EVENT_STEPS:
             steps += [action, {"do": "wait", "ms": 60}]
         steps += [evaluate(code) for code, _ in ROUND_TRIPS]
-        cls.report = drive(page, steps, cls.screenshot)
+        cls.drive_once(page, steps, NODE_MODULES, "window.showcaseReady === true")
         if len(cls.report["answers"]) != len(steps):
             raise AssertionError("the page failed: %s" % cls.report["errors"])
-        keep = os.environ.get("MALLOW_TEST_OUTPUT")
-        if keep:
-            shutil.copy(cls.screenshot, keep)
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.folder, ignore_errors=True)
-
-    def answers(self, start, count):
-        return self.report["answers"][start:start + count]
 
     def test_page_runs_without_errors(self):
         self.assertEqual(self.report["errors"], [])
@@ -289,41 +212,7 @@ class ShowcasePageTest(unittest.TestCase):
                 self.assertEqual(actual, expected)
 
     def test_screenshot_looks_like_a_desktop_form(self):
-        width, height, pixel = read_png(self.screenshot)
-        self.assertEqual((width, height), (800, 720))
-        # The active title bar, the toolbar strip below the menu bar, the window's surface.
-        self.assertEqual(pixel(300, 20), (0x3b, 0x6f, 0xb6))
-        self.assertEqual(pixel(790, 700), (0xdf, 0xe3, 0xe8))
-        colours = {pixel(x, y) for x in range(30, 760, 7) for y in range(40, 650, 7)}
-        self.assertGreater(len(colours), 40, "the form looks empty")
-
-
-class GeneratedFormCodeTest(unittest.TestCase):
-    """Form code as the designer writes it, compiled and run in the browser."""
-
-    def test_generated_form_code_compiles_and_runs(self):
-        source = os.path.join(os.environ.get("MALLOW_SOURCE_DIR", ""), "ide", "formcode", "testdata", "every-kind.mwf")
-        with tempfile.TemporaryDirectory(prefix="guiruntime-") as folder:
-            with open(source, "rb") as f:
-                code = f.read().split(b"\n", 3)[3]
-            program = os.path.join(folder, "form.mw")
-            with open(program, "wb") as f:
-                f.write(code + b"\nOpenShowcase()\n")
-            page, script = os.path.join(folder, "form.html"), os.path.join(folder, "form.js")
-            runtime = os.path.join(HOME, "libraries", "javascript") + "/"
-            result = subprocess.run([COMPILER, program, "-q", "-o", page, "-js", script, "-lp", runtime],
-                                    capture_output=True, text=True, timeout=60)
-            if result.returncode != 0 or not os.path.exists(script):
-                said = (result.stdout + result.stderr).strip().splitlines()
-                self.skipTest("mwcompiler cannot compile form code yet (%s)" % (said[-1] if said else "no output"))
-            if not shutil.which("chromium") or not os.path.isdir(os.path.join(NODE_MODULES, "playwright-core")):
-                self.skipTest("needs Debian's chromium and playwright-core")
-            steps = [evaluate("document.querySelectorAll('.mallow-%s').length" % k) for k in KIND_CLASSES]
-            report = drive(page, steps, os.path.join(folder, "form.png"),
-                           "document.querySelectorAll('.mallow-gadget').length > 0")
-            self.assertEqual(report["errors"], [])
-            for kind, count in zip(KIND_CLASSES, report["answers"]):
-                self.assertGreaterEqual(count, 1, "no element for the %s kind" % kind)
+        self.assert_desktop_form((790, 700))   # the window's surface below the form
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ SOURCE = os.environ.get("MALLOW_SOURCE_DIR", os.path.dirname(os.path.dirname(LIB
 FORM_CODE = [os.path.join(SOURCE, "ide", "formcode", "testdata", name)
              for name in ("every-kind.mwf", "worked-example.mwf", "kinds.txt")]
 DESIGNER_FOLDERS = [os.path.join(SOURCE, "ide", folder) for folder in ("formcode", "formdesigner")]
-NOT_GUI_CALLS = {"Chr", "RGB"}
+NOT_GUI_CALLS = {"Chr"}
 # Runs a script in an empty page stand-in and names the listed commands it lacks.
 ONE_LINE_CHECK = """
 const vm = require('vm');
@@ -53,6 +53,9 @@ class LibraryTablesTest(unittest.TestCase):
             with self.subTest(library=library):
                 listed, defined = listed_commands(library), defined_functions(library)
                 self.assertEqual(sorted(set(listed)), sorted(listed), "a command listed twice")
+                # A waiting command also has the form that answers at once.
+                listed += [name + "_NOWAIT" for name, words, _ in command_lines(library)
+                           if "waits" in words and "overload" not in words]
                 self.assertEqual(sorted(listed), sorted(defined))
 
     def test_syntax_and_help_texts_are_written(self):
@@ -69,7 +72,7 @@ class LibraryTablesTest(unittest.TestCase):
                         previous = name
                         self.assertRegex(text, r"^\(.*\) - \S")
                     parameters = [p for p in text.split(" - ")[0].strip("()").split(", ") if p]
-                    kinds = [w for w in words if w not in ("overload", "returns-string")]
+                    kinds = [w for w in words if w not in ("overload", "returns-string", "waits")]
                     self.assertEqual(len(kinds), len(parameters))
 
     def test_form_code_calls_and_constants_exist(self):

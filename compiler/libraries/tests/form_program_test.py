@@ -1,0 +1,182 @@
+# End-to-end tests of form code: a form file as the designer writes it, with the
+# program a user puts around it, compiled by mwcompiler and run in Debian's
+# chromium through Playwright. What the program does is checked through the
+# debugger's output: round trips it prints, and the events that clicks and typing
+# deliver to the form's event procedures. Arguments: Playwright's node_modules
+# folder, then the designer's form code tool (mwformcode), when it is built.
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from page_tools import COMPILER, KIND_CLASSES, RUNTIME, DrivenPageTest, browser_ready, drive, evaluate, png
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.environ.get("MALLOW_SOURCE_DIR", os.path.dirname(os.path.dirname(os.path.dirname(HERE))))
+NODE_MODULES = sys.argv[1] if len(sys.argv) > 1 else ""
+FORM_TOOL = sys.argv[2] if len(sys.argv) > 2 else ""
+SHOWCASE = os.path.join(HERE, "showcase.mwf")
+EVERY_KIND = os.path.join(SOURCE, "ide", "formcode", "testdata", "every-kind.mwf")
+DEBUG_READY = "(window.mallowDebugLines || []).indexOf('ready') >= 0"
+
+
+def compile_program(folder, main, options=("-d",)):
+    """Compiles folder/main into page.html; a failure names the compiler's message."""
+    result = subprocess.run([COMPILER, main, "-q", "-o", "page.html", "-js", "page.js", "-lp", RUNTIME, *options],
+                            cwd=folder, capture_output=True, text=True, timeout=60)
+    if result.returncode != 0:
+        raise AssertionError("%s does not compile:\n%s" % (main, result.stdout + result.stderr))
+    return os.path.join(folder, "page.html")
+
+
+def gadget_numbers(path):
+    """Gadget name -> number, from the form's FormGadget enumeration."""
+    with open(path, encoding="utf-8-sig") as f:
+        block = f.read().split("Enumeration FormGadget\n", 1)[1].split("EndEnumeration", 1)[0]
+    return {name: number for number, name in enumerate(re.findall(r"#(\w+)", block))}
+
+
+def element_counts():
+    return [evaluate("document.querySelectorAll('.mallow-%s').length" % kind) for kind in KIND_CLASSES]
+
+
+G = gadget_numbers(SHOWCASE)
+MENU = {"Open": 0, "Save": 1, "Quit": 2, "New": 3}   # the form's FormMenu enumeration
+
+# Clicks, typing and drags, with the debug lines each must add, in order.
+EVENT_STEPS = [
+    ({"do": "click", "selector": "#mallow-gadget-%d button" % G["Button_0"]}, ["button 1"]),
+    ({"do": "type", "selector": "#mallow-gadget-%d input" % G["String_0"], "text": "XY"},
+     ["string Initial textX", "string Initial textXY"]),
+    # A three-state box goes from checked to in-between.
+    ({"do": "click", "selector": "#mallow-gadget-%d input" % G["CheckBox_0"]}, ["check -1"]),
+    ({"do": "click", "selector": "#mallow-gadget-%d .mallow-row:nth-child(2)" % G["ListIcon_0"]},
+     ["list 1 b.mw"]),
+    ({"do": "click", "selector": ".mallow-menu-title:first-child"}, []),
+    ({"do": "click", "selector": "[data-menu-item='%d']" % MENU["Save"]}, ["save 1"]),
+    ({"do": "press", "key": "Control+o"}, ["open 0"]),
+    ({"do": "click", "selector": "[data-toolbar-button='%d']" % MENU["Open"]}, ["open 0"]),
+    ({"do": "click", "selector": "[data-toolbar-button='%d']" % MENU["New"]}, ["new 1"]),
+    ({"do": "drag", "selector": "#mallow-gadget-%d > .mallow-splitter-bar" % G["Splitter_0"], "dx": 20, "dy": 0},
+     ["splitter %d" % position for position in range(84, 101, 4)]),   # each step of the drag
+]
+
+# What the program prints of its own text and state round trips, before "ready".
+PROGRAM_ROUND_TRIPS = ["editor first line", "combo Blue", "spin 10", "bars 70 60", "listview 1 Beta",
+                       "items 3 34", "checked 1 1", "status Ready", "colour 192"]
+
+# Round trips asked from the page once the events have run: (JavaScript, answer).
+PAGE_ROUND_TRIPS = [
+    ("mallow_GetGadgetText(%d)" % G["String_0"], "Initial textXY"),
+    ("mallow_SetGadgetState(%d, 1); mallow_GetGadgetText(%d)" % (G["Panel_0"], G["Panel_0"]), "Tab 2"),
+    ("[mallow_GetWindowTitle(0), mallow_GetGadgetState(%d)]" % G["Splitter_0"], ["Every gadget", 100]),
+    # Beside the program's own wait: with nothing queued, the time-out answers 0.
+    ("mallow_WaitWindowEvent(20)", 0),
+]
+
+
+@unittest.skipUnless(browser_ready(NODE_MODULES), "needs Debian's chromium and playwright-core")
+class ShowcaseFormTest(DrivenPageTest):
+    """showcase.mwf (a window with one gadget of every kind, a menu, a toolbar and a
+    status bar) run by showcase_main.mw."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="guiform-")
+        for name in ("showcase.mwf", "showcase_main.mw"):
+            shutil.copy(os.path.join(HERE, name), cls.folder)
+        for name, size, colour in (("open.png", 16, (40, 160, 60)), ("photo.png", 40, (32, 128, 224))):
+            with open(os.path.join(cls.folder, name), "wb") as f:
+                f.write(png(size, size, colour))
+        page = compile_program(cls.folder, "showcase_main.mw")
+        steps = [{"do": "wait", "ms": 150}, {"do": "screenshot"}] + element_counts()
+        steps.append(evaluate("[document.querySelectorAll('.mallow-menu-title').length, "
+                              "document.querySelectorAll('.mallow-menu-item').length, "
+                              "document.querySelectorAll('.mallow-toolbar-button').length, "
+                              "document.querySelectorAll('.mallow-statusbar-field').length]"))
+        for action, _ in EVENT_STEPS:
+            steps += [action, {"do": "wait", "ms": 60}]
+        steps += [evaluate(code) for code, _ in PAGE_ROUND_TRIPS]
+        # Closing the window ends the event loop and the program; the page may go with it.
+        steps += [{"do": "click", "selector": ".mallow-window-close"}, {"do": "wait", "ms": 100}]
+        cls.steps = steps
+        cls.drive_once(page, steps, NODE_MODULES, DEBUG_READY)
+
+    def test_form_file_is_the_designers_own_text(self):
+        # The designer reads the form and writes it back byte for byte.
+        if not FORM_TOOL:
+            self.skipTest("the form code tool is not built")
+        written = os.path.join(self.folder, "written.mwf")
+        result = subprocess.run([FORM_TOOL, "roundtrip", SHOWCASE, written], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(SHOWCASE, "rb") as original, open(written, "rb") as again:
+            self.assertEqual(again.read(), original.read())
+
+    def test_page_runs_without_errors(self):
+        self.assertEqual(self.report["errors"], [])
+
+    def test_every_element_is_built(self):
+        for kind, count in zip(KIND_CLASSES, self.answers(2, len(KIND_CLASSES))):
+            self.assertGreaterEqual(count, 1, "no element for the %s kind" % kind)
+        self.assertEqual(self.answers(2 + len(KIND_CLASSES), 1)[0], [1, 3, 2, 2])
+
+    def test_program_round_trips(self):
+        debug = self.report["debug"]
+        self.assertEqual(debug[:len(PROGRAM_ROUND_TRIPS) + 1], PROGRAM_ROUND_TRIPS + ["ready"])
+
+    def test_page_round_trips(self):
+        start = len(self.steps) - 2 - len(PAGE_ROUND_TRIPS)
+        for (code, expected), actual in zip(PAGE_ROUND_TRIPS, self.answers(start, len(PAGE_ROUND_TRIPS))):
+            with self.subTest(code=code):
+                self.assertEqual(actual, expected)
+
+    def test_events_reach_the_event_procedures_in_order(self):
+        after_ready = self.report["debug"][len(PROGRAM_ROUND_TRIPS) + 1:]
+        expected = [line for _, lines in EVENT_STEPS for line in lines] + ["closed"]
+        self.assertEqual(after_ready, expected)
+
+    def test_screenshot_looks_like_a_desktop_form(self):
+        self.assert_desktop_form((795, 700))   # the desktop beside the window
+
+
+class DesignerFormCodeTest(unittest.TestCase):
+    """Form code straight from the designer's files compiles and, where a browser
+    is at hand, builds its page."""
+
+    def test_every_kind_form_runs(self):
+        # The form of every kind names a Scintilla callback, which the program supplies.
+        with tempfile.TemporaryDirectory(prefix="guiform-") as folder:
+            shutil.copy(EVERY_KIND, folder)
+            with open(os.path.join(folder, "main.mw"), "w") as f:
+                f.write('Procedure Callback_Scintilla_0(Gadget, *scinotify)\nEndProcedure\n'
+                        'XIncludeFile "every-kind.mwf"\nOpenShowcase()\nDebug "ready"\n'
+                        "Repeat\n  event = WaitWindowEvent()\nUntil Showcase_Events(event) = #False\n")
+            page = compile_program(folder, "main.mw")
+            if not browser_ready(NODE_MODULES):
+                self.skipTest("needs Debian's chromium and playwright-core")
+            report = drive(page, element_counts(), os.path.join(folder, "form.png"), NODE_MODULES, DEBUG_READY)
+            self.assertEqual(report["errors"], [])
+            for kind, count in zip(KIND_CLASSES, report["answers"]):
+                self.assertGreaterEqual(count, 1, "no element for the %s kind" % kind)
+
+    def test_test_code_of_the_designer_compiles(self):
+        # The program the designer runs a form with: stubs, the open call and the event loop.
+        if not FORM_TOOL:
+            self.skipTest("the form code tool is not built")
+        with tempfile.TemporaryDirectory(prefix="guiform-") as folder:
+            code = subprocess.run([FORM_TOOL, "code", SHOWCASE, "--test"], capture_output=True, text=True)
+            self.assertEqual(code.returncode, 0, code.stderr)
+            with open(os.path.join(folder, "run.mw"), "w") as f:
+                f.write(code.stdout)
+            compile_program(folder, "run.mw", ())
+            with open(os.path.join(folder, "page.js")) as f:
+                script = f.read()
+            self.assertIn("MallowLaunch = async function() {", script)
+            self.assertIn("v_event=(await mallow_WaitWindowEvent());", script)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
