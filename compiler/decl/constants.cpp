@@ -144,8 +144,8 @@ std::string ListedText(const std::string& text) {
 }  // namespace
 
 namespace {
-ConstantRecord* FindRecord(const std::string& key) {
-  auto found = ConstantsByName.find(std::string_view(key));
+ConstantRecord* FindRecord(std::string_view key) {
+  auto found = ConstantsByName.find(key);
   return found == ConstantsByName.end() ? nullptr : found->second;
 }
 }  // namespace

@@ -24,6 +24,7 @@ inline std::string ReadIdentifier() {
 
 // Words that are operators where a name could stand.
 inline bool IsOperatorWord(const std::string& word) {
+  if (word.size() < 2 || word.size() > 7) return false;
   for (const char* w : {"To", "Step", "Extends", "As", "XOr", "Not", "And", "Or"})
     if (strcasecmp(w, word.c_str()) == 0) return true;
   return false;

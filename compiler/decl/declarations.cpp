@@ -13,6 +13,7 @@
 #include "front/tokenizer.h"
 #include "lib/descriptors.h"
 #include <cstdint>
+#include <string_view>
 #include <strings.h>
 
 namespace {
@@ -168,7 +169,7 @@ void CompileDllProcedureHead(const char* arguments, bool stringReturn, bool decl
 }
 
 struct DeclarationRow {
-  const char* Word;
+  std::string_view Word;
   void (*Compile)(const char* arguments, bool dollar);
 };
 
@@ -199,6 +200,23 @@ constexpr DeclarationRow DeclarationTable[] = {
     {"UnuseModule", [](const char* a, bool) { CompileUseModule(a, false); }},
 };
 
+// Lower-case first letters of the declaration words: ordinary statements
+// mostly skip the search.
+constexpr uint32_t DeclarationInitials = [] {
+  uint32_t mask = 0;
+  for (const DeclarationRow& row : DeclarationTable) mask |= 1u << ((row.Word[0] | 0x20) - 'a');
+  return mask;
+}();
+
+const DeclarationRow* FindDeclaration(std::string_view word) {
+  char first = char(word.empty() ? 0 : word[0] | 0x20);
+  if (first < 'a' || first > 'z' || !(DeclarationInitials & (1u << (first - 'a')))) return nullptr;
+  for (const DeclarationRow& row : DeclarationTable)
+    if (row.Word.size() == word.size() && strncasecmp(row.Word.data(), word.data(), word.size()) == 0)
+      return &row;
+  return nullptr;
+}
+
 }  // namespace
 
 void WriteRuntimeRegistrations() {
@@ -209,12 +227,9 @@ void WriteRuntimeRegistrations() {
 
 bool CompileDeclarationStatement(const std::string& word, const char* arguments) {
   bool dollar = !word.empty() && word.back() == '$';
-  std::string bare = dollar ? word.substr(0, word.size() - 1) : word;
-  for (const DeclarationRow& row : DeclarationTable) {
-    if (strcasecmp(row.Word, bare.c_str()) != 0) continue;
-    row.Compile(arguments, dollar);
-    if (!ErrorPending() && Tokens.TokenOperator != OpEnd) SetError(4);
-    return true;
-  }
-  return false;
+  const DeclarationRow* row = FindDeclaration(std::string_view(word).substr(0, word.size() - dollar));
+  if (!row) return false;
+  row->Compile(arguments, dollar);
+  if (!ErrorPending() && Tokens.TokenOperator != OpEnd) SetError(4);
+  return true;
 }

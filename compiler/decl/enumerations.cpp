@@ -32,7 +32,7 @@ ModuleScope ScopeBefore{};                  // restored at the block's end when 
 // The named enumeration by the scope rule, none when there is none.
 EnumerationRecord* FindEnumeration(const std::string& name) {
   return FindInScope(
-      name, [](const std::string& key) {
+      name, [](std::string_view key) {
         auto found = Enumerations.find(key);
         return found == Enumerations.end() ? nullptr : &found->second;
       },

@@ -98,6 +98,12 @@ ModuleRecord* TakePendingModule() {
 
 const std::vector<ModuleRecord*>& UsedModules() { return Current ? Current->Used : MainUsed; }
 
+std::string_view ScopedKey(const ModuleRecord& module, std::string_view name) {
+  static std::string key;
+  key.assign(module.Name).append("::").append(name);
+  return key;
+}
+
 bool ResolveModulePrefix(const std::string& moduleName) {
   if (moduleName.empty()) return SetError(1), false;
   Pending = FindModule(moduleName);

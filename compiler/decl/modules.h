@@ -4,6 +4,7 @@
 // Every named item's table keys module items as "Module::name".
 #pragma once
 #include <string>
+#include <string_view>
 #include "base/errors.h"
 #include <vector>
 
@@ -67,18 +68,20 @@ void ResetModules();
 // ---- template ----
 ModuleRecord* TakePendingModule();
 const std::vector<ModuleRecord*>& UsedModules();
+// "Module::name" in one buffer that every lookup reuses: valid until the next call.
+std::string_view ScopedKey(const ModuleRecord& module, std::string_view name);
 
 template <class Find, class IsPublic>
 auto FindInScope(const std::string& name, Find find, IsPublic isPublic, int privateError,
                  const std::string& shown) -> decltype(find(name)) {
   if (ModuleRecord* prefix = TakePendingModule()) {
-    auto record = find(prefix->Name + "::" + name);
+    auto record = find(ScopedKey(*prefix, name));
     if (record && !isPublic(record) && prefix != CurrentModule())
       return SetCompileErrorFormatted(privateError, {shown}), nullptr;
     return record;
   }
   for (ModuleRecord* m : UsedModules()) {
-    auto record = find(m->Name + "::" + name);
+    auto record = find(ScopedKey(*m, name));
     if (record && (isPublic(record) || m == CurrentModule())) return record;
   }
   return CurrentModule() ? nullptr : find(name);

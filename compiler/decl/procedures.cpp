@@ -41,7 +41,9 @@ struct ProcedureRecord {
   bool Declared = false;      // Declare seen, body still missing
   bool Dll = false;           // a DLL spelling (ProcedureDLL, DeclareCDLL, ...)
   int UseCount = 0;
-  std::string Header, Body;   // the function text once EndProcedure is read
+  std::string Header;         // the function's first lines once EndProcedure is read
+  size_t BodyStart = 0;       // its body: this stretch of the ProcedureCodeBuffer
+  size_t BodyLength = 0;
 };
 
 std::vector<std::unique_ptr<ProcedureRecord>> Procedures;
@@ -50,10 +52,9 @@ std::unordered_map<std::string, ProcedureRecord*, CaseBlindHash, CaseBlindEqual>
 // EndModule need not look through every procedure.
 std::unordered_map<std::string, int, CaseBlindHash, CaseBlindEqual> UndefinedInModule;
 ProcedureRecord* Open = nullptr;   // between Procedure and EndProcedure
-size_t BodyStart = 0;
 
-ProcedureRecord* FindRecord(const std::string& key) {
-  auto found = ProceduresByName.find(std::string_view(key));
+ProcedureRecord* FindRecord(std::string_view key) {
+  auto found = ProceduresByName.find(key);
   return found == ProceduresByName.end() ? nullptr : found->second;
 }
 
@@ -242,8 +243,7 @@ bool ReadArguments(const ProcedureRecord& p, std::string& list) {
 void CloseProcedureBody() {
   EmitLine(Open->ReturnType == TypeString ? "return \"\";" : "return 0;");
   EmitLine("}");
-  Open->Body = ProcedureCodeBuffer.Text.substr(BodyStart);
-  ProcedureCodeBuffer.Text.resize(BodyStart);
+  Open->BodyLength = ProcedureCodeBuffer.Text.size() - Open->BodyStart;
   PopOutputBuffer();
   std::string names;
   for (const Parameter& p : Open->Parameters) names += (names.empty() ? "" : ",") + p.ScriptName;
@@ -285,7 +285,7 @@ void CompileProcedureHead(const char* arguments, bool stringReturn, bool declare
   SetBuiltinText("TQ_Compiler_Procedure", record->Name);
   if (!Options.PreprocessFile.empty()) return;   // the body stays in the source order
   PushOutputBuffer(ProcedureCodeBuffer);
-  BodyStart = ProcedureCodeBuffer.Text.size();
+  record->BodyStart = ProcedureCodeBuffer.Text.size();
 }
 
 void CompileEndProcedure() {
@@ -385,10 +385,18 @@ void CheckPublicProcedureClash(const std::string& module) {
       return SetCompileErrorFormatted(287, {p->Name});
 }
 
+size_t ProcedureTextsSize() {
+  size_t size = 0;
+  for (const auto& p : Procedures)
+    if (!p->Declared) size += p->Header.size() + p->BodyLength;
+  return size;
+}
+
 void WriteProcedureTexts() {
   if (DryRunDepth > 0) return;
+  std::string_view bodies = ProcedureCodeBuffer.Text;
   for (const auto& p : Procedures)
-    if (!p->Declared) AppendToCurrent(p->Header), AppendToCurrent(p->Body);
+    if (!p->Declared) AppendToCurrent(p->Header), AppendToCurrent(bodies.substr(p->BodyStart, p->BodyLength));
 }
 
 void ResetProcedures() {
@@ -396,5 +404,4 @@ void ResetProcedures() {
   ProceduresByName.clear();
   UndefinedInModule.clear();
   Open = nullptr;
-  BodyStart = 0;
 }

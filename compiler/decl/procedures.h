@@ -37,8 +37,9 @@ ExpressionResult ProcedureAddressOperand(const std::string& name);
 void CheckDeclaredProcedures();
 // At EndModule: every procedure the module declared must be defined.
 void CheckModuleDeclaredProcedures(const std::string& module);
-// The function texts, into the current output.
 // UseModule: error 287 when a public procedure of the module has a main-program namesake.
 void CheckPublicProcedureClash(const std::string& module);
+// The function texts, into the current output, and their length.
 void WriteProcedureTexts();
+size_t ProcedureTextsSize();
 void ResetProcedures();

@@ -8,7 +8,6 @@
 #include "front/keywords.h"
 #include "front/tokenizer.h"
 #include <memory>
-#include <strings.h>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -25,8 +24,8 @@ struct VariableTable {
   std::vector<std::unique_ptr<VariableRecord>> Records;
   std::unordered_map<std::string, VariableRecord*, CaseBlindHash, CaseBlindEqual> ByName;
 
-  VariableRecord* Find(const std::string& name) const {
-    auto found = ByName.find(std::string_view(name));
+  VariableRecord* Find(std::string_view name) const {
+    auto found = ByName.find(name);
     return found == ByName.end() ? nullptr : found->second;
   }
   VariableRecord* Add(std::unique_ptr<VariableRecord> record) {
@@ -49,22 +48,20 @@ std::string ProcedureKey;                  // lower-case name of the open proced
 std::unordered_set<std::string> TopLevelNames;
 
 std::string UniqueTopLevelName(std::string name) {
-  if (TopLevelNames.count(name)) {
-    std::string base = name + "_";
-    for (int n = 2; TopLevelNames.count(name = base + std::to_string(n)); ++n) {}
-  }
-  TopLevelNames.insert(name);
+  if (TopLevelNames.insert(name).second) return name;
+  std::string base = name + "_";
+  for (int n = 2; !TopLevelNames.insert(name = base + std::to_string(n)).second; ++n) {}
   return name;
 }
 
 struct StaticStorage { std::string ScriptName; int Type; std::string Value; };
 std::vector<StaticStorage> StaticStorages;
 
-struct SuffixRow { const char* Letter; int Type; };
-constexpr SuffixRow Suffixes[] = {{"b", TypeByte}, {"w", TypeWord}, {"l", TypeLong}, {"s", TypeString},
-                                  {"f", TypeFloat}, {"c", TypeCharacter}, {"d", TypeDouble},
-                                  {"q", TypeQuad}, {"i", TypeInteger}, {"a", TypeAscii},
-                                  {"u", TypeUnicode}};
+struct SuffixRow { char Letter; int Type; };
+constexpr SuffixRow Suffixes[] = {{'b', TypeByte}, {'w', TypeWord}, {'l', TypeLong}, {'s', TypeString},
+                                  {'f', TypeFloat}, {'c', TypeCharacter}, {'d', TypeDouble},
+                                  {'q', TypeQuad}, {'i', TypeInteger}, {'a', TypeAscii},
+                                  {'u', TypeUnicode}};
 
 std::string InitialText(int type) { return type == TypeString ? "\"\"" : "0"; }
 
@@ -101,7 +98,7 @@ VariableRecord* Undeclared(const std::string& name) {
 
 // A variable of the main program or of the current module, by the scope rule.
 VariableRecord* FindOuter(const std::string& name) {
-  return FindInScope(name, [](const std::string& key) { return MainVariables.Find(key); },
+  return FindInScope(name, [](std::string_view key) { return MainVariables.Find(key); },
                      [](VariableRecord* v) { return (v->Flags & VarPublic) != 0; }, 280, name);
 }
 
@@ -165,8 +162,9 @@ VariableRecord* UseInProcedure(const std::string& name, int explicitType) {
 }  // namespace
 
 int TypeOfSuffix(const std::string& letter) {
+  if (letter.size() != 1) return TypeNone;
   for (const SuffixRow& row : Suffixes)
-    if (strcasecmp(row.Letter, letter.c_str()) == 0) return row.Type;
+    if (row.Letter == (letter[0] | 0x20)) return row.Type;
   return TypeNone;
 }
 

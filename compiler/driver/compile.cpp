@@ -108,6 +108,7 @@ bool CompileProgram() {
   OpenLauncher();
   CompileSourceFile(SourceText, Options.SourceFile, false);
   SourceText.clear();
+  SourceText.shrink_to_fit();   // the script is assembled next: give its room back
   CheckProgramEnd();
   CheckDataSectionClosed();
   CheckLabelReferences();
@@ -130,8 +131,10 @@ bool CompileProgram() {
   PushOutputBuffer(HeaderBuffer);
   WriteJavaScriptHeader(Banner);
   WriteGlobalVariableDeclarations();
+  std::string libraryTexts = DryRunDepth <= 0 ? LibraryScriptTexts() : "";
+  ReserveOutputSpace(ProcedureTextsSize() + libraryTexts.size());
   WriteProcedureTexts();
-  if (DryRunDepth <= 0) AppendToCurrent(LibraryScriptTexts());
+  AppendToCurrent(libraryTexts);
   PopOutputBuffer();
   NoteAppPlugins();
   EmitEmptyLine();

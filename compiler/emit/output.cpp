@@ -48,6 +48,11 @@ OutputBuffer& CurrentOutput() { return *OutputStack.back(); }
 
 size_t CurrentOutputLength() { return CurrentOutput().Text.size(); }
 
+void ReserveOutputSpace(size_t needed) {
+  std::string& text = CurrentOutput().Text;
+  if (DryRunDepth == 0) text.reserve(text.size() + needed);
+}
+
 void AppendToCurrent(std::string_view text) { CurrentOutput().Text.append(text); }
 
 void EmitEmptyLine() {

@@ -30,6 +30,9 @@ void PushOutputBuffer(OutputBuffer& buffer);
 void PopOutputBuffer();
 OutputBuffer& CurrentOutput();
 size_t CurrentOutputLength();
+// Room for `needed` more bytes in the current output, so that long texts
+// appended next grow it once.
+void ReserveOutputSpace(size_t needed);
 
 // Appends the parts and a line feed to the current output.
 template <class... Parts>

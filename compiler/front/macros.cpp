@@ -384,12 +384,12 @@ void CollectMacroLine(const char* statementStart) {
 const char* ExpandStatementMacros(const char* start) {
   StatementStart = start;
   if (InBuffer(start) && start < ExpandedEnd) return start;
+  if (Macros.empty() && !Statements.WithActive) return start;   // nothing to expand
   const char* wordEnd = start;
   while (IsIdentifierChar(*wordEnd)) ++wordEnd;
   std::string_view word(start, size_t(wordEnd - start));
   if (*start == '!' || (word.size() == 5 && strncasecmp(start, "Macro", 5) == 0) ||
-      (word.size() == 13 && strncasecmp(start, "UndefineMacro", 13) == 0) ||
-      (Macros.empty() && !Statements.WithActive))
+      (word.size() == 13 && strncasecmp(start, "UndefineMacro", 13) == 0))
     return start;
   const char* end = FindStatementEnd(start);
   std::string out;
