@@ -179,6 +179,7 @@ void EndHeaderSection(const char* afterWord) {
 
 // A statement of a raw block: its text to the line's end, as one line of JavaScript.
 void CopyRawLine(const char* start) {
+  WritePreprocessedStatement(start, true);
   const char* end = start;
   while (*end && *end != LineEndMark) ++end;
   if (end > start) EmitLine(std::string_view(start, size_t(end - start)));
@@ -227,6 +228,8 @@ bool CompileDirectiveOrSkip(const char* statementStart) {
   else if (Statements.InlineJsMode && SameWord(word, "DisableJS")) directive = DisableJS;
   else if (SameWord(word, "EndHeaderSection")) directive = EndHeaderSection;
   if (directive) {
+    // The ends of the raw blocks stand in a preprocessed file with the blocks' lines.
+    if (directive == DisableJS || directive == EndHeaderSection) WritePreprocessedStatement(statementStart);
     Tokens.TokenOperator = 1;
     Tokens.OperatorPrecedence = 0;
     directive(wordEnd);

@@ -434,28 +434,6 @@ bool IsStatementStart(char c) {
          c == ';' || c == 0 || c == LineEndMark;
 }
 
-// Preprocess mode: the statement's own text as one line of the preprocessed
-// source (up to a ':' separator, which is kept, or the line's end).
-void WritePreprocessedStatement(const char* start) {
-  if (Options.PreprocessFile.empty() || SkipDepth > 0) return;
-  const char* end = start;
-  char quote = 0;
-  while (*end && *end != LineEndMark) {
-    if (quote) {
-      if (*end == quote) quote = 0;
-    } else if (*end == '"' || *end == '\'') {
-      quote = *end;
-    } else if (*end == ':' && end[1] != ':' && (end == start || end[-1] != ':') && *start != '!') {
-      ++end;
-      break;
-    }
-    ++end;
-  }
-  std::string& text = CurrentOutput().Text;
-  text.append(start, end);
-  text += '\n';
-}
-
 void CompileInlineJavaScript(const char* bang) {
   WritePreprocessedStatement(bang);
   const char* end = bang + 1;
@@ -499,12 +477,32 @@ void CompileOrdinaryStatement(const char* statementStart) {
 
 }  // namespace
 
+void WritePreprocessedStatement(const char* start, bool wholeLine) {
+  if (Options.PreprocessFile.empty() || SkipDepth > 0) return;
+  const char* end = start;
+  char quote = 0;
+  while (*end && *end != LineEndMark) {
+    if (quote) {
+      if (*end == quote) quote = 0;
+    } else if (*end == '"' || *end == '\'') {
+      quote = *end;
+    } else if (*end == ':' && end[1] != ':' && (end == start || end[-1] != ':') && !wholeLine && *start != '!') {
+      ++end;
+      break;
+    }
+    ++end;
+  }
+  std::string& text = MainCodeBuffer.Text;   // raw blocks may have another buffer current
+  text.append(start, end);
+  text += '\n';
+}
+
 void CompileStatement() {
   if (ErrorPending()) return;
   while (*SourceCursor == ' ' || *SourceCursor == '\t') ++SourceCursor;
   const char* statementStart = SourceCursor;
   Tokens.OpenParentheses = 0;
-  if (Statements.InMacroDefinition) return CollectMacroLine(statementStart);
+  if (Statements.InMacroDefinition) return WritePreprocessedStatement(statementStart), CollectMacroLine(statementStart);
   statementStart = SourceCursor = ExpandStatementMacros(statementStart);
   if (ErrorPending()) return;
   while (*SourceCursor == ' ' || *SourceCursor == '\t') statementStart = ++SourceCursor;

@@ -13,6 +13,9 @@ struct StatementState {
 extern StatementState Statements;
 
 void CompileStatement();
+// Preprocess mode: the statement's own text as one line of the preprocessed
+// source, up to a ':' separator (which is kept) or, with wholeLine, the line's end.
+void WritePreprocessedStatement(const char* start, bool wholeLine = false);
 // The end keyword of the innermost open block ("EndIf", "Wend", ...; "" for the
 // inner parts of If and Select), none when no block is open.
 const char* MissingBlockEnd();

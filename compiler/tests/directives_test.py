@@ -109,6 +109,23 @@ def test_header_section_reaches_the_page_head():
         check("<skipped>" not in page and "HeaderSection" not in page, page)
 
 
+def test_preprocessed_file_keeps_macro_bodies_and_raw_blocks():
+    with scratch() as d:
+        source = lines("Macro Twice(x)", "  x * 2", "EndMacro", "a = Twice(3)", "EnableJS", "var q = a; // js: x",
+                       "DisableJS", "HeaderSection", '<meta name="m">', "EndHeaderSection",
+                       "CompilerIf 0", "EnableJS", "skipped();", "DisableJS", "CompilerEndIf", "b = 2")
+        code, out, _ = compile_source(source, d, ["-pp", "pre.mw"])
+        expect_equal((code, out), (0, ""), "preprocess")
+        preprocessed = open(os.path.join(d, "pre.mw"), encoding="utf-8-sig").read()
+        expect_equal(preprocessed, lines("Macro Twice(x)", "x * 2", "EndMacro", "a = 3 * 2", "EnableJS",
+                                         "var q = a; // js: x", "DisableJS", "HeaderSection", '<meta name="m">',
+                                         "EndHeaderSection", "b = 2") + "\n", "preprocessed file")
+        # The preprocessed file compiles to the same program.
+        _, _, direct = compile_source(source, d)
+        code, out, again = compile_source(preprocessed, d)
+        expect_equal((code, out, main_code(again)), (0, "", main_code(direct)), "compiled again")
+
+
 def test_compiler_warning_on_console_and_in_standby():
     with scratch() as d:
         code, out, script = compile_source('x = 1\nCompilerWarning "Check this"\nCompilerIf 0\n'
