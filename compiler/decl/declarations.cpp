@@ -2,6 +2,7 @@
 // Protected, Shared and Static, each item a name with an optional type and value.
 #include "decl/declarations.h"
 #include "base/errors.h"
+#include "decl/collections.h"
 #include "decl/constants.h"
 #include "decl/cursor.h"
 #include "decl/enumerations.h"
@@ -44,6 +45,7 @@ void ReadStaticValue(VariableRecord* v) {
 
 // The variable item at the cursor: name, optional suffix, optional "= value".
 void CompileVariableItem(DeclarationMode mode) {
+  if (CompileCollectionItem()) return;
   const char* itemStart = SourceCursor;
   bool pointer = *SourceCursor == '*';
   SourceCursor += pointer;
@@ -51,7 +53,7 @@ void CompileVariableItem(DeclarationMode mode) {
   std::string name = Tokens.TokenText;
   if (name.empty() || !IsIdentifierStart(name[0])) return SetError(mode == DeclarationMode::Define ? 34 : 1);
   if (pointer) name.insert(0, "*");
-  if (mode == DeclarationMode::Shared && Tokens.TokenOperator == '(') return SetCompileErrorFormatted(256, {name});
+  if (mode == DeclarationMode::Shared && Tokens.TokenOperator == '(') return ShareCollection(name);
   int type = Tokens.TokenDollar ? TypeString : TypeNone;
   if (Tokens.TokenDollar) name.pop_back();
   if (Tokens.TokenOperator == '.' && !Tokens.BlankBeforeOperator) {
@@ -179,6 +181,10 @@ constexpr DeclarationRow DeclarationTable[] = {
     {"Protected", [](const char* a, bool) { CompileVariableList(DeclarationMode::Protected, "Protected", a); }},
     {"Shared", [](const char* a, bool) { CompileVariableList(DeclarationMode::Shared, "Shared", a); }},
     {"Static", [](const char* a, bool) { CompileVariableList(DeclarationMode::Static, "Static", a); }},
+    {"Dim", [](const char* a, bool) { CompileDimStatement(a, false); }},
+    {"ReDim", [](const char* a, bool) { CompileDimStatement(a, true); }},
+    {"NewList", [](const char* a, bool) { CompileNewListStatement(a); }},
+    {"NewMap", [](const char* a, bool) { CompileNewMapStatement(a); }},
     {"EnableExplicit", [](const char* a, bool) { SetExplicit(true, a); }},
     {"DisableExplicit", [](const char* a, bool) { SetExplicit(false, a); }},
     {"Procedure", [](const char* a, bool s) { CompileProcedureHead(a, s, false); }},

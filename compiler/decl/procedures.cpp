@@ -3,6 +3,7 @@
 #include "decl/procedures.h"
 #include "base/errors.h"
 #include "base/options.h"
+#include "decl/collections.h"
 #include "decl/constants.h"
 #include "decl/cursor.h"
 #include "decl/modules.h"
@@ -27,6 +28,8 @@ struct Parameter {
   std::string ScriptName;
   bool HasDefault = false;
   std::string DefaultText;   // the default's script text
+  bool IsCollection = false; // an Array, List or Map parameter
+  CollectionSignature Signature;   // what such a parameter accepts
 };
 
 struct ProcedureRecord {
@@ -89,8 +92,24 @@ bool ReadDefault(Parameter& p) {
   return true;
 }
 
+// `Array a(1)`, `List l()`, `Map m()`; false after an error.
+bool AddCollectionParameter(ProcedureRecord& record, const CollectionRecord& item) {
+  if (record.OptionalCount > 0) return SetError(205), false;
+  static constexpr int KindTypes[] = {15, 14, 22};   // ORDER KIND
+  Parameter p;
+  p.Name = item.Name;
+  p.Type = KindTypes[int(item.Kind)];
+  p.ScriptName = CollectionScriptName(item);
+  p.IsCollection = true;
+  p.Signature = SignatureOf(item);
+  record.Parameters.push_back(std::move(p));
+  return true;
+}
+
 // One parameter; the cursor is at its name. False after an error.
 bool ReadParameter(ProcedureRecord& record) {
+  if (const CollectionRecord* item = ReadCollectionParameter()) return AddCollectionParameter(record, *item);
+  if (ErrorPending()) return false;
   Parameter p;
   bool pointer = *SourceCursor == '*';
   SourceCursor += pointer;
@@ -134,7 +153,8 @@ bool SameParameters(const ProcedureRecord& a, const ProcedureRecord& b) {
       a.ReturnType != b.ReturnType)
     return false;
   for (size_t i = 0; i < a.Parameters.size(); ++i)
-    if (a.Parameters[i].Type != b.Parameters[i].Type || a.Parameters[i].DefaultText != b.Parameters[i].DefaultText)
+    if (a.Parameters[i].Type != b.Parameters[i].Type || a.Parameters[i].DefaultText != b.Parameters[i].DefaultText ||
+        !(a.Parameters[i].Signature == b.Parameters[i].Signature))
       return false;
   return true;
 }
@@ -147,6 +167,7 @@ std::string ReadProcedureName() {
   if (IsOperatorWord(name)) return SetCompileErrorFormatted(210, {name}), "";
   if (*SourceCursor == '$') return SetError(1), "";
   if (LookupCompilerKeyword(name)) return SetCompileErrorFormatted(213, {name}), "";
+  if (int clash = CollectionNameClash(name)) return SetError(clash), "";
   SkipBlanks();
   if (*SourceCursor != '(') return SetError(82), "";
   ++SourceCursor;
@@ -206,6 +227,7 @@ std::string ReturnLine(int type, const std::string& value) {
 
 // An argument's script text converted for its parameter; false after an error.
 bool ArgumentText(const Parameter& p, const ExpressionResult& value, std::string& text) {
+  if (p.IsCollection) return CollectionArgumentText(p.Signature.Kind, &p.Signature, value, text);
   if (p.Type == TypeString && !value.IsString()) return SetError(14), false;
   if (p.Type != TypeString && value.IsString()) return SetError(36), false;
   text = value.Text;
@@ -226,7 +248,8 @@ bool ReadArguments(const ProcedureRecord& p, std::string& list) {
       if (count >= p.Parameters.size()) return SetCompileErrorFormatted(52, {p.Name}), false;
       const Parameter& parameter = p.Parameters[count++];
       ExpressionResult value;
-      if (!CompileExpression(0, ClassOfType(parameter.Type), value)) return false;
+      if (!CompileExpression(parameter.IsCollection ? unsigned(ExprAcceptsWhole) : 0u, ClassOfType(parameter.Type), value))
+        return false;
       std::string text;
       if (!ArgumentText(parameter, value, text)) return false;
       list += (list.empty() ? "" : ",") + text;
@@ -247,7 +270,15 @@ void CloseProcedureBody() {
   PopOutputBuffer();
   std::string names;
   for (const Parameter& p : Open->Parameters) names += (names.empty() ? "" : ",") + p.ScriptName;
-  Open->Header = "function " + ScriptNameOf(*Open) + "(" + names + ") {\n" + ProcedureLocalDeclarations();
+  Open->Header = "function " + ScriptNameOf(*Open) + "(" + names + ") {\n" + ProcedureLocalDeclarations() +
+                 LocalCollectionDeclarations();
+}
+
+// An exported DLL procedure's caller may not pass the runtime's arrays, lists and maps.
+void WarnOfDllCollectionParameters(const ProcedureRecord& p) {
+  if (!Options.DllMode || !p.Dll) return;
+  for (const Parameter& parameter : p.Parameters)
+    if (parameter.IsCollection) return ReportWarning(248);
 }
 
 }  // namespace
@@ -277,8 +308,10 @@ void CompileProcedureHead(const char* arguments, bool stringReturn, bool declare
   ProcedureRecord* record = head ? Register(std::move(head), declareOnly) : nullptr;
   if (declareOnly || !record) {
     EndProcedureVariables();
+    EndProcedureCollections();
     return;
   }
+  WarnOfDllCollectionParameters(*record);
   if (RuntimeHeadPending) record->Runtime = true, ++record->UseCount;
   Open = record;
   ClearProcedureLabels();
@@ -295,6 +328,7 @@ void CompileEndProcedure() {
   if (ErrorPending()) return;
   if (Options.PreprocessFile.empty()) CloseProcedureBody();
   EndProcedureVariables();
+  EndProcedureCollections();
   SetBuiltinText("TQ_Compiler_Procedure", "");
   Open = nullptr;
   ReadOperator();

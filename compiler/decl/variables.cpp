@@ -54,7 +54,12 @@ std::string UniqueTopLevelName(std::string name) {
   return name;
 }
 
-struct StaticStorage { std::string ScriptName; int Type; std::string Value; };
+struct StaticStorage {
+  std::string ScriptName;
+  int Type;
+  std::string Value;   // a variable's first value
+  std::string Lines;   // an array's, list's or map's whole declaration, written as it stands
+};
 std::vector<StaticStorage> StaticStorages;
 
 struct SuffixRow { char Letter; int Type; };
@@ -81,7 +86,7 @@ VariableRecord* Create(VariableTable& table, const std::string& name, int explic
   record->ScriptName = prefix + ((flags & VarGlobal) ? "g_" : kind) + lower;
   if (flags & VarStatic) record->ScriptName = prefix + "so_" + ProcedureKey + "$" + kind + lower;
   if (!local || (flags & VarStatic)) record->ScriptName = UniqueTopLevelName(record->ScriptName);
-  if (flags & VarStatic) StaticStorages.push_back({record->ScriptName, record->Type, InitialText(record->Type)});
+  if (flags & VarStatic) StaticStorages.push_back({record->ScriptName, record->Type, InitialText(record->Type), ""});
   return table.Add(std::move(record));
 }
 
@@ -208,6 +213,14 @@ void SetStaticInitialValue(VariableRecord* v, const std::string& valueText) {
     if (s.ScriptName == v->ScriptName) s.Value = valueText;
 }
 
+std::string StaticStorageName(const std::string& ownScriptName) {
+  return UniqueTopLevelName(ScriptPrefix() + "so_" + ProcedureKey + "$" + ownScriptName);
+}
+
+void AddStaticStorageLines(const std::string& storageName, std::string lines) {
+  StaticStorages.push_back({storageName, TypeNone, "", std::move(lines)});
+}
+
 void CheckPublicVariableClash(const std::string& module) {
   for (const auto& v : MainVariables.Records)
     if ((v->Flags & VarPublic) && CaseBlindEqual()(v->Key, module + "::" + v->Name) && MainVariables.Find(v->Name))
@@ -227,7 +240,10 @@ void WriteRuntimeVariableRegistrations() {
 void WriteGlobalVariableDeclarations() {
   for (const auto& v : MainVariables.Records) EmitLine("var ", v->ScriptName, "=", InitialText(v->Type), ";");
   // Every static is declared: a procedure's code may run however it is reached.
-  for (const StaticStorage& s : StaticStorages) EmitLine("var ", s.ScriptName, "=", s.Value, ";");
+  for (const StaticStorage& s : StaticStorages) {
+    if (!s.Lines.empty()) EmitLine(s.Lines);
+    else EmitLine("var ", s.ScriptName, "=", s.Value, ";");
+  }
 }
 
 void ResetVariables() {

@@ -51,6 +51,10 @@ void EndProcedureVariables();
 bool InsideProcedure();
 // A Static variable's first value, as the script text of its storage.
 void SetStaticInitialValue(VariableRecord* v, const std::string& valueText);
+// A Static array, list or map of the open procedure: its storage name (made of
+// the item's own script name), and the lines that create it at the script's top.
+std::string StaticStorageName(const std::string& ownScriptName);
+void AddStaticStorageLines(const std::string& storageName, std::string lines);
 // UseModule: error 301 when a public variable of the module has a main-program namesake.
 void CheckPublicVariableClash(const std::string& module);
 // An existing variable as the current scope sees it, none when there is none.

@@ -8,7 +8,9 @@
 #include "base/options.h"
 #include "base/process.h"
 #include "base/protocol.h"
+#include "decl/collections.h"
 #include "decl/constants.h"
+#include "decl/elements.h"
 #include "decl/modules.h"
 #include "decl/procedures.h"
 #include "decl/variables.h"
@@ -131,6 +133,8 @@ bool CompileProgram() {
   PushOutputBuffer(HeaderBuffer);
   WriteJavaScriptHeader(Banner);
   WriteGlobalVariableDeclarations();
+  WriteGlobalCollectionDeclarations();
+  WriteNativeStructureConstructors();
   std::string libraryTexts = DryRunDepth <= 0 ? LibraryScriptTexts() : "";
   ReserveOutputSpace(ProcedureTextsSize() + libraryTexts.size());
   WriteProcedureTexts();

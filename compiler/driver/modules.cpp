@@ -6,7 +6,9 @@
 #include "base/errors.h"
 #include "base/files.h"
 #include "base/options.h"
+#include "decl/collections.h"
 #include "decl/constants.h"
+#include "decl/elements.h"
 #include "decl/enumerations.h"
 #include "decl/modules.h"
 #include "decl/procedures.h"
@@ -45,6 +47,8 @@ void ResetAllModules() {
   ResetLibraryCalls();
   ResetVariables();
   ResetLabels();
+  ResetCollections();
+  ResetNativeStructures();
   ResetConstants();
   ResetEnumerations();
   ResetProcedures();

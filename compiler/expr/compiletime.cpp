@@ -4,6 +4,7 @@
 // which is applied afresh to every table a name is looked up in.
 #include "expr/compiletime.h"
 #include "base/errors.h"
+#include "decl/collections.h"
 #include "decl/constants.h"
 #include "decl/cursor.h"
 #include "decl/enumerations.h"
@@ -215,9 +216,6 @@ bool IsPrototypeName(const NameArgument& argument) {
   return false;
 }
 
-// Tables no declaration fills yet: nothing of these kinds can exist.
-bool NoneDeclarable(const NameArgument&) { return false; }
-
 struct DefinedRow {
   int64_t Type;
   bool (*Exists)(const NameArgument&);
@@ -226,9 +224,9 @@ struct DefinedRow {
 // What Defined(Name, Type) looks for, by type code.
 constexpr DefinedRow DefinedTable[] = {
     {ObjectStructure, [](const NameArgument& a) { auto s = FindStructureNamed(a); return s && !IsInterface(*s); }},
-    {ObjectList, NoneDeclarable},
-    {ObjectArray, NoneDeclarable},
-    {ObjectMap, NoneDeclarable},
+    {ObjectList, [](const NameArgument& a) { return WithPrefix(a, WithoutDollar(a.Name), FindList) != nullptr; }},
+    {ObjectArray, [](const NameArgument& a) { return WithPrefix(a, WithoutDollar(a.Name), FindArray) != nullptr; }},
+    {ObjectMap, [](const NameArgument& a) { return WithPrefix(a, WithoutDollar(a.Name), FindMap) != nullptr; }},
     {ObjectConstant, [](const NameArgument& a) { return WithPrefix(a, a.Name, FindConstant) != nullptr; }},
     {ObjectVariable, [](const NameArgument& a) { return FindVariableNamed(a) != nullptr; }},
     {ObjectInterface, [](const NameArgument& a) { auto s = FindStructureNamed(a); return s && IsInterface(*s); }},

@@ -5,6 +5,7 @@
 #include "expr/expression.h"
 #include "lib/descriptors.h"
 #include "base/errors.h"
+#include "decl/collections.h"
 #include "decl/constants.h"
 #include "decl/modules.h"
 #include "decl/procedures.h"
@@ -69,6 +70,7 @@ void MakeConstant(Operand& o, int64_t i, double f, bool isFloat) {
 
 void MakeValue(Operand& o, std::string text, bool isFloat) {
   o.Kind = KindValue;
+  o.Collection = nullptr;   // a computed value names no array, list or map any more
   o.Text = std::move(text);
   o.TypeFlags = isFloat ? (FlagFloat | (Context.Class == ClassDouble ? FlagDouble : 0))
                         : (Context.Class == ClassWide ? FlagWide : 0);
@@ -182,18 +184,15 @@ Operand VariableOperand(const std::string& word, int type) {
   VariableRecord* v = !word.empty() && word.back() == '$'
                           ? UseVariable(word.substr(0, word.size() - 1), type)
                           : UseVariable(word, type);
-  Operand o;
-  if (!v) return o;
-  o.Type = v->Type;
-  o.Text = v->ScriptName;
-  if (v->Type == TypeString) {
-    o.Kind = KindString;
-    return o;
-  }
-  o.Kind = KindVariable;
-  if (IsFloatType(v->Type)) o.TypeFlags = FlagFloat | (v->Type == TypeDouble ? FlagDouble : 0);
-  else if (v->Type == TypeQuad || v->Type == TypeInteger) o.TypeFlags = FlagWide;
-  return o;
+  if (!v) return Operand();
+  return OperandOfType(v->Type, v->ScriptName);
+}
+
+// A whole array is no value: only a call's argument may be one.
+bool RefuseWhole(const Operand& o) {
+  if (o.Use != CollectionUse::Whole || !o.Collection) return false;
+  SetError(1);
+  return true;
 }
 
 Operand ParseParenthesis() {
@@ -202,8 +201,10 @@ Operand ParseParenthesis() {
   Operand inner = ParseFull(1);
   if (ErrorPending()) return inner;
   if (Tokens.TokenOperator != ')') return SetError(6), inner;
+  if (RefuseWhole(inner)) return inner;
   --Tokens.OpenParentheses;
   ReadOperator();
+  inner.Collection = nullptr;
   if (inner.Kind != KindConstant && !inner.IsString() && !inner.Text.empty()) inner.Text = Form({"(", inner.Text, ")"});
   if (inner.Kind == KindVariable) inner.Kind = KindValue;
   return inner;
@@ -292,12 +293,14 @@ Operand ParseOperandFromToken() {
   }
   if (Tokens.TokenOperator == '(' && IsCompileTimeFunctionName(word)) return CompileTimeFunction(word);
   if (Tokens.TokenOperator == '(' && IsLibraryCommandName(word)) return LibraryCallOperand(word);
+  if (Tokens.TokenOperator == '(' && IsCollectionName(word)) return CollectionOperand(word, TypeNone);
   if (Tokens.TokenOperator == '(') return ProcedureCallOperand(word);
   if (Tokens.TokenOperator != '.' && !Tokens.TokenDollar) return VariableOperand(word, TypeNone);
   std::string name = word;   // the suffix is read as a token of its own
   int type = ReadTypeSuffix();
   if (Tokens.TokenOperator == '(' && (IsLibraryCommandName(name) || IsCompileTimeFunctionName(name)))
     return SetError(1), o;   // Len.l(...)
+  if (Tokens.TokenOperator == '(' && !ErrorPending()) return CollectionOperand(name, type);
   return VariableOperand(name, type);
 }
 
@@ -377,6 +380,7 @@ bool IsBitOperator(int op) {
 // Right operand of a level: one operand and every tighter level after it.
 Operand ParseRightOperand(int level) {
   Operand right = ParseUnary();
+  if (RefuseWhole(right)) return right;
   while (!ErrorPending() && Tokens.OperatorPrecedence > level && Tokens.OperatorPrecedence < 9 &&
          Tokens.OperatorPrecedence >= 2) {
     right = ParseLevel(Tokens.OperatorPrecedence, std::move(right));
@@ -511,6 +515,7 @@ Operand ParseComparisonLevel(Operand left) {
 
 // All operators of one level applied to `left`, the right sides parsed tighter.
 Operand ParseLevel(int levelNumber, Operand left) {
+  if (RefuseWhole(left)) return left;
   if (left.IsString()) {
     if (levelNumber == 3 && Tokens.TokenOperator == '+') return ParseConcatenation(std::move(left));
     if (levelNumber != 2) return SetError(1), left;
@@ -575,6 +580,7 @@ Operand ParseLogicalOperand() {
 
 Operand ParseLogical(Operand left) {
   if (!Context.ComparisonsAllowed) return SetError(261), left;
+  if (RefuseWhole(left)) return left;
   bool leftIsChain = false;
   while (Tokens.OperatorPrecedence == 1 && !ErrorPending()) {
     int op = Tokens.TokenOperator;
@@ -582,7 +588,7 @@ Operand ParseLogical(Operand left) {
     if (op == OpNot) return SetError(1), left;
     if (left.IsString()) return SetCompileErrorFormatted(260, {name}), left;
     Operand right = ParseLogicalOperand();
-    if (ErrorPending()) return left;
+    if (ErrorPending() || RefuseWhole(right)) return left;
     if (right.IsString()) return SetCompileErrorFormatted(260, {name}), left;
     if (left.Kind == KindConstant && right.Kind == KindConstant && op != OpXOr) {
       bool value = op == OpAnd ? (left.IntValue != 0 && right.IntValue != 0) : (left.IntValue != 0 || right.IntValue != 0);
@@ -634,6 +640,7 @@ bool CompileExpression(unsigned options, int numericClass, ExpressionResult& out
   // Nested expressions (arguments) keep the count: the limit holds for the whole statement.
   out = ParseFull(1);
   if (out.Kind == KindNone && !ErrorPending()) SetError(1);
+  if (!(options & ExprAcceptsWhole)) RefuseWhole(out);
   if (!(options & ExprKeepLiteral)) PoolLiteral(out);
   if (!ErrorPending()) {
     if ((options & ExprIntegerOnly) && (out.IsString() || out.IsFloat())) SetError(146);
@@ -675,8 +682,10 @@ std::string ConstantValueFor(int type, const Operand& value) {
 ExpressionResult CompileAssignment(const char* statementStart, bool wholeStatement) {
   std::string name = Tokens.TokenText;
   int suffix = ReadTypeSuffix();
-  Operand target = VariableOperand(name, suffix);
-  if (ErrorPending()) return target;
+  bool isElement = Tokens.TokenOperator == '(' && !ErrorPending();
+  Operand target = isElement ? CollectionOperand(name, suffix) : VariableOperand(name, suffix);
+  if (ErrorPending() || RefuseWhole(target)) return target;
+  if (isElement && Tokens.TokenOperator == OpEnd) return SetError(1), target;   // an element alone
   bool isCompound = Tokens.TokenOperator != '=';
   if (isCompound) SourceCursor = statementStart;   // `a + 1` is `a = a + 1`
   Operand value;
@@ -693,3 +702,17 @@ ExpressionResult CompileAssignment(const char* statementStart, bool wholeStateme
 }
 
 bool IsFloatOperand(const ExpressionResult& value) { return value.IsFloat(); }
+
+ExpressionResult OperandOfType(int type, std::string text) {
+  Operand o;
+  o.Type = type;
+  o.Text = std::move(text);
+  if (type == TypeString) {
+    o.Kind = KindString;
+    return o;
+  }
+  o.Kind = KindVariable;
+  if (IsFloatType(type)) o.TypeFlags = FlagFloat | (type == TypeDouble ? FlagDouble : 0);
+  else if (type == TypeQuad || type == TypeInteger) o.TypeFlags = FlagWide;
+  return o;
+}

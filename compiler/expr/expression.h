@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+struct CollectionRecord;
+
 enum OperandKind : int { KindNone = 0, KindVariable = 10, KindConstant = 20, KindValue = 30, KindString = 40 };
 
 // Type marks of an operand (TypeFlags).
@@ -12,6 +14,15 @@ constexpr uint32_t FlagLiteral = 0x1, FlagPointer = 0x2, FlagStringOp = 0x4, Fla
                    FlagComparison = 0x400, FlagUnsigned = 0x4000, FlagDouble = 0x8000,
                    FlagWide = 0x20000, FlagLogical = 0x80000,
                    FlagCompileTime = 0x400000;   // the value of a compile-time function
+
+// How an operand names an array, list or map (the record travels with it to a
+// call's argument, a ForEach or an assignment).
+enum class CollectionUse : uint8_t {
+  None,
+  Whole,     // `a()`: the whole array
+  Current,   // `L()`, `M()`: the current element, or the whole list or map as an argument
+  Element,   // `a(i)`, `M(key)`
+};
 
 // Arithmetic of the expression being compiled.
 enum NumericClass : int { ClassInteger = 0, ClassFloat = 4, ClassDouble = 12, ClassWide = 32 };
@@ -25,6 +36,9 @@ struct ExpressionResult {
   int Type = 0;               // native type of a variable operand
   bool IsPendingLiteral = false;   // string literal text still held for joining
   std::string LiteralText;         // its text
+  const CollectionRecord* Collection = nullptr;   // the array, list or map read, while the operand stands alone
+  CollectionUse Use = CollectionUse::None;
+  std::string CollectionText;      // the array's, list's or map's own script text
   bool IsFloat() const { return TypeFlags & FlagFloat; }
   bool IsString() const { return Kind == KindString; }
 };
@@ -37,6 +51,7 @@ enum : unsigned {
   ExprStringOnly = 0x100,      // a non-string result is error 13
   ExprWholeStatement = 0x80,   // anything left before the statement's end is error 4
   ExprKeepLiteral = 0x1000,    // a literal result stays pending (not pooled): constant declarations
+  ExprAcceptsWhole = 0x2000,   // a whole array `a()` may be the result (call arguments)
 };
 
 // Compiles one expression starting at the current token (its first token already
@@ -48,6 +63,9 @@ bool CompileExpression(unsigned options, int numericClass, ExpressionResult& out
 ExpressionResult CompileAssignment(const char* statementStart, bool wholeStatement = true);
 // The arithmetic class that values of a native type are compiled in.
 int ClassOfType(int type);
+// The operand of a readable and assignable place of a native type: variables,
+// array, list and map elements.
+ExpressionResult OperandOfType(int type, std::string text);
 // Type of a descriptor's variable is a floating one.
 bool IsFloatOperand(const ExpressionResult& value);
 // Integer and floating constant texts as the script writes them.

@@ -5,6 +5,7 @@
 #include "base/encodings.h"
 #include "base/errors.h"
 #include "base/options.h"
+#include "decl/collections.h"
 #include "decl/cursor.h"
 #include "decl/variables.h"
 #include "emit/output.h"
@@ -44,7 +45,7 @@ bool PrescanArguments(const std::string& name, std::vector<SourceMark>& starts, 
   do {
     starts.push_back(Here());
     ExpressionResult value;
-    if (!CompileExpression(ExprKeepLiteral, ClassInteger, value)) break;
+    if (!CompileExpression(ExprKeepLiteral | ExprAcceptsWhole, ClassInteger, value)) break;
   } while (Tokens.TokenOperator == ',');
   --DryRunDepth;
   if (ErrorPending()) return false;
@@ -90,16 +91,20 @@ int ClassOfGroup(KindGroup group) {
   }
 }
 
-// The argument's text for its parameter; false after an error. Expressions do
-// not carry whole arrays, lists, maps or structures, so those kinds are refused.
+bool IsCollectionGroup(KindGroup group) {
+  return group == KindGroup::Array || group == KindGroup::List || group == KindGroup::Map;
+}
+
+// The argument's text for its parameter; false after an error. A command takes
+// arrays, lists and maps of any element type.
 bool ArgumentText(KindGroup group, const ExpressionResult& value, std::string& text) {
   switch (group) {
     case KindGroup::String:
       if (!value.IsString()) return SetError(14), false;
       break;
-    case KindGroup::Array: return SetError(15), false;
-    case KindGroup::List: return SetError(16), false;
-    case KindGroup::Map: return SetError(103), false;
+    case KindGroup::Array: return CollectionArgumentText(CollectionKind::Array, nullptr, value, text);
+    case KindGroup::List: return CollectionArgumentText(CollectionKind::List, nullptr, value, text);
+    case KindGroup::Map: return CollectionArgumentText(CollectionKind::Map, nullptr, value, text);
     case KindGroup::Structure: case KindGroup::Null: text = "null"; return true;
     case KindGroup::Any: break;
     default:
@@ -120,7 +125,7 @@ bool CompileArguments(const LibraryCommand& command, const std::vector<SourceMar
     GoTo(starts[i]);
     KindGroup group = GroupOf(command.Parameters[i]);
     ExpressionResult value;
-    if (!CompileExpression(0, ClassOfGroup(group), value)) return false;
+    if (!CompileExpression(IsCollectionGroup(group) ? unsigned(ExprAcceptsWhole) : 0u, ClassOfGroup(group), value)) return false;
     bool last = i + 1 == starts.size();
     if (Tokens.TokenOperator != (last ? ')' : ',')) return SetError(1), false;
     if (!ArgumentText(group, value, texts[i])) return false;

@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "base/options.h"
 #include "emit/output.h"
+#include "decl/collections.h"
 #include "decl/constants.h"
 #include "decl/declarations.h"
 #include "decl/procedures.h"
@@ -29,13 +30,16 @@ StatementState Statements;
 
 namespace {
 
-enum BlockKind { BlockIf = 1, BlockWhile, BlockRepeat, BlockSelect, BlockFor, BlockElse, BlockCase, BlockDefault };
+enum BlockKind {
+  BlockIf = 1, BlockWhile, BlockRepeat, BlockSelect, BlockFor, BlockElse, BlockCase, BlockDefault, BlockForEach
+};
 
 struct Block {
   int Kind = 0;
   int Label = 0;          // number from LabelCounter
   std::string Counter;    // For: the counter's script text
   int Select = -1;        // Select: index into SelectStack
+  const CollectionRecord* Loop = nullptr;   // ForEach: the list or map looped over
 };
 
 struct SelectRecord {
@@ -160,18 +164,23 @@ void CompileFor() {
            std::to_string(step), ") {");
 }
 
-// ForEach <list or map element>: lists and maps are the only loop objects, so
-// any other operand is refused.
+// ForEach <list or map>() ... Next [<list or map>()]
 void CompileForEach() {
   SourceCursor = AfterFirstWord;
-  ReadToken();
-  if (Tokens.TokenText.empty() || !IsIdentifierStart(Tokens.TokenText[0])) return SetError(1);
-  SetError(160);
+  const CollectionRecord* loop = CompileForEachHead();
+  if (!ErrorPending()) BlockStack.push_back({BlockForEach, ++LabelCounter, "", -1, loop});
 }
 
 void CompileNext() {
   Block* b = Innermost();
   if (!b) return SetError(47);
+  if (b->Kind == BlockForEach) {
+    SourceCursor = AfterFirstWord;
+    if (int error = ForEachNextError(b->Loop)) return SetError(error);
+    if (ErrorPending()) return;
+    BlockStack.pop_back();
+    return EmitLine("}");
+  }
   if (b->Kind != BlockFor) return SetError(18);
   SourceCursor = AfterFirstWord;
   ReadToken();
@@ -260,7 +269,7 @@ void CompileEndSelect() {
 // ---- Break, Continue, With, End ----
 bool InsideLoop() {
   for (auto b = BlockStack.rbegin(); b != BlockStack.rend(); ++b)
-    if (b->Kind == BlockWhile || b->Kind == BlockRepeat || b->Kind == BlockFor) return true;
+    if (b->Kind == BlockWhile || b->Kind == BlockRepeat || b->Kind == BlockFor || b->Kind == BlockForEach) return true;
   return false;
 }
 
@@ -468,6 +477,7 @@ void CompileOrdinaryStatement(const char* statementStart) {
     if (!ErrorPending()) EmitLine(call.Text, ";");
     return;
   }
+  if (op == '(' && IsCollectionName(Tokens.TokenText)) return CompileAssignment(statementStart), void();
   if (op == '(') return SetCompileErrorFormatted(12, {Tokens.TokenText});
   int level = Tokens.OperatorPrecedence;   // `a + 1` alone is `a = a + 1`
   bool isAssignment = op == '=' || op == '.' || level == 3 || level == 4 || level == 5 || level == 7;
@@ -559,7 +569,7 @@ const char* MissingBlockEnd() {
     case BlockWhile: return "Wend";
     case BlockRepeat: return "Until";
     case BlockSelect: return "EndSelect";
-    case BlockFor: return "Next";
+    case BlockFor: case BlockForEach: return "Next";
     default: return "";
   }
 }

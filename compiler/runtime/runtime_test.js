@@ -57,6 +57,11 @@ const tests = {
     assert.deepStrictEqual(run('var keys = []; mallow_ResetMap(m); while (mallow_NextMapElement(m)) keys.push(mallow_MapKey(m) + m.current._l); keys'), ['b2', 'a1']);
     assert.deepStrictEqual(run('[mallow_FindMapElement(m, "z"), mallow_FindMapElement(m, "a")._l, mallow_DeleteMapElement(m), mallow_MapSize(m), mallow_DeleteMapElement(m, "b"), mallow_MapSize(m)]'),
                            [0, 1, 1, 1, 1, 0]);
+    // A walk goes on past reads by key, deleted keys and added ones.
+    run('var n = mallow_NewMap(s_long, true); ["x", "y", "z"].forEach(function (k) { mallow_GetMapElement(n, k); });');
+    assert.deepStrictEqual(run('var seen = []; mallow_ResetMap(n); while (mallow_NextMapElement(n)) { var k = mallow_MapKey(n); ' +
+                               'seen.push(k); mallow_GetMapElement(n, "x"); if (k === "x") { mallow_DeleteMapElement(n, "y"); ' +
+                               'mallow_AddMapElement(n, "w"); } } seen'), ['x', 'z', 'w']);
   },
   sorting() {
     run('var w = new mallow_SysArray(); mallow_Dim(w, 8, [2], null); w.array = ["b", "C", "a"]; mallow_SortArray(w, 0);');

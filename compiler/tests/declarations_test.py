@@ -260,13 +260,18 @@ HEAD_CASES = [
 ]
 
 
-def test_script_head_rows():
+def expect_head_rows(rows):
+    """Each source compiles, and its script holds every one of the texts."""
     with scratch() as d:
-        for source, texts in HEAD_CASES:
+        for source, texts in rows:
             code, out, script = compile_source(source, d)
             expect_equal((code, out), (0, ""), f"compile of {source!r}")
             for text in texts:
                 check(text in script, f"{source!r}: {text!r} missing in\n{script}")
+
+
+def test_script_head_rows():
+    expect_head_rows(HEAD_CASES)
 
 
 def test_module_rows():

@@ -148,7 +148,7 @@ ERROR_CASES = [
     ("Next", "Error: Line 1 - 'Next' without 'For'."),
     ("Case 1", "Error: Line 1 - 'Case' without 'Select'."),
     ("EndSelect", "Error: Line 1 - 'EndSelect' without 'Select'."),
-    ("ForEach x()", "Error: Line 1 - A list or a map is expected after 'ForEach'."),
+    ("ForEach x", "Error: Line 1 - A list or a map is expected after 'ForEach'."),
     ("Foo()", "Error: Line 1 - Foo() is not a function, array, list, map or macro."),
     ("Else x", "Error: Line 1 - 'Else' without 'If'."),
     ('s$ = "abc', "Error: Line 1 - Literal string not terminated (\" missing)."),

@@ -1,0 +1,140 @@
+// Arrays: Dim and ReDim with their dimension lists, element access and the
+// whole-array operand, and the mallow_Dim / mallow_ReDim lines. The records
+// live in the collection tables.
+#include "base/errors.h"
+#include "decl/collections_private.h"
+#include "decl/cursor.h"
+#include "decl/variables.h"
+#include "emit/output.h"
+#include "front/tokenizer.h"
+
+namespace {
+
+// mallow_Dim(name,type,[dimensions],constructor): the runtime makes each
+// dimension one element longer than its value.
+std::string DimLine(const ArrayRecord& a, const std::string& target) {
+  std::string dimensions;
+  for (const std::string& text : a.DimensionTexts) dimensions += (dimensions.empty() ? "" : ",") + text;
+  bool constructs = a.Structure && !(a.Flags & (CollectionPointer | CollectionInterfaceElements));
+  std::string constructor = constructs ? ElementConstructorName(a) : "null";
+  return "mallow_Dim(" + target + "," + std::to_string(a.TypeCode) + ",[" + dimensions + "]," + constructor + ");";
+}
+
+// The dimension expressions up to ')' (the '(' read); false after an error.
+bool ReadDimensions(const ArrayRecord& a, std::vector<std::string>& texts, std::vector<int64_t>& sizes) {
+  bool needsConstants = a.Flags & (CollectionStatic | CollectionInStructure);
+  SkipBlanks();
+  if (*SourceCursor == ')') return SetError(77), false;
+  do {
+    ExpressionResult dimension;
+    if (!CompileDeclarationExpression(ExprNumericOnly, dimension)) return false;
+    bool isConstant = dimension.Kind == KindConstant;
+    if (isConstant && dimension.IntValue < 0) return SetError(136), false;
+    if (needsConstants && !isConstant) return SetError(207), false;
+    texts.push_back(IndexText(dimension));
+    sizes.push_back(dimension.IntValue + 1);
+  } while (Tokens.TokenOperator == ',');
+  if (Tokens.TokenOperator != ')') return SetError(77), false;
+  ReadOperator();
+  return CheckDeclarationEnd();
+}
+
+// The script line of a new or existing array after its dimensions are read.
+void WriteDimensioned(ArrayRecord& a, bool isReDim, bool isNew) {
+  const std::string& name = a.ScriptName;
+  if (isReDim) return EmitLine("mallow_ReDim(", name, ",", a.DimensionTexts.back(), ");");
+  if (a.Flags & CollectionInStructure) return;   // the structure's constructor creates it
+  if (isNew && (a.Flags & CollectionStatic))
+    return AddStaticStorageLines(name, "var " + name + "=new mallow_SysArray();\n" + DimLine(a, name));
+  EmitLine(DimLine(a, name));
+}
+
+void ParseDimensions(ArrayRecord& a, bool isReDim, bool isNew) {
+  std::vector<std::string> texts;
+  std::vector<int64_t> sizes;
+  if (!ReadDimensions(a, texts, sizes)) return;
+  if (!isNew) {
+    if (int(texts.size()) != a.Dimensions) return SetError(1);
+    bool declaresAgain = CurrentDeclaration == DeclarationMode::Static || (a.Flags & CollectionInStructure);
+    if (!isReDim && declaresAgain) return SetCompileErrorFormatted(228, {CollectionDisplayName(a)});
+  }
+  a.Dimensions = int(texts.size());
+  a.DimensionTexts = std::move(texts);
+  if (a.Flags & (CollectionStatic | CollectionInStructure)) a.ConstantSizes = std::move(sizes);
+  WriteDimensioned(a, isReDim, isNew);
+}
+
+void ReDimension(const std::string& name, int writtenType) {
+  ArrayRecord* a = FindArray(name);
+  if (!a && !ErrorPending()) SetCompileErrorFormatted(190, {name[0] == '*' ? name.substr(1) : name});
+  if (!a) return;
+  if (writtenType && writtenType != a->TypeCode) return SetCompileErrorFormatted(163, {"ReDim"});
+  if (Tokens.TokenOperator != '(') return SetError(77);
+  ParseDimensions(*a, true, false);
+}
+
+// Global, Protected and Define refuse some arrays already visible.
+bool CheckDeclarationScope(const std::string& name) {
+  DeclarationMode mode = CurrentDeclaration;
+  auto shown = [&] { return name[0] == '*' ? name.substr(1) : name; };
+  if (mode == DeclarationMode::Global) {
+    ArrayRecord* global = FindGlobalArray(name);
+    if (global && !(global->Flags & CollectionGlobal)) return SetCompileErrorFormatted(231, {shown()}), false;
+  }
+  if (mode == DeclarationMode::Protected || mode == DeclarationMode::Define) {
+    ArrayRecord* found = FindArray(name);
+    bool refused = found && (mode == DeclarationMode::Define || (found->Flags & CollectionLocal));
+    if (refused) return SetCompileErrorFormatted(217, {shown()}), false;
+  }
+  return !ErrorPending();
+}
+
+}  // namespace
+
+// Dim [*]name[.type](dimensions) / ReDim name(dimensions)
+void DeclareArray(const std::string& name, int writtenType, bool isReDim) {
+  if (isReDim) return ReDimension(name, writtenType);
+  if (!CheckCollectionName(CollectionKind::Array, name)) return;
+  if (Tokens.TokenOperator != '(') return SetError(77);
+  if (!CheckDeclarationScope(name)) return;
+  ArrayRecord* existing = ExistingForDeclaration(CollectionKind::Array, name);
+  if (ErrorPending()) return;
+  if (existing) {
+    if (writtenType && writtenType != existing->TypeCode) return SetCompileErrorFormatted(163, {"Dim"});
+    return ParseDimensions(*existing, false, false);
+  }
+  if (ArrayRecord* a = CreateCollection(CollectionKind::Array, name, writtenType)) ParseDimensions(*a, false, true);
+}
+
+// name(index, ...) or name(), the '(' read.
+ExpressionResult CompileArrayElement(ArrayRecord& a, int writtenType) {
+  if (writtenType && writtenType != a.TypeCode) return SetError(61), ExpressionResult();
+  SkipBlanks();
+  if (*SourceCursor == ')') {
+    ++SourceCursor;
+    ReadOperator();
+    if (Tokens.TokenOperator == '\\') return SetCompileErrorFormatted(186, {CollectionDisplayName(a)}), ExpressionResult();
+    ExpressionResult whole = ElementOperand(a, a.ScriptName);
+    whole.Kind = KindValue;
+    whole.TypeFlags = 0;
+    whole.Use = CollectionUse::Whole;
+    return whole;
+  }
+  std::string text = a.ScriptName + ".array";
+  int count = 0;
+  do {
+    ExpressionResult index;
+    if (!CompileExpression(ExprNumericOnly, ClassInteger, index)) return ExpressionResult();
+    text += "[" + IndexText(index) + "]";
+    ++count;
+  } while (Tokens.TokenOperator == ',' && a.Dimensions > 1);
+  if (a.Dimensions > 1 && count != a.Dimensions)
+    return SetCompileErrorFormatted(176, {CollectionDisplayName(a)}), ExpressionResult();
+  if (Tokens.TokenOperator != ')') return SetError(6), ExpressionResult();
+  ReadOperator();
+  // Structured elements continue here with field access or a method call.
+  if (Tokens.TokenOperator == '\\') return SetError(24), ExpressionResult();
+  ExpressionResult element = ElementOperand(a, std::move(text));
+  element.Use = CollectionUse::Element;
+  return element;
+}
