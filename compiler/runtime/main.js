@@ -17,6 +17,7 @@ function MallowMain() {
       report(error);
     }
   };
-  if (typeof require === 'function') require(['dojo/domReady!'], launch);
+  // The toolkit modules the libraries build on are loaded before the program runs.
+  if (typeof require === 'function') require(['dojo/domReady!'].concat(mallow.toolkitModules || []), launch);
   else launch();
 }

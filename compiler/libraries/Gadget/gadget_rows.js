@@ -2,6 +2,7 @@
    columns), tree (rows with levels), combo box, and the explorer kinds, which
    show the folder text they were given since a page has no file system to walk.
    The state of each is the selected row (-1 for none). */
+mallow.toolkitModules = mallow.toolkitModules || [];   /* loaded before the program starts */
 (function (gui) {
   var K = gui.kinds, T = gui.TYPE, el = gui.element;
   var ITEM = {Selected: 1, Checked: 2, Inbetween: 4, Expanded: 8, Collapsed: 16};  /* #TQ_ListIcon_* / #TQ_Tree_* item states */
@@ -113,49 +114,82 @@
     }
   });
 
-  /* List icons: a header of columns and rows of cells. */
+  /* List icons: a grid of the toolkit's (dgrid) showing rows of columns. The rows
+     stay in g.items, as for the other row kinds; each drawing renders them anew. */
+  mallow.toolkitModules.push('dojo/_base/declare', 'dgrid/Grid');
+  var RowGrid = null;   /* the grid class, made at the first list icon, once the modules are loaded */
+
+  function rowGridClass() {
+    if (RowGrid) return RowGrid;
+    if (typeof require !== 'function') throw new Error('The toolkit (dgrid) is not loaded.');
+    RowGrid = require('dojo/_base/declare')([require('dgrid/Grid')], {
+      renderRow: function (row) {
+        var node = this.inherited(arguments);
+        node.classList.add('mallow-row');
+        if (has(row.item.flags, ITEM.Selected)) node.classList.add('mallow-selected');
+        return node;
+      }
+    });
+    return RowGrid;
+  }
+
+  function gridColumn(g, column, c) {
+    return {
+      label: column.title, sortable: false,
+      get: function (row) { return row.item.texts[c] || ''; },
+      renderHeaderCell: function (node) {
+        node.textContent = column.title;
+        node.style.width = column.width + 'px';
+        node.addEventListener('click', function () { gui.postGadget(g, T.ColumnClick, c); });
+      },
+      renderCell: function (row, value, node) {
+        node.style.width = column.width + 'px';
+        if (c === 0 && g.checkBoxes) checkBox(g, node, row.index);
+        el('span', '', node).textContent = value;
+      }
+    };
+  }
+
   K.ListIcon = Object.assign({}, rowOps, {type: 28, drawsLater: true,
     build: function (g, a) {
-      g.header = el('div', 'mallow-listicon-header', g.element);
-      rowList(g, 'mallow-listicon-rows');
+      var Grid = rowGridClass();
+      g.grid = new Grid({columns: []}, el('div', 'mallow-listicon-grid', g.element));
+      g.focusable = g.surface = g.grid.domNode;
+      g.state = -1;
       g.multi = has(a.flags, 1);
       g.checkBoxes = has(a.flags, 2);
       if (has(a.flags, 4)) g.element.classList.add('mallow-gridlines');
+      var rowOf = function (e) { var row = g.grid.row(e); return row ? row.data.index : -1; };
+      g.grid.on('.dgrid-content .dgrid-row:click', function (e) { select(g, rowOf(e), T.LeftClick); });
+      g.grid.on('.dgrid-content .dgrid-row:dblclick', function () { gui.postGadget(g, T.LeftDoubleClick); });
+      g.grid.on('.dgrid-content .dgrid-row:contextmenu', function (e) { select(g, rowOf(e), T.RightClick); });
       K.ListIcon.addColumn(g, 0, a.title, a.width);
     },
     addColumn: function (g, position, title, width) {
       var at = position < 0 || position > g.columns.length ? g.columns.length : position;
       g.columns.splice(at, 0, {title: title, width: width});
       g.items.forEach(function (item) { if (item.texts.length > at) item.texts.splice(at, 0, ''); });
+      g.columnsChanged = true;
       refresh(g);
     },
     removeColumn: function (g, position) {
       if (!g.columns[position]) return;
       g.columns.splice(position, 1);
       g.items.forEach(function (item) { item.texts.splice(position, 1); });
+      g.columnsChanged = true;
       refresh(g);
     },
     getAttribute: function (g, attribute) { return attribute === ATTR_COLUMN_COUNT ? g.columns.length : 0; },
     render: function (g) {
-      g.header.textContent = '';
-      g.columns.forEach(function (column, c) {
-        var cell = el('span', 'mallow-listicon-title', g.header);
-        cell.textContent = column.title;
-        cell.style.width = column.width + 'px';
-        cell.addEventListener('click', function () { gui.postGadget(g, T.ColumnClick, c); });
-      });
-      g.body.textContent = '';
-      g.items.forEach(function (item, i) {
-        var row = el('div', 'mallow-row' + (has(item.flags, ITEM.Selected) ? ' mallow-selected' : ''), g.body);
-        g.columns.forEach(function (column, c) {
-          var cell = el('span', 'mallow-cell', row);
-          if (c === 0 && g.checkBoxes) checkBox(g, cell, i);
-          el('span', '', cell).textContent = item.texts[c] || '';
-          cell.style.width = column.width + 'px';
-        });
-        rowEvents(g, row, i);
-      });
-    }
+      g.grid.startup();
+      if (g.columnsChanged) {
+        g.columnsChanged = false;
+        g.grid.set('columns', g.columns.map(function (column, c) { return gridColumn(g, column, c); }));
+      }
+      g.grid.refresh();
+      g.grid.renderArray(g.items.map(function (item, i) { return {id: i, index: i, item: item}; }));
+    },
+    free: function (g) { g.grid.destroy(); }
   });
 
   /* Trees: an item's level makes it a child of the nearest item above with a
