@@ -309,6 +309,18 @@ void WriteRuntimeConstants() {
   }
 }
 
+void CollectResidentConstants(std::deque<ResidentConstant>& into) {
+  for (const auto& c : Constants) {
+    if ((c->Flags & (ConstResident | ConstBuiltin)) || c->Name.find("::") != std::string::npos) continue;
+    ResidentConstant r;
+    r.Name = c->Name;
+    r.Kind = c->Flags & ConstString ? ResidentConstantKind::String
+             : c->Flags & ConstDouble ? ResidentConstantKind::Double : ResidentConstantKind::Integer;
+    r.Integer = c->IntValue, r.Double = c->DoubleValue, r.Text = c->Text;
+    into.push_back(std::move(r));
+  }
+}
+
 void ResetConstants() {
   std::erase_if(Constants, [](const std::unique_ptr<ConstantRecord>& c) {
     if (c->Flags & ConstResident) return false;

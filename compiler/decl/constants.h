@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include "expr/expression.h"
+#include "lib/residents.h"
 
 constexpr uint32_t ConstResident = 0x2, ConstDouble = 0x4, ConstString = 0x8, ConstBuiltin = 0x10,
                    ConstPublic = 0x20, ConstRuntime = 0x40;
@@ -46,4 +47,6 @@ void CheckPublicConstantClash(const std::string& module);
 void MarkConstantRuntime(ConstantRecord* c);
 // The runtime's registration lines of the constants marked so.
 void WriteRuntimeConstants();
+// The main program's own constants (not built in, not from residents) for "-r".
+void CollectResidentConstants(std::deque<ResidentConstant>& into);
 void ResetConstants();

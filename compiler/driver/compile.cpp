@@ -18,6 +18,7 @@
 #include "emit/script.h"
 #include "expr/librarycalls.h"
 #include "front/datasections.h"
+#include "front/macros.h"
 #include "front/reader.h"
 #include "front/statements.h"
 #include "lib/descriptors.h"
@@ -101,6 +102,14 @@ void NoteAppPlugins() {
   AppPlugins.UsesInAppPurchase = purchase && purchase->Used;
 }
 
+// "-r": the declarations the source made become a resident file.
+void WriteSourceResidents() {
+  ResidentDeclarations own;
+  CollectResidentConstants(own.Constants);
+  CollectResidentMacros(own.Macros);
+  WriteResidentFile(JoinPath(SourceDirectory, Options.ResidentFile), own);
+}
+
 // Steps up to the finished buffers; false when the road stops here.
 bool CompileProgram() {
   // The script is about as long as the source: grow the buffer once.
@@ -124,7 +133,7 @@ bool CompileProgram() {
     PrintUnlessQuiet("Syntax check finished without error (%d lines).\n", Reader.TotalLines);
     return false;
   }
-  if (Options.CreateResident) return WriteResidentFile(JoinPath(SourceDirectory, Options.ResidentFile)), false;
+  if (Options.CreateResident) return WriteSourceResidents(), false;
   if (!Options.RebuildAppDirectory.empty()) {
     std::string folder = Options.RebuildAppDirectory;
     if (folder.back() != '/') folder += '/';

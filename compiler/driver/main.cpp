@@ -10,6 +10,7 @@
 #include "driver/modules.h"
 #include "driver/standby.h"
 #include "driver/test_file.h"
+#include "front/macros.h"
 #include "lib/loaders.h"
 #include <cstdlib>
 
@@ -44,6 +45,7 @@ void PrepareAndroidEnvironment() {
 void LoadOncePerProcess() {
   LoadSubsystems();
   LoadResidentFiles();
+  ResetMacros();   // takes in the resident macros just loaded
   if (!Options.Standby && !Options.SourceFile.empty()) {
     PrintUnlessQuiet("Compiling '%s'\n", Options.SourceFile.c_str());
     SourceDirectory = CurrentDirectory() + "/";

@@ -35,7 +35,7 @@ void InitAllModules() {
   ResetStringLiterals();
   InitLibraryModules();
   RegisterCompileTimeFunctions();   // into the command table just created
-  ResetMacros();   // takes in the resident macros just loaded
+  ResetMacros();
 }
 
 void ResetAllModules() {

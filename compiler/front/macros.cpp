@@ -10,6 +10,7 @@
 #include "front/statements.h"
 #include "front/tokenizer.h"
 #include "lib/residents.h"
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -443,6 +444,21 @@ void NoteMacroError() {
   CompileError.MacroLine = line;
   CompileError.MacroText = expansion;
   WriteMacroFile(expansion + "\n");
+}
+
+void CollectResidentMacros(std::deque<ResidentMacro>& into) {
+  std::vector<const MacroRecord*> own;   // in name order: the file is the same at every run
+  for (const auto& [key, m] : Macros)
+    if (!m.FromResident && m.Module.empty()) own.push_back(&m);
+  std::sort(own.begin(), own.end(), [](const MacroRecord* a, const MacroRecord* b) { return a->Key < b->Key; });
+  for (const MacroRecord* p : own) {
+    const MacroRecord& m = *p;
+    ResidentMacro r;
+    r.Name = m.Name;
+    r.Flags = 1 | (m.WithoutParentheses ? 2 : 0);
+    r.Parameters = m.Parameters, r.Defaults = m.Defaults, r.Body = m.Body;
+    into.push_back(std::move(r));
+  }
 }
 
 void ResetMacros() {

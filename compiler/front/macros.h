@@ -2,7 +2,9 @@
 // textual expansion of every statement before it is tokenized, UndefineMacro,
 // and the report of an error that lies in expanded text.
 #pragma once
+#include <deque>
 #include <string>
+#include "lib/residents.h"
 
 // The Macro statement (cursor just after the word); opens the body collection.
 void BeginMacroDefinition(const char* afterWord);
@@ -19,5 +21,7 @@ bool InMacroExpansion();
 // After a failed statement: when it lies in expanded text, the expansion is
 // attached to the error report and written to the macro file.
 void NoteMacroError();
+// The macros the source defined outside modules, for "-r".
+void CollectResidentMacros(std::deque<ResidentMacro>& into);
 // Between compilations: source macros dropped, resident ones fresh.
 void ResetMacros();

@@ -464,8 +464,8 @@ std::string ResidentFileImage(const ResidentDeclarations& from) {
   return out;
 }
 
-void WriteResidentFile(const std::string& path) {
-  if (!WriteWholeFile(path, ResidentFileImage(ResidentTables)))
+void WriteResidentFile(const std::string& path, const ResidentDeclarations& from) {
+  if (!WriteWholeFile(path, ResidentFileImage(from)))
     return SetCompileErrorFormattedAlways(317, {path});
   PrintUnlessQuiet("Resident '%s' created.\n", path.c_str());
 }

@@ -1,7 +1,7 @@
 // Resident files: declarations every program sees without including anything.
 // Loaded once per process into ResidentTables, marked resident so the resets
-// between compilations keep them; WriteResidentFile saves the records that are
-// not resident (those the compiled source declared) as a version-9 file.
+// between compilations keep them; WriteResidentFile saves the declarations the
+// compiled source made as a version-9 file.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -108,5 +108,6 @@ const ResidentStructure* FindResidentStructure(const std::string& name);
 
 // The version-9 image of the records of `from` that are not resident.
 std::string ResidentFileImage(const ResidentDeclarations& from);
-// Error 317 when the file cannot be created.
-void WriteResidentFile(const std::string& path);
+// Writes the records of `from` that are not resident; error 317 when the file
+// cannot be created.
+void WriteResidentFile(const std::string& path, const ResidentDeclarations& from);

@@ -65,6 +65,27 @@ def test_resident_file_written_with_r():
         image = open(os.path.join(d, "out.res"), "rb").read()
         expect_equal(image[:12], b"VROT\0\0\0\x009SER", "magic and version")
         expect_equal([image[12 + 8 * i:16 + 8 * i] for i in range(4)], [b"TCRS", b"TSNC", b"RCAM", b"TORP"], "sections")
+        # The source's own constants and macros, read back by the next start.
+        write(d, "own.mw", '#Small = 300 : #Big = 70000 : #Half = 0.5 : #Name$ = "a\\b"\n'
+                           'Macro Twice(v, w = 1) : v * 2 * w : EndMacro\nMacro Seven : 7 : EndMacro\n'
+                           'DeclareModule M : #Hidden = 1 : Macro Inner : 2 : EndMacro : EndDeclareModule\n'
+                           'Module M : EndModule\n')
+        code, out = run(["own.mw", "-r", "own.res", "-q"], cwd=d)
+        expect_equal((code, out), (0, ""), "writing the source's declarations")
+        home = os.path.join(d, "home")
+        os.makedirs(os.path.join(home, "residents"))
+        for entry in os.listdir(HOME):
+            if entry != "residents":
+                os.symlink(os.path.join(HOME, entry), os.path.join(home, entry))
+        for entry in os.listdir(os.path.join(HOME, "residents")):
+            os.symlink(os.path.join(HOME, "residents", entry), os.path.join(home, "residents", entry))
+        shutil.copy(os.path.join(d, "own.res"), os.path.join(home, "residents"))
+        write(d, "use.mw", 'x = #Small + #Big + Twice(Seven) + Twice(1, 3)\nd.d = #Half\ns$ = #Name$\n'
+                           'CompilerIf Defined(Hidden, 50) = 0 And Defined(Inner, 54) = 0 : y = 1 : CompilerEndIf\n')
+        code, out = run(["use.mw", "-q"], cwd=d, env=dict(os.environ, MALLOWSCRIPT_HOME=home))
+        expect_equal((code, out), (0, ""), "compiling with the new resident")
+        script = open(os.path.join(d, "mallowscript.js")).read()
+        check("v_x=70320;\nv_d=0.5;\nv_s=_S1;\nv_y=1;\n" in script and 'var _S1="a\\\\b";' in script, script)
 
 
 def test_subsystem_descriptor_shadows_the_installation():
