@@ -8,6 +8,7 @@
 #include "decl/enumerations.h"
 #include "decl/modules.h"
 #include "decl/procedures.h"
+#include "decl/structures.h"
 #include "decl/variables.h"
 #include "emit/literals.h"
 #include "expr/expression.h"
@@ -204,6 +205,12 @@ constexpr DeclarationRow DeclarationTable[] = {
     {"EndModule", [](const char* a, bool) { CompileEndModule(a); }},
     {"UseModule", [](const char* a, bool) { CompileUseModule(a, true); }},
     {"UnuseModule", [](const char* a, bool) { CompileUseModule(a, false); }},
+    {"Structure", [](const char* a, bool) { CompileStructure(a); }},
+    {"EndStructure", [](const char*, bool) { SetError(65); }},
+    {"Interface", [](const char* a, bool) { CompileInterface(a); }},
+    {"EndInterface", [](const char*, bool) { SetError(157); }},
+    {"Prototype", [](const char* a, bool s) { CompilePrototypeHead(a, s); }},
+    {"PrototypeC", [](const char* a, bool s) { CompilePrototypeHead(a, s); }},
 };
 
 // Lower-case first letters of the declaration words: ordinary statements

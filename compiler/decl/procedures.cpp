@@ -8,6 +8,8 @@
 #include "decl/cursor.h"
 #include "decl/modules.h"
 #include "decl/names.h"
+#include "decl/prototypes.h"
+#include "decl/structures.h"
 #include "decl/variables.h"
 #include "emit/literals.h"
 #include "emit/output.h"
@@ -20,6 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct ProcedureRecord;
+
 namespace {
 
 struct Parameter {
@@ -31,6 +35,8 @@ struct Parameter {
   bool IsCollection = false; // an Array, List or Map parameter
   CollectionSignature Signature;   // what such a parameter accepts
 };
+
+}  // namespace
 
 struct ProcedureRecord {
   std::string Name;
@@ -48,6 +54,8 @@ struct ProcedureRecord {
   size_t BodyStart = 0;       // its body: this stretch of the ProcedureCodeBuffer
   size_t BodyLength = 0;
 };
+
+namespace {
 
 std::vector<std::unique_ptr<ProcedureRecord>> Procedures;
 std::unordered_map<std::string, ProcedureRecord*, CaseBlindHash, CaseBlindEqual> ProceduresByName;
@@ -71,12 +79,14 @@ std::string ScriptNameOf(const ProcedureRecord& p) {
 }
 
 // ".x" or "$" after a name; TypeNone when none is written, -1 after an error.
+// A structure or prototype name fills the type descriptor.
 int ReadSuffix() {
+  CurrentTypeDescriptor = TypeDescriptor();
   if (*SourceCursor == '$') return ++SourceCursor, TypeString;
   if (*SourceCursor != '.') return TypeNone;
   ++SourceCursor;
-  int type = TypeOfSuffix(ReadIdentifier());
-  if (type == TypeNone) return SetError(1), -1;
+  int type = SuffixTypeOfName(ReadIdentifier());
+  if (!type) return -1;
   return type;
 }
 
@@ -117,8 +127,11 @@ bool ReadParameter(ProcedureRecord& record) {
   p.Name = (pointer ? "*" : "") + ReadIdentifier();
   int type = ReadSuffix();
   if (type < 0) return false;
-  if (pointer && type != TypeNone) return SetError(264), false;
-  p.Type = type == TypeNone ? TypeInteger : type;
+  TypeDescriptor named = CurrentTypeDescriptor;
+  bool holdsReference = named.Prototype || (named.Structure && (pointer || named.Structure->IsInterface()));
+  if (pointer && type != TypeNone && !holdsReference) return SetError(264), false;
+  if (type == TypeStructure && !holdsReference) return SetError(1), false;
+  p.Type = type == TypeNone || holdsReference ? TypeInteger : type;
   SkipBlanks();
   if (*SourceCursor == '=') {
     ++SourceCursor;
@@ -128,7 +141,8 @@ bool ReadParameter(ProcedureRecord& record) {
   } else if (record.OptionalCount > 0) {
     return SetError(205), false;
   }
-  VariableRecord* local = DeclareParameter(p.Name, pointer ? TypeNone : p.Type);
+  CurrentTypeDescriptor = named;   // the default's expression may have read another suffix
+  VariableRecord* local = DeclareParameter(p.Name, named.Structure ? TypeStructure : pointer ? TypeNone : p.Type);
   if (!local) return false;
   p.ScriptName = local->ScriptName;
   record.Parameters.push_back(std::move(p));
@@ -179,6 +193,7 @@ std::unique_ptr<ProcedureRecord> ParseHead(bool stringReturn) {
   auto record = std::make_unique<ProcedureRecord>();
   int type = stringReturn ? TypeString : ReadSuffix();
   if (type < 0) return nullptr;
+  if (type == TypeStructure) return SetError(86), nullptr;
   record->ReturnType = type == TypeNone ? TypeInteger : type;
   record->Name = ReadProcedureName();
   if (record->Name.empty()) return nullptr;
@@ -365,22 +380,46 @@ std::string ProcedureAddressText(const std::string& name) {
 bool IsProcedureName(const std::string& name) { return PrefixPending() || Find(name) != nullptr; }
 bool IsProcedureDeclared(const std::string& name) { return Find(name) != nullptr; }
 
-ExpressionResult ProcedureCallOperand(const std::string& name) {
+ExpressionResult CallThroughHead(const ProcedureRecord& p, const std::string& calleeText) {
   ExpressionResult result;
+  std::string list;
+  if (!ReadArguments(p, list)) return result;
+  result.Text = DryRunDepth > 0 ? "0" : calleeText + "(" + list + ")";
+  result.Type = p.ReturnType;
+  result.IsCallResult = true;
+  result.Kind = p.ReturnType == TypeString ? KindString : KindValue;
+  if (p.ReturnType == TypeString) result.TypeFlags = FlagStringOp;
+  else if (IsFloatType(p.ReturnType)) result.TypeFlags = FlagFloat | (p.ReturnType == TypeDouble ? FlagDouble : 0);
+  else result.TypeFlags = FlagWide;
+  return result;
+}
+
+ExpressionResult ProcedureCallOperand(const std::string& name) {
   bool prefixed = PrefixPending();
   ProcedureRecord* p = Find(name);
   if (!p && !ErrorPending()) SetCompileErrorFormatted(prefixed ? 281 : 12, {name});
-  if (!p) return result;
+  if (!p) return ExpressionResult();
   ++p->UseCount;
-  std::string list;
-  if (!ReadArguments(*p, list)) return result;
-  result.Text = DryRunDepth > 0 ? "0" : ScriptNameOf(*p) + "(" + list + ")";
-  result.Type = p->ReturnType;
-  result.Kind = p->ReturnType == TypeString ? KindString : KindValue;
-  if (p->ReturnType == TypeString) result.TypeFlags = FlagStringOp;
-  else if (IsFloatType(p->ReturnType)) result.TypeFlags = FlagFloat | (p->ReturnType == TypeDouble ? FlagDouble : 0);
-  else result.TypeFlags = FlagWide;
-  return result;
+  return CallThroughHead(*p, ScriptNameOf(*p));
+}
+
+void CompilePrototypeHead(const char* arguments, bool stringReturn) {
+  if (Open || InsideProcedure()) return SetError(35);
+  SourceCursor = arguments;
+  std::unique_ptr<ProcedureRecord> head = ParseHead(stringReturn);
+  EndProcedureVariables();
+  if (!head) return;
+  std::string name = head->Name;
+  DeclarePrototype(name, std::shared_ptr<ProcedureRecord>(std::move(head)));
+}
+
+std::shared_ptr<ProcedureRecord> MakeProcedureHead(const std::string& name, int returnType,
+                                                   const std::vector<int>& parameterTypes) {
+  auto head = std::make_shared<ProcedureRecord>();
+  head->Name = name;
+  head->ReturnType = returnType;
+  for (int type : parameterTypes) head->Parameters.push_back({"", type, "", false, ""});
+  return head;
 }
 
 ExpressionResult ProcedureAddressOperand(const std::string& name) {

@@ -2,8 +2,12 @@
 // parameters, ProcedureReturn, EndProcedure, calls inside expressions and as
 // statements, and the function texts placed in the script head.
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 #include "expr/expression.h"
+
+struct ProcedureRecord;
 
 // Statements; `arguments` is the text after the keyword.
 // `dll` for the DLL spellings, which a declaration and its body must share.
@@ -21,6 +25,14 @@ void WriteRuntimeProcedures();
 const std::string& OpenProcedureName();
 // `@name()`: the visible procedure's function name, counted as a use; empty when none.
 std::string ProcedureAddressText(const std::string& name);
+// Prototype / PrototypeC: a head parsed as a Declare, kept as a prototype.
+void CompilePrototypeHead(const char* arguments, bool stringReturn);
+// A head made from type codes (resident prototypes); parameters have no defaults.
+std::shared_ptr<ProcedureRecord> MakeProcedureHead(const std::string& name, int returnType,
+                                                   const std::vector<int>& parameterTypes);
+// A call through `calleeText` (a prototype variable or field) with the head's
+// parameters; the tokenizer has just read the '('.
+ExpressionResult CallThroughHead(const ProcedureRecord& head, const std::string& calleeText);
 
 // True when a procedure of the name is visible (or a module prefix is pending,
 // so that the call reports what the prefix misses).

@@ -3,6 +3,7 @@
 #include "decl/variables.h"
 #include "decl/modules.h"
 #include "decl/names.h"
+#include "decl/structures.h"
 #include "base/errors.h"
 #include "emit/output.h"
 #include "front/keywords.h"
@@ -68,15 +69,29 @@ constexpr SuffixRow Suffixes[] = {{'b', TypeByte}, {'w', TypeWord}, {'l', TypeLo
                                   {'q', TypeQuad}, {'i', TypeInteger}, {'a', TypeAscii},
                                   {'u', TypeUnicode}};
 
-std::string InitialText(int type) { return type == TypeString ? "\"\"" : "0"; }
+std::string InitialText(const VariableRecord& v) {
+  if (IsWholeStructure(v)) return "new " + StructureConstructorName(*v.Structure) + "()";
+  return v.Type == TypeString ? "\"\"" : "0";
+}
+
+// The structure or prototype a suffix just named; pointers take only those.
+bool TakeNamedType(VariableRecord& record, int explicitType, bool pointer) {
+  const TypeDescriptor& named = CurrentTypeDescriptor;
+  if (explicitType == TypeStructure) record.Structure = named.Structure;
+  else if (explicitType == TypeInteger && named.Type == TypeInteger) record.Prototype = named.Prototype;
+  if (pointer && explicitType != TypeNone && !record.Structure && !record.Prototype) return SetError(264), false;
+  bool holdsReference = pointer || (record.Structure && record.Structure->IsInterface()) || record.Prototype;
+  if (holdsReference) record.Type = TypeInteger;
+  return true;
+}
 
 VariableRecord* Create(VariableTable& table, const std::string& name, int explicitType, unsigned flags) {
   bool pointer = name[0] == '*';
   if (!pointer && LookupCompilerKeyword(name)) return SetCompileErrorFormatted(142, {name}), nullptr;
-  if (pointer && explicitType != TypeNone) return SetError(264), nullptr;
   auto record = std::make_unique<VariableRecord>();
   record->Name = name;
-  record->Type = pointer ? TypeInteger : explicitType == TypeNone ? DefaultType : explicitType;
+  record->Type = explicitType == TypeNone ? DefaultType : explicitType;
+  if (!TakeNamedType(*record, explicitType, pointer)) return nullptr;
   bool local = &table == &LocalVariables;
   record->Flags = flags | (!local && InDeclareModule() ? unsigned(VarPublic) : 0u);
   record->Key = local ? name : DeclarationKey(name);
@@ -86,14 +101,23 @@ VariableRecord* Create(VariableTable& table, const std::string& name, int explic
   record->ScriptName = prefix + ((flags & VarGlobal) ? "g_" : kind) + lower;
   if (flags & VarStatic) record->ScriptName = prefix + "so_" + ProcedureKey + "$" + kind + lower;
   if (!local || (flags & VarStatic)) record->ScriptName = UniqueTopLevelName(record->ScriptName);
-  if (flags & VarStatic) StaticStorages.push_back({record->ScriptName, record->Type, InitialText(record->Type), ""});
+  if (flags & VarStatic) StaticStorages.push_back({record->ScriptName, record->Type, InitialText(*record), ""});
   return table.Add(std::move(record));
 }
 
+// A suffix written again must name the variable's own type.
+bool SameDeclaredType(const VariableRecord& v, int explicitType) {
+  const TypeDescriptor& named = CurrentTypeDescriptor;
+  if (explicitType == TypeStructure) return v.Structure == named.Structure;
+  if (explicitType == TypeInteger && named.Type == TypeInteger && named.Prototype) return v.Prototype == named.Prototype;
+  return explicitType == v.Type && !v.Structure && !v.Prototype;
+}
+
 VariableRecord* CheckType(VariableRecord* v, int explicitType) {
-  if (v && explicitType != TypeNone && v->Name[0] == '*') return SetError(264), nullptr;
-  if (v && explicitType != TypeNone && explicitType != v->Type)
-    return SetCompileErrorFormatted(10, {v->Name}), nullptr;
+  if (!v || explicitType == TypeNone) return v;
+  bool namesType = explicitType == TypeStructure || (explicitType == TypeInteger && CurrentTypeDescriptor.Prototype);
+  if (v->Name[0] == '*' && !namesType) return SetError(264), nullptr;
+  if (!SameDeclaredType(*v, explicitType)) return SetCompileErrorFormatted(10, {v->Name}), nullptr;
   return v;
 }
 
@@ -175,6 +199,8 @@ int TypeOfSuffix(const std::string& letter) {
 
 bool IsFloatType(int type) { return type == TypeFloat || type == TypeDouble; }
 
+bool IsWholeStructure(const VariableRecord& v) { return v.Type == TypeStructure && v.Structure; }
+
 VariableRecord* UseVariable(const std::string& name, int explicitType) {
   if (PrefixPending()) return UsePrefixed(name, explicitType);
   return InProcedure ? UseInProcedure(name, explicitType) : UseInMainProgram(name, explicitType);
@@ -195,7 +221,7 @@ VariableRecord* DeclareParameter(const std::string& name, int type) {
 std::string ProcedureLocalDeclarations() {
   std::string text;
   for (const auto& v : LocalVariables.Records)
-    if (!(v->Flags & (VarParameter | VarStatic))) text += "var " + v->ScriptName + "=" + InitialText(v->Type) + ";\n";
+    if (!(v->Flags & (VarParameter | VarStatic))) text += "var " + v->ScriptName + "=" + InitialText(*v) + ";\n";
   return text;
 }
 
@@ -238,7 +264,7 @@ void WriteRuntimeVariableRegistrations() {
 }
 
 void WriteGlobalVariableDeclarations() {
-  for (const auto& v : MainVariables.Records) EmitLine("var ", v->ScriptName, "=", InitialText(v->Type), ";");
+  for (const auto& v : MainVariables.Records) EmitLine("var ", v->ScriptName, "=", InitialText(*v), ";");
   // Every static is declared: a procedure's code may run however it is reached.
   for (const StaticStorage& s : StaticStorages) {
     if (!s.Lines.empty()) EmitLine(s.Lines);

@@ -19,6 +19,9 @@ enum VariableFlag : unsigned {
   VarRuntime = 0x40,  // registered with the runtime by name
 };
 
+struct StructureRecord;
+struct PrototypeRecord;
+
 struct VariableRecord {
   std::string Name;        // as first written, without '$'
   std::string Key;         // table key: the name, "Module::name" for module items
@@ -26,6 +29,9 @@ struct VariableRecord {
   unsigned Flags = 0;
   std::string ScriptName;  // "v_", "g_" or "so_<procedure>$v_" + lower-case name, after
                            // "<module>$" for module items
+  StructureRecord* Structure = nullptr;  // of a structured variable, a structure pointer or an
+                                         // interface holder (whole structures have Type 7)
+  PrototypeRecord* Prototype = nullptr;  // the prototype the variable holds
 };
 
 // The declaration statement whose items are being resolved.
@@ -35,11 +41,15 @@ extern bool ExplicitMode;   // EnableExplicit: undeclared variables are errors
 extern int DefaultType;     // type of a name written without a suffix
 
 // Type of a suffix letter ("b", "l", ...), TypeNone when it is none.
+// A suffix naming a structure or prototype passes TypeStructure or TypeInteger
+// with the type descriptor of decl/structures.h filled just before.
 int TypeOfSuffix(const std::string& letter);
 // The variable of the name as the current scope and declaration mode see it;
 // declares it when allowed. explicitType is TypeNone when the name carried no
 // suffix. None after an error (type clash, scope clash, explicit mode).
 VariableRecord* UseVariable(const std::string& name, int explicitType);
+// A whole structure value: a structured variable that is no pointer and no interface.
+bool IsWholeStructure(const VariableRecord& v);
 bool IsFloatType(int type);
 // Procedure scope: locals live from BeginProcedureVariables to EndProcedureVariables.
 void BeginProcedureVariables(const std::string& procedureName);

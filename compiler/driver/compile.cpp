@@ -13,6 +13,7 @@
 #include "decl/elements.h"
 #include "decl/modules.h"
 #include "decl/procedures.h"
+#include "decl/structures.h"
 #include "decl/variables.h"
 #include "emit/output.h"
 #include "emit/script.h"
@@ -141,6 +142,7 @@ bool CompileProgram() {
   }
   PushOutputBuffer(HeaderBuffer);
   WriteJavaScriptHeader(Banner);
+  WriteStructureConstructors();
   WriteGlobalVariableDeclarations();
   WriteGlobalCollectionDeclarations();
   WriteNativeStructureConstructors();

@@ -5,6 +5,8 @@
 #include "base/files.h"
 #include "base/options.h"
 #include "base/protocol.h"
+#include "decl/prototypes.h"
+#include "decl/structures.h"
 #include "driver/command_line.h"
 #include "driver/compile.h"
 #include "driver/modules.h"
@@ -45,7 +47,9 @@ void PrepareAndroidEnvironment() {
 void LoadOncePerProcess() {
   LoadSubsystems();
   LoadResidentFiles();
-  ResetMacros();   // takes in the resident macros just loaded
+  ResetMacros();   // takes in the resident macros, structures and prototypes just loaded
+  InitStructures();
+  InitPrototypes();
   if (!Options.Standby && !Options.SourceFile.empty()) {
     PrintUnlessQuiet("Compiling '%s'\n", Options.SourceFile.c_str());
     SourceDirectory = CurrentDirectory() + "/";

@@ -12,6 +12,8 @@
 #include "decl/enumerations.h"
 #include "decl/modules.h"
 #include "decl/procedures.h"
+#include "decl/prototypes.h"
+#include "decl/structures.h"
 #include "decl/variables.h"
 #include "emit/literals.h"
 #include "expr/compiletime.h"
@@ -52,6 +54,8 @@ void ResetAllModules() {
   ResetConstants();
   ResetEnumerations();
   ResetProcedures();
+  ResetStructures();   // keeps the resident structures and prototypes
+  ResetPrototypes();
   ResetModules();
   ResetStringLiterals();
   ResetParserState();

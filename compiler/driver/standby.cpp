@@ -6,6 +6,7 @@
 #include "base/options.h"
 #include "base/protocol.h"
 #include "decl/constants.h"
+#include "decl/structures.h"
 #include "driver/compile.h"
 #include "driver/modules.h"
 #include "lib/descriptors.h"
@@ -23,8 +24,9 @@ struct CommandRow {
 
 void SetText(std::string& option, const std::string& value) { option = value; }
 
-void AnswerEmptyList(const std::string&) {
-  WriteProtocolLine("0");
+// Lines without a count line, then the end of the answer.
+void AnswerLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) WriteProtocolLine(line);
   WriteProtocolLine("OUTPUT\tCOMPLETE");
 }
 
@@ -41,8 +43,6 @@ void AnswerHelpDirectory(const std::string& name) {
   WriteProtocolLine(folder);
 }
 
-void AnswerComplete(const std::string&) { WriteProtocolLine("OUTPUT\tCOMPLETE"); }
-
 constexpr CommandRow Commands[] = {
     {"SOURCE", [](const std::string& v) { SetText(Options.SourceFile, v); }},
     {"SOURCEALIAS", [](const std::string& v) { SetText(Options.SourceAlias, v); }},
@@ -58,10 +58,10 @@ constexpr CommandRow Commands[] = {
     {"COMPILE", [](const std::string& v) { HandleCompileCommand(v); }},
     {"IMPORTLIST", [](const std::string&) { AnswerList(ImportListLines()); }},
     {"FUNCTIONLIST", [](const std::string&) { AnswerList(FunctionListLines()); }},
-    {"STRUCTURELIST", AnswerEmptyList},
-    {"STRUCTURE", AnswerComplete},
-    {"INTERFACELIST", AnswerEmptyList},
-    {"INTERFACE", AnswerComplete},
+    {"STRUCTURELIST", [](const std::string&) { AnswerList(StructureListLines(false)); }},
+    {"STRUCTURE", [](const std::string& v) { AnswerLines(StructureFieldLines(v)); }},
+    {"INTERFACELIST", [](const std::string&) { AnswerList(StructureListLines(true)); }},
+    {"INTERFACE", [](const std::string& v) { AnswerLines(InterfaceMethodLines(v)); }},
     {"CONSTANTLIST", [](const std::string&) { AnswerConstantList(); }},
     {"HELPDIRECTORY", AnswerHelpDirectory},
     {"JAVASCRIPTNAME", [](const std::string& v) { SetText(Options.JavaScriptFile, v); }},

@@ -11,6 +11,7 @@
 #include "decl/modules.h"
 #include "decl/names.h"
 #include "decl/procedures.h"
+#include "decl/structures.h"
 #include "decl/variables.h"
 #include "emit/output.h"
 #include "front/datasections.h"
@@ -338,11 +339,6 @@ bool HaveSameNativeType(const ExpressionResult& first, const ExpressionResult& s
          (first.TypeFlags & marks) == (second.TypeFlags & marks);
 }
 
-// The exchange through the script's one swap variable.
-void WriteSwapLine(const std::string& first, const std::string& second) {
-  EmitLine("mallow_Swap=", first, "; ", first, "=", second, "; ", second, "=mallow_Swap;");
-}
-
 }  // namespace
 
 void RegisterCompileTimeFunctions() {
@@ -376,11 +372,11 @@ void CompileSwap(const char* arguments) {
   if (!CompileExpression(0, ClassInteger, first)) return;
   if (Tokens.TokenOperator != ',') return SetError(1);
   if (!IsSwappable(first)) return SetError(26);
-  std::string firstText = first.Text;
+  SaveSwapOperand(first.Text);
   ExpressionResult second;
   if (!CompileExpression(0, ClassInteger, second)) return;
   if (!IsSwappable(second) || !HaveSameNativeType(first, second)) return SetError(26);
-  WriteSwapLine(firstText, second.Text);
+  WriteSwap(second.Text);
 }
 
 bool IsSwapUsed() { return SwapUsed; }

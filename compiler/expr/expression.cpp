@@ -8,7 +8,10 @@
 #include "decl/collections.h"
 #include "decl/constants.h"
 #include "decl/modules.h"
+#include "decl/fieldaccess.h"
 #include "decl/procedures.h"
+#include "decl/prototypes.h"
+#include "decl/structures.h"
 #include "decl/variables.h"
 #include "emit/literals.h"
 #include "emit/output.h"
@@ -36,6 +39,7 @@ struct ExpressionContext {
   bool InConcatenation = false;   // a string concatenation is in progress
 };
 ExpressionContext Context;
+int AddressDepth = 0;   // > 0 while the operand of '@' is compiled
 
 using Operand = ExpressionResult;
 
@@ -171,12 +175,14 @@ const char* ComparisonText(int op) {
 }
 
 // A type suffix after a name: ".l" and the like; TypeNone when there is none.
+// A type suffix after a name: ".l", ".Point" and the like; TypeNone when there is none.
 int ReadTypeSuffix() {
+  CurrentTypeDescriptor = TypeDescriptor();
   if (Tokens.TokenDollar) return TypeString;
   if (Tokens.TokenOperator != '.' || Tokens.BlankBeforeOperator) return TypeNone;
   ReadToken();
-  int type = TypeOfSuffix(Tokens.TokenText);
-  if (type == TypeNone) SetError(1);
+  int type = ReadSuffixTypeFromToken();
+  if (type == TypeNone && !ErrorPending()) SetError(1);
   return type;
 }
 
@@ -185,7 +191,9 @@ Operand VariableOperand(const std::string& word, int type) {
                           ? UseVariable(word.substr(0, word.size() - 1), type)
                           : UseVariable(word, type);
   if (!v) return Operand();
-  return OperandOfType(v->Type, v->ScriptName);
+  Operand o = OperandOfType(v->Type, v->ScriptName);
+  if (v->Structure || Tokens.TokenOperator == '\\') StructuredVariableOperand(*v, o);
+  return o;
 }
 
 // A whole array is no value: only a call's argument may be one.
@@ -229,15 +237,29 @@ Operand Negate(Operand o, int op) {
 
 Operand ParseOperandFromToken();
 
-// `@name()` names a procedure, `@#name` gives a constant's value. Addresses of
-// variables and other operands have no meaning in the script and stay refused.
+// `@name()` names a procedure, `@#name` gives a constant's value. Structures
+// live as objects, so the address of a structure (or of a structure field) is
+// the object itself; addresses of other operands mean nothing in the script.
 Operand AddressOperand() {
   ReadToken();
   if (Tokens.TokenText.empty() && Tokens.TokenOperator == '#') return ParseOperandFromToken();
   const std::string name = Tokens.TokenText;
-  if (name.empty() || Tokens.TokenOperator != '(') return SetError(1), Operand();
-  if (!IsProcedureName(name)) return SetCompileErrorFormatted(232, {name}), Operand();
-  return ProcedureAddressOperand(name);
+  if (!name.empty() && Tokens.TokenOperator == '(') {
+    if (!IsProcedureName(name)) return SetCompileErrorFormatted(232, {name}), Operand();
+    Operand o = ProcedureAddressOperand(name);
+    o.TypeFlags |= FlagAddress;
+    return o;
+  }
+  ++AddressDepth;
+  Operand o = ParseOperandFromToken();
+  --AddressDepth;
+  if (ErrorPending()) return o;
+  if (o.Kind == KindConstant) return SetError(236), o;
+  if (o.IsString()) return SetError(331), o;
+  if (!(o.TypeFlags & (FlagStructure | FlagAddress))) return SetError(1), o;
+  o.Kind = KindValue;
+  o.TypeFlags = (o.TypeFlags & FlagStructure) | FlagAddress | FlagPointer;
+  return o;
 }
 
 // One operand with its prefixes; the token holding it is already read.
@@ -293,6 +315,8 @@ Operand ParseOperandFromToken() {
   }
   if (Tokens.TokenOperator == '(' && IsCompileTimeFunctionName(word)) return CompileTimeFunction(word);
   if (Tokens.TokenOperator == '(' && IsLibraryCommandName(word)) return LibraryCallOperand(word);
+  if (Tokens.TokenOperator == '(' && !IsProcedureName(word) && IsPrototypeVariable(word))
+    return PrototypeVariableCall(word);
   if (Tokens.TokenOperator == '(' && IsCollectionName(word)) return CollectionOperand(word, TypeNone);
   if (Tokens.TokenOperator == '(') return ProcedureCallOperand(word);
   if (Tokens.TokenOperator != '.' && !Tokens.TokenDollar) return VariableOperand(word, TypeNone);
@@ -652,7 +676,10 @@ bool CompileExpression(unsigned options, int numericClass, ExpressionResult& out
   return !ErrorPending();
 }
 
-void ResetExpressionState() { Context = ExpressionContext(); }
+void ResetExpressionState() {
+  Context = ExpressionContext();
+  AddressDepth = 0;
+}
 
 int ClassOfType(int type) {
   if (type == TypeDouble) return ClassDouble;
@@ -660,6 +687,8 @@ int ClassOfType(int type) {
   if (type == TypeQuad || type == TypeInteger) return ClassWide;
   return ClassInteger;
 }
+
+bool InAddressOperand() { return AddressDepth > 0; }
 
 namespace {
 
@@ -679,6 +708,13 @@ std::string ConstantValueFor(int type, const Operand& value) {
 
 }  // namespace
 
+// `a = b` of two whole structures copies b into a.
+void AssignStructure(const Operand& target, const Operand& value) {
+  if (!(value.TypeFlags & FlagStructure) || (value.TypeFlags & FlagAddress)) return SetError(137);
+  if (value.StructureOfOperand != target.StructureOfOperand) return SetError(269);
+  WriteStructureCopy(target.Text, value.Text);
+}
+
 ExpressionResult CompileAssignment(const char* statementStart, bool wholeStatement) {
   std::string name = Tokens.TokenText;
   int suffix = ReadTypeSuffix();
@@ -686,15 +722,23 @@ ExpressionResult CompileAssignment(const char* statementStart, bool wholeStateme
   Operand target = isElement ? CollectionOperand(name, suffix) : VariableOperand(name, suffix);
   if (ErrorPending() || RefuseWhole(target)) return target;
   if (isElement && Tokens.TokenOperator == OpEnd) return SetError(1), target;   // an element alone
+  if (target.IsCallResult) {   // a method or prototype call as a statement
+    if (Tokens.TokenOperator != OpEnd) return SetError(1), target;
+    EmitLine(target.Text, ";");
+    return target;
+  }
+  if (Tokens.TokenOperator == OpEnd && suffix != TypeNone) return target;   // `p.Point` alone declares p
   bool isCompound = Tokens.TokenOperator != '=';
   if (isCompound) SourceCursor = statementStart;   // `a + 1` is `a = a + 1`
   Operand value;
   CompileExpression(wholeStatement ? unsigned(ExprWholeStatement) : 0u, ClassOfType(target.Type), value);
   if (ErrorPending()) return target;
+  if (target.TypeFlags & FlagStructure) return AssignStructure(target, value), target;
   if (target.IsString() && !value.IsString()) return SetError(7), target;
   if (!target.IsString() && value.IsString()) return SetError(9), target;
   std::string text = std::move(value.Text);
-  if (value.Kind == KindConstant) text = ConstantValueFor(target.Type, value);
+  if (target.Type == TypeFixedString) text = "mallow_AssignFixedString(" + text + "," + std::to_string(target.FixedLength) + ")";
+  else if (value.Kind == KindConstant) text = ConstantValueFor(target.Type, value);
   else if (value.IsFloat() && !IsFloatType(target.Type) && !target.IsString())
     text = "mallow_BankerRound(" + text + ")";
   EmitLine(target.Text, "=", text, ";");
@@ -707,7 +751,7 @@ ExpressionResult OperandOfType(int type, std::string text) {
   Operand o;
   o.Type = type;
   o.Text = std::move(text);
-  if (type == TypeString) {
+  if (type == TypeString || type == TypeFixedString) {
     o.Kind = KindString;
     return o;
   }

@@ -11,8 +11,9 @@ enum OperandKind : int { KindNone = 0, KindVariable = 10, KindConstant = 20, Kin
 
 // Type marks of an operand (TypeFlags).
 constexpr uint32_t FlagLiteral = 0x1, FlagPointer = 0x2, FlagStringOp = 0x4, FlagFloat = 0x40,
-                   FlagComparison = 0x400, FlagUnsigned = 0x4000, FlagDouble = 0x8000,
-                   FlagWide = 0x20000, FlagLogical = 0x80000,
+                   FlagStructure = 0x100, FlagComparison = 0x400, FlagFixedString = 0x2000,
+                   FlagUnsigned = 0x4000, FlagDouble = 0x8000, FlagWide = 0x20000, FlagLogical = 0x80000,
+                   FlagAddress = 0x200000,
                    FlagCompileTime = 0x400000;   // the value of a compile-time function
 
 // How an operand names an array, list or map (the record travels with it to a
@@ -27,6 +28,8 @@ enum class CollectionUse : uint8_t {
 // Arithmetic of the expression being compiled.
 enum NumericClass : int { ClassInteger = 0, ClassFloat = 4, ClassDouble = 12, ClassWide = 32 };
 
+struct StructureRecord;
+
 struct ExpressionResult {
   int Kind = KindNone;
   uint32_t TypeFlags = 0;
@@ -39,6 +42,9 @@ struct ExpressionResult {
   const CollectionRecord* Collection = nullptr;   // the array, list or map read, while the operand stands alone
   CollectionUse Use = CollectionUse::None;
   std::string CollectionText;      // the array's, list's or map's own script text
+  int FixedLength = 0;             // length of a fixed-string operand
+  StructureRecord* StructureOfOperand = nullptr;  // the structure of a whole-structure operand
+  bool IsCallResult = false;       // the text is a call: as a statement it is written as it stands
   bool IsFloat() const { return TypeFlags & FlagFloat; }
   bool IsString() const { return Kind == KindString; }
 };
@@ -61,11 +67,13 @@ bool CompileExpression(unsigned options, int numericClass, ExpressionResult& out
 // read; writes the line and returns the target's descriptor.
 // With wholeStatement clear the value may be followed by more (For ... To).
 ExpressionResult CompileAssignment(const char* statementStart, bool wholeStatement = true);
-// The arithmetic class that values of a native type are compiled in.
+// The arithmetic of an expression whose result goes into a value of the type.
 int ClassOfType(int type);
 // The operand of a readable and assignable place of a native type: variables,
 // array, list and map elements.
 ExpressionResult OperandOfType(int type, std::string text);
+// True while the operand of '@' is compiled (a method call gives the method's address).
+bool InAddressOperand();
 // Type of a descriptor's variable is a floating one.
 bool IsFloatOperand(const ExpressionResult& value);
 // Integer and floating constant texts as the script writes them.

@@ -12,6 +12,8 @@
 #include "decl/enumerations.h"
 #include "decl/modules.h"
 #include "expr/compiletime.h"
+#include "decl/prototypes.h"
+#include "decl/structures.h"
 #include "expr/expression.h"
 #include "expr/librarycalls.h"
 #include "front/datasections.h"
@@ -477,10 +479,15 @@ void CompileOrdinaryStatement(const char* statementStart) {
     if (!ErrorPending()) EmitLine(call.Text, ";");
     return;
   }
+  if (op == '(' && IsPrototypeVariable(Tokens.TokenText)) {
+    ExpressionResult call = PrototypeVariableCall(Tokens.TokenText);
+    if (!ErrorPending()) EmitLine(call.Text, ";");
+    return;
+  }
   if (op == '(' && IsCollectionName(Tokens.TokenText)) return CompileAssignment(statementStart), void();
   if (op == '(') return SetCompileErrorFormatted(12, {Tokens.TokenText});
   int level = Tokens.OperatorPrecedence;   // `a + 1` alone is `a = a + 1`
-  bool isAssignment = op == '=' || op == '.' || level == 3 || level == 4 || level == 5 || level == 7;
+  bool isAssignment = op == '=' || op == '.' || op == '\\' || level == 3 || level == 4 || level == 5 || level == 7;
   if (!isAssignment) return SetError(1);
   CompileAssignment(statementStart);
 }
@@ -521,6 +528,8 @@ void CompileStatement() {
   if (*SourceCursor == '!') return CompileInlineJavaScript(SourceCursor);
   if (EnumerationOpen() && !IsStatementEnd(*SourceCursor))
     return WritePreprocessedStatement(statementStart), CompileEnumerationLine();
+  if (StructureBlockOpen() && !IsStatementEnd(*SourceCursor))
+    return WritePreprocessedStatement(statementStart), CompileStructureBlockLine(statementStart);
   if (*SourceCursor == '#') return WritePreprocessedStatement(statementStart), CompileConstantStatement();
   Tokens.TokenOperator = 1;
   Tokens.OperatorPrecedence = 0;
@@ -587,6 +596,7 @@ void CheckProgramEnd() {
     return SetCompileError(32);
   }
   if (Statements.WithActive) return SetCompileErrorFormattedAlways(162, {"With"});
+  CheckStructureBlocksClosed();
   CheckEnumerationsClosed();
   if (ErrorPending()) return;
   // The last statement must have been read to its end.

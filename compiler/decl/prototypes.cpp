@@ -1,0 +1,109 @@
+// Prototype tables: the resident prototypes (kept across compilations) and the
+// source's, keyed like every module item; calls through prototype holders.
+#include "decl/prototypes.h"
+#include "base/errors.h"
+#include "decl/modules.h"
+#include "decl/names.h"
+#include "decl/procedures.h"
+#include "decl/structures.h"
+#include "decl/variables.h"
+#include "front/reader.h"
+#include "lib/residents.h"
+#include <strings.h>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+std::vector<std::unique_ptr<PrototypeRecord>> Records;   // residents first
+std::unordered_map<std::string, PrototypeRecord*, CaseBlindHash, CaseBlindEqual> ByKey;
+size_t ResidentCount = 0;
+
+PrototypeRecord* FindKey(std::string_view key) {
+  auto found = ByKey.find(key);
+  return found == ByKey.end() ? nullptr : found->second;
+}
+
+PrototypeRecord* FindResident(const std::string& name) {
+  PrototypeRecord* p = FindKey(name);
+  return p && p->Resident ? p : nullptr;
+}
+
+int ReturnTypeOfFlags(uint32_t flags) {
+  struct Row { uint32_t Bit; int Type; };
+  static constexpr Row Rows[] = {{0x4, TypeByte}, {0x8, TypeLong}, {0x10, TypeString}, {0x20, TypeFloat},
+                                 {0x8000000, TypeDouble}, {0x20000000, TypeQuad}};
+  for (const Row& row : Rows)
+    if (flags & row.Bit) return row.Type;
+  return TypeInteger;
+}
+
+bool IsNativeName(const std::string& name) {
+  for (const char* native : {"Byte", "Ascii", "Word", "Character", "Unicode", "Long", "Integer", "Quad", "Float",
+                             "Double", "String"})
+    if (strcasecmp(native, name.c_str()) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+PrototypeRecord* FindPrototype(const std::string& name) {
+  bool prefixed = PrefixPending();
+  PrototypeRecord* p = FindInScope(name, FindKey, [](PrototypeRecord* r) { return r->Public; }, 304, name);
+  if (!p && !prefixed && CurrentModule() && !ErrorPending()) p = FindResident(name);
+  return p;
+}
+
+void DeclarePrototype(const std::string& name, std::shared_ptr<ProcedureRecord> head) {
+  if (IsNativeName(name)) return SetCompileErrorFormatted(174, {name});
+  std::string key = DeclarationKey(name);
+  StructureRecord* structure = FindStructure(name);
+  if (structure) return SetCompileErrorFormatted(structure->IsInterface() ? 68 : 298, {name});
+  if (FindKey(key) || FindResident(name)) return SetCompileErrorFormatted(305, {name});
+  auto record = std::make_unique<PrototypeRecord>();
+  record->Name = name;
+  record->Key = key;
+  record->Head = std::move(head);
+  record->Module = CurrentModule();
+  record->Public = InDeclareModule();
+  record->Line = SourcePosition.CurrentLine + 1;
+  record->File = Reader.CurrentFileName;
+  ByKey[key] = record.get();
+  Records.push_back(std::move(record));
+}
+
+bool IsPrototypeVariable(const std::string& name) {
+  VariableRecord* v = FindDeclaredVariable(name);
+  return v && v->Prototype;
+}
+
+ExpressionResult PrototypeVariableCall(const std::string& name) {
+  VariableRecord* v = FindDeclaredVariable(name);
+  return PrototypeCall(*v->Prototype, v->ScriptName);
+}
+
+ExpressionResult PrototypeCall(const PrototypeRecord& prototype, const std::string& calleeText) {
+  return CallThroughHead(*prototype.Head, calleeText);
+}
+
+void InitPrototypes() {
+  Records.clear();
+  ByKey.clear();
+  for (const ResidentPrototype& r : ResidentTables.Prototypes) {
+    std::vector<int> types;
+    for (const ResidentParameter& p : r.Parameters) types.push_back(p.TypeCode);
+    auto record = std::make_unique<PrototypeRecord>();
+    record->Name = record->Key = r.Name;
+    record->Head = MakeProcedureHead(r.Name, ReturnTypeOfFlags(r.Flags), types);
+    record->Resident = true;
+    Records.push_back(std::move(record));
+  }
+  ResidentCount = Records.size();
+  ResetPrototypes();
+}
+
+void ResetPrototypes() {
+  Records.resize(ResidentCount);
+  ByKey.clear();
+  for (const auto& p : Records) ByKey[p->Key] = p.get();   // a later file's record is found first
+}

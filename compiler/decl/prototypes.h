@@ -1,0 +1,34 @@
+// Prototypes: procedure signatures declared with Prototype / PrototypeC (and
+// from the resident files), the tables of the main program and the modules,
+// and the calls through variables and fields that hold a prototype.
+#pragma once
+#include <memory>
+#include <string>
+#include "expr/expression.h"
+
+struct ModuleRecord;
+struct ProcedureRecord;
+
+struct PrototypeRecord {
+  std::string Name;                       // as declared
+  std::string Key;                        // table key: the name, "Module::Name" for module items
+  std::shared_ptr<ProcedureRecord> Head;  // parameters and return type, as a Declare has them
+  ModuleRecord* Module = nullptr;
+  bool Public = false;                    // declared inside DeclareModule
+  bool Resident = false;                  // from a resident file; survives the resets
+  int Line = 0;                           // one-based declaration line
+  std::string File;
+};
+
+PrototypeRecord* FindPrototype(const std::string& name);
+// A parsed Prototype head; refused when the name is taken (174, 68, 298, 305).
+void DeclarePrototype(const std::string& name, std::shared_ptr<ProcedureRecord> head);
+// `name(` of a variable holding a prototype, the '(' just read; none when the
+// name is no such variable (nothing is read then).
+bool IsPrototypeVariable(const std::string& name);
+ExpressionResult PrototypeVariableCall(const std::string& name);
+// A call through an operand text holding the prototype; the '(' just read.
+ExpressionResult PrototypeCall(const PrototypeRecord& prototype, const std::string& calleeText);
+
+void InitPrototypes();
+void ResetPrototypes();

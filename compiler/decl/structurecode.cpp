@@ -1,0 +1,133 @@
+// Script code of structures: the constructor and copy function of every used
+// structure (written into the script head after the program is compiled),
+// structured assignment and the Swap line. Swap state is per compilation.
+#include "decl/structures.h"
+#include "decl/variables.h"
+#include "emit/output.h"
+#include <string>
+
+namespace {
+
+std::string SwapFirst;   // the first operand of the Swap being compiled
+
+struct NativeSuffixRow { int Type; const char* Suffix; };
+constexpr NativeSuffixRow NativeSuffixes[] = {
+    {1, "_b"}, {3, "_w"}, {5, "_l"}, {8, "_s"}, {9, "_f"}, {10, "_s"}, {11, "_c"},
+    {12, "_d"}, {13, "_q"}, {21, "_i"}, {24, "_a"}, {25, "_u"},
+};
+
+const char* NativeSuffix(int type) {
+  for (const NativeSuffixRow& row : NativeSuffixes)
+    if (row.Type == type) return row.Suffix;
+  return "_i";
+}
+
+// Elements of a dynamic field: (constructor, field text, native).
+struct ElementKind { std::string Constructor, Field; bool IsNative; };
+
+ElementKind ElementKindOf(const FieldRecord& f) {
+  if (f.ElementIsPointer || (f.ElementType == TypeStructure && !f.ElementStructure)) return {"s_integer", "_i", false};
+  if (f.ElementStructure) {
+    MarkStructureUsed(*f.ElementStructure);
+    return {StructureConstructorName(*f.ElementStructure), "object", false};
+  }
+  StructureRecord* native = NativeStructure(f.ElementType);
+  return {native ? StructureConstructorName(*native) : "s_integer", NativeSuffix(f.ElementType), true};
+}
+
+std::string ArrayElementConstructor(const FieldRecord& f) {
+  if (!f.ElementStructure || f.ElementIsPointer) return "null";
+  MarkStructureUsed(*f.ElementStructure);
+  return StructureConstructorName(*f.ElementStructure);
+}
+
+std::string DimensionList(const std::vector<int64_t>& sizes) {
+  std::string list;
+  for (int64_t size : sizes) list += (list.empty() ? "" : ",") + std::to_string(size);
+  return "[" + list + "]";
+}
+
+bool IsWholeStructureField(const FieldRecord& f) {
+  return f.TypeCode == TypeStructure && f.Structure && !(f.FieldFlags & (FieldPointerOrByName | FieldInterfaceType));
+}
+
+void WriteFieldConstructor(const FieldRecord& f) {
+  std::string target = "this." + FieldScriptName(f);
+  if (f.FixedCount >= 0) {
+    std::string element = IsWholeStructureField(f) ? StructureConstructorName(*f.Structure) : "null";
+    int code = IsWholeStructureField(f) ? int(TypeStructure) : int(f.TypeCode);
+    EmitLine(target, "=new mallow_SysArray();");
+    EmitLine("mallow_Dim(", target, ",", std::to_string(code), ",[", std::to_string(f.FixedCount - 1), "],",
+             element, ");");
+  } else if (IsWholeStructureField(f)) {
+    EmitLine(target, "=new ", StructureConstructorName(*f.Structure), "();");
+  } else if (f.TypeCode == TypeString || f.TypeCode == TypeFixedString) {
+    EmitLine(target, "=\"\";");
+  } else if (f.TypeCode == TypeList) {
+    ElementKind element = ElementKindOf(f);
+    EmitLine(target, "=mallow_NewList(", element.Constructor, ",\"", element.Field, "\",",
+             element.IsNative ? "true" : "false", ");");
+  } else if (f.TypeCode == TypeArray) {
+    EmitLine(target, "=new mallow_SysArray();");
+    EmitLine("mallow_Dim(", target, ",", std::to_string(f.ElementType), ",", DimensionList(f.Dimensions), ",",
+             ArrayElementConstructor(f), ");");
+  } else if (f.TypeCode == TypeMap) {
+    ElementKind element = ElementKindOf(f);
+    EmitLine(target, "=mallow_NewMap(", element.Constructor, ",", element.IsNative ? "true" : "false", ");");
+  } else {
+    EmitLine(target, "=0;");
+  }
+}
+
+void WriteFieldCopy(const FieldRecord& f) {
+  std::string name = FieldScriptName(f);
+  std::string from = "this." + name, to = "dest." + name;
+  if (f.FixedCount >= 0) {
+    EmitLine("for (k = 0; k < ", std::to_string(f.FixedCount), "; k++) {");
+    if (IsWholeStructureField(f)) EmitLine(from, ".array[k].copy(", to, ".array[k]);");
+    else EmitLine(to, ".array[k] = ", from, ".array[k];");
+    EmitLine("}");
+    return;
+  }
+  if (IsWholeStructureField(f)) return EmitLine(from, ".copy(", to, ");");
+  const char* copier = f.TypeCode == TypeList ? "mallow_CopyList(" : f.TypeCode == TypeArray ? "mallow_CopyArray("
+                       : f.TypeCode == TypeMap  ? "mallow_CopyMap("  : nullptr;
+  if (copier) return EmitLine(copier, from, ", ", to, ");");
+  EmitLine(to, "=", from, ";");
+}
+
+void WriteConstructor(StructureRecord& s) {
+  if (s.Flags & StructConstructorWritten) return;
+  s.Flags |= StructConstructorWritten;
+  for (const FieldRecord& f : s.Fields)
+    if (IsWholeStructureField(f)) WriteConstructor(*f.Structure);
+  EmitLine("function ", StructureConstructorName(s), "() {");
+  for (const FieldRecord& f : s.Fields) WriteFieldConstructor(f);
+  EmitLine("this.copy = function(dest) { var k;");
+  for (const FieldRecord& f : s.Fields) WriteFieldCopy(f);
+  EmitLine("};");
+  EmitLine("}");
+}
+
+}  // namespace
+
+// Two passes: structures first used while the first pass writes get theirs in the second.
+void WriteStructureConstructors() {
+  for (int pass = 0; pass < 2; ++pass)
+    for (StructureRecord* s : AllStructures())
+      if ((s->Flags & StructUsed) && !s->IsInterface()) WriteConstructor(*s);
+}
+
+void WriteStructureCopy(const std::string& destination, const std::string& source) {
+  EmitLine(source, ".copy(", destination, ");");
+}
+
+void SaveSwapOperand(const std::string& firstText) { SwapFirst = firstText; }
+
+void WriteSwap(const std::string& secondText) {
+  EmitLine("mallow_Swap=", SwapFirst, "; ", SwapFirst, "=", secondText, "; ", secondText, "=mallow_Swap;");
+}
+
+void ResetStructureCode() {
+  SwapFirst.clear();
+}

@@ -1,0 +1,200 @@
+# Structures, interfaces and prototypes black-box: rows of source to the main
+# code's JavaScript, to the constructor text in the script head or to the
+# console error; programs run under Node.js; the standby structure answers.
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from front_test import STUB, compile_source, expect_code_rows, expect_error_rows, expect_outputs  # noqa: E402
+from mwtest import check, expect_equal, run_tests, scratch  # noqa: E402
+from standby import Standby  # noqa: E402
+
+PERSON = "Structure Person\n  Name$\n  Age.l\nEndStructure\n"
+POINT = "Structure Pt\n  x.l\n  y.l\nEndStructure\n"
+SHAPE = "Interface IShape\n  Area.d()\n  Move(dx.l, dy.l)\nEndInterface\ns.IShape\n"
+SQUARE = "Prototype.d Fn(a.d)\nProcedure.d Sq(a.d)\n  ProcedureReturn a * a\nEndProcedure\n"
+
+CODE_ROWS = [
+    (PERSON + 'p.Person\np\\Name$ = "Ann"\np\\Age = 42', "v_p._Name=_S1;\nv_p._Age=42;"),
+    (PERSON + "p.Person", ""),                                          # a suffix alone declares
+    (PERSON + "a.Person\nb.Person\na = b", "v_b.copy(v_a);"),
+    (PERSON + "p.Person\nx = p\\Age.l + p\\Age", "v_x=(v_p._Age+v_p._Age);"),
+    (PERSON + "p.Person\np\\Age + 1", "v_p._Age=(v_p._Age+1);"),
+    (PERSON + "p.Person\nWith p\n  \\Age = 4\n  x = \\Age\nEndWith", "v_p._Age=4;\nv_x=v_p._Age;"),
+    (PERSON + "p.Person\n*q.Person = @p\n*q\\Age = 1\nx = *q\\Age", "p_q=v_p;\np_q._Age=1;\nv_x=p_q._Age;"),
+    (PERSON + "Procedure Older(*who.Person)\n  *who\\Age + 1\nEndProcedure\np.Person\nOlder(@p)", "f_older(v_p);"),
+    (POINT + "Structure Box\n  a.Pt\n  c.Pt[2]\nEndStructure\nb.Box\nb\\c[1]\\x = b\\a\\y * 2",
+     "v_b._c.array[1]._x=(v_b._a._y*2);"),
+    (POINT + "Structure Box Extends Pt\n  z.l\nEndStructure\nb.Box\nb\\x = b\\z", "v_b._x=v_b._z;"),
+    ("Structure N\n  *next.N\n  v.l\nEndStructure\nn.N\nx = n\\next\\next\\v", "v_x=v_n._next._next._v;"),
+    ("Structure Txt\n  t.s{4}\nEndStructure\ns.Txt\ns\\t = \"abcdef\"", "v_s._t=mallow_AssignFixedString(_S1,4);"),
+    ("l.Long\nl\\l = 5\ni.Integer\ni\\i = l\\l", "v_l._l=5;\nv_i._i=v_l._l;"),        # resident structures
+    (SHAPE + "d.d = s\\Area()\ns\\Move(1, 2.5)\nx = @s\\Area()",
+     "v_d=v_s._vt._Area(v_s);\nv_s._vt._Move(v_s,1,2);\nv_x=v_s._vt._Area;"),
+    ("Interface IGet\n  Get.l(a.l = 5, s$ = \"k\")\nEndInterface\ni.IGet\nx = i\\Get()", "v_x=v_i._vt._Get(v_i,5,_S1);"),
+    ("Interface IA\n  One()\nEndInterface\nInterface IB Extends IA\n  Two()\nEndInterface\nb.IB\nb\\One()\nb\\Two()",
+     "v_b._vt._One(v_b);\nv_b._vt._Two(v_b);"),
+    (SQUARE + "f.Fn = @Sq()\nd.d = f(3)\nf(2)", "v_f=f_sq;\nv_d=v_f(3);\nv_f(2);"),
+    (SQUARE + "Structure H\n  cb.Fn\nEndStructure\nh.H\nh\\cb = @Sq()\nd.d = h\\cb(2)", "v_h._cb=f_sq;\nv_d=v_h._cb(2);"),
+    (SQUARE + "Procedure.d Apply(g.Fn, v.d)\n  ProcedureReturn g(v)\nEndProcedure\nd.d = Apply(@Sq(), 4)",
+     "v_d=f_apply(f_sq,4);"),
+    ("DeclareModule M\n  Structure P\n    x.l\n  EndStructure\nEndDeclareModule\nModule M\nEndModule\np.M::P\np\\x = 1",
+     "v_p._x=1;"),
+]
+
+# Source -> lines that must stand together in the script head.
+HEADER_ROWS = [
+    (PERSON + "p.Person", 'function s_person() {\nthis._Name="";\nthis._Age=0;\nthis.copy = function(dest) { var k;\n'
+                          'dest._Name=this._Name;\ndest._Age=this._Age;\n};\n}\n'),
+    ("Structure Arr\n  a.w[4]\nEndStructure\nv.Arr", "this._a=new mallow_SysArray();\nmallow_Dim(this._a,3,[3],null);\n"
+                                                 "this.copy = function(dest) { var k;\nfor (k = 0; k < 4; k++) {\n"
+                                                 "dest._a.array[k] = this._a.array[k];\n}\n};"),
+    (POINT + "Structure Box\n  p.Pt\n  c.Pt[2]\n  *q.Pt\nEndStructure\nb.Box",
+     "function s_pt() {\nthis._x=0;\nthis._y=0;\nthis.copy = function(dest) { var k;\ndest._x=this._x;\ndest._y=this._y;\n};\n}\n"
+     "function s_box() {\nthis._p=new s_pt();\nthis._c=new mallow_SysArray();\nmallow_Dim(this._c,7,[1],s_pt);\n"
+     "this._q=0;\nthis.copy = function(dest) { var k;\nthis._p.copy(dest._p);\nfor (k = 0; k < 2; k++) {\n"
+     "this._c.array[k].copy(dest._c.array[k]);\n}\ndest._q=this._q;\n};\n}\nvar v_b=new s_box();\n"),
+    (POINT + "Structure Dyn\n  List l.Pt()\n  Array a.l(2, 3)\n  Map m$()\n  List *r()\nEndStructure\nd.Dyn",
+     'this._l=mallow_NewList(s_pt,"object",false);\nthis._a=new mallow_SysArray();\nmallow_Dim(this._a,5,[2,3],null);\n'
+     'this._m=mallow_NewMap(s_string,true);\nthis._r=mallow_NewList(s_integer,"_i",false);\n'
+     "this.copy = function(dest) { var k;\nmallow_CopyList(this._l, dest._l);\nmallow_CopyArray(this._a, dest._a);\n"
+     "mallow_CopyMap(this._m, dest._m);\nmallow_CopyList(this._r, dest._r);\n};"),
+    ("DeclareModule M\n  Structure P\n    x.l\n  EndStructure\nEndDeclareModule\nModule M\nEndModule\np.M::P",
+     "function m$p() {\nthis._x=0;\n"),
+    (SHAPE + "l.Long", "var v_s=0;\n"),
+]
+
+HEADER_ABSENT = [
+    (POINT + "x = 1", "function s_pt"),                     # never used: no constructor
+    (SHAPE, "function s_ishape"),                           # interfaces have none
+]
+
+ERROR_ROWS = [
+    ("Structure P\n  x\nEndStructure", "Error: Line 2 - A field in a 'Structure' needs an explicit declared type."),
+    ("Structure P\n  x.l\n  X.w\nEndStructure", "Error: Line 3 - This structure field has already been declared."),
+    ("Structure P\n  *x.l\nEndStructure", "Error: Line 2 - Native types can't be used with pointers."),
+    ("Structure N\n  n.N\nEndStructure", "Error: Line 2 - Can't do it, it would cause endless recursivity."),
+    ("Structure Q Extends Q", "Error: Line 1 - A structure can't be extended with the same structure."),
+    ("Structure Q Extends Missing", "Error: Line 1 - A 'Structure' or 'Interface' is expected after 'Extends'."),
+    ("Structure P Align x", "Error: Line 1 - Integer constant expression expected after 'Align'."),
+    ("Structure Long", "Error: Line 1 - A 'Structure', 'Interface' or 'Prototype' can't have a native type name: Long."),
+    ("Structure 1P", "Error: Line 1 - A structure name needs to start with a character (a-z or _)."),
+    (POINT + "Structure Pt", "Error: Line 5 - Structure already declared: Pt ("),
+    ("Structure P\n  Structure Q", "Error: Line 2 - Can't have a 'Structure' in a structure."),
+    ("EndStructure", "Error: Line 1 - 'EndStructure' without 'Structure'."),
+    ("Structure P\n  x.l", "Error: Line 2 - 'EndStructure' is missing."),
+    ("Structure P\n  a.l[-1]\nEndStructure", "Error: Line 2 - Negative values are not allowed."),
+    ("Structure P\n  StructureUnion\n  a.l\nEndStructure", "Error: Line 4 - 'EndStructureUnion' should be called before closing the Structure."),
+    ("Structure P\n  a.l\nEndStructure junk", "Error: Line 3 - Garbage at the end of the line."),
+    (PERSON + "p.Person\np\\Nme = 1", "Error: Line 6 - Structure field not found: Nme."),
+    (PERSON + "p.Person\np\\Age\\x = 1", "Error: Line 6 - 'Age' is not a structured field."),
+    (PERSON + "p.Person\nx = p\\", "Error: Line 6 - Syntax error: structure field missing."),
+    (PERSON + "p.Person\nx = p\\Age.w", "Error: Line 6 - The type of 'Age' field doesn't match with its declaration."),
+    (PERSON + "p.Person\np = 5", "Error: Line 6 - Can't assign a value to a structure."),
+    (PERSON + POINT + "p.Person\nq.Pt\np = q", "Error: Line 11 - Structured copy requiers the same structure for both items."),
+    (PERSON + "p.Person\np.Pt", "Error: Line 6 - Structure not found: Pt."),
+    (PERSON + "p.Person\np.l = 1", "Error: Line 6 - Variable already declared with another type: p."),
+    ("x = 1\nx\\a = 2", "Error: Line 2 - The following variable doesn't have a 'Structure': x."),
+    ("Structure Arr\n  a.w[4]\nEndStructure\nv.Arr\nx = v\\a[1", "Error: Line 5 - Syntax error: a bracket ']' is missing."),
+    ("Structure Arr\n  a.w[4]\nEndStructure\nv.Arr\nx = v\\a", "Error: Line 5 - Syntax error."),
+    ("Structure N\n  *p.Nope\nEndStructure\nn.N\nx = n\\p\\v", "Error: Line 5 - Use of an undefined structure: Nope."),
+    (PERSON + "Procedure F(p.Person)\nEndProcedure", "Error: Line 5 - Syntax error."),
+    (PERSON + "Procedure.Person F()\nEndProcedure", "Error: Line 5 - A structure can't be used with ProcedureReturn."),
+    ("Interface I\n  A()\n  a()\nEndInterface", "Error: Line 3 - Duplicated interface function name: a."),
+    (POINT + "Interface I\n  Get.Pt()\nEndInterface", "Error: Line 6 - A structure can't be used with ProcedureReturn."),
+    ("Interface I\n  Get(\nEndInterface", "Error: Line 2 - Invalid name: "),
+    ("Interface I\n  Get(a.l b)\nEndInterface", "Error: Line 2 - Syntax error in the procedure arguments."),
+    ("Interface IA Extends IA", "Error: Line 1 - An interface can't be extended with the same interface."),
+    ("Interface I\n  Interface J", "Error: Line 2 - 'Interface' can not be nested."),
+    ("Interface _1\nEndInterface\nInterface 2", "Error: Line 3 - An Interface name needs to start with a character (a-z or _)."),
+    ("EndInterface", "Error: Line 1 - EndInterface without Interface."),
+    ("Interface I\n  A()", "Error: Line 2 - 'EndInterface' is missing."),
+    (SHAPE + "s\\Missing()", "Error: Line 6 - Interface method not found: Missing."),
+    (SHAPE + "s\\Move(1)", "Error: Line 6 - Too few parameters for Move()."),
+    ("Prototype P()\nStructure P", "Error: Line 2 - Prototype already declared: P."),
+    (POINT + "Prototype Pt()", "Error: Line 5 - Structure already declared: Pt."),
+    ("x = @y", "Error: Line 1 - Syntax error."),
+    ("x = @5", "Error: Line 1 - Can't get the address of a literal numeric value."),
+    ("x = @Nothing()", "Error: Line 1 - Nothing() is not declared."),
+]
+
+# Programs run under Node.js with the stub runtime: results printed by an inline line.
+RUN_STUB = STUB + ("function mallow_SysArray(){this.array=[];}"
+                   "function mallow_Dim(h,t,s,c){h.array=[];for(var i=0;i<=s[0];i++)h.array.push(c?new c():0);}"
+                   "function mallow_AssignFixedString(s,n){s=String(s);while(s.length<n)s+=' ';return s.substring(0,n);}")
+RUN_ROWS = [
+    # A copy is a deep copy: changing the source afterwards leaves it alone.
+    (POINT + "Structure Box\n  p.Pt\n  c.Pt[2]\n  n$\nEndStructure\na.Box\nb.Box\n"
+             "a\\p\\x = 1 : a\\c[1]\\y = 2 : a\\n$ = \"a\"\nb = a\na\\p\\x = 9 : a\\c[1]\\y = 9 : a\\n$ = \"z\"\n"
+             "! console.log(v_b._p._x, v_b._c.array[1]._y, v_b._n, v_a._p._x)", "1 2 a 9"),
+    # A chain through pointer fields, walked with a pointer variable.
+    ("Structure N\n  *next.N\n  v.l\nEndStructure\na.N : b.N : c.N\na\\v = 1 : b\\v = 2 : c\\v = 3\n"
+     "a\\next = @b : b\\next = @c\n*p.N = @a\ns = 0\nWhile *p\n  s = s * 10 + *p\\v\n  *p = *p\\next\nWend\n"
+     "! console.log(v_s)", "123"),
+    # Interface calls through a method table set up by inline JavaScript.
+    (SHAPE + "! v_s = {_vt: {_Area: function(o) { return o.w * o.h; }, _Move: function(o, x, y) { o.w += x; o.h += y; }}, w: 2, h: 3};\n"
+             "s\\Move(1, 1)\nd.d = s\\Area()\n! console.log(v_d)", "12"),
+    # Prototype calls through a variable, a parameter and a field.
+    (SQUARE + "Procedure.d Twice(g.Fn, v.d)\n  ProcedureReturn g(g(v))\nEndProcedure\n"
+              "Structure H\n  cb.Fn\nEndStructure\nh.H\nh\\cb = @Sq()\nf.Fn = @Sq()\n"
+              "d.d = f(2) + Twice(@Sq(), 2) + h\\cb(3)\n! console.log(v_d)", "29"),
+    # A procedure changes a structure through its pointer parameter.
+    (PERSON + "Procedure Birthday(*who.Person)\n  *who\\Age + 1\nEndProcedure\np.Person\np\\Age = 41\n"
+              "Birthday(@p)\n! console.log(v_p._Age)", "42"),
+    ("l.Long\nl\\l = 5\nStructure Txt\n  t.s{3}\nEndStructure\ns.Txt\ns\\t = \"abcdef\"\n! console.log(v_l._l, v_s._t)",
+     "5 abc"),
+]
+
+
+def expect_header_rows(rows, present=True):
+    with scratch() as d:
+        for source, text in rows:
+            code, out, script = compile_source(source, d)
+            expect_equal((code, out), (0, ""), f"compile of {source!r}")
+            head = script[:script.index("MallowLaunch")]
+            check((text in head) == present, f"{source!r}: {'missing' if present else 'unexpected'} {text!r} in\n{head}")
+
+
+def test_code_rows():
+    expect_code_rows(CODE_ROWS)
+
+
+def test_header_rows():
+    expect_header_rows(HEADER_ROWS)
+    expect_header_rows(HEADER_ABSENT, present=False)
+
+
+def test_error_rows():
+    expect_error_rows(ERROR_ROWS)
+
+
+def test_programs_run_under_node():
+    import front_test
+    saved = front_test.STUB
+    front_test.STUB = RUN_STUB
+    try:
+        expect_outputs(RUN_ROWS)
+    finally:
+        front_test.STUB = saved
+
+
+def test_standby_answers():
+    s = Standby()
+    s.read_until("READY")
+    s.send("STRUCTURELIST")
+    names = s.read_until("OUTPUT\tCOMPLETE")
+    expect_equal(names[0], str(len(names) - 2), "count line")
+    check({"Long", "Integer", "String", "Byte"} <= set(names), names)
+    s.send("STRUCTURE", "long")
+    expect_equal(s.read_until("OUTPUT\tCOMPLETE"), ["l.l", "OUTPUT\tCOMPLETE"], "a resident structure's fields")
+    s.send("STRUCTURE", "Missing")
+    expect_equal(s.read_until("OUTPUT\tCOMPLETE"), ["OUTPUT\tCOMPLETE"], "unknown structure")
+    s.send("INTERFACELIST")
+    expect_equal(s.read_until("OUTPUT\tCOMPLETE"), ["0", "OUTPUT\tCOMPLETE"], "no resident interface")
+    s.send("INTERFACE", "Missing")
+    expect_equal(s.read_until("OUTPUT\tCOMPLETE"), ["OUTPUT\tCOMPLETE"], "unknown interface")
+    expect_equal(s.end(), 0, "status")
+
+
+if __name__ == "__main__":
+    run_tests(globals())
