@@ -102,36 +102,51 @@ mallow.toolkitModules = mallow.toolkitModules || [];   /* loaded before the prog
     g.state = -1;
   }
 
-  K.ListView = Object.assign({}, rowOps, {type: 27, drawsLater: true,
-    build: function (g, a) { rowList(g); g.multi = has(a.flags, 1); },
-    render: function (g) {
-      g.body.textContent = '';
-      g.items.forEach(function (item, i) {
-        var row = el('div', 'mallow-row' + (has(item.flags, ITEM.Selected) ? ' mallow-selected' : ''), g.body);
-        row.textContent = item.texts.join(' ');
-        rowEvents(g, row, i);
-      });
-    }
-  });
-
-  /* List icons: a grid of the toolkit's (dgrid) showing rows of columns. The rows
+  /* List views and list icons are the toolkit's lists and grids (dgrid). The rows
      stay in g.items, as for the other row kinds; each drawing renders them anew. */
-  mallow.toolkitModules.push('dojo/_base/declare', 'dgrid/Grid');
-  var RowGrid = null;   /* the grid class, made at the first list icon, once the modules are loaded */
+  mallow.toolkitModules.push('dojo/_base/declare', 'dgrid/List', 'dgrid/Grid');
+  var RowClasses = {};   /* dgrid module -> our class of it, made once the modules are loaded */
 
-  function rowGridClass() {
-    if (RowGrid) return RowGrid;
+  function rowClass(module) {
+    if (RowClasses[module]) return RowClasses[module];
     if (typeof require !== 'function') throw new Error('The toolkit (dgrid) is not loaded.');
-    RowGrid = require('dojo/_base/declare')([require('dgrid/Grid')], {
+    var isList = module === 'dgrid/List';
+    return RowClasses[module] = require('dojo/_base/declare')([require(module)], {
       renderRow: function (row) {
-        var node = this.inherited(arguments);
+        var node = isList ? el('div') : this.inherited(arguments);
+        if (isList) node.textContent = row.item.texts.join(' ');
         node.classList.add('mallow-row');
         if (has(row.item.flags, ITEM.Selected)) node.classList.add('mallow-selected');
         return node;
       }
     });
-    return RowGrid;
   }
+
+  /* The toolkit's list or grid in the gadget, its rows answering the mouse. */
+  function rowWidget(g, module, a) {
+    var Widget = rowClass(module);
+    g.grid = new Widget(module === 'dgrid/Grid' ? {columns: []} : {}, el('div', 'mallow-rowgrid', g.element));
+    g.focusable = g.surface = g.grid.domNode;
+    g.body = g.grid.contentNode;
+    g.state = -1;
+    g.multi = has(a.flags, 1);
+    var rowOf = function (e) { var row = g.grid.row(e); return row ? row.data.index : -1; };
+    g.grid.on('.dgrid-content .dgrid-row:click', function (e) { select(g, rowOf(e), T.LeftClick); });
+    g.grid.on('.dgrid-content .dgrid-row:dblclick', function () { gui.postGadget(g, T.LeftDoubleClick); });
+    g.grid.on('.dgrid-content .dgrid-row:contextmenu', function (e) { select(g, rowOf(e), T.RightClick); });
+  }
+
+  function renderRows(g) {
+    g.grid.startup();
+    g.grid.refresh();
+    g.grid.renderArray(g.items.map(function (item, i) { return {id: i, index: i, item: item}; }));
+  }
+
+  K.ListView = Object.assign({}, rowOps, {type: 27, drawsLater: true,
+    build: function (g, a) { rowWidget(g, 'dgrid/List', a); },
+    render: renderRows,
+    free: function (g) { g.grid.destroy(); }
+  });
 
   function gridColumn(g, column, c) {
     return {
@@ -152,17 +167,9 @@ mallow.toolkitModules = mallow.toolkitModules || [];   /* loaded before the prog
 
   K.ListIcon = Object.assign({}, rowOps, {type: 28, drawsLater: true,
     build: function (g, a) {
-      var Grid = rowGridClass();
-      g.grid = new Grid({columns: []}, el('div', 'mallow-listicon-grid', g.element));
-      g.focusable = g.surface = g.grid.domNode;
-      g.state = -1;
-      g.multi = has(a.flags, 1);
+      rowWidget(g, 'dgrid/Grid', a);
       g.checkBoxes = has(a.flags, 2);
       if (has(a.flags, 4)) g.element.classList.add('mallow-gridlines');
-      var rowOf = function (e) { var row = g.grid.row(e); return row ? row.data.index : -1; };
-      g.grid.on('.dgrid-content .dgrid-row:click', function (e) { select(g, rowOf(e), T.LeftClick); });
-      g.grid.on('.dgrid-content .dgrid-row:dblclick', function () { gui.postGadget(g, T.LeftDoubleClick); });
-      g.grid.on('.dgrid-content .dgrid-row:contextmenu', function (e) { select(g, rowOf(e), T.RightClick); });
       K.ListIcon.addColumn(g, 0, a.title, a.width);
     },
     addColumn: function (g, position, title, width) {
@@ -181,15 +188,13 @@ mallow.toolkitModules = mallow.toolkitModules || [];   /* loaded before the prog
     },
     getAttribute: function (g, attribute) { return attribute === ATTR_COLUMN_COUNT ? g.columns.length : 0; },
     render: function (g) {
-      g.grid.startup();
       if (g.columnsChanged) {
         g.columnsChanged = false;
         g.grid.set('columns', g.columns.map(function (column, c) { return gridColumn(g, column, c); }));
       }
-      g.grid.refresh();
-      g.grid.renderArray(g.items.map(function (item, i) { return {id: i, index: i, item: item}; }));
+      renderRows(g);
     },
-    free: function (g) { g.grid.destroy(); }
+    free: K.ListView.free
   });
 
   /* Trees: an item's level makes it a child of the nearest item above with a

@@ -97,6 +97,10 @@ class ShowcaseFormTest(DrivenPageTest):
                               "document.querySelectorAll('.mallow-menu-item').length, "
                               "document.querySelectorAll('.mallow-toolbar-button').length, "
                               "document.querySelectorAll('.mallow-statusbar-field').length]"))
+        # The list and grid kinds are the toolkit's widgets.
+        steps.append(evaluate("[%d, %d, %d].map(function (n) { return !!document.querySelector("
+                              "'#mallow-gadget-' + n + ' > .dgrid'); })"
+                              % (G["ListView_0"], G["ListIcon_0"], G["ExplorerList_0"])))
         for action, _ in EVENT_STEPS:
             steps += [action, {"do": "wait", "ms": 60}]
         steps += [evaluate(code) for code, _ in PAGE_ROUND_TRIPS]
@@ -121,7 +125,7 @@ class ShowcaseFormTest(DrivenPageTest):
     def test_every_element_is_built(self):
         for kind, count in zip(KIND_CLASSES, self.answers(2, len(KIND_CLASSES))):
             self.assertGreaterEqual(count, 1, "no element for the %s kind" % kind)
-        self.assertEqual(self.answers(2 + len(KIND_CLASSES), 1)[0], [1, 3, 2, 2])
+        self.assertEqual(self.answers(2 + len(KIND_CLASSES), 2), [[1, 3, 2, 2], [True, True, True]])
 
     def test_program_round_trips(self):
         debug = self.report["debug"]
