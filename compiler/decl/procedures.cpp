@@ -199,6 +199,7 @@ std::unique_ptr<ProcedureRecord> ParseHead(bool stringReturn) {
   if (record->Name.empty()) return nullptr;
   BeginProcedureVariables(record->Name);
   if (!ReadParameters(*record)) return nullptr;
+  record->Parameters.shrink_to_fit();   // records live to the end: no spare room
   SkipBlanks();
   ReadOperator();
   return record;

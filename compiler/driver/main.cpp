@@ -14,6 +14,7 @@
 #include "driver/test_file.h"
 #include "front/macros.h"
 #include "lib/loaders.h"
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -78,12 +79,16 @@ int CompilerMain(int argc, char** argv) {
   if (!Options.TestFile.empty()) return CreateTestFile(Options.TestFile) ? 0 : 1;
   if (Options.Standby) RunStandbyLoop();
   CompileAndBuild();
-  int status = ErrorPending() ? 1 : 0;
-  ResetAllModules();
-  FreeAllModules();
-  return status;
+  return ErrorPending() ? 1 : 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return CompilerMain(argc, argv); }
+// A single compilation ends the process here: the system takes its tables back
+// at once, where freeing a large program's records one by one would cost a
+// tenth of the run. Only the standby loop resets between compilations.
+int main(int argc, char** argv) {
+  int status = CompilerMain(argc, argv);
+  std::fflush(nullptr);
+  std::_Exit(status);
+}

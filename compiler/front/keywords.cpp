@@ -4,7 +4,6 @@
 #include "front/keywords.h"
 #include <array>
 #include <iterator>
-#include <strings.h>
 
 namespace {
 
@@ -28,6 +27,16 @@ static_assert(std::size(CompilerKeywordTable) == 92);
 
 std::array<int, 256> FirstLetterIndex;   // first keyword starting with a byte, -1 none; per process
 
+// strcasecmp's order of an upper-case keyword and a word, inline: most
+// names differ from every keyword in their first two letters.
+int CompareWithKeyword(const char* keyword, const char* word) {
+  for (;; ++keyword, ++word) {
+    int k = (unsigned char)*keyword + ((*keyword >= 'A' && *keyword <= 'Z') ? 32 : 0);
+    int w = (unsigned char)*word + ((*word >= 'A' && *word <= 'Z') ? 32 : 0);
+    if (k != w || !k) return k - w;
+  }
+}
+
 }  // namespace
 
 void BuildKeywordIndex() {
@@ -43,7 +52,7 @@ int LookupCompilerKeyword(const std::string& word) {
   int at = FirstLetterIndex[first];
   if (at < 0) return 0;
   for (int i = at; i < int(std::size(CompilerKeywordTable)); ++i) {
-    int order = strcasecmp(CompilerKeywordTable[i], word.c_str());
+    int order = CompareWithKeyword(CompilerKeywordTable[i], word.c_str());
     if (order >= 0) return order == 0;
   }
   return 0;
