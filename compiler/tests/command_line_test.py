@@ -150,6 +150,14 @@ def test_missing_source_and_syntax_error():
         expect_equal((code, out), (1, "Error: File not found (none.mw).\n"), "missing source")
 
 
+def test_ios_subsystem_is_installed():
+    with scratch() as d:
+        write(d, "a.mw", "x = 1\n")
+        code, out = run(["a.mw", "-i", "-o", "app.ipa"], cwd=d)
+        check("Loading 'ios' subsystem" in out and "subsystem." not in out, out)
+        check("A PackageID needs to be specified when creating an app." in out, out)   # the next step's check
+
+
 def test_catalog_replaces_messages():
     catalogs = os.path.join(HOME, "catalogs")
     with scratch() as d:

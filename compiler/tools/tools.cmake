@@ -65,7 +65,6 @@ add_custom_command(OUTPUT ${TOOLKIT_HOME}/dojo.js
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${TOOLKIT_NPM}/node_modules/dijit ${TOOLKIT_HOME}/dijit
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${TOOLKIT_NPM}/node_modules/dgrid ${TOOLKIT_HOME}/dgrid
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${TOOLKIT_NPM}/node_modules/dijit-themes ${TOOLKIT_HOME}/themes
-  COMMAND ${CMAKE_COMMAND} -DFOLDER=${TOOLKIT_HOME} -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/fill_empty_files.cmake
   COMMENT "Installing the web toolkit (${TOOLKIT_PACKAGES})")
 add_custom_target(web_toolkit ALL DEPENDS ${TOOLKIT_HOME}/dojo.js)
 
