@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # Compiler throughput benchmark (run by hand, not by CI): generates programs of
-# 10k, 100k and 1M lines of typical code (statements, procedures, modules),
+# 10k, 100k and 1M lines of typical code (statements, procedures, modules,
+# a few arrays, lists and maps),
 # compiles each with mwcompiler and prints source lines per second and peak
 # memory, next to esbuild (installed from npm into a scratch folder)
 # transforming the same program's JavaScript.
@@ -74,14 +75,35 @@ EndModule
 k = Unit{n}::Grow(k) + Unit{n}::level
 """
 
+# Arrays, lists and maps: declarations, elements, ForEach, whole ones passed on.
+COLLECTIONS = """\
+Procedure.i Tally{n}(Array v.l(1), List l.s(), Map m.i())
+  Protected j, s
+  For j = 0 To ArraySize(v())
+    s + v(j)
+  Next
+  ForEach l()
+    m(l()) + 1
+  Next
+  ProcedureReturn s + MapSize(m())
+EndProcedure
+Dim values{n}.l(8)
+values{n}(i % 8) = i
+NewList words{n}.s()
+AddElement(words{n}()) : words{n}() = "w" + i
+NewMap seen{n}.i(16)
+k = Tally{n}(values{n}(), words{n}(), seen{n}())
+"""
+
 
 def generate(path, lines):
-    block_lines = BLOCK.count("\n") + PROCEDURE.count("\n")
+    block_lines = BLOCK.count("\n") + PROCEDURE.count("\n") + COLLECTIONS.count("\n")
     with open(path, "w") as f:
         f.write("Global total = 0\ncount = 0 : i = 0 : k = 0 : value.d = 0 : name$ = \"\"\n")
         for n in range(max(1, lines // block_lines)):
             f.write(BLOCK)
             f.write(PROCEDURE.format(n=n))
+            f.write(COLLECTIONS.format(n=n))
 
 
 def run_measured(command, cwd):

@@ -7,7 +7,8 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from declarations_test import expect_head_rows, expect_rows  # noqa: E402
 from front_test import expect_outputs  # noqa: E402
-from mwtest import run_tests  # noqa: E402
+from mwtest import expect_equal, run_tests, scratch, write  # noqa: E402
+from standby import Standby  # noqa: E402
 
 ARRAY_ROWS = [
     ("Dim a.l(10)", "mallow_Dim(a_a,5,[10],null);"),
@@ -231,6 +232,21 @@ RUN_CASES = [
 
 def test_programs_run_under_node():
     expect_outputs(RUN_CASES)
+
+
+def test_dll_parameters_warn_in_library_mode():
+    with scratch() as d:
+        source = write(d, "dll.mw", "ProcedureDLL P(Array a(1), x)\nEndProcedure\nProcedure Q(List l())\nEndProcedure\n")
+        s = Standby()
+        expect_equal(s.read_until("READY")[-1], "READY", "start")
+        s.send("SOURCE", source)
+        s.send("COMPILE", "DLL", "WARNINGS")
+        expect_equal(s.read_until("SUCCESS"), ["WARNING\t1", "MESSAGE\tList, Array and Map parameters can cause issue "
+                                          "when exported with ProcedureDLL.", "OUTPUT\tCOMPLETE", "SUCCESS"], "answer")
+        s.send("SOURCE", source)
+        s.send("COMPILE", "WARNINGS")
+        expect_equal(s.compile_answer(), ["SUCCESS"], "without the DLL flag")
+        expect_equal(s.end(), 0, "status")
 
 
 if __name__ == "__main__":
