@@ -104,10 +104,10 @@ CollectionRecord* Lookup(CollectionKind kind, const std::string& name, bool inPr
 // The flags of a new record from the declaration mode and the scope.
 unsigned NewRecordFlags(bool pointer) {
   unsigned flags = pointer ? unsigned(CollectionPointer) : 0u;
-  if (CurrentDeclaration == DeclarationMode::Global) return flags | CollectionGlobal;
   if (CurrentDeclaration == DeclarationMode::Static) return flags | CollectionStatic | CollectionLocal;
-  if (InsideProcedure()) return flags | CollectionLocal;
-  return flags | (InDeclareModule() ? unsigned(CollectionPublic) : 0u);
+  if (InDeclareModule()) flags |= CollectionPublic;
+  if (CurrentDeclaration == DeclarationMode::Global) return flags | CollectionGlobal;
+  return flags | (InsideProcedure() ? unsigned(CollectionLocal) : 0u);
 }
 
 // The item's own script name; a static one lives on in its storage.

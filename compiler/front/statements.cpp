@@ -474,6 +474,7 @@ void CompileOrdinaryStatement(const char* statementStart) {
   }
   if (op == '(' && IsCompileTimeFunctionName(Tokens.TokenText)) return CompileCompileTimeStatement(Tokens.TokenText);
   if (op == '(' && IsLibraryCommandName(Tokens.TokenText)) return CompileLibraryCallStatement(Tokens.TokenText);
+  if (op == '(' && IsCollectionName(Tokens.TokenText)) return CompileAssignment(statementStart), void();
   if (op == '(' && IsProcedureName(Tokens.TokenText)) {
     ExpressionResult call = ProcedureCallOperand(Tokens.TokenText);
     if (!ErrorPending()) EmitLine(call.Text, ";");
@@ -484,7 +485,6 @@ void CompileOrdinaryStatement(const char* statementStart) {
     if (!ErrorPending()) EmitLine(call.Text, ";");
     return;
   }
-  if (op == '(' && IsCollectionName(Tokens.TokenText)) return CompileAssignment(statementStart), void();
   if (op == '(') return SetCompileErrorFormatted(12, {Tokens.TokenText});
   int level = Tokens.OperatorPrecedence;   // `a + 1` alone is `a = a + 1`
   bool isAssignment = op == '=' || op == '.' || op == '\\' || level == 3 || level == 4 || level == 5 || level == 7;

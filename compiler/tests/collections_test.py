@@ -227,6 +227,11 @@ RUN_CASES = [
     ("Global Dim common.l(1)\nDim own.l(1)\nProcedure Touch()\n Shared own()\n common(0) = 4 : own(1) = 5\n"
      "EndProcedure\nProcedure Apart()\n Dim own(1)\n own(0) = 9\nEndProcedure\nTouch() : Apart()\n"
      "! console.log(a_common.array[0], a_own.array.join(' '))", "4 0 5"),
+    ("DeclareModule M\n Dim pub(2)\n Global NewList items.s()\n Declare Add(v$)\nEndDeclareModule\n"
+     "Module M\n Procedure Add(v$)\n  AddElement(items()) : items() = v$\n EndProcedure\nEndModule\n"
+     'Dim M::pub(5)\nM::pub(5) = 3\nM::Add("a")\nUseModule M\nAdd("b")\nForEach items() : s$ + items() : Next\n'
+     "Procedure Grow(Array a(1))\n ReDim a(10)\n a(10) = 7\nEndProcedure\nDim z(1)\nGrow(z())\n"
+     "! console.log(v_s, m$a_pub.array.length, m$a_pub.array[5], a_z.array[10])", "ab 6 3 7"),
 ]
 
 
