@@ -146,40 +146,33 @@ class ShowcaseFormTest(DrivenPageTest):
         self.assert_desktop_form((795, 700))   # the desktop beside the window
 
 
-class DesignerFormCodeTest(unittest.TestCase):
-    """Form code straight from the designer's files compiles and, where a browser
-    is at hand, builds its page."""
+class DesignerTestProgramTest(unittest.TestCase):
+    """The program the designer runs a form with (the form code, a stub for each
+    event procedure and the Scintilla callback, the open call and the event loop),
+    for the form of every kind, compiles and builds its page."""
 
-    def test_every_kind_form_runs(self):
-        # The form of every kind names a Scintilla callback, which the program supplies.
-        with tempfile.TemporaryDirectory(prefix="guiform-") as folder:
-            shutil.copy(EVERY_KIND, folder)
-            with open(os.path.join(folder, "main.mw"), "w") as f:
-                f.write('Procedure Callback_Scintilla_0(Gadget, *scinotify)\nEndProcedure\n'
-                        'XIncludeFile "every-kind.mwf"\nOpenShowcase()\nDebug "ready"\n'
-                        "Repeat\n  event = WaitWindowEvent()\nUntil Showcase_Events(event) = #False\n")
-            page = compile_program(folder, "main.mw")
-            if not browser_ready(NODE_MODULES):
-                self.skipTest("needs Debian's chromium and playwright-core")
-            report = drive(page, element_counts(), os.path.join(folder, "form.png"), NODE_MODULES, DEBUG_READY)
-            self.assertEqual(report["errors"], [])
-            for kind, count in zip(KIND_CLASSES, report["answers"]):
-                self.assertGreaterEqual(count, 1, "no element for the %s kind" % kind)
-
-    def test_test_code_of_the_designer_compiles(self):
-        # The program the designer runs a form with: stubs, the open call and the event loop.
+    def test_every_kind_test_program_runs(self):
         if not FORM_TOOL:
             self.skipTest("the form code tool is not built")
         with tempfile.TemporaryDirectory(prefix="guiform-") as folder:
-            code = subprocess.run([FORM_TOOL, "code", SHOWCASE, "--test"], capture_output=True, text=True)
+            code = subprocess.run([FORM_TOOL, "code", EVERY_KIND, "--test"], capture_output=True, text=True)
             self.assertEqual(code.returncode, 0, code.stderr)
+            self.assertIn("ProcedureDLL Callback_Scintilla_0(Gadget, *scinotify.SCNotification)", code.stdout)
             with open(os.path.join(folder, "run.mw"), "w") as f:
                 f.write(code.stdout)
-            compile_program(folder, "run.mw", ())
+            page = compile_program(folder, "run.mw", ())
             with open(os.path.join(folder, "page.js")) as f:
                 script = f.read()
             self.assertIn("MallowLaunch = async function() {", script)
             self.assertIn("v_event=(await mallow_WaitWindowEvent());", script)
+            if not browser_ready(NODE_MODULES):
+                self.skipTest("needs Debian's chromium and playwright-core")
+            # The gadgets are made in one go before the loop first waits.
+            report = drive(page, element_counts(), os.path.join(folder, "form.png"), NODE_MODULES,
+                           "document.querySelectorAll('.mallow-gadget').length > 0")
+            self.assertEqual(report["errors"], [])
+            for kind, count in zip(KIND_CLASSES, report["answers"]):
+                self.assertGreaterEqual(count, 1, "no element for the %s kind" % kind)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@ import json
 import os
 import re
 import subprocess
+import tempfile
 import unittest
 
 from gui_tables import LIBRARIES, command_lines, constant_rows, library_folders, listed_commands
@@ -110,6 +111,20 @@ class LibraryTablesTest(unittest.TestCase):
         result = subprocess.run(["node", "-e", ONE_LINE_CHECK], input=json.dumps(scripts),
                                 capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stderr[-2000:])
+
+    def test_scintilla_notification_has_the_components_layout(self):
+        # The structure of a Scintilla callback's *scinotify, from the installed residents.
+        home = os.environ["MALLOWSCRIPT_HOME"]
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "s.mw"), "w") as f:
+                f.write("x = SizeOf(SCNotification) : y = OffsetOf(SCNotification\\code)\n"
+                        "z = OffsetOf(SCNotification\\characterSource)\n! console.log(v_x, v_y, v_z)\n")
+            compiled = subprocess.run([os.path.join(home, "compilers", "mwcompiler"), "s.mw", "-q"],
+                                      cwd=folder, capture_output=True, text=True)
+            self.assertEqual(compiled.returncode, 0, compiled.stdout)
+            with open(os.path.join(folder, "mallowscript.js")) as f:
+                ran = subprocess.run(["node", "-e", f.read() + "\nMallowLaunch();"], capture_output=True, text=True)
+        self.assertEqual(ran.stdout.strip(), "160 16 152", ran.stderr)
 
     def test_no_constant_has_two_values(self):
         self.assertEqual({name: v for name, v in all_constants().items() if len(v) > 1}, {})
