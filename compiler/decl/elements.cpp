@@ -2,6 +2,7 @@
 // structures used by the program's lists and maps get their constructors in
 // the script head, in this table's order.
 #include "decl/elements.h"
+#include "decl/structures.h"
 #include "decl/variables.h"
 #include "emit/output.h"
 #include <iterator>
@@ -50,8 +51,9 @@ const char* TypeNameSuffix(int type) { return NativeRows[RowIndex(type)].Field; 
 
 void WriteNativeStructureConstructors() {
   for (size_t i = 0; i < std::size(NativeRows); ++i) {
-    if (!Used[i]) continue;
     const NativeRow& row = NativeRows[i];
+    // A resident structure the program named itself ("Long") has its constructor already.
+    if (!Used[i] || IsConstructorWritten(row.Constructor + 2)) continue;
     EmitLine("function ", row.Constructor, "() {");
     EmitLine("this.", row.Field, "=", row.Initial, ";");
     EmitLine("this.copy = function(dest) { var k;");

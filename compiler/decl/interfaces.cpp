@@ -9,6 +9,7 @@
 #include "emit/output.h"
 #include "base/errors.h"
 #include "front/tokenizer.h"
+#include <cstring>
 #include <strings.h>
 
 namespace {
@@ -34,15 +35,27 @@ int ReadMethodType(bool pointer) {
   return type == TypeStructure ? TypeInteger : type;
 }
 
-// `= constant` after a parameter: the default's script text.
+// `= constant` after a parameter: the default's value, kept as resident files keep it.
 bool ReadMethodDefault(MethodParameter& p) {
   ExpressionResult value;
   if (!CompileExpression(ExprKeepLiteral, ClassOfType(p.TypeCode), value)) return false;
   bool isText = value.IsString() && value.IsPendingLiteral;
   if (IsStringParameter(p.TypeCode) != isText || (!isText && value.Kind != KindConstant)) return SetError(1), false;
-  p.DefaultText = isText ? LiteralPoolName(AddStringLiteral(value.LiteralText)) : ConstantText(value, IsFloatType(p.TypeCode));
+  p.HasDefault = true;
+  if (isText) p.DefaultString = value.LiteralText;
+  else if (IsFloatType(p.TypeCode)) std::memcpy(&p.DefaultBits, &value.FloatValue, sizeof p.DefaultBits);
+  else p.DefaultBits = uint64_t(value.IntValue);
   --SourceCursor;   // back onto the ',' or ')' the expression consumed
   return true;
+}
+
+// An omitted argument: the default's script text (strings enter this compilation's pool).
+std::string DefaultArgumentText(const MethodParameter& p) {
+  if (IsStringParameter(p.TypeCode)) return LiteralPoolName(AddStringLiteral(p.DefaultString));
+  if (!IsFloatType(p.TypeCode)) return std::to_string(int64_t(p.DefaultBits));
+  double value;
+  std::memcpy(&value, &p.DefaultBits, sizeof value);
+  return DoubleText(value);
 }
 
 // [Array|List|Map] [*]name[.type][(...)] [= default]
@@ -102,7 +115,7 @@ bool ReadMethodArguments(const MethodEntry& m, std::string& list) {
     ReadOperator();
   }
   if (count + size_t(m.DefaultCount) < m.Parameters.size()) return SetCompileErrorFormatted(50, {m.Name}), false;
-  for (; count < m.Parameters.size(); ++count) list += "," + m.Parameters[count].DefaultText;
+  for (; count < m.Parameters.size(); ++count) list += "," + DefaultArgumentText(m.Parameters[count]);
   return true;
 }
 

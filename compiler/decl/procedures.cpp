@@ -414,12 +414,23 @@ void CompilePrototypeHead(const char* arguments, bool stringReturn) {
   DeclarePrototype(name, std::shared_ptr<ProcedureRecord>(std::move(head)));
 }
 
+int HeadReturnType(const ProcedureRecord& head) { return head.ReturnType; }
+
+std::vector<int> HeadParameterTypes(const ProcedureRecord& head) {
+  std::vector<int> types;
+  for (const Parameter& p : head.Parameters) types.push_back(p.Type);
+  return types;
+}
+
 std::shared_ptr<ProcedureRecord> MakeProcedureHead(const std::string& name, int returnType,
                                                    const std::vector<int>& parameterTypes) {
   auto head = std::make_shared<ProcedureRecord>();
   head->Name = name;
   head->ReturnType = returnType;
-  for (int type : parameterTypes) head->Parameters.push_back({"", type, "", false, ""});
+  for (int type : parameterTypes) {
+    Parameter& p = head->Parameters.emplace_back();
+    p.Type = type;
+  }
   return head;
 }
 

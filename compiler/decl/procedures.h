@@ -30,6 +30,9 @@ void CompilePrototypeHead(const char* arguments, bool stringReturn);
 // A head made from type codes (resident prototypes); parameters have no defaults.
 std::shared_ptr<ProcedureRecord> MakeProcedureHead(const std::string& name, int returnType,
                                                    const std::vector<int>& parameterTypes);
+// The return type and parameter types of a head (for resident files).
+int HeadReturnType(const ProcedureRecord& head);
+std::vector<int> HeadParameterTypes(const ProcedureRecord& head);
 // A call through `calleeText` (a prototype variable or field) with the head's
 // parameters; the tokenizer has just read the '('.
 ExpressionResult CallThroughHead(const ProcedureRecord& head, const std::string& calleeText);

@@ -29,13 +29,22 @@ PrototypeRecord* FindResident(const std::string& name) {
   return p && p->Resident ? p : nullptr;
 }
 
+// Return-type bits of a procedure's flags word, as resident files store it.
+struct ReturnFlagRow { uint32_t Bit; int Type; };
+constexpr ReturnFlagRow ReturnFlags[] = {{0x4, TypeByte}, {0x8, TypeLong}, {0x10, TypeString}, {0x20, TypeFloat},
+                                         {0x8000000, TypeDouble}, {0x20000000, TypeQuad}};
+constexpr uint32_t PrototypeHeadFlags = 0x800 | 0x4000 | 0x10000000;   // procedure, declared, prototype
+
 int ReturnTypeOfFlags(uint32_t flags) {
-  struct Row { uint32_t Bit; int Type; };
-  static constexpr Row Rows[] = {{0x4, TypeByte}, {0x8, TypeLong}, {0x10, TypeString}, {0x20, TypeFloat},
-                                 {0x8000000, TypeDouble}, {0x20000000, TypeQuad}};
-  for (const Row& row : Rows)
+  for (const ReturnFlagRow& row : ReturnFlags)
     if (flags & row.Bit) return row.Type;
   return TypeInteger;
+}
+
+uint32_t FlagsOfReturnType(int type) {
+  for (const ReturnFlagRow& row : ReturnFlags)
+    if (row.Type == type) return row.Bit | PrototypeHeadFlags;
+  return PrototypeHeadFlags;
 }
 
 bool IsNativeName(const std::string& name) {
@@ -84,6 +93,21 @@ ExpressionResult PrototypeVariableCall(const std::string& name) {
 
 ExpressionResult PrototypeCall(const PrototypeRecord& prototype, const std::string& calleeText) {
   return CallThroughHead(*prototype.Head, calleeText);
+}
+
+void CollectResidentPrototypes(std::deque<ResidentPrototype>& into) {
+  for (size_t i = ResidentCount; i < Records.size(); ++i) {
+    const PrototypeRecord& p = *Records[i];
+    if (p.Module) continue;
+    ResidentPrototype& r = into.emplace_back();
+    r.Name = p.Name;
+    r.Flags = FlagsOfReturnType(HeadReturnType(*p.Head));
+    for (int type : HeadParameterTypes(*p.Head)) {
+      r.Parameters.push_back({uint8_t(type), 0, 0, "", 8, uint16_t(r.Parameters.size())});
+      if (type == TypeString) ++r.StringParameterCount;
+      r.ParameterSize = uint16_t(r.ParameterSize + 8);
+    }
+  }
 }
 
 void InitPrototypes() {

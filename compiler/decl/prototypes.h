@@ -2,12 +2,14 @@
 // from the resident files), the tables of the main program and the modules,
 // and the calls through variables and fields that hold a prototype.
 #pragma once
+#include <deque>
 #include <memory>
 #include <string>
 #include "expr/expression.h"
 
 struct ModuleRecord;
 struct ProcedureRecord;
+struct ResidentPrototype;
 
 struct PrototypeRecord {
   std::string Name;                       // as declared
@@ -29,6 +31,9 @@ bool IsPrototypeVariable(const std::string& name);
 ExpressionResult PrototypeVariableCall(const std::string& name);
 // A call through an operand text holding the prototype; the '(' just read.
 ExpressionResult PrototypeCall(const PrototypeRecord& prototype, const std::string& calleeText);
+
+// The source's own prototypes of the main program, for "-r" (their defaults are not kept).
+void CollectResidentPrototypes(std::deque<ResidentPrototype>& into);
 
 void InitPrototypes();
 void ResetPrototypes();

@@ -2,6 +2,7 @@
 // structure (written into the script head after the program is compiled),
 // structured assignment and the Swap line. Swap state is per compilation.
 #include "decl/structures.h"
+#include "decl/elements.h"
 #include "decl/variables.h"
 #include "emit/output.h"
 #include <string>
@@ -9,18 +10,6 @@
 namespace {
 
 std::string SwapFirst;   // the first operand of the Swap being compiled
-
-struct NativeSuffixRow { int Type; const char* Suffix; };
-constexpr NativeSuffixRow NativeSuffixes[] = {
-    {1, "_b"}, {3, "_w"}, {5, "_l"}, {8, "_s"}, {9, "_f"}, {10, "_s"}, {11, "_c"},
-    {12, "_d"}, {13, "_q"}, {21, "_i"}, {24, "_a"}, {25, "_u"},
-};
-
-const char* NativeSuffix(int type) {
-  for (const NativeSuffixRow& row : NativeSuffixes)
-    if (row.Type == type) return row.Suffix;
-  return "_i";
-}
 
 // Elements of a dynamic field: (constructor, field text, native).
 struct ElementKind { std::string Constructor, Field; bool IsNative; };
@@ -31,8 +20,7 @@ ElementKind ElementKindOf(const FieldRecord& f) {
     MarkStructureUsed(*f.ElementStructure);
     return {StructureConstructorName(*f.ElementStructure), "object", false};
   }
-  StructureRecord* native = NativeStructure(f.ElementType);
-  return {native ? StructureConstructorName(*native) : "s_integer", NativeSuffix(f.ElementType), true};
+  return {NativeStructureName(f.ElementType), TypeNameSuffix(f.ElementType), true};
 }
 
 std::string ArrayElementConstructor(const FieldRecord& f) {

@@ -227,7 +227,8 @@ bool ReadElementType(FieldRecord& f) {
   if (*SourceCursor == '$') return ++SourceCursor, f.ElementType = TypeString, true;
   if (*SourceCursor != '.') return true;
   ++SourceCursor;
-  int type = SuffixTypeOfName(ReadIdentifier());
+  f.TypeName = ReadIdentifier();
+  int type = SuffixTypeOfName(f.TypeName);
   if (!type) return false;
   if (CurrentTypeDescriptor.Prototype) return SetError(f.TypeCode == TypeArray ? 227 : 226), false;
   if (f.ElementIsPointer && type != TypeStructure) return SetError(264), false;
@@ -399,46 +400,6 @@ void CompileStructureLine(const std::string& word, const char* lineStart) {
   DeclareField();
 }
 
-// ---- resident structures ----
-
-int ReturnTypeOfKind(uint8_t kind) {
-  struct Row { uint8_t Bit; int Type; };
-  static constexpr Row Rows[] = {{0x1, TypeString}, {0x2, TypeFloat}, {0x8, TypeQuad}, {0x10, TypeDouble}};
-  for (const Row& row : Rows)
-    if (kind & row.Bit) return row.Type;
-  return TypeInteger;
-}
-
-FieldRecord FieldFromResident(const ResidentField& r) {
-  FieldRecord f;
-  f.Name = r.Name;
-  f.TypeName = !r.TypeName.empty() && r.TypeName[0] == '.' ? r.TypeName.substr(1) : r.TypeName;
-  f.TypeCode = r.TypeCode;
-  f.FieldFlags = (r.FieldFlags & 1) ? FieldPointerOrByName : 0;
-  f.Offset = uint32_t(r.Offset), f.ElementSize = uint32_t(r.ElementSize), f.FixedCount = r.FixedCount;
-  return f;
-}
-
-std::unique_ptr<StructureRecord> StructureFromResident(const ResidentStructure& r) {
-  auto s = std::make_unique<StructureRecord>();
-  s->Name = s->Key = r.Name;
-  s->Size = int32_t(r.Size);
-  s->Flags = uint16_t((r.Flags & StructInterface) | StructResident);
-  s->LargestAlignment = int8_t(r.LargestAlignment);
-  s->AlignValue = int32_t(r.AlignValue);
-  for (const ResidentField& field : r.Fields) {
-    s->Fields.push_back(FieldFromResident(field));
-    if (field.TypeCode == TypeString || field.TypeCode == TypeFixedString) s->Flags |= StructHasStrings;
-  }
-  for (const ResidentMethod& m : r.Methods) {
-    MethodEntry& method = s->Methods.emplace_back();
-    method.Name = m.Name;
-    method.ReturnType = ReturnTypeOfKind(m.ReturnKind);
-    for (const ResidentParameter& p : m.Parameters) method.Parameters.push_back({p.TypeCode, ""});
-  }
-  return s;
-}
-
 }  // namespace
 
 // ---- suffixes ----
@@ -511,11 +472,9 @@ void MarkStructureUsed(StructureRecord& structure) {
   if (structure.Flags & StructHasMaps) ProgramLibraryNeeds.Maps = true;
 }
 
-StructureRecord* NativeStructure(int typeCode) {
-  const NativeRow* row = NativeRowOfType(typeCode == TypeFixedString ? TypeString : typeCode);
-  StructureRecord* s = row ? FindResident(row->StructureName) : nullptr;
-  if (s) MarkStructureUsed(*s);
-  return s;
+bool IsConstructorWritten(const std::string& name) {
+  StructureRecord* s = FindResident(name);
+  return s && (s->Flags & StructConstructorWritten);
 }
 
 // ---- statement layer ----
@@ -598,6 +557,7 @@ void InitStructures() {
   for (const auto& s : Records)
     for (FieldRecord& f : s->Fields)
       if (f.TypeCode == TypeStructure && !(f.FieldFlags & FieldPointerOrByName)) f.Structure = FindKey(f.TypeName);
+      else if (f.ElementType == TypeStructure && !f.ElementIsPointer) f.ElementStructure = FindKey(f.TypeName);
   ResidentCount = NextNumber = uint32_t(Records.size());
   for (uint32_t i = 0; i < ResidentCount; ++i) Records[i]->Number = i;
   ResetStructures();

@@ -4,11 +4,14 @@
 // the script head, structured assignment and the Swap line.
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct ModuleRecord;
 struct PrototypeRecord;
+struct ResidentStructure;
 
 // Structure flags; Resident and Interface have these values in resident files.
 enum StructureFlag : uint16_t {
@@ -54,8 +57,10 @@ struct FieldRecord {
 
 // One method of an interface.
 struct MethodParameter {
-  int TypeCode = 0;        // native code (structures become integer), 14 list, 15 array, 22 map
-  std::string DefaultText; // the default's script text when it has one
+  int TypeCode = 0;            // native code (structures become integer), 14 list, 15 array, 22 map
+  bool HasDefault = false;
+  std::string DefaultString;   // a String parameter's default
+  uint64_t DefaultBits = 0;    // a numeric default: the integer, or the bits of a double
 };
 struct MethodEntry {
   std::string Name;                       // as declared
@@ -103,8 +108,8 @@ std::string StructureConstructorName(const StructureRecord& structure);
 std::string FieldScriptName(const FieldRecord& field);
 // A structure named by a type suffix becomes Used (it gets a constructor).
 void MarkStructureUsed(StructureRecord& structure);
-// A native type's resident structure ("Long", ...), marked used; none for other codes.
-StructureRecord* NativeStructure(int typeCode);
+// True when the structure of the name got its constructor in this script head.
+bool IsConstructorWritten(const std::string& name);
 
 // Statement layer: a Structure or Interface block is open; its lines come here.
 bool StructureBlockOpen();
@@ -127,6 +132,11 @@ void ResetStructureCode();
 // Standby answers.
 std::vector<std::string> StructureListLines(bool interfaces);
 std::vector<std::string> StructureFieldLines(const std::string& name);
+
+// Resident files: a record as loaded, and the source's own records for "-r"
+// (structures and interfaces of the main program).
+std::unique_ptr<StructureRecord> StructureFromResident(const ResidentStructure& resident);
+void CollectResidentStructures(std::deque<ResidentStructure>& into);
 
 // Makes the resident structures loaded so far visible (after the resident folders).
 void InitStructures();

@@ -13,6 +13,7 @@
 #include "decl/elements.h"
 #include "decl/modules.h"
 #include "decl/procedures.h"
+#include "decl/prototypes.h"
 #include "decl/structures.h"
 #include "decl/variables.h"
 #include "emit/output.h"
@@ -108,6 +109,8 @@ void WriteSourceResidents() {
   ResidentDeclarations own;
   CollectResidentConstants(own.Constants);
   CollectResidentMacros(own.Macros);
+  CollectResidentStructures(own.Structures);
+  CollectResidentPrototypes(own.Prototypes);
   WriteResidentFile(JoinPath(SourceDirectory, Options.ResidentFile), own);
 }
 

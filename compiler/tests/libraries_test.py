@@ -8,7 +8,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from mwtest import HOME, check, expect_equal, run, scratch, write  # noqa: E402
+from mwtest import HOME, check, expect_equal, home_with_residents, run, scratch, write  # noqa: E402
 from standby import Standby  # noqa: E402
 
 PACKER = sys.argv[1]
@@ -72,14 +72,7 @@ def test_resident_file_written_with_r():
                            'Module M : EndModule\n')
         code, out = run(["own.mw", "-r", "own.res", "-q"], cwd=d)
         expect_equal((code, out), (0, ""), "writing the source's declarations")
-        home = os.path.join(d, "home")
-        os.makedirs(os.path.join(home, "residents"))
-        for entry in os.listdir(HOME):
-            if entry != "residents":
-                os.symlink(os.path.join(HOME, entry), os.path.join(home, entry))
-        for entry in os.listdir(os.path.join(HOME, "residents")):
-            os.symlink(os.path.join(HOME, "residents", entry), os.path.join(home, "residents", entry))
-        shutil.copy(os.path.join(d, "own.res"), os.path.join(home, "residents"))
+        home = home_with_residents(d, os.path.join(d, "own.res"))
         write(d, "use.mw", 'x = #Small + #Big + Twice(Seven) + Twice(1, 3)\nd.d = #Half\ns$ = #Name$\n'
                            'CompilerIf Defined(Hidden, 50) = 0 And Defined(Inner, 54) = 0 : y = 1 : CompilerEndIf\n')
         code, out = run(["use.mw", "-q"], cwd=d, env=dict(os.environ, MALLOWSCRIPT_HOME=home))

@@ -1,6 +1,7 @@
 # Shared helpers of the compiler's black-box tests: where the program is, and
 # running it in a private scratch folder.
 import os
+import shutil
 import subprocess
 import tempfile
 
@@ -30,6 +31,20 @@ def write(folder, name, text, mode="w"):
     with open(path, mode) as f:
         f.write(text)
     return path
+
+
+def home_with_residents(folder, *resident_files):
+    """An installation in `folder` linking to the real one, with extra resident files."""
+    home = os.path.join(folder, "home")
+    os.makedirs(os.path.join(home, "residents"))
+    for entry in os.listdir(HOME):
+        if entry != "residents":
+            os.symlink(os.path.join(HOME, entry), os.path.join(home, entry))
+    for entry in os.listdir(os.path.join(HOME, "residents")):
+        os.symlink(os.path.join(HOME, "residents", entry), os.path.join(home, "residents", entry))
+    for path in resident_files:
+        shutil.copy(path, os.path.join(home, "residents"))
+    return home
 
 
 def check(condition, message):

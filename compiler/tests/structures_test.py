@@ -6,7 +6,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from front_test import STUB, compile_source, expect_code_rows, expect_error_rows, expect_outputs  # noqa: E402
-from mwtest import check, expect_equal, run_tests, scratch  # noqa: E402
+from mwtest import check, expect_equal, home_with_residents, run, run_tests, scratch, write  # noqa: E402
 from standby import Standby  # noqa: E402
 
 PERSON = "Structure Person\n  Name$\n  Age.l\nEndStructure\n"
@@ -194,6 +194,44 @@ def test_standby_answers():
     s.send("INTERFACE", "Missing")
     expect_equal(s.read_until("OUTPUT\tCOMPLETE"), ["OUTPUT\tCOMPLETE"], "unknown interface")
     expect_equal(s.end(), 0, "status")
+
+
+# The source's own structures, interfaces and prototypes written with -r, then
+# seen by the next start: layout, unions, defaults and calls come back.
+OWN_RESIDENTS = (POINT + "Structure Box Extends Pt\n  StructureUnion\n    a.b\n    c.q\n  EndStructureUnion\n"
+                 "  *next.Box\n  n.s{4}[2]\n  List k.Pt()\nEndStructure\n"
+                 "Interface IPt\n  Get.d(a.l = 3, s$ = \"q\")\n  Put(w.w, v.l, *p.Pt)\nEndInterface\n"
+                 "Prototype.d Fn(a.d)\nDeclareModule M\n  Structure Hidden\n    h.l\n  EndStructure\nEndDeclareModule\n"
+                 "Module M\nEndModule\n")
+
+
+def test_resident_structures_written_with_r():
+    with scratch() as d:
+        write(d, "own.mw", OWN_RESIDENTS)
+        code, out = run(["own.mw", "-r", "own.res", "-q"], cwd=d)
+        expect_equal((code, out), (0, ""), "writing the source's structures")
+        home = home_with_residents(d, os.path.join(d, "own.res"))
+        env = dict(os.environ, MALLOWSCRIPT_HOME=home)
+        write(d, "use.mw", "b.Box\nb\\next = @b\nb\\next\\c = 7\nb\\n[1] = \"abcdef\"\no.IPt\nd.d = o\\Get()\n"
+                           "Procedure.d Sq(a.d)\n  ProcedureReturn a * a\nEndProcedure\nf.Fn = @Sq()\nd = f(2)\n")
+        code, out = run(["use.mw", "-q"], cwd=d, env=env)
+        expect_equal((code, out), (0, ""), "compiling with the new resident")
+        script = open(os.path.join(d, "mallowscript.js")).read()
+        check("v_b._next=v_b;\nv_b._next._c=7;\nv_b._n.array[1]=mallow_AssignFixedString(_S1,4);\n"
+              "v_d=v_o._vt._Get(v_o,3,_S2);\nv_f=f_sq;\nv_d=v_f(2);\n" in script, script)
+        check("this._k=mallow_NewList(s_pt,\"object\",false);" in script, script)
+        s = Standby(env=env)
+        s.read_until("READY")
+        s.send("STRUCTURE", "Box")
+        expect_equal(s.read_until("OUTPUT\tCOMPLETE"),
+                     ["x.l", "y.l", "StructureUnion", "    a.b", "    c.q", "EndStructureUnion", "*next.Box", "n.s{4}[2]",
+                      "k.Pt", "OUTPUT\tCOMPLETE"], "fields with their union")
+        s.send("INTERFACE", "IPt")
+        expect_equal(s.read_until("OUTPUT\tCOMPLETE"), ["Get(a, b)", "Put(a.w, b, c.i)", "OUTPUT\tCOMPLETE"], "methods")
+        s.send("STRUCTURELIST")
+        names = s.read_until("OUTPUT\tCOMPLETE")
+        check("Box" in names and "Pt" in names and "Hidden" not in names and "IPt" not in names, names)
+        expect_equal(s.end(), 0, "status")
 
 
 if __name__ == "__main__":
