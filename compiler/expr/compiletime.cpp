@@ -9,8 +9,8 @@
 #include "decl/cursor.h"
 #include "decl/enumerations.h"
 #include "decl/modules.h"
-#include "decl/names.h"
 #include "decl/procedures.h"
+#include "decl/prototypes.h"
 #include "decl/structures.h"
 #include "decl/variables.h"
 #include "emit/output.h"
@@ -19,8 +19,6 @@
 #include "lib/descriptors.h"
 #include "lib/imports.h"
 #include "lib/loaders.h"
-#include "lib/residents.h"
-#include <iterator>
 #include <strings.h>
 
 namespace {
@@ -103,36 +101,9 @@ auto WithPrefix(const NameArgument& argument, const std::string& name, Lookup lo
 
 // ---- structures, interfaces and variables ----
 
-constexpr uint16_t InterfaceMark = 0x4;
-
-bool IsInterface(const ResidentStructure& s) { return s.Flags & InterfaceMark; }
-
-const ResidentStructure* FindStructureNamed(const NameArgument& argument) {
-  if (!argument.Module.empty() || argument.Name[0] == '*') return nullptr;
-  return FindResidentStructure(argument.Name);
-}
-
-const ResidentField* FindFieldNamed(const ResidentStructure& s, const std::string& name) {
-  for (const ResidentField& field : s.Fields)
-    if (strcasecmp(field.Name.c_str(), name.c_str()) == 0) return &field;
-  return nullptr;
-}
-
-// The method's number counted from 1, 0 when the interface has none of the name.
-int MethodNumber(const ResidentStructure& s, const std::string& name) {
-  for (size_t i = 0; i < s.Methods.size(); ++i)
-    if (strcasecmp(s.Methods[i].Name.c_str(), name.c_str()) == 0) return int(i) + 1;
-  return 0;
-}
-
-int64_t FieldSize(const ResidentField& field) {
-  return int64_t(field.ElementSize) * (field.FixedCount > 0 ? field.FixedCount : 1);
-}
-
-int64_t FieldTypeCode(const ResidentField& field) {
-  if (field.FieldFlags & 1) return TypeInteger;   // a pointer field
-  if (field.Structure && IsInterface(*field.Structure)) return ObjectInterface;
-  return field.TypeCode;
+StructureRecord* FindStructureNamed(const NameArgument& argument) {
+  if (argument.Name[0] == '*') return nullptr;
+  return WithPrefix(argument, argument.Name, FindStructure);
 }
 
 VariableRecord* FindVariableNamed(const NameArgument& argument) {
@@ -148,6 +119,34 @@ int64_t NativeTypeSize(int type) {
   }
 }
 
+// A structure's size, an interface's method table, or the size of a field
+// (a fixed array counted whole; any member of an interface is one entry).
+int64_t StructureSize(StructureRecord& s, const FieldArgument& field) {
+  if (s.IsInterface()) return field.IsPresent ? 8 : 8 * int64_t(s.Methods.size());
+  if (!field.IsPresent) return s.Size;
+  const FieldRecord* found = FindField(s, field.Name);
+  if (!found) return SetError(1), 0;
+  return int64_t(found->ElementSize) * (found->FixedCount >= 0 ? found->FixedCount : 1);
+}
+
+// 7 or 52 for the structure itself, else the type code of the field or method.
+int64_t StructureTypeOf(StructureRecord& s, const FieldArgument& field) {
+  if (!field.IsPresent) return s.IsInterface() ? ObjectInterface : ObjectStructure;
+  if (s.IsInterface()) {
+    if (!FindMethod(s, field.Name)) return SetCompileErrorFormatted(167, {field.Name}), 0;
+    return ObjectInterfaceMethod;
+  }
+  const FieldRecord* found = FindField(s, field.Name);
+  if (!found) return SetError(1), 0;
+  return found->FieldFlags & FieldInterfaceType ? int64_t(ObjectInterface) : found->TypeCode;
+}
+
+// The structure behind a variable's `\Field`: none is error 1.
+StructureRecord* StructureOfVariable(const VariableRecord& v) {
+  if (!v.Structure) SetError(1);
+  return v.Structure;
+}
+
 // ---- the functions ----
 
 // SizeOf(Name) | SizeOf(Name\Field)
@@ -155,16 +154,12 @@ int64_t SizeOfValue() {
   NameArgument name;
   FieldArgument field;
   if (!ReadNameArgument(name) || !ReadFieldArgument(field)) return 0;
-  if (const ResidentStructure* s = FindStructureNamed(name)) {
-    if (!field.IsPresent) return IsInterface(*s) ? 8 * int64_t(s->Methods.size()) : s->Size;
-    if (IsInterface(*s)) return 8;
-    const ResidentField* found = FindFieldNamed(*s, field.Name);
-    return found ? FieldSize(*found) : (SetError(1), 0);
-  }
-  VariableRecord* v = FindVariableNamed(name);
+  if (StructureRecord* s = FindStructureNamed(name)) return StructureSize(*s, field);
+  VariableRecord* v = ErrorPending() ? nullptr : FindVariableNamed(name);
   if (!v) return ErrorPending() ? 0 : (SetError(92), 0);
-  if (field.IsPresent) return SetError(1), 0;   // variables carry no structure yet
-  return NativeTypeSize(v->Type);
+  if (!field.IsPresent) return IsWholeStructure(*v) ? v->Structure->Size : NativeTypeSize(v->Type);
+  StructureRecord* s = StructureOfVariable(*v);
+  return s ? StructureSize(*s, field) : 0;
 }
 
 // OffsetOf(Structure\Field) | OffsetOf(Interface\Method())
@@ -172,28 +167,18 @@ int64_t OffsetOfValue() {
   NameArgument name;
   FieldArgument field;
   if (!ReadNameArgument(name)) return 0;
-  const ResidentStructure* s = FindStructureNamed(name);
-  if (!s) return SetCompileErrorFormatted(71, {name.Name}), 0;
+  StructureRecord* s = FindStructureNamed(name);
+  if (!s) return ErrorPending() ? 0 : (SetCompileErrorFormatted(71, {name.Name}), 0);
   if (Tokens.TokenOperator != '\\') return SetError(1), 0;
   if (!ReadFieldArgument(field)) return 0;
-  if (!IsInterface(*s)) {
-    const ResidentField* found = FindFieldNamed(*s, field.Name);
-    return found ? found->Offset : (SetCompileErrorFormatted(51, {field.Name}), 0);
+  if (!s->IsInterface()) {
+    const FieldRecord* found = FindField(*s, field.Name);
+    return found ? int64_t(found->Offset) : (SetCompileErrorFormatted(51, {field.Name}), 0);
   }
-  int method = MethodNumber(*s, field.Name);
+  int method = FindMethod(*s, field.Name);
   if (!method) return SetCompileErrorFormatted(167, {field.Name}), 0;
   if (!field.HasParentheses) return SetError(1), 0;
   return 8 * int64_t(method - 1);
-}
-
-int64_t StructureTypeOf(const ResidentStructure& s, const FieldArgument& field) {
-  if (!field.IsPresent) return IsInterface(s) ? ObjectInterface : ObjectStructure;
-  if (IsInterface(s)) {
-    if (!MethodNumber(s, field.Name)) return SetCompileErrorFormatted(167, {field.Name}), 0;
-    return ObjectInterfaceMethod;
-  }
-  const ResidentField* found = FindFieldNamed(s, field.Name);
-  return found ? FieldTypeCode(*found) : (SetError(1), 0);
 }
 
 // TypeOf(Name) | TypeOf(Name\Field)
@@ -201,21 +186,15 @@ int64_t TypeOfValue() {
   NameArgument name;
   FieldArgument field;
   if (!ReadNameArgument(name) || !ReadFieldArgument(field)) return 0;
-  if (const ResidentStructure* s = FindStructureNamed(name)) return StructureTypeOf(*s, field);
-  VariableRecord* v = FindVariableNamed(name);
+  if (StructureRecord* s = FindStructureNamed(name)) return StructureTypeOf(*s, field);
+  VariableRecord* v = ErrorPending() ? nullptr : FindVariableNamed(name);
   if (!v) return ErrorPending() ? 0 : (SetError(263), 0);
-  if (field.IsPresent) return SetError(1), 0;   // variables carry no structure yet
-  return v->Type;
+  if (!field.IsPresent) return v->Structure && v->Structure->IsInterface() ? int64_t(ObjectInterface) : v->Type;
+  StructureRecord* s = StructureOfVariable(*v);
+  return s ? StructureTypeOf(*s, field) : 0;
 }
 
 // ---- Defined ----
-
-bool IsPrototypeName(const NameArgument& argument) {
-  if (!argument.Module.empty()) return false;
-  for (const ResidentPrototype& p : ResidentTables.Prototypes)
-    if (strcasecmp(p.Name.c_str(), argument.Name.c_str()) == 0) return true;
-  return false;
-}
 
 struct DefinedRow {
   int64_t Type;
@@ -224,18 +203,18 @@ struct DefinedRow {
 
 // What Defined(Name, Type) looks for, by type code.
 constexpr DefinedRow DefinedTable[] = {
-    {ObjectStructure, [](const NameArgument& a) { auto s = FindStructureNamed(a); return s && !IsInterface(*s); }},
+    {ObjectStructure, [](const NameArgument& a) { auto s = FindStructureNamed(a); return s && !s->IsInterface(); }},
     {ObjectList, [](const NameArgument& a) { return WithPrefix(a, WithoutDollar(a.Name), FindList) != nullptr; }},
     {ObjectArray, [](const NameArgument& a) { return WithPrefix(a, WithoutDollar(a.Name), FindArray) != nullptr; }},
     {ObjectMap, [](const NameArgument& a) { return WithPrefix(a, WithoutDollar(a.Name), FindMap) != nullptr; }},
     {ObjectConstant, [](const NameArgument& a) { return WithPrefix(a, a.Name, FindConstant) != nullptr; }},
     {ObjectVariable, [](const NameArgument& a) { return FindVariableNamed(a) != nullptr; }},
-    {ObjectInterface, [](const NameArgument& a) { auto s = FindStructureNamed(a); return s && IsInterface(*s); }},
+    {ObjectInterface, [](const NameArgument& a) { auto s = FindStructureNamed(a); return s && s->IsInterface(); }},
     {ObjectProcedure, [](const NameArgument& a) { return WithPrefix(a, a.Name, IsProcedureDeclared); }},
     {ObjectLibraryCommand, [](const NameArgument& a) { return a.Module.empty() && FindLibraryCommand(a.Name); }},
     {ObjectImportedFunction, [](const NameArgument& a) { return a.Module.empty() && IsImportedFunctionName(a.Name); }},
     {ObjectLabel, [](const NameArgument& a) { return WithPrefix(a, a.Name, IsLabelName); }},
-    {ObjectPrototype, IsPrototypeName},
+    {ObjectPrototype, [](const NameArgument& a) { return WithPrefix(a, a.Name, FindPrototype) != nullptr; }},
     {ObjectModule, [](const NameArgument& a) { return a.Module.empty() && IsModuleName(a.Name); }},
     {ObjectEnumeration, [](const NameArgument& a) { return WithPrefix(a, a.Name, IsEnumerationName); }},
 };
@@ -326,8 +305,10 @@ const FunctionRow* FindFunction(const std::string& name) {
 
 // ---- Swap ----
 
-// An operand Swap can assign: a variable or element, or a string variable.
+// An operand Swap can assign: a variable, element or field of a native type
+// (not a fixed string, whose length the exchange could not keep).
 bool IsSwappable(const ExpressionResult& operand) {
+  if (operand.TypeFlags & (FlagStructure | FlagFixedString)) return false;
   if (operand.Kind == KindVariable) return true;
   return operand.Kind == KindString && !operand.IsPendingLiteral &&
          !(operand.TypeFlags & (FlagLiteral | FlagStringOp)) && operand.Type != TypeNone;

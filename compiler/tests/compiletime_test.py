@@ -13,8 +13,34 @@ from standby import Standby  # noqa: E402
 MODULE_M = ("DeclareModule M\n#C = 1\nDefine v.w\nEnumeration E : #E1 : EndEnumeration\nDeclare.l P()\n"
             "EndDeclareModule\nModule M\nProcedure.l P()\nEndProcedure\nEndModule\n")
 
+# A structure with a fixed array, a fixed string and a pointer; an interface of
+# three methods; a structure holding both; variables of each kind.
+TYPES = ("Structure Rec\n  x.l\n  b.l\n  a.l[10]\n  n$\n  f.s{6}\n  *p\nEndStructure\n"
+         "Interface Obj\n  m1()\n  m2.l(a.l)\n  m3()\nEndInterface\n"
+         "Structure Pair\n  r.Rec\n  o.Obj\nEndStructure\n"
+         "v.Rec : u.Rec : w.Obj : *q.Rec\n")
+
 # Source -> the statements' JavaScript (the variables' declarations left out).
 CODE_ROWS = [
+    # Structures and interfaces of the source: sizes, offsets and type codes.
+    (TYPES + "x = SizeOf(Rec) + SizeOf(Rec\\a) * 1000 + SizeOf(Obj) * 100000", "v_x=2440070;"),
+    (TYPES + "x = SizeOf(Pair\\r) + SizeOf(Pair\\o) * 1000 + SizeOf(Obj\\m1) * 10000", "v_x=88070;"),
+    (TYPES + "x = OffsetOf(Rec\\b) + OffsetOf(Obj\\m3()) * 100 + OffsetOf(Rec\\a) * 10000 + OffsetOf(Obj\\m1()) * 1000000",
+     "v_x=81604;"),
+    (TYPES + "x = TypeOf(Rec) + TypeOf(Obj) * 100 + TypeOf(Obj\\m2) * 10000 + TypeOf(Pair\\o) * 1000000"
+     " + TypeOf(Pair\\r) * 100000000", "v_x=752215207;"),
+    (TYPES + "x = TypeOf(Rec\\n) + TypeOf(Rec\\f) * 100 + TypeOf(Rec\\p) * 10000", "v_x=211008;"),
+    (TYPES + "x = SizeOf(v) + SizeOf(w) * 1000 + SizeOf(*q) * 100000 + SizeOf(v\\a) * 10000000"
+     " + SizeOf(w\\m1) * 1000000000", "v_x=8400808070;"),
+    (TYPES + "x = TypeOf(v) + TypeOf(w) * 100 + TypeOf(*q) * 10000 + TypeOf(v\\n) * 1000000"
+     " + TypeOf(*q\\f) * 100000000 + TypeOf(w\\m2) * 10000000000", "v_x=211008215207;"),
+    (TYPES + "x = Defined(Rec, 7) + Defined(Rec, 52) * 2 + Defined(Obj, 52) * 4 + Defined(Obj, 7) * 8", "v_x=5;"),
+    ("Prototype.l Proto(a.l)\nx = Defined(Proto, 57) + Defined(Other, 57) * 2", "v_x=1;"),
+    ("DeclareModule M\nStructure Pub\n  a.w\n  b.w\nEndStructure\nEndDeclareModule\nModule M\nEndModule\n"
+     "x = SizeOf(M::Pub) + Defined(M::Pub, 7) * 10 + Defined(Pub, 7) * 100 + OffsetOf(M::Pub\\b) * 1000", "v_x=2014;"),
+    (TYPES + "Swap v\\x, u\\b : Swap v\\a[2], u\\x",
+     "mallow_Swap=v_v._x; v_v._x=v_u._b; v_u._b=mallow_Swap;\n"
+     "mallow_Swap=v_v._a.array[2]; v_v._a.array[2]=v_u._x; v_u._x=mallow_Swap;"),
     # SizeOf: resident structures first, then variables.
     ("x = SizeOf(Integer) + SizeOf(long) * 10", "v_x=48;"),
     ("Define a.l, d.d, s$, c.c\nx = SizeOf(a) + SizeOf(d) * 10 + SizeOf(s$) * 100 + SizeOf(c) * 1000", "v_x=2884;"),
@@ -85,6 +111,15 @@ ERROR_ROWS = [
     ("x = Subsystem(a$)", "Error: Line 1 - Only a literal string can be put after 'Subsystem'."),
     ('x = Bool("a")', "Error: Line 1 - Use of a literal string as an expression is not allowed."),
     ("SizeOf(Integer) + 1", "Error: Line 1 - Garbage at the end of the line."),
+    (TYPES + "x = OffsetOf(Obj\\m3)", "Error: Line 19 - Syntax error."),
+    (TYPES + "x = OffsetOf(Obj\\zz())", "Error: Line 19 - Interface method not found: zz."),
+    (TYPES + "x = OffsetOf(Rec\\zz)", "Error: Line 19 - Structure field not found: zz."),
+    (TYPES + "x = TypeOf(Obj\\zz)", "Error: Line 19 - Interface method not found: zz."),
+    (TYPES + "x = TypeOf(v\\zz)", "Error: Line 19 - Syntax error."),
+    (TYPES + "x = SizeOf(Rec\\zz)", "Error: Line 19 - Syntax error."),
+    (TYPES + "Swap v, u", "Error: Line 19 - " + SWAP_26[len("Error: Line 1 - "):]),
+    (TYPES + "Swap v\\x, u", "Error: Line 19 - " + SWAP_26[len("Error: Line 1 - "):]),
+    (TYPES + "Swap v\\f, u\\f", "Error: Line 19 - " + SWAP_26[len("Error: Line 1 - "):]),
     ("Swap a.l, b.q", SWAP_26),
     ("Swap f.f, l.l", SWAP_26),
     ("Swap a, 5", SWAP_26),
