@@ -37,7 +37,9 @@ for target in compile standby; do
     -timeout=10 -max_len=16384 -rss_limit_mb=4096 -print_final_stats=1 -dict="$work/seeds/$dict" \
     -artifact_prefix="$findings/$target-" "$corpus" "$work/seeds/$target" </dev/null \
     >"$findings/$target.log" 2>&1 || status=1
-  grep -E '^(#[0-9]+.*(INITED|DONE)|stat::number_of_executed_units|==== |SUMMARY)' "$findings/$target.log" | tail -8
+  # The last progress line counts the inputs run; then what was found.
+  grep -E '^#[0-9]+' "$findings/$target.log" | tail -1 || true
+  grep -E '^(==== |SUMMARY)' "$findings/$target.log" | sort | uniq -c || true
 done
 if ls "$findings"/*-crash-* "$findings"/*-timeout-* "$findings"/*-leak-* "$findings"/*-oom-* >/dev/null 2>&1; then
   echo "findings in $findings:" && ls "$findings" | grep -v '\.log$'
