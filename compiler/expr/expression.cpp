@@ -31,6 +31,15 @@
 namespace {
 
 constexpr int MaxPendingOperands = 7;   // left operands waiting at once
+// Operands inside one another (parentheses, prefixes, call arguments): far above
+// any real program, far below what would overflow the stack.
+constexpr int MaxOperandNesting = 500;
+int OperandNesting = 0;   // operands being read now; per expression, back at 0 after it
+
+struct NestingGuard {
+  NestingGuard() { ++OperandNesting; }
+  ~NestingGuard() { --OperandNesting; }
+};
 
 struct ExpressionContext {
   int Class = ClassInteger;       // arithmetic in force
@@ -264,6 +273,8 @@ Operand AddressOperand() {
 
 // One operand with its prefixes; the token holding it is already read.
 Operand ParseOperandFromToken() {
+  NestingGuard nesting;
+  if (OperandNesting > MaxOperandNesting) return SetError(111), Operand();
   Operand o;
   if (Tokens.StringLiteralLength >= 0) {
     o.Kind = KindString;

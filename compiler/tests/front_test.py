@@ -121,6 +121,9 @@ ERROR_CASES = [
     ("If a = (b = c) : EndIf", "Error: Line 1 - Comparisons (=, <, >, =< and >=) are only supported with keywords like If, While, Until or within Bool()."),
     ('If a$ = 1 : EndIf', "Error: Line 1 - Can't compare strings with numerical values."),
     ("x = a+(b+(c+(d+(e+(f+(g+(h+i)))))))", "Error: Line 1 - Too complex expression (out of CPU registers). Please split it."),
+    # Operands nested past any real program are refused before the stack runs out.
+    ("x = " + "(" * 20000 + "1" + ")" * 20000, "Error: Line 1 - Too complex expression (out of CPU registers)."),
+    ("x = " + "-" * 100000 + "1", "Error: Line 1 - Too complex expression (out of CPU registers)."),
     ("Procedure p(v) : EndProcedure\nx = a+p(b+p(c+p(d+p(e+p(f+p(g+p(h+i)))))))",
      "Error: Line 2 - Too complex expression (out of CPU registers). Please split it."),
     ("If a : Else : ElseIf b : EndIf", "Error: Line 1 - 'ElseIf' can't be used after 'Else'."),
