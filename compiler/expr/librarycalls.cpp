@@ -18,6 +18,11 @@ namespace {
 
 // Per compilation: the main code awaits a waiting command, so the launcher is async.
 bool MainCodeAwaits = false;
+// Above 0 while written arguments are only counted (or Chr's tried as a constant):
+// a call met then is counted, not compiled nor folded, because the pass that
+// compiles the outer arguments does that in full. Compiling it twice made
+// nested calls cost 2^depth.
+int CountingDepth = 0;
 
 // Floating return bits of a command's flags; every other result is an 8-byte integer.
 constexpr uint32_t ReturnsFloat = 0x20, ReturnsDouble = 0x8000000;
@@ -41,13 +46,13 @@ bool PrescanArguments(const std::string& name, std::vector<SourceMark>& starts, 
     end = Here();
     return true;
   }
-  ++DryRunDepth;
+  ++DryRunDepth, ++CountingDepth;
   do {
     starts.push_back(Here());
     ExpressionResult value;
     if (!CompileExpression(ExprKeepLiteral | ExprAcceptsWhole, ClassInteger, value)) break;
   } while (Tokens.TokenOperator == ',');
-  --DryRunDepth;
+  --DryRunDepth, --CountingDepth;
   if (ErrorPending()) return false;
   if (Tokens.TokenOperator != ')') return SetCompileErrorFormatted(49, {name}), false;
   ReadOperator();
@@ -163,10 +168,10 @@ void SetResultType(const LibraryCommand& command, ExpressionResult& result) {
 // a constant alone (an ordinary call then) or after error 356.
 bool FoldChr(ExpressionResult& result) {
   SourceMark start = Here();
-  ++DryRunDepth;
+  ++DryRunDepth, ++CountingDepth;
   ExpressionResult value;
   bool compiled = CompileExpression(0, ClassInteger, value);
-  --DryRunDepth;
+  --DryRunDepth, --CountingDepth;
   bool constant = compiled && value.Kind == KindConstant && !value.IsFloat() && Tokens.TokenOperator == ')';
   if (!constant || value.IntValue == 0) {
     if (!ErrorPending()) GoTo(start);
@@ -196,8 +201,8 @@ void CountUse(LibraryCommand& command) {
 
 ExpressionResult CompileCall(LibraryCommand* command) {
   ExpressionResult result;
-  if ((command->ExtraFlags & ExtraFoldsChr) && strcasecmp(command->Name.c_str(), "chr") == 0 && FoldChr(result))
-    return result;
+  bool foldsChr = (command->ExtraFlags & ExtraFoldsChr) && strcasecmp(command->Name.c_str(), "chr") == 0;
+  if (foldsChr && CountingDepth == 0 && FoldChr(result)) return result;
   if (ErrorPending()) return result;
   std::vector<SourceMark> starts;
   SourceMark end{};
@@ -206,7 +211,8 @@ ExpressionResult CompileCall(LibraryCommand* command) {
   if (!command) return result;
   CountUse(*command);
   std::vector<std::string> texts;
-  if (!CompileArguments(*command, starts, texts)) return result;
+  // While counting, the end and the result type are all that matter.
+  if (CountingDepth == 0 && !CompileArguments(*command, starts, texts)) return result;
   GoTo(end);
   result.Text = CallText(*command, texts);
   SetResultType(*command, result);
@@ -216,7 +222,7 @@ ExpressionResult CompileCall(LibraryCommand* command) {
 }  // namespace
 
 bool MainCodeWaits() { return MainCodeAwaits; }
-void ResetLibraryCalls() { MainCodeAwaits = false; }
+void ResetLibraryCalls() { MainCodeAwaits = false, CountingDepth = 0; }
 
 bool IsLibraryCommandName(const std::string& name) {
   const LibraryCommand* command = FindLibraryCommand(name);
