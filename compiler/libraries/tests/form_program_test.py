@@ -75,6 +75,12 @@ PAGE_ROUND_TRIPS = [
     ("[mallow_GetWindowTitle(0), mallow_GetGadgetState(%d)]" % G["Splitter_0"], ["Every gadget", 100]),
     # Beside the program's own wait: with nothing queued, the time-out answers 0.
     ("mallow_WaitWindowEvent(20)", 0),
+    # A procedure's WaitWindowEvent() answers at once; asking on and on in one turn fails
+    # instead of hanging the page, and the next turn starts afresh.
+    ("var answers = []; try { for (var i = 0; i < 200000; i++) answers.push(mallow_WaitWindowEvent_NOWAIT()); "
+     "'no error'; } catch (e) { [answers.length, answers.indexOf(1), e.message]; }",
+     [100000, -1, "WaitWindowEvent() cannot wait inside a procedure: wait for events in the main code."]),
+    ("new Promise(function (done) { setTimeout(function () { done(mallow_WaitWindowEvent_NOWAIT()); }, 0); })", 0),
 ]
 
 
