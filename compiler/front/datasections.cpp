@@ -132,6 +132,20 @@ void ReportAtReference(const LabelReference& reference) {
   SourceCursor = cursor;
 }
 
+// The script name of the label a Restore or `?label` names; a label of the
+// current scope is checked at the scope's end. Empty after an error.
+std::string LabelReferenceText(const std::string& name) {
+  ModuleRecord* owner = nullptr;
+  if (!FindLabelModule(name, owner)) return "";
+  if (owner == CurrentModule()) {
+    bool inProcedure = InsideProcedure();
+    CurrentScope().References.push_back({name, SourcePosition.CurrentLine,
+                                         SourcePosition.IncludeDepth > 0 ? SourcePosition.CurrentIncludeName : "",
+                                         inProcedure, inProcedure ? OpenProcedureName() : ""});
+  }
+  return LabelScriptName(owner, name);
+}
+
 // ---- data items ----
 
 struct RangeRow {
@@ -183,9 +197,22 @@ bool ProcedureItemText(int type, std::string& text) {
   return true;
 }
 
+// `?label`: the label's data index, for integer items wide enough for an address.
+bool LabelItemText(int type, std::string& text) {
+  ++SourceCursor;
+  std::string name = ReadQualifiedName();
+  if (ErrorPending()) return false;
+  if (name.empty()) return TakePendingModule(), SetError(1), false;
+  ReadOperator();
+  if (!IsWideType(type)) return TakePendingModule(), SetError(201), false;
+  text = LabelReferenceText(name);
+  return !text.empty();
+}
+
 bool ItemText(int type, std::string& text) {
   SkipBlanks();
   if (*SourceCursor == '@') return ProcedureItemText(type, text);
+  if (*SourceCursor == '?') return LabelItemText(type, text);
   ExpressionResult value;
   if (!CompileExpression(ExprKeepLiteral, ClassOfType(type), value)) return false;
   if (value.IsString() && value.IsPendingLiteral) {
@@ -266,15 +293,8 @@ void CompileRestore(const char* arguments) {
   if (name.empty()) return TakePendingModule(), SetError(1);
   if (!AtStatementEnd()) return TakePendingModule(), SetError(4);
   ReadOperator();
-  ModuleRecord* owner = nullptr;
-  if (!FindLabelModule(name, owner)) return;
-  if (owner == CurrentModule()) {
-    bool inProcedure = InsideProcedure();
-    CurrentScope().References.push_back({name, SourcePosition.CurrentLine,
-                                         SourcePosition.IncludeDepth > 0 ? SourcePosition.CurrentIncludeName : "",
-                                         inProcedure, inProcedure ? OpenProcedureName() : ""});
-  }
-  EmitLine("mw_datapointer=", LabelScriptName(owner, name), ";");
+  std::string label = LabelReferenceText(name);
+  if (!label.empty()) EmitLine("mw_datapointer=", label, ";");
 }
 
 void CompileRead(const char* arguments, bool stringType) {

@@ -403,6 +403,7 @@ constexpr StatementRow StatementTable[] = {
     {"DebugLevel", [] { CompileDebugLevel(AfterFirstWord); }, false},
     {"CallDebugger", CompileCallDebugger, false},
     {"EnableDebugger", [] { CompileEnableDebugger(AfterFirstWord); }, false},
+    {"FakeReturn", [] { SourceCursor = AfterFirstWord, ReadOperator(); }, false},   // only its line marker
     {"DisableDebugger", [] { CompileDisableDebugger(AfterFirstWord); }, false},
     {"Macro", CompileMacro, false}, {"UndefineMacro", CompileUndefineMacro, false},
     {"Swap", [] { CompileSwap(AfterFirstWord); }, false},

@@ -32,6 +32,7 @@ DATA_ROWS = [
     ('Data.a "t"\nData.u ~"\\"q\\n"', 'var mw_data = ["t"\n,"\\"q\\n"\n];\n'),
     ("#N = 6\nData.c #N * 2, 'A'", "var mw_data = [12,65\n];\n"),
     ("Data.i @Show(), @Show()", "var mw_data = [f_show,f_show\n];\n"),
+    ("First:\nData.i ?First, ?Second\nSecond:\nData.q ?First", "var mw_data = [l_first,l_second\n,l_first\n];\n"),
 ]
 
 
@@ -62,6 +63,10 @@ def test_labels_read_and_restore_code():
         code, out, script = compile_source(source, d)
         expect_equal((code, out), (0, ""), "compile with procedure data")
         check("var ll_show_at=2;\n" in script and "l_at=" not in script.replace("ll_show_at", ""), script)
+        # Inline JavaScript in a data section joins the data section text ahead of the code.
+        code, out, script = compile_source(section("! var extra = 1;\nData.l 1"), d)
+        expect_equal((code, out), (0, ""), "compile with inline JavaScript")
+        check(script.index(" var extra = 1;\n") < script.index("MallowLaunch"), script)
         # No data, no data lines.
         code, out, script = compile_source("x = 1\n", d)
         check("mw_datapointer" not in script and "mw_data" not in script, script)
@@ -102,6 +107,8 @@ ERROR_ROWS = [
     ("Procedure P() : EndProcedure\n" + section("Data.l @P()"),
      "Error: Line 3 - Integer type too small to store a pointer."),
     (section("Data.i @Nobody()"), "Error: Line 2 - Nobody() is not declared."),
+    (section("A:\nData.l ?A"), "Error: Line 3 - Integer type too small to store a pointer."),
+    (section("Data.i ?Nowhere"), "Error: Line 2 - Label not found (Nowhere)."),
     ("Read.l a$", "Error: Line 1 - 'Read' can't convert automatically a number into a string."),
     ("Read.s a", "Error: Line 1 - Trying to write a string into a numerical variable."),
     ("Read.l a + 1", "Error: Line 1 - Syntax error."),
@@ -158,6 +165,7 @@ RUN_ROWS = [
     ("Define.f f\n" + section("F:\nData.f 1.5\nData.d 2.7") + "Read.f f : Read.d i\n! console.log(v_f, v_i)",
      "1.5 3"),
     (section("C:\nData.s 65") + "Read.s c$\n! console.log(v_c + v_c.length)", "A1"),
+    (section("A:\nData.l 5\nB:\nData.i ?B, ?A") + "Restore B\nRead.i x : Read.i y\n! console.log(v_x, v_y)", "1 0"),
 ]
 
 

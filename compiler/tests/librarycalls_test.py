@@ -93,6 +93,7 @@ DEBUG_CASES = [
     ("Debug 1, 1\nDebugLevel 2\nDebug 2, 2\nDebug 3, 3", "mallowLine=0;\nmallowLine=1;\nmallowLine=2;\n"
      "mallow.debug.Print(2);\nmallowLine=3;"),
     ("CallDebugger", "mallowLine=0;\ndebugger;"),
+    ("FakeReturn", "mallowLine=0;"),
     ("ShowDebugOutput()", "mallowLine=0;\nmallow_ShowDebugOutput();"),
     # Statements in blocks get their markers too; inline JavaScript lines do not.
     ("If x\n  y = 1\nEndIf\n! f();", "mallowLine=0;\nif (v_x) {\nmallowLine=1;\nv_y=1;\nmallowLine=2;\n}\n f();"),
