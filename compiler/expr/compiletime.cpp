@@ -226,7 +226,7 @@ int64_t DefinedValue() {
   if (Tokens.TokenOperator != ',') return SetError(1), 0;
   ExpressionResult type;
   if (!CompileExpression(0, ClassInteger, type)) return 0;
-  if (type.Kind != KindConstant || type.IsFloat()) return SetError(1), 0;
+  if (type.Kind != KindConstant) return SetError(1), 0;
   for (const DefinedRow& row : DefinedTable)
     if (row.Type == type.IntValue) return row.Exists(name) ? 1 : 0;
   return SetError(1), 0;
@@ -324,12 +324,6 @@ bool HaveSameNativeType(const ExpressionResult& first, const ExpressionResult& s
 
 void RegisterCompileTimeFunctions() {
   for (const FunctionRow& row : FunctionTable) RegisterCompileTimeFunction(row.Name, row.Help, row.ArgumentCount);
-}
-
-bool IsCompileTimeFunctionName(const std::string& name) {
-  if (PrefixPending()) return false;
-  const LibraryCommand* command = FindLibraryCommand(name);
-  return command && (command->Flags & CommandCompileTime);
 }
 
 ExpressionResult CompileTimeFunction(const std::string& name) {

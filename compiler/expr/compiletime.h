@@ -8,8 +8,6 @@
 
 // Enters the six functions into the command table (after it is created).
 void RegisterCompileTimeFunctions();
-// True when the word names a compile-time function the program may use now.
-bool IsCompileTimeFunctionName(const std::string& name);
 // The function's value; the tokenizer has just read `name(`, and the operator
 // after the closing `)` is current afterwards.
 ExpressionResult CompileTimeFunction(const std::string& name);

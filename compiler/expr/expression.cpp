@@ -15,7 +15,6 @@
 #include "decl/variables.h"
 #include "emit/literals.h"
 #include "emit/output.h"
-#include "expr/compiletime.h"
 #include "expr/librarycalls.h"
 #include "expr/numbers.h"
 #include "front/tokenizer.h"
@@ -324,7 +323,6 @@ Operand ParseOperandFromToken() {
     ParseNumericLiteral(10, o);
     return o;
   }
-  if (Tokens.TokenOperator == '(' && IsCompileTimeFunctionName(word)) return CompileTimeFunction(word);
   if (Tokens.TokenOperator == '(' && IsLibraryCommandName(word)) return LibraryCallOperand(word);
   if (Tokens.TokenOperator == '(' && !IsProcedureName(word) && IsPrototypeVariable(word))
     return PrototypeVariableCall(word);
@@ -333,8 +331,7 @@ Operand ParseOperandFromToken() {
   if (Tokens.TokenOperator != '.' && !Tokens.TokenDollar) return VariableOperand(word, TypeNone);
   std::string name = word;   // the suffix is read as a token of its own
   int type = ReadTypeSuffix();
-  if (Tokens.TokenOperator == '(' && (IsLibraryCommandName(name) || IsCompileTimeFunctionName(name)))
-    return SetError(1), o;   // Len.l(...)
+  if (Tokens.TokenOperator == '(' && IsLibraryCommandName(name)) return SetError(1), o;   // Len.l(...)
   if (Tokens.TokenOperator == '(' && !ErrorPending()) return CollectionOperand(name, type);
   return VariableOperand(name, type);
 }

@@ -2,6 +2,7 @@
 // which picks the overload, then compiled from the last to the first so the
 // rightmost wrong argument is the one reported; Chr() of a constant folds.
 #include "expr/librarycalls.h"
+#include "expr/compiletime.h"
 #include "base/encodings.h"
 #include "base/errors.h"
 #include "base/options.h"
@@ -224,14 +225,12 @@ ExpressionResult CompileCall(LibraryCommand* command) {
 bool MainCodeWaits() { return MainCodeAwaits; }
 void ResetLibraryCalls() { MainCodeAwaits = false, CountingDepth = 0; }
 
-bool IsLibraryCommandName(const std::string& name) {
-  const LibraryCommand* command = FindLibraryCommand(name);
-  return command && !(command->Flags & CommandCompileTime);
-}
+bool IsLibraryCommandName(const std::string& name) { return FindLibraryCommand(name) != nullptr; }
 
 ExpressionResult LibraryCallOperand(const std::string& name) {
   LibraryCommand* command = FindLibraryCommand(name);
   if (!command) return ExpressionResult();
+  if (command->Flags & CommandCompileTime) return CompileTimeFunction(name);   // evaluated, not called
   // Commands of the debugger's own library leave nothing when it is off.
   bool silent = !Options.Debugger && (command->ExtraFlags & ExtraDebuggerOnly);
   if (silent) ++DryRunDepth;
@@ -242,6 +241,7 @@ ExpressionResult LibraryCallOperand(const std::string& name) {
 
 void CompileLibraryCallStatement(const std::string& name) {
   const LibraryCommand* command = FindLibraryCommand(name);
+  if (command && (command->Flags & CommandCompileTime)) return CompileCompileTimeStatement(name);
   bool silent = command && !Options.Debugger && (command->ExtraFlags & ExtraDebuggerOnly);
   ExpressionResult call = LibraryCallOperand(name);
   if (!ErrorPending() && !silent) EmitLine(call.Text, ";");

@@ -7,7 +7,8 @@
 
 // True when the word names a library command the program may call now.
 bool IsLibraryCommandName(const std::string& name);
-// The call of the named command; the tokenizer has just read `name(`.
+// The call of the named command (a compile-time function gives its value);
+// the tokenizer has just read `name(`.
 ExpressionResult LibraryCallOperand(const std::string& name);
 // The same call as a statement of its own, its result dropped.
 void CompileLibraryCallStatement(const std::string& name);

@@ -473,7 +473,6 @@ void CompileOrdinaryStatement(const char* statementStart) {
     ReadToken();
     op = Tokens.TokenOperator;
   }
-  if (op == '(' && IsCompileTimeFunctionName(Tokens.TokenText)) return CompileCompileTimeStatement(Tokens.TokenText);
   if (op == '(' && IsLibraryCommandName(Tokens.TokenText)) return CompileLibraryCallStatement(Tokens.TokenText);
   if (op == '(' && IsCollectionName(Tokens.TokenText)) return CompileAssignment(statementStart), void();
   if (op == '(' && IsProcedureName(Tokens.TokenText)) {

@@ -51,7 +51,7 @@ CODE_ROWS = [
     ("x = TypeOf(Integer) + TypeOf(Integer\\i) * 100 + TypeOf(String\\s) * 10000", "v_x=82107;"),
     ("Define d.d, b.b\nx = TypeOf(d) + TypeOf(b) * 100", "v_x=112;"),
     # Defined, for each kind of object that can exist so far.
-    ("x = Defined(y, 51)\nDefine y\nx = Defined(y, 51)", "v_x=0;\nv_x=1;"),
+    ("x = Defined(y, 51)\nDefine y\nx = Defined(y, 51) + Defined(y, 50.0 + 1) * 2", "v_x=0;\nv_x=3;"),
     ("#K = 1\nx = Defined(K, 50) + Defined(L, 50) * 2", "v_x=1;"),
     ('#K$ = "a"\nx = Defined(K$, 50)', "v_x=1;"),
     ("x = Defined(Integer, 7) + Defined(Integer, 52) * 2 + Defined(Nothing, 7) * 4", "v_x=1;"),
@@ -78,6 +78,7 @@ CODE_ROWS = [
     ("x = Bool(5) + Bool(0) * 2 + Bool(0.5) * 4 + Bool(2 > 1 And 0) * 8", "v_x=5;"),
     ("x = a * Bool(5)", "v_x=(v_a*1);"),
     ("x = Bool(a > 3)", "v_x=(v_a>3?1:0);"),
+    ("x = Bool(a And b Or Not c)", "v_x=((v_a && v_b) || !(v_c)?1:0);"),
     ("If Bool(a > 3) = 1 And Bool(b) : EndIf", "if ((v_a>3?1:0)==1 && (v_b?1:0)) {\n}"),
     # A compile-time value joins a string at run time; a literal number at compile time.
     ('s$ = "v" + SizeOf(Integer) + 1', "v_s=_S1+mallow_Str(8)+_S2;"),
