@@ -14,6 +14,7 @@
 #include "emit/literals.h"
 #include "emit/output.h"
 #include "front/datasections.h"
+#include "front/debugstatements.h"
 #include "front/keywords.h"
 #include "front/statements.h"
 #include "front/tokenizer.h"
@@ -335,6 +336,7 @@ void CompileProcedureHead(const char* arguments, bool stringReturn, bool declare
   if (!Options.PreprocessFile.empty()) return;   // the body stays in the source order
   PushOutputBuffer(ProcedureCodeBuffer);
   record->BodyStart = ProcedureCodeBuffer.Text.size();
+  WriteLineMarkerIfActive();   // an error in the body's first steps names the Procedure line
 }
 
 void CompileEndProcedure() {

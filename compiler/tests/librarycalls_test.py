@@ -139,6 +139,9 @@ def test_debug_statements():
         check('mallow.debugFilename="t.mw";' in page, page)
         check('mallow.debugIncludes=[\n"' + d + '/inc/a\\\\b.mwi"\n];' in page, page)
         check('window.mallowDebug( { "command": 0,' in page, page)
+        # A procedure's body starts with the marker of its Procedure line.
+        code, out, script = compile_source("Procedure P()\n  x = 1\nEndProcedure", d, ["-d"])
+        check("function f_p() {\nvar v_x=0;\nmallowLine=0;\nmallowLine=1;\nv_x=1;\n" in script, script)
         # Without the debugger Debug lines leave nothing, even when they hold errors.
         code, out, script = compile_source('Debug "a: b", y : x = 1\nDebug Len(1)\nCallDebugger\nDebugLevel 3', d)
         expect_equal((code, out), (0, ""), "compile without the debugger")
