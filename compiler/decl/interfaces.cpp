@@ -1,6 +1,7 @@
 // Interfaces: method lines of an Interface block, calls through an object's
 // method table ("obj._vt._Method(obj, ...)"), and the texts the standby
 // answers show for methods. The block itself is handled with structures.
+#include "decl/arguments.h"
 #include "decl/cursor.h"
 #include "decl/fieldaccess.h"
 #include "decl/structures.h"
@@ -94,29 +95,18 @@ bool ReadMethodParameter(MethodEntry& m) {
 
 // The arguments of a method call up to ')', each converted for its parameter.
 bool ReadMethodArguments(const MethodEntry& m, std::string& list) {
-  size_t count = 0;
-  SkipBlanks();
-  if (*SourceCursor == ')') {
-    ++SourceCursor;
-    ReadOperator();
-  } else {
-    do {
-      if (count >= m.Parameters.size()) return SetCompileErrorFormatted(52, {m.Name}), false;
-      int type = m.Parameters[count++].TypeCode;
-      ExpressionResult value;
-      if (!CompileExpression(0, ClassOfType(type), value)) return false;
-      if (IsStringParameter(type) != value.IsString()) return SetError(value.IsString() ? 36 : 14), false;
-      std::string text = value.Text;
-      if (value.IsFloat() && !IsFloatType(type))
-        text = value.Kind == KindConstant ? std::to_string(value.IntValue) : "mallow_BankerRound(" + text + ")";
-      list += "," + text;
-    } while (Tokens.TokenOperator == ',');
-    if (Tokens.TokenOperator != ')') return SetError(6), false;
-    ReadOperator();
-  }
-  if (count + size_t(m.DefaultCount) < m.Parameters.size()) return SetCompileErrorFormatted(50, {m.Name}), false;
-  for (; count < m.Parameters.size(); ++count) list += "," + DefaultArgumentText(m.Parameters[count]);
-  return true;
+  auto argument = [&m](size_t index, std::string& text) {
+    int type = m.Parameters[index].TypeCode;
+    ExpressionResult value;
+    if (!CompileExpression(0, ClassOfType(type), value)) return false;
+    if (IsStringParameter(type) != value.IsString()) return SetError(value.IsString() ? 36 : 14), false;
+    text = value.Text;
+    if (value.IsFloat() && !IsFloatType(type))
+      text = value.Kind == KindConstant ? std::to_string(value.IntValue) : "mallow_BankerRound(" + text + ")";
+    return true;
+  };
+  auto defaultText = [&m](size_t index) { return DefaultArgumentText(m.Parameters[index]); };
+  return ReadCallArguments(m.Name, m.Parameters.size(), size_t(m.DefaultCount), argument, defaultText, list);
 }
 
 void DescribeCallResult(int returnType, ExpressionResult& o) {

@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "base/options.h"
 #include "decl/collections.h"
+#include "decl/arguments.h"
 #include "decl/constants.h"
 #include "decl/cursor.h"
 #include "decl/modules.h"
@@ -255,28 +256,14 @@ bool ArgumentText(const Parameter& p, const ExpressionResult& value, std::string
 
 // Arguments up to the closing ')' (the '(' is read); the call's argument text.
 bool ReadArguments(const ProcedureRecord& p, std::string& list) {
-  size_t count = 0;
-  SkipBlanks();
-  if (*SourceCursor == ')') {
-    ++SourceCursor;
-    ReadOperator();
-  } else {
-    do {
-      if (count >= p.Parameters.size()) return SetCompileErrorFormatted(52, {p.Name}), false;
-      const Parameter& parameter = p.Parameters[count++];
-      ExpressionResult value;
-      if (!CompileExpression(parameter.IsCollection ? unsigned(ExprAcceptsWhole) : 0u, ClassOfType(parameter.Type), value))
-        return false;
-      std::string text;
-      if (!ArgumentText(parameter, value, text)) return false;
-      list += (list.empty() ? "" : ",") + text;
-    } while (Tokens.TokenOperator == ',');
-    if (Tokens.TokenOperator != ')') return SetError(6), false;
-    ReadOperator();
-  }
-  if (count + p.OptionalCount < p.Parameters.size()) return SetCompileErrorFormatted(50, {p.Name}), false;
-  for (; count < p.Parameters.size(); ++count) list += (list.empty() ? "" : ",") + p.Parameters[count].DefaultText;
-  return true;
+  auto argument = [&p](size_t index, std::string& text) {
+    const Parameter& parameter = p.Parameters[index];
+    ExpressionResult value;
+    unsigned options = parameter.IsCollection ? unsigned(ExprAcceptsWhole) : 0u;
+    return CompileExpression(options, ClassOfType(parameter.Type), value) && ArgumentText(parameter, value, text);
+  };
+  auto defaultText = [&p](size_t index) { return p.Parameters[index].DefaultText; };
+  return ReadCallArguments(p.Name, p.Parameters.size(), size_t(p.OptionalCount), argument, defaultText, list);
 }
 
 // The open procedure's function text: its end lines, then the header above the body.
