@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Compiler throughput benchmark (run by hand, not by CI): generates programs of
 # 10k, 100k and 1M lines of typical code (statements, procedures, modules,
-# a few arrays, lists and maps),
+# a few arrays, lists, maps and structures),
 # compiles each with mwcompiler and prints source lines per second and peak
 # memory, next to esbuild (installed from npm into a scratch folder)
 # transforming the same program's JavaScript.
@@ -96,14 +96,56 @@ k = Tally{n}(values{n}(), words{n}(), seen{n}())
 """
 
 
+# Structures: a nested one with a fixed array and a pointer field, field paths,
+# a copy, a procedure taking a pointer, an interface call and a prototype call.
+STRUCTURES = """\
+Structure Spot{n}
+  x.l
+  y.l
+EndStructure
+Structure Track{n}
+  name$
+  at.Spot{n}
+  path.Spot{n}[3]
+  *next.Track{n}
+EndStructure
+Procedure.i Walk{n}(*t.Track{n})
+  ProcedureReturn *t\\at\\x + *t\\path[1]\\y
+EndProcedure
+Define a{n}.Track{n}, b{n}.Track{n}
+a{n}\\at\\x = i : a{n}\\path[1]\\y = k
+a{n}\\next = @b{n}
+b{n} = a{n}
+k = Walk{n}(@a{n}) + b{n}\\next\\at\\y
+"""
+
+STRUCTURE_HEAD = """\
+Interface IBench
+  Step.i(v.i)
+EndInterface
+Prototype.i BenchFn(v.i)
+Procedure.i Triple(v.i)
+  ProcedureReturn v * 3
+EndProcedure
+obj.IBench
+fn.BenchFn = @Triple()
+"""
+
+STRUCTURE_CALLS = "If obj : k = obj\\Step(k) : EndIf\nk = fn(k) % 1000\n"
+
+
 def generate(path, lines):
-    block_lines = BLOCK.count("\n") + PROCEDURE.count("\n") + COLLECTIONS.count("\n")
+    block_lines = (BLOCK.count("\n") + PROCEDURE.count("\n") + COLLECTIONS.count("\n") + STRUCTURES.count("\n") +
+                   STRUCTURE_CALLS.count("\n"))
     with open(path, "w") as f:
         f.write("Global total = 0\ncount = 0 : i = 0 : k = 0 : value.d = 0 : name$ = \"\"\n")
+        f.write(STRUCTURE_HEAD)
         for n in range(max(1, lines // block_lines)):
             f.write(BLOCK)
             f.write(PROCEDURE.format(n=n))
             f.write(COLLECTIONS.format(n=n))
+            f.write(STRUCTURES.format(n=n))
+            f.write(STRUCTURE_CALLS)
 
 
 def run_measured(command, cwd):

@@ -20,6 +20,9 @@
 
 namespace {
 
+// `Define.Point a, b`: the structure or prototype every item without a suffix takes.
+TypeDescriptor ListDefaultType;
+
 // An integer as a variable of the type holds it (the storage's first value).
 int64_t InTypeWidth(int type, int64_t n) {
   switch (type) {
@@ -57,10 +60,14 @@ void CompileVariableItem(DeclarationMode mode) {
   if (mode == DeclarationMode::Shared && Tokens.TokenOperator == '(') return ShareCollection(name);
   int type = Tokens.TokenDollar ? TypeString : TypeNone;
   if (Tokens.TokenDollar) name.pop_back();
+  CurrentTypeDescriptor = TypeDescriptor();
   if (Tokens.TokenOperator == '.' && !Tokens.BlankBeforeOperator) {
     ReadToken();
-    type = TypeOfSuffix(Tokens.TokenText);
-    if (type == TypeNone) return SetError(1);
+    type = ReadSuffixTypeFromToken();
+    if (type == TypeNone) return ErrorPending() ? void() : SetError(1);
+  } else if (type == TypeNone && ListDefaultType.Type) {
+    type = ListDefaultType.Type;
+    CurrentTypeDescriptor = ListDefaultType;
   }
   VariableRecord* v = UseVariable(name, type);
   if (!v || Tokens.TokenOperator != '=') return;
@@ -79,11 +86,13 @@ void CompileVariableList(DeclarationMode mode, const char* keyword, const char* 
   if (localOnly && !InsideProcedure()) return SetCompileErrorFormatted(40, {keyword});
   SourceCursor = arguments;
   int savedDefault = DefaultType;
+  ListDefaultType = TypeDescriptor();
   if (*SourceCursor == '.') {
     ++SourceCursor;
-    int type = TypeOfSuffix(ReadIdentifier());
-    if (type == TypeNone) return SetError(1);
-    DefaultType = type;
+    int type = SuffixTypeOfName(ReadIdentifier());
+    if (!type) return;
+    if (CurrentTypeDescriptor.Structure || CurrentTypeDescriptor.Prototype) ListDefaultType = CurrentTypeDescriptor;
+    else DefaultType = type;
     SkipBlanks();
     if (AtStatementEnd() && mode == DeclarationMode::Define) return DefaultType = savedDefault, SetError(1);
   }
@@ -94,6 +103,7 @@ void CompileVariableList(DeclarationMode mode, const char* keyword, const char* 
   } while (!ErrorPending() && Tokens.TokenOperator == ',');
   CurrentDeclaration = DeclarationMode::None;
   DefaultType = savedDefault;
+  ListDefaultType = TypeDescriptor();
   if (!ErrorPending() && Tokens.TokenOperator != OpEnd) SetError(mode == DeclarationMode::Define ? 34 : 1);
 }
 

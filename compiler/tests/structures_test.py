@@ -26,6 +26,8 @@ CODE_ROWS = [
     (POINT + "Structure Box\n  a.Pt\n  c.Pt[2]\nEndStructure\nb.Box\nb\\c[1]\\x = b\\a\\y * 2",
      "v_b._c.array[1]._x=(v_b._a._y*2);"),
     (POINT + "Structure Box Extends Pt\n  z.l\nEndStructure\nb.Box\nb\\x = b\\z", "v_b._x=v_b._z;"),
+    (POINT + "Define.Pt a, *c\na\\x = 1\n*c = @a", "v_a._x=1;\np_c=v_a;"),      # a structure as the list's type
+    (POINT + "a.Pt : b.Pt\nSwap a\\x, b\\y", "mallow_Swap=v_a._x; v_a._x=v_b._y; v_b._y=mallow_Swap;"),
     ("Structure N\n  *next.N\n  v.l\nEndStructure\nn.N\nx = n\\next\\next\\v", "v_x=v_n._next._next._v;"),
     ("Structure Txt\n  t.s{4}\nEndStructure\ns.Txt\ns\\t = \"abcdef\"", "v_s._t=mallow_AssignFixedString(_S1,4);"),
     ("l.Long\nl\\l = 5\ni.Integer\ni\\i = l\\l", "v_l._l=5;\nv_i._i=v_l._l;"),        # resident structures
@@ -62,6 +64,7 @@ HEADER_ROWS = [
     ("DeclareModule M\n  Structure P\n    x.l\n  EndStructure\nEndDeclareModule\nModule M\nEndModule\np.M::P",
      "function m$p() {\nthis._x=0;\n"),
     (SHAPE + "l.Long", "var v_s=0;\n"),
+    (POINT + "Procedure T()\n  Protected.Pt q\n  Static r.Pt\nEndProcedure", "var so_t$v_r=new s_pt();\nfunction f_t() {\nvar v_q=new s_pt();\n"),
 ]
 
 HEADER_ABSENT = [
@@ -93,6 +96,8 @@ ERROR_ROWS = [
     (PERSON + "p.Person\np = 5", "Error: Line 6 - Can't assign a value to a structure."),
     (PERSON + POINT + "p.Person\nq.Pt\np = q", "Error: Line 11 - Structured copy requiers the same structure for both items."),
     (PERSON + "p.Person\np.Pt", "Error: Line 6 - Structure not found: Pt."),
+    ("Define.Nope a", "Error: Line 1 - Structure not found: Nope."),
+    (POINT + "a.Pt : b.Pt\nSwap a, b", "Error: Line 6 - 'Swap' only works with 2 elements of the same native type (not structured)."),
     (PERSON + "p.Person\np.l = 1", "Error: Line 6 - Variable already declared with another type: p."),
     ("x = 1\nx\\a = 2", "Error: Line 2 - The following variable doesn't have a 'Structure': x."),
     ("Structure Arr\n  a.w[4]\nEndStructure\nv.Arr\nx = v\\a[1", "Error: Line 5 - Syntax error: a bracket ']' is missing."),
