@@ -7,7 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 
-int64_t RoundToInteger(double value) { return int64_t(std::nearbyint(value)); }
+// Beyond the 64-bit range, and for NaN, the result is the smallest 64-bit value,
+// as the processor's own conversion gives it (in C++ that conversion is undefined).
+int64_t RoundToInteger(double value) {
+  double rounded = std::nearbyint(value);
+  if (!(rounded >= -0x1p63 && rounded < 0x1p63)) return INT64_MIN;
+  return int64_t(rounded);
+}
 
 namespace {
 

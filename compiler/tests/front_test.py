@@ -56,6 +56,9 @@ CODE_CASES = [
     ("x = $FF + %101", "v_x=260;"),
     ("x = $FFFFFFFFFFFFFFFF", "v_x=-1;"),
     ("x = 9223372036854775808", "v_x=-9223372036854775808;"),
+    # A float beyond the integer range gives the smallest integer, as the processor converts it.
+    ("x = 1.5e300", "v_x=-9223372036854775808;"),
+    ("x = 99999999999999999999.0", "v_x=-9223372036854775808;"),
     ("x = 'A'", "v_x=65;"),
     ("x = 2.5", "v_x=2;"),
     ("x = 3.5", "v_x=4;"),
