@@ -32,7 +32,7 @@ bool ReadDimensions(const ArrayRecord& a, std::vector<std::string>& texts, std::
     if (isConstant && dimension.IntValue < 0) return SetError(136), false;
     if (needsConstants && !isConstant) return SetError(207), false;
     texts.push_back(IndexText(dimension));
-    sizes.push_back(dimension.IntValue + 1);
+    sizes.push_back(int64_t(uint64_t(dimension.IntValue) + 1));   // wraps like the folded arithmetic
   } while (Tokens.TokenOperator == ',');
   if (Tokens.TokenOperator != ')') return SetError(77), false;
   ReadOperator();

@@ -12,6 +12,7 @@ from standby import Standby  # noqa: E402
 
 ARRAY_ROWS = [
     ("Dim a.l(10)", "mallow_Dim(a_a,5,[10],null);"),
+    ("Dim a(9223372036854775807)", "mallow_Dim(a_a,21,[9223372036854775807],null);"),   # the largest bound
     ("Dim Grid.d(n, 2 + 1)", "mallow_Dim(a_Grid,12,[v_n,3],null);"),
     ("Dim a(10) : ReDim a(20)", "mallow_Dim(a_a,21,[10],null);\nmallow_ReDim(a_a,20);"),
     ("Dim a(2, 3) : ReDim a(2, n)", "mallow_Dim(a_a,21,[2,3],null);\nmallow_ReDim(a_a,v_n);"),
