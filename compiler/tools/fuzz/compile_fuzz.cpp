@@ -68,11 +68,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  ResetForNextInput();
+  BeginInput();
   std::string source = FuzzWorkFolder() + "fuzz.mw";
-  if (!WriteWholeFile(source, std::string(reinterpret_cast<const char*>(data) + 1, size - 1))) return 0;
-  std::string first = CompileOnce(source, data[0]);
-  std::string second = CompileOnce(source, data[0]);
-  if (second != first) ReportFinding("the second compile differs from the first", first + "\n#### second:\n" + second);
+  if (WriteWholeFile(source, std::string(reinterpret_cast<const char*>(data) + 1, size - 1))) {
+    std::string first = CompileOnce(source, data[0]);
+    std::string second = CompileOnce(source, data[0]);
+    if (second != first) ReportFinding("the second compile differs from the first", first + "\n#### second:\n" + second);
+  }
+  EndInput();
   return 0;
 }

@@ -3,7 +3,8 @@
 # links a fuzz target over them.
 #   build_fuzz_objects <top> <work>        fills <work>/objects
 #   link_fuzz_target <top> <work> <name> <source>...
-fuzz_flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer)
+# Undefined behaviour ends the run like a crash, so it is found and kept.
+fuzz_flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fno-sanitize-recover=all)
 
 build_fuzz_objects() {
   local top=$1 work=$2

@@ -16,6 +16,7 @@
 namespace {
 
 std::string WorkFolder;            // per process; removed at exit
+std::string StartFolder;           // the run's own folder, where input files are named from
 std::FILE* RealStdout = nullptr;   // stdout while no capture runs
 char* CaptureText = nullptr;       // open_memstream's buffer of the capture
 size_t CaptureSize = 0;
@@ -52,18 +53,23 @@ void StartFuzzSession() {
   char pattern[] = "/tmp/mwfuzz-XXXXXX";
   if (!mkdtemp(pattern)) std::exit(2);
   WorkFolder = std::string(pattern) + "/";
+  StartFolder = CurrentDirectory();
   std::atexit(RemoveWorkFolder);
 }
 
 const std::string& FuzzWorkFolder() { return WorkFolder; }
 
-void ResetForNextInput() {
+void BeginInput() {
   ResetAllModules();
   ResetCompileOptions();
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(WorkFolder, ignored))
     std::filesystem::remove_all(entry.path(), ignored);
   if (chdir(WorkFolder.c_str()) != 0) std::abort();
+}
+
+void EndInput() {
+  if (chdir(StartFolder.c_str()) != 0) std::abort();
 }
 
 void BeginCapture() {

@@ -9,8 +9,10 @@
 void StartFuzzSession();
 // The private folder every input's files are written into, ending in '/'.
 const std::string& FuzzWorkFolder();
-// Forgets everything the previous input left: modules, options, error, folder.
-void ResetForNextInput();
+// Forgets everything the previous input left (modules, options, error, files)
+// and enters the work folder; EndInput goes back where the run started.
+void BeginInput();
+void EndInput();
 
 // Standard output goes into memory until EndCapture returns it.
 void BeginCapture();

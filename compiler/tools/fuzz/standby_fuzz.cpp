@@ -88,13 +88,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ResetForNextInput();
+  BeginInput();
   std::string input(reinterpret_cast<const char*>(data), size);
   size_t zero = input.find('\0');
-  if (zero != std::string::npos) {
-    if (!WriteWholeFile(FuzzWorkFolder() + "prog.mw", input.substr(0, zero))) return 0;
-    input.erase(0, zero + 1);
-  }
-  Converse(ConfinedConversation(input));
+  bool written = zero == std::string::npos || WriteWholeFile(FuzzWorkFolder() + "prog.mw", input.substr(0, zero));
+  if (written) Converse(ConfinedConversation(zero == std::string::npos ? input : input.substr(zero + 1)));
+  EndInput();
   return 0;
 }
