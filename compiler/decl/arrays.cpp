@@ -21,8 +21,7 @@ std::string DimLine(const ArrayRecord& a, const std::string& target) {
 }
 
 // The dimension expressions up to ')' (the '(' read); false after an error.
-bool ReadDimensions(const ArrayRecord& a, std::vector<std::string>& texts, std::vector<int64_t>& sizes) {
-  bool needsConstants = a.Flags & (CollectionStatic | CollectionInStructure);
+bool ReadDimensions(bool needsConstants, std::vector<std::string>& texts, std::vector<int64_t>& sizes) {
   SkipBlanks();
   if (*SourceCursor == ')') return SetError(77), false;
   do {
@@ -52,7 +51,7 @@ void WriteDimensioned(ArrayRecord& a, bool isReDim, bool isNew) {
 void ParseDimensions(ArrayRecord& a, bool isReDim, bool isNew) {
   std::vector<std::string> texts;
   std::vector<int64_t> sizes;
-  if (!ReadDimensions(a, texts, sizes)) return;
+  if (!ReadDimensions(a.Flags & (CollectionStatic | CollectionInStructure), texts, sizes)) return;
   if (!isNew) {
     if (int(texts.size()) != a.Dimensions) return SetError(1);
     bool declaresAgain = CurrentDeclaration == DeclarationMode::Static || (a.Flags & CollectionInStructure);
@@ -64,11 +63,11 @@ void ParseDimensions(ArrayRecord& a, bool isReDim, bool isNew) {
   WriteDimensioned(a, isReDim, isNew);
 }
 
-void ReDimension(const std::string& name, int writtenType) {
+void ReDimension(const std::string& name, const ElementType& written) {
   ArrayRecord* a = FindArray(name);
   if (!a && !ErrorPending()) SetCompileErrorFormatted(190, {name[0] == '*' ? name.substr(1) : name});
   if (!a) return;
-  if (writtenType && writtenType != a->TypeCode) return SetCompileErrorFormatted(163, {"ReDim"});
+  if (!IsSameElementType(*a, written)) return SetCompileErrorFormatted(163, {"ReDim"});
   if (Tokens.TokenOperator != '(') return SetError(77);
   ParseDimensions(*a, true, false);
 }
@@ -81,46 +80,55 @@ bool CheckDeclarationScope(const std::string& name) {
     ArrayRecord* global = FindGlobalArray(name);
     if (global && !(global->Flags & CollectionGlobal)) return SetCompileErrorFormatted(231, {shown()}), false;
   }
-  if (mode == DeclarationMode::Protected || mode == DeclarationMode::Define) {
-    ArrayRecord* found = FindArray(name);
-    bool refused = found && (mode == DeclarationMode::Define || (found->Flags & CollectionLocal));
-    if (refused) return SetCompileErrorFormatted(217, {shown()}), false;
-  }
-  return !ErrorPending();
+  return !IsRefusedByDeclarationMode(CollectionKind::Array, name, 217);
 }
 
 }  // namespace
 
 // Dim [*]name[.type](dimensions) / ReDim name(dimensions)
-void DeclareArray(const std::string& name, int writtenType, bool isReDim) {
-  if (isReDim) return ReDimension(name, writtenType);
+void DeclareArray(const std::string& name, const ElementType& element, bool isReDim) {
+  if (isReDim) return ReDimension(name, element);
   if (!CheckCollectionName(CollectionKind::Array, name)) return;
   if (Tokens.TokenOperator != '(') return SetError(77);
   if (!CheckDeclarationScope(name)) return;
   ArrayRecord* existing = ExistingForDeclaration(CollectionKind::Array, name);
   if (ErrorPending()) return;
   if (existing) {
-    if (writtenType && writtenType != existing->TypeCode) return SetCompileErrorFormatted(163, {"Dim"});
+    if (!IsSameElementType(*existing, element)) return SetCompileErrorFormatted(163, {"Dim"});
     return ParseDimensions(*existing, false, false);
   }
-  if (ArrayRecord* a = CreateCollection(CollectionKind::Array, name, writtenType)) ParseDimensions(*a, false, true);
+  if (ArrayRecord* a = CreateCollection(CollectionKind::Array, name, element)) ParseDimensions(*a, false, true);
+}
+
+// The dimensions of a field's array are computed at run time too: only their
+// count must stay for ReDim.
+void DimensionField(ArrayRecord& a, bool isReDim, const DeclarationTarget& target) {
+  std::vector<std::string> texts;
+  std::vector<int64_t> sizes;
+  if (!ReadDimensions(false, texts, sizes)) return;
+  if (isReDim && int(texts.size()) != a.Dimensions) return SetError(1);
+  if (isReDim) return EmitLine("mallow_ReDim(", target.Text, ",", texts.back(), ");");
+  ArrayRecord dimensioned = a;
+  dimensioned.DimensionTexts = std::move(texts);
+  EmitLine(DimLine(dimensioned, target.Text));
 }
 
 // name(index, ...) or name(), the '(' read.
-ExpressionResult CompileArrayElement(ArrayRecord& a, int writtenType) {
-  if (writtenType && writtenType != a.TypeCode) return SetError(61), ExpressionResult();
+ExpressionResult CompileArrayElement(ArrayRecord& a, const ElementType& written, const std::string& name) {
+  if (!IsSameElementType(a, written)) return SetError(61), ExpressionResult();
   SkipBlanks();
   if (*SourceCursor == ')') {
     ++SourceCursor;
     ReadOperator();
     if (Tokens.TokenOperator == '\\') return SetCompileErrorFormatted(186, {CollectionDisplayName(a)}), ExpressionResult();
-    ExpressionResult whole = ElementOperand(a, a.ScriptName);
+    ExpressionResult whole;
     whole.Kind = KindValue;
-    whole.TypeFlags = 0;
+    whole.Text = whole.CollectionText = name;
+    whole.Collection = &a;
     whole.Use = CollectionUse::Whole;
     return whole;
   }
-  std::string text = a.ScriptName + ".array";
+  std::string text = name + ".array";
   int count = 0;
   do {
     ExpressionResult index;
@@ -132,9 +140,7 @@ ExpressionResult CompileArrayElement(ArrayRecord& a, int writtenType) {
     return SetCompileErrorFormatted(176, {CollectionDisplayName(a)}), ExpressionResult();
   if (Tokens.TokenOperator != ')') return SetError(6), ExpressionResult();
   ReadOperator();
-  // Structured elements continue here with field access or a method call.
-  if (Tokens.TokenOperator == '\\') return SetError(24), ExpressionResult();
-  ExpressionResult element = ElementOperand(a, std::move(text));
+  ExpressionResult element = ElementOperand(a, std::move(text), name);
   element.Use = CollectionUse::Element;
   return element;
 }

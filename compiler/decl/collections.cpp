@@ -7,9 +7,11 @@
 #include "decl/collections_private.h"
 #include "decl/cursor.h"
 #include "decl/elements.h"
+#include "decl/fieldaccess.h"
 #include "decl/modules.h"
 #include "decl/names.h"
 #include "decl/procedures.h"
+#include "decl/structures.h"
 #include "decl/variables.h"
 #include "emit/output.h"
 #include "front/keywords.h"
@@ -44,6 +46,21 @@ struct KindTables {
   std::vector<CollectionRecord*> SharedHere;   // outer records marked Shared by the open procedure
 };
 KindTables Tables[3];
+
+// The records of structures' Array, List and Map fields, made at their first
+// use in a path (resident structures outlive a compilation, so the records
+// live here).
+std::unordered_map<const FieldRecord*, std::unique_ptr<CollectionRecord>> FieldCollections;
+
+// `Dim v\field(...)`, `NewList v\field()`, `NewMap v\field()`: the path is
+// compiled as an expression, and the dynamic field it ends at is declared.
+struct PathDeclarationState {
+  bool Active = false;
+  CollectionKind Kind = CollectionKind::Array;
+  bool IsReDim = false;
+  bool Declared = false;   // the path reached its field
+};
+PathDeclarationState PathDeclaration;
 
 // ORDER KIND: one row per CollectionKind.
 struct KindRow {
@@ -119,8 +136,9 @@ void NameForScript(CollectionRecord& r) {
 }
 
 // Dim / NewList / NewMap: [*]name[::name][$|.type], the tokenizer left at the
-// operator after it. False after an error (`badName` for a missing name).
-bool ReadDeclaredName(int badName, std::string& name, int& type) {
+// operator after it (a '\\' starts a field path). False after an error
+// (`badName` for a missing name).
+bool ReadDeclaredName(CollectionKind kind, int badName, std::string& name, ElementType& element) {
   SkipBlanks();
   bool pointer = *SourceCursor == '*';
   if (pointer && (SourceCursor[1] == ' ' || SourceCursor[1] == '\t')) return SetError(1), false;
@@ -134,36 +152,93 @@ bool ReadDeclaredName(int badName, std::string& name, int& type) {
   }
   name = Tokens.TokenText;
   if (Tokens.TokenDollar) name.pop_back();
-  // A structure field path (`Dim v\Items(10)`) is declared by the structure declarations.
-  if (Tokens.TokenOperator == '\\') return SetError(1), false;
-  type = ReadElementSuffix();
   if (pointer) name.insert(0, "*");
-  return type >= 0;
+  if (Tokens.TokenOperator == '\\') return true;
+  return ReadElementSuffix(kind, element);
 }
 
-using Declarer = void (*)(const std::string& name, int writtenType);
+using Declarer = void (*)(const std::string& name, const ElementType& element);
 
-void CompileDeclaration(const char* arguments, int badName, Declarer declare) {
-  SourceCursor = arguments;
-  std::string name;
-  int type = 0;
-  if (ReadDeclaredName(badName, name, type)) declare(name, type);
-}
-
-void DeclareArrayByDim(const std::string& name, int type) { DeclareArray(name, type, false); }
-void DeclareArrayByReDim(const std::string& name, int type) { DeclareArray(name, type, true); }
+void DeclareArrayByDim(const std::string& name, const ElementType& e) { DeclareArray(name, e, false); }
+void DeclareArrayByReDim(const std::string& name, const ElementType& e) { DeclareArray(name, e, true); }
 
 struct ItemRow {
   const char* Word;
+  CollectionKind Kind;
+  bool IsReDim;
   int BadName;
   Declarer Declare;
 };
 constexpr ItemRow ItemRows[] = {
-    {"Dim", 19, DeclareArrayByDim},
-    {"ReDim", 19, DeclareArrayByReDim},
-    {"NewList", 175, DeclareList},
-    {"NewMap", 178, DeclareMap},
+    {"Dim", CollectionKind::Array, false, 19, DeclareArrayByDim},
+    {"ReDim", CollectionKind::Array, true, 19, DeclareArrayByReDim},
+    {"NewList", CollectionKind::List, false, 175, DeclareList},
+    {"NewMap", CollectionKind::Map, false, 178, DeclareMap},
 };
+
+// The path from `start` as an expression, whose last field the hook declares.
+// Names in the path are used, not declared, whatever the declaration statement.
+void DeclareFieldPath(const char* start, const ItemRow& row) {
+  SourceCursor = start;
+  DeclarationMode mode = CurrentDeclaration;
+  CurrentDeclaration = DeclarationMode::None;
+  PathDeclaration = {true, row.Kind, row.IsReDim, false};
+  ExpressionResult path;
+  CompileExpression(ExprAcceptsWhole, ClassInteger, path);
+  bool declared = PathDeclaration.Declared;
+  PathDeclaration = PathDeclarationState();
+  CurrentDeclaration = mode;
+  if (!ErrorPending() && !declared) SetError(1);
+}
+
+void CompileDeclaration(const char* arguments, const ItemRow& row) {
+  SourceCursor = arguments;
+  SkipBlanks();
+  const char* start = SourceCursor;
+  std::string name;
+  ElementType element;
+  if (!ReadDeclaredName(row.Kind, row.BadName, name, element)) return;
+  if (Tokens.TokenOperator == '\\') return DeclareFieldPath(start, row);
+  row.Declare(name, element);
+}
+
+// The record of a structure's dynamic field.
+CollectionRecord& FieldCollection(const FieldRecord& f) {
+  std::unique_ptr<CollectionRecord>& slot = FieldCollections[&f];
+  if (slot) return *slot;
+  slot = std::make_unique<CollectionRecord>();
+  CollectionRecord& r = *slot;
+  r.Kind = f.TypeCode == TypeArray ? CollectionKind::Array
+           : f.TypeCode == TypeList ? CollectionKind::List : CollectionKind::Map;
+  r.Name = r.Key = f.Name;
+  r.Flags = CollectionInStructure | (f.ElementIsPointer ? unsigned(CollectionPointer) : 0u);
+  r.Structure = f.ElementStructure;
+  r.TypeCode = f.ElementStructure ? int(TypeStructure) : f.ElementType;
+  r.ElementSize = f.ElementStructure ? uint32_t(f.ElementStructure->Size) : NativeTypeSize(f.ElementType);
+  r.Dimensions = int(f.Dimensions.size());
+  for (int64_t size : f.Dimensions) r.ConstantSizes.push_back(size + 1);
+  NoteCollectionLibrary(r.Kind);
+  return r;
+}
+
+// The declaration a path statement asked for, on the field's record.
+void DeclareThroughPath(CollectionRecord& r, ExpressionResult& operand) {
+  PathDeclaration.Active = false;   // the dimensions' own expressions are ordinary
+  if (r.Kind != PathDeclaration.Kind) return SetError(1);
+  PathDeclaration.Declared = true;
+  DeclarationTarget target{operand.Text, true};
+  if (r.Kind == CollectionKind::Array) DimensionField(r, PathDeclaration.IsReDim, target);
+  else if (r.Kind == CollectionKind::List) InitList(r, false, target);
+  else InitMap(r, false, target);
+  operand.Kind = KindValue;
+}
+
+// The element, current element or whole item of a record reached as `text`.
+ExpressionResult CompileElementOf(CollectionRecord& r, const ElementType& written, const std::string& text) {
+  if (r.Kind == CollectionKind::Array) return CompileArrayElement(r, written, text);
+  if (r.Kind == CollectionKind::List) return CompileListElement(r, text);
+  return CompileMapElement(r, text);
+}
 
 }  // namespace
 
@@ -208,25 +283,45 @@ bool CheckCollectionName(CollectionKind kind, const std::string& name) {
   return true;
 }
 
-int ReadElementSuffix() {
-  if (Tokens.TokenDollar) return TypeString;
-  if (Tokens.TokenOperator != '.' || Tokens.BlankBeforeOperator) return 0;
-  ReadToken();
-  // Structure and interface element types join here with the structure declarations.
-  int type = TypeOfSuffix(Tokens.TokenText);
-  if (type == TypeNone) return SetError(1), -1;
-  return type;
+// The element type of the suffix the type descriptor holds; prototypes are no element type.
+bool TakeElementType(CollectionKind kind, int type, ElementType& element) {
+  if (!type) return false;
+  if (CurrentTypeDescriptor.Prototype) return SetError(kind == CollectionKind::Array ? 227 : 226), false;
+  element = WrittenElementType(type);
+  return true;
 }
 
-CollectionRecord* CreateCollection(CollectionKind kind, const std::string& name, int writtenType) {
+bool ReadElementSuffix(CollectionKind kind, ElementType& element) {
+  element = ElementType();
+  if (Tokens.TokenDollar) return element.Type = TypeString, true;
+  if (Tokens.TokenOperator != '.' || Tokens.BlankBeforeOperator) return true;
+  ReadToken();
+  return TakeElementType(kind, ReadSuffixTypeFromToken(), element);
+}
+
+ElementType WrittenElementType(int type) {
+  return {type, type == TypeStructure ? CurrentTypeDescriptor.Structure : nullptr};
+}
+
+bool IsSameElementType(const CollectionRecord& record, const ElementType& element) {
+  if (!element.Type) return true;
+  if (element.Structure) return element.Structure == record.Structure;
+  return element.Type == record.TypeCode && !record.Structure;
+}
+
+CollectionRecord* CreateCollection(CollectionKind kind, const std::string& name, const ElementType& element) {
   bool pointer = name[0] == '*';
-  if (pointer && writtenType != 0) return SetError(264), nullptr;
+  StructureRecord* structure = element.Structure;
+  if (pointer && element.Type && !structure) return SetError(264), nullptr;
+  bool isInterface = structure && structure->IsInterface();
+  bool holdsReference = pointer || isInterface;
   auto record = std::make_unique<CollectionRecord>();
   record->Kind = kind;
   record->Name = name;
-  record->TypeCode = pointer ? TypeInteger : writtenType ? writtenType : DefaultType;
-  record->ElementSize = pointer ? 8 : NativeTypeSize(record->TypeCode);
-  record->Flags = NewRecordFlags(pointer);
+  record->Structure = structure;
+  record->TypeCode = holdsReference ? TypeInteger : element.Type ? element.Type : DefaultType;
+  record->ElementSize = holdsReference ? 8 : structure ? uint32_t(structure->Size) : NativeTypeSize(record->TypeCode);
+  record->Flags = NewRecordFlags(pointer) | (isInterface ? unsigned(CollectionInterfaceElements) : 0u);
   bool local = record->Flags & CollectionLocal;
   record->Key = local ? name : DeclarationKey(name);
   if (!local && CurrentModule()) record->Module = CurrentModule()->Name;
@@ -247,6 +342,28 @@ CollectionRecord* ExistingForDeclaration(CollectionKind kind, const std::string&
   bool makesNew = CurrentDeclaration == DeclarationMode::Protected || CurrentDeclaration == DeclarationMode::Static;
   if (r && makesNew && (r->Flags & (CollectionGlobal | CollectionPublic))) return nullptr;
   return r;
+}
+
+bool IsRefusedByDeclarationMode(CollectionKind kind, const std::string& name, int declaredError) {
+  DeclarationMode mode = CurrentDeclaration;
+  if (mode != DeclarationMode::Protected && mode != DeclarationMode::Define) return ErrorPending();
+  CollectionRecord* found = FindCollection(kind, name);
+  if (!found || (mode == DeclarationMode::Protected && !(found->Flags & CollectionLocal))) return ErrorPending();
+  SetCompileErrorFormatted(declaredError, {CollectionDisplayName(*found)});
+  return true;
+}
+
+void DeclareListOrMap(const ListOrMapRow& row, const std::string& name, const ElementType& element) {
+  if (!CheckCollectionName(row.Kind, name) || IsRefusedByDeclarationMode(row.Kind, name, row.DeclaredError)) return;
+  CollectionRecord* existing = ExistingForDeclaration(row.Kind, name);
+  if (ErrorPending()) return;
+  if (existing && !IsSameElementType(*existing, element))
+    return SetCompileErrorFormatted(row.TypeError, {CollectionDisplayName(*existing)});
+  if (!existing && CurrentDeclaration == DeclarationMode::Global && FindCollection(row.Kind, name, true))
+    return SetCompileErrorFormatted(row.DeclaredError, {BareName(name)});
+  if (Tokens.TokenOperator != '(') return SetError(row.SyntaxError);
+  CollectionRecord* r = existing ? existing : CreateCollection(row.Kind, name, element);
+  if (r) row.Init(*r, !existing, {r->ScriptName});
 }
 
 bool CompileDeclarationExpression(unsigned options, ExpressionResult& out) {
@@ -274,17 +391,15 @@ void NoteCollectionLibrary(CollectionKind kind) {
   need = true;
 }
 
-void CompileDimStatement(const char* arguments, bool isReDim) {
-  CompileDeclaration(arguments, 19, isReDim ? DeclareArrayByReDim : DeclareArrayByDim);
-}
-void CompileNewListStatement(const char* arguments) { CompileDeclaration(arguments, 175, DeclareList); }
-void CompileNewMapStatement(const char* arguments) { CompileDeclaration(arguments, 178, DeclareMap); }
+void CompileDimStatement(const char* arguments, bool isReDim) { CompileDeclaration(arguments, ItemRows[isReDim ? 1 : 0]); }
+void CompileNewListStatement(const char* arguments) { CompileDeclaration(arguments, ItemRows[2]); }
+void CompileNewMapStatement(const char* arguments) { CompileDeclaration(arguments, ItemRows[3]); }
 
 bool CompileCollectionItem() {
   const char* at = SourceCursor;
   std::string word = ReadIdentifier();
   for (const ItemRow& row : ItemRows)
-    if (strcasecmp(row.Word, word.c_str()) == 0) return CompileDeclaration(SourceCursor, row.BadName, row.Declare), true;
+    if (strcasecmp(row.Word, word.c_str()) == 0) return CompileDeclaration(SourceCursor, row), true;
   SourceCursor = at;
   return false;
 }
@@ -313,28 +428,51 @@ void ShareCollection(const std::string& word) {
 ExpressionResult CollectionOperand(const std::string& word, int writtenType) {
   bool dollar = !word.empty() && word.back() == '$';
   std::string name = dollar ? word.substr(0, word.size() - 1) : word;
-  if (dollar) writtenType = TypeString;
-  if (ArrayRecord* a = FindArray(name)) return CompileArrayElement(*a, writtenType);
-  if (ListRecord* l = !ErrorPending() ? FindList(name) : nullptr) return CompileListElement(*l);
-  if (MapRecord* m = !ErrorPending() ? FindMap(name) : nullptr) return CompileMapElement(*m);
+  ElementType written = WrittenElementType(dollar ? int(TypeString) : writtenType);
+  CollectionRecord* r = nullptr;
+  for (CollectionKind kind : AllKinds)
+    if (!r && !ErrorPending()) r = FindCollection(kind, name);
+  if (r) return CompileElementOf(*r, written, r->ScriptName);
   if (!ErrorPending()) SetCompileErrorFormatted(PrefixPending() ? 281 : 12, {name});
   return ExpressionResult();
 }
 
-ExpressionResult ElementOperand(const CollectionRecord& record, std::string text) {
-  ExpressionResult o = OperandOfType(record.TypeCode, std::move(text));
-  o.Collection = &record;
-  o.CollectionText = record.ScriptName;
+void CompileCollectionField(const FieldRecord& field, ExpressionResult& operand) {
+  CollectionRecord& r = FieldCollection(field);
+  if (Tokens.TokenOperator != '(') return SetError(1);
+  if (PathDeclaration.Active) return DeclareThroughPath(r, operand);
+  operand = CompileElementOf(r, ElementType(), operand.Text);
+}
+
+ExpressionResult ElementOperand(const CollectionRecord& r, std::string text, const std::string& collectionText) {
+  ExpressionResult o;
+  if (r.Structure && !HoldsReferences(r)) {
+    o.Kind = KindVariable, o.Type = TypeStructure, o.TypeFlags = FlagStructure, o.StructureOfOperand = r.Structure;
+    o.Text = std::move(text);
+  } else {
+    o = OperandOfType(r.TypeCode, std::move(text));
+  }
+  if (Tokens.TokenOperator != '\\') {
+    o.Collection = &r;
+    o.CollectionText = collectionText;
+    return o;
+  }
+  if (!r.Structure) return SetError(r.Kind == CollectionKind::Array ? 24 : 75), ExpressionResult();
+  if (r.Structure->IsInterface()) CompileMethodCall(*r.Structure, o);
+  else CompileFieldAccess(*r.Structure, o);
   return o;
 }
 
-bool IsNativeElement(const CollectionRecord& record) {
-  return !record.Structure && !(record.Flags & (CollectionPointer | CollectionInterfaceElements));
+bool HoldsReferences(const CollectionRecord& record) {
+  return record.Flags & (CollectionPointer | CollectionInterfaceElements);
 }
 
+bool IsNativeElement(const CollectionRecord& record) { return !record.Structure && !HoldsReferences(record); }
+
 std::string ElementConstructorName(const CollectionRecord& record) {
-  // Structure element types name their structure's constructor here.
-  return NativeStructureName(IsNativeElement(record) ? record.TypeCode : TypeInteger);
+  if (!record.Structure || HoldsReferences(record)) return NativeStructureName(IsNativeElement(record) ? record.TypeCode : TypeInteger);
+  MarkStructureUsed(*record.Structure);
+  return StructureConstructorName(*record.Structure);
 }
 
 std::string CollectionDisplayName(const CollectionRecord& record) {
@@ -345,7 +483,7 @@ std::string CollectionDisplayName(const CollectionRecord& record) {
 
 // ---- ForEach ----
 
-const CollectionRecord* CompileForEachHead() {
+const CollectionRecord* CompileForEachHead(std::string& loopText) {
   ExpressionResult loop;
   if (!CompileExpression(ExprWholeStatement | ExprAcceptsWhole, ClassInteger, loop)) return nullptr;
   const CollectionRecord* r = loop.Collection;
@@ -353,19 +491,19 @@ const CollectionRecord* CompileForEachHead() {
   bool isList = r->Kind == CollectionKind::List;
   UseLibraryCommand(isList ? "ResetList" : "ResetMap");
   UseLibraryCommand(isList ? "NextElement" : "NextMapElement");
-  const std::string& text = loop.CollectionText;
+  const std::string& text = loopText = loop.CollectionText;
   if (isList) EmitLine("mallow_ResetList(", text, "); while (mallow_NextElement(", text, ")) {");
   else EmitLine("mallow_ResetMap(", text, "); while (mallow_NextMapElement(", text, ")) {");
   return r;
 }
 
-int ForEachNextError(const CollectionRecord* loop) {
+int ForEachNextError(const CollectionRecord* loop, const std::string& loopText) {
   SkipBlanks();
   if (AtStatementEnd()) return ReadOperator(), 0;
   ExpressionResult next;
   if (!CompileExpression(ExprWholeStatement | ExprAcceptsWhole, ClassInteger, next)) return 0;
   if (!next.Collection || next.Use != CollectionUse::Current) return 168;
-  if (next.Collection == loop) return 0;
+  if (next.Collection == loop && next.CollectionText == loopText) return 0;
   return next.Collection->Kind == CollectionKind::List ? 169 : 206;
 }
 
@@ -373,14 +511,13 @@ int ForEachNextError(const CollectionRecord* loop) {
 
 namespace {
 
-// The element type suffix of a parameter at the cursor: 0 none, -1 after an error.
-int ReadParameterSuffix() {
-  if (*SourceCursor == '$') return ++SourceCursor, TypeString;
-  if (*SourceCursor != '.') return 0;
+// The element type suffix of a parameter at the cursor; false after an error.
+bool ReadParameterSuffix(CollectionKind kind, ElementType& element) {
+  element = ElementType();
+  if (*SourceCursor == '$') return ++SourceCursor, element.Type = TypeString, true;
+  if (*SourceCursor != '.') return true;
   ++SourceCursor;
-  int type = TypeOfSuffix(ReadIdentifier());
-  if (type == TypeNone) return SetError(1), -1;
-  return type;
+  return TakeElementType(kind, SuffixTypeOfName(ReadIdentifier()), element);
 }
 
 // `(dims)` of an array parameter, `()` of a list or map one; the cursor after '('.
@@ -405,13 +542,13 @@ CollectionRecord* ReadParameterItem(CollectionKind kind) {
   SourceCursor += pointer;
   if (!IsIdentifierStart(*SourceCursor)) return SetError(85), nullptr;
   std::string name = (pointer ? "*" : "") + ReadIdentifier();
-  int type = ReadParameterSuffix();
-  if (type < 0 || !CheckCollectionName(kind, name)) return nullptr;
+  ElementType element;
+  if (!ReadParameterSuffix(kind, element) || !CheckCollectionName(kind, name)) return nullptr;
   if (TablesOf(kind).Local.Find(name)) return SetCompileErrorFormatted(RowOf(kind).DeclaredError, {BareName(name)}), nullptr;
   SkipBlanks();
   if (*SourceCursor != '(') return SetError(1), nullptr;
   ++SourceCursor;
-  CollectionRecord* r = CreateCollection(kind, name, type);
+  CollectionRecord* r = CreateCollection(kind, name, element);
   if (!r) return nullptr;
   r->Flags |= CollectionParameter;
   return ReadParameterParentheses(*r) ? r : nullptr;
@@ -479,6 +616,8 @@ void WriteGlobalCollectionDeclarations() {
 }
 
 void ResetCollections() {
+  FieldCollections.clear();
+  PathDeclaration = PathDeclarationState();
   for (KindTables& t : Tables) {
     t.Outer.Clear();
     t.Local.Clear();

@@ -81,9 +81,10 @@ void ShareCollection(const std::string& name);
 // current element or whole item. Error 12 when no array, list or map has the name.
 ExpressionResult CollectionOperand(const std::string& name, int writtenType);
 // ForEach <list or map>: the loop head written; the list or map looped over, none after an error.
-const CollectionRecord* CompileForEachHead();
+// `loopText` receives its script text.
+const CollectionRecord* CompileForEachHead(std::string& loopText);
 // Next of a ForEach: what follows the keyword must be the loop's list or map; 0 or the error code.
-int ForEachNextError(const CollectionRecord* loop);
+int ForEachNextError(const CollectionRecord* loop, const std::string& loopText);
 
 // ---- procedures and calls ----
 // A parameter `Array name.t(dims)`, `List name.t()` or `Map name.t()` at
@@ -101,23 +102,11 @@ std::string LocalCollectionDeclarations();
 // EndProcedure: locals go (statics live on in their storage), Shared marks are cleared.
 void EndProcedureCollections();
 
+// A dynamic field at the end of a structure path: `operand` holds the path's
+// text; the tokenizer is at the operator after the field's name.
+struct FieldRecord;
+void CompileCollectionField(const FieldRecord& field, ExpressionResult& operand);
+
 // ---- script head ----
 void WriteGlobalCollectionDeclarations();
 void ResetCollections();
-
-// ---- shared by the three kinds' declaration files ----
-// The element type written after a name (a '$' or ".x" suffix), the tokenizer
-// at the name's operator. 0 when none is written; -1 after an error.
-int ReadElementSuffix();
-// A new record in the current scope's table, its element type from `writtenType`
-// (the default type when 0) and the declaration mode. None after an error.
-CollectionRecord* CreateCollection(CollectionKind kind, const std::string& name, int writtenType);
-// `name` may become an array, list or map: keyword, command and clash checks.
-bool CheckCollectionName(CollectionKind kind, const std::string& name);
-// The element operand of a record's element type and the given script text.
-ExpressionResult ElementOperand(const CollectionRecord& record, std::string text);
-// Element constructor: a structure's constructor name, else the native type's one.
-std::string ElementConstructorName(const CollectionRecord& record);
-bool IsNativeElement(const CollectionRecord& record);
-// The display name (no '*', no "[Structure]" prefix) for messages.
-std::string CollectionDisplayName(const CollectionRecord& record);

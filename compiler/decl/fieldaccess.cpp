@@ -3,6 +3,7 @@
 // field gives the operand its type.
 #include "decl/fieldaccess.h"
 #include "base/errors.h"
+#include "decl/collections.h"
 #include "decl/modules.h"
 #include "decl/prototypes.h"
 #include "decl/structures.h"
@@ -91,7 +92,8 @@ void CompileFieldAccess(StructureRecord& start, ExpressionResult& operand) {
     operand.Text += "." + FieldScriptName(*f);
     CheckRepeatedSuffix(*f);
     if (ErrorPending()) return;
-    if (f->TypeCode == TypeArray || f->TypeCode == TypeList || f->TypeCode == TypeMap) return SetError(1);
+    if (f->TypeCode == TypeArray || f->TypeCode == TypeList || f->TypeCode == TypeMap)
+      return CompileCollectionField(*f, operand);
     if (f->FixedCount >= 0) {
       if (Tokens.TokenOperator != '[') return SetError(1);
       CompileFixedIndex(operand);

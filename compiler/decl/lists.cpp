@@ -8,78 +8,48 @@
 #include "emit/output.h"
 #include "front/tokenizer.h"
 
-namespace {
-
-// Pointer and interface elements keep their value in an integer structure.
-bool HoldsIntegers(const ListRecord& l) { return l.Flags & (CollectionPointer | CollectionInterfaceElements); }
-
-// The "()" after the name, then the script line unless the list is static or a field.
-void InitList(ListRecord& l, bool isNew) {
+// The "()" after the name, then the script line: a static list's goes to the
+// script's top, a field's is its structure's (unless reached through a path).
+void InitList(ListRecord& l, bool isNew, const DeclarationTarget& target) {
   SkipBlanks();
   if (*SourceCursor != ')') return SetError(76);
   ++SourceCursor;
   ReadOperator();
   if (!CheckDeclarationEnd()) return;
-  const std::string& name = l.ScriptName;
-  if (l.Flags & CollectionInStructure) return;
-  if (l.Flags & CollectionStatic) {
+  const std::string& name = target.Text;
+  if (!target.IsFieldPath && (l.Flags & CollectionInStructure)) return;
+  if (!target.IsFieldPath && (l.Flags & CollectionStatic)) {
     if (isNew) AddStaticStorageLines(name, "var " + name + ";\n" + NewListLine(l, name));
     return;
   }
   EmitLine(NewListLine(l, name));
 }
 
-// Protected and Define refuse a list already there; so does Global one visible outside procedures.
-bool CheckDeclarationScope(const std::string& name) {
-  DeclarationMode mode = CurrentDeclaration;
-  if (mode == DeclarationMode::Protected || mode == DeclarationMode::Define) {
-    ListRecord* found = FindList(name);
-    if (found && (mode == DeclarationMode::Define || (found->Flags & CollectionLocal)))
-      return SetCompileErrorFormatted(139, {CollectionDisplayName(*found)}), false;
-  }
-  return !ErrorPending();
-}
-
-}  // namespace
-
 std::string NewListLine(const ListRecord& l, const std::string& target) {
-  std::string field = HoldsIntegers(l) ? "_i" : IsNativeElement(l) ? TypeNameSuffix(l.TypeCode) : "object";
+  std::string field = HoldsReferences(l) ? "_i" : IsNativeElement(l) ? TypeNameSuffix(l.TypeCode) : "object";
   return target + "=mallow_NewList(" + ElementConstructorName(l) + ",\"" + field + "\"," +
          (IsNativeElement(l) ? "true" : "false") + ");";
 }
 
-std::string ListCurrentText(const ListRecord& l) {
-  if (HoldsIntegers(l)) return l.ScriptName + ".current._i";
-  if (l.Structure) return l.ScriptName + ".current";
-  return l.ScriptName + ".current." + TypeNameSuffix(l.TypeCode);
+// The current element's text by element type.
+std::string CurrentText(const ListRecord& l, const std::string& name) {
+  if (HoldsReferences(l)) return name + ".current._i";
+  if (l.Structure) return name + ".current";
+  return name + ".current." + TypeNameSuffix(l.TypeCode);
 }
 
 // NewList [*]name[.type]()
-void DeclareList(const std::string& name, int writtenType) {
-  if (!CheckCollectionName(CollectionKind::List, name) || !CheckDeclarationScope(name)) return;
-  ListRecord* existing = ExistingForDeclaration(CollectionKind::List, name);
-  if (ErrorPending()) return;
-  if (existing) {
-    if (writtenType && writtenType != existing->TypeCode)
-      return SetCompileErrorFormatted(258, {CollectionDisplayName(*existing)});
-    if (Tokens.TokenOperator != '(') return SetError(76);
-    return InitList(*existing, false);
-  }
-  if (CurrentDeclaration == DeclarationMode::Global && FindGlobalList(name))
-    return SetCompileErrorFormatted(139, {name[0] == '*' ? name.substr(1) : name});
-  if (Tokens.TokenOperator != '(') return SetError(76);
-  if (ListRecord* l = CreateCollection(CollectionKind::List, name, writtenType)) InitList(*l, true);
+void DeclareList(const std::string& name, const ElementType& element) {
+  DeclareListOrMap({CollectionKind::List, 139, 258, 76, InitList}, name, element);
 }
 
 // name(), the '(' read: the current element.
-ExpressionResult CompileListElement(ListRecord& l) {
+ExpressionResult CompileListElement(ListRecord& l, const std::string& name) {
   SkipBlanks();
   if (*SourceCursor != ')') return SetError(90), ExpressionResult();
   ++SourceCursor;
   ReadOperator();
-  // Structured elements continue here with field access or a method call.
-  if (Tokens.TokenOperator == '\\') return SetError(75), ExpressionResult();
-  ExpressionResult current = ElementOperand(l, ListCurrentText(l));
+  ExpressionResult current = ElementOperand(l, CurrentText(l, name), name);
   current.Use = CollectionUse::Current;
   return current;
 }

@@ -10,7 +10,6 @@
 #include "base/protocol.h"
 #include "decl/collections.h"
 #include "decl/constants.h"
-#include "decl/elements.h"
 #include "decl/modules.h"
 #include "decl/procedures.h"
 #include "decl/prototypes.h"
@@ -148,7 +147,6 @@ bool CompileProgram() {
   WriteStructureConstructors();
   WriteGlobalVariableDeclarations();
   WriteGlobalCollectionDeclarations();
-  WriteNativeStructureConstructors();
   std::string libraryTexts = DryRunDepth <= 0 ? LibraryScriptTexts() : "";
   ReserveOutputSpace(ProcedureTextsSize() + libraryTexts.size());
   WriteProcedureTexts();

@@ -39,7 +39,7 @@ enum BlockKind {
 struct Block {
   int Kind = 0;
   int Label = 0;          // number from LabelCounter
-  std::string Counter;    // For: the counter's script text
+  std::string Counter;    // For: the counter's script text; ForEach: the list's or map's
   int Select = -1;        // Select: index into SelectStack
   const CollectionRecord* Loop = nullptr;   // ForEach: the list or map looped over
 };
@@ -169,8 +169,9 @@ void CompileFor() {
 // ForEach <list or map>() ... Next [<list or map>()]
 void CompileForEach() {
   SourceCursor = AfterFirstWord;
-  const CollectionRecord* loop = CompileForEachHead();
-  if (!ErrorPending()) BlockStack.push_back({BlockForEach, ++LabelCounter, "", -1, loop});
+  std::string loopText;
+  const CollectionRecord* loop = CompileForEachHead(loopText);
+  if (!ErrorPending()) BlockStack.push_back({BlockForEach, ++LabelCounter, loopText, -1, loop});
 }
 
 void CompileNext() {
@@ -178,7 +179,7 @@ void CompileNext() {
   if (!b) return SetError(47);
   if (b->Kind == BlockForEach) {
     SourceCursor = AfterFirstWord;
-    if (int error = ForEachNextError(b->Loop)) return SetError(error);
+    if (int error = ForEachNextError(b->Loop, b->Counter)) return SetError(error);
     if (ErrorPending()) return;
     BlockStack.pop_back();
     return EmitLine("}");

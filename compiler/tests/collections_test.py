@@ -158,6 +158,48 @@ SCOPE_ROWS = [
      'm$t_Own=mallow_NewList(s_integer,"_i",true);\nt_Own=mallow_NewList(s_integer,"_i",true);'),
 ]
 
+POINT = "Structure Point\n x.l\n y.l\nEndStructure\n"
+SHAPE = POINT + "Structure Shape\n name$\n List pts.Point()\n Array sides.l(3)\n Map tags.s()\nEndStructure\n"
+STRUCTURE_ROWS = [
+    (POINT + "Dim Points.Point(n, m)", "mallow_Dim(a_Points,7,[v_n,v_m],s_point);"),
+    (POINT + "Dim pts.Point(3) : x = pts(1)\\y : pts(2) = pts(1) : p.Point = pts(2)",
+     "mallow_Dim(a_pts,7,[3],s_point);\nv_x=a_pts.array[1]._y;\na_pts.array[1].copy(a_pts.array[2]);\n"
+     "a_pts.array[2].copy(v_p);"),
+    (POINT + "NewList People.Point() : People()\\x = 1", 't_People=mallow_NewList(s_point,"object",false);\n'
+     "t_People.current._x=1;"),
+    (POINT + 'NewMap Users.Point() : Users("a")\\x = Users()\\y',
+     "m_Users=mallow_NewMap(s_point,false);\nmallow_GetMapElement(m_Users,_S1)._x=m_Users.current._y;"),
+    (POINT + "Dim *refs.Point(2) : NewList *all.Point() : x = *refs(1)\\x + *all()\\y",
+     'mallow_Dim(ap_refs,21,[2],null);\ntp_all=mallow_NewList(s_integer,"_i",false);\n'
+     "v_x=(ap_refs.array[1]._x+tp_all.current._i._y);"),
+    (SHAPE + "s.Shape\nDim s\\sides(n)\nReDim s\\sides(8)\nNewList s\\pts()\nNewMap s\\tags(4)\nAddElement(s\\pts())\n"
+     "s\\pts()\\x = s\\sides(1) + ListSize(s\\pts())\nForEach s\\pts() : s\\tags(\"k\") + \"!\" : Next s\\pts()",
+     'mallow_Dim(v_s._sides,5,[v_n],null);\nmallow_ReDim(v_s._sides,8);\nv_s._pts=mallow_NewList(s_point,"object",false);\n'
+     "v_s._tags=mallow_NewMap(s_string,true);\nmallow_AddElement(v_s._pts);\n"
+     "v_s._pts.current._x=(v_s._sides.array[1]+mallow_ListSize(v_s._pts));\n"
+     "mallow_ResetList(v_s._pts); while (mallow_NextElement(v_s._pts)) {\n"
+     "mallow_GetMapElement(v_s._tags,_S1)._s=mallow_GetMapElement(v_s._tags,_S1)._s+_S2;\n}"),
+    ("Interface IShape\n Area.d()\nEndInterface\nNewList objs.IShape() : d.d = objs()\\Area()",
+     't_objs=mallow_NewList(s_integer,"_i",false);\nv_d=t_objs.current._i._vt._Area(t_objs.current._i);'),
+    # errors
+    ("Dim a.Missing(3)", "Error: Line 1 - Structure not found: Missing."),
+    ("Prototype P()\nDim a.P(3)", "Error: Line 2 - A prototype can't be used with an array."),
+    ("Prototype P()\nNewMap m.P()", "Error: Line 2 - A prototype can't be used with a list or a map."),
+    (POINT + "Dim a.Point(3) : Dim a.l(4)", "Error: Line 5 - 'Dim' can't change the type of the array."),
+    (POINT + "NewList l.Point() : NewList l.l()", "Error: Line 5 - List already declared with a different type: l."),
+    (POINT + "Dim a.Point(3) : x = a.l(1)", "Error: Line 5 - Array type is different than earlier."),
+    (POINT + "Dim pts.Point(3) : x = pts(1)\\z", "Error: Line 5 - Structure field not found: z."),
+    (POINT + "Procedure P(List l.Point())\nEndProcedure\nNewList k.Shape2()", "Error: Line 7 - Structure not found: Shape2."),
+    (SHAPE + "Procedure P(List l.Point())\nEndProcedure\nNewList k.Shape()\nP(k())",
+     "Error: Line 14 - The list doesn't match with the procedure parameter."),
+    (SHAPE + "s.Shape\nDim s\\pts(3)", "Error: Line 12 - Syntax error."),
+    (SHAPE + "s.Shape\nNewList s\\name()", "Error: Line 12 - Syntax error."),
+    (SHAPE + "s.Shape\nForEach s\\pts() : Next",
+     "mallow_ResetList(v_s._pts); while (mallow_NextElement(v_s._pts)) {\n}"),
+    (SHAPE + "a.Shape : b.Shape\nForEach a\\pts() : Next b\\pts()",
+     "Error: Line 12 - The specified list doesn't match with 'ForEach'."),
+]
+
 # Source -> texts the script head must hold.
 HEAD_CASES = [
     ("Dim Points(3) : NewList Items() : NewMap Ages()",
@@ -187,6 +229,10 @@ def test_array_rows():
 
 def test_list_and_map_rows():
     expect_rows(LIST_MAP_ROWS)
+
+
+def test_structure_element_rows():
+    expect_rows(STRUCTURE_ROWS)
 
 
 def test_scope_and_parameter_rows():
@@ -233,6 +279,17 @@ RUN_CASES = [
      'Dim M::pub(5)\nM::pub(5) = 3\nM::Add("a")\nUseModule M\nAdd("b")\nForEach items() : s$ + items() : Next\n'
      "Procedure Grow(Array a(1))\n ReDim a(10)\n a(10) = 7\nEndProcedure\nDim z(1)\nGrow(z())\n"
      "! console.log(v_s, m$a_pub.array.length, m$a_pub.array[5], a_z.array[10])", "ab 6 3 7"),
+    (SHAPE + "Dim pts.Point(3)\npts(1)\\x = 5\npts(2) = pts(1)\np.Point = pts(2)\nNewList shapes.Shape()\n"
+     'AddElement(shapes())\nshapes()\\name$ = "tri"\nFor i = 1 To 3\n AddElement(shapes()\\pts())\n'
+     " shapes()\\pts()\\x = i : shapes()\\pts()\\y = i * 10\nNext\nshapes()\\sides(2) = 9\n"
+     'shapes()\\tags("a") = "b"\nForEach shapes()\\pts() : sum + shapes()\\pts()\\x + shapes()\\pts()\\y : Next\n'
+     "NewMap byName.Point()\nbyName(\"o\")\\y = 3\ncopy.Shape = shapes()\nClearList(shapes()\\pts())\n"
+     "Procedure.i Count(List l.Point())\n ProcedureReturn ListSize(l())\nEndProcedure\nn = Count(copy\\pts())\n"
+     "! console.log(v_p._x, v_sum, v_copy._sides.array[2], mallow_GetMapElement(m_byName, 'o')._y, v_n, "
+     "mallow_ListSize(t_shapes.current._pts), v_copy._name)", "5 66 9 3 3 0 tri"),
+    ("Interface IShape\n Area.d()\nEndInterface\nNewList objs.IShape()\nAddElement(objs()) : AddElement(objs())\n"
+     "! t_objs.items.forEach(function (e, n) { e._i = {side: n + 2, _vt: {_Area: function (o) { return o.side * o.side; }}}; });\n"
+     "ForEach objs() : total.d + objs()\\Area() : Next\n! console.log(v_total)", "13"),
 ]
 
 
