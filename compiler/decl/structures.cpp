@@ -472,6 +472,11 @@ void MarkStructureUsed(StructureRecord& structure) {
   if (structure.Flags & StructHasMaps) ProgramLibraryNeeds.Maps = true;
 }
 
+bool IsConstructorWritten(const std::string& name) {
+  StructureRecord* s = FindResident(name);
+  return s && (s->Flags & StructConstructorWritten);
+}
+
 // ---- statement layer ----
 
 bool StructureBlockOpen() { return Block.Record != nullptr; }

@@ -108,6 +108,8 @@ std::string StructureConstructorName(const StructureRecord& structure);
 std::string FieldScriptName(const FieldRecord& field);
 // A structure named by a type suffix becomes Used (it gets a constructor).
 void MarkStructureUsed(StructureRecord& structure);
+// True when the structure of the name got its constructor in this script head.
+bool IsConstructorWritten(const std::string& name);
 
 // Statement layer: a Structure or Interface block is open; its lines come here.
 bool StructureBlockOpen();

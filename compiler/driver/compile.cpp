@@ -10,6 +10,7 @@
 #include "base/protocol.h"
 #include "decl/collections.h"
 #include "decl/constants.h"
+#include "decl/elements.h"
 #include "decl/modules.h"
 #include "decl/procedures.h"
 #include "decl/prototypes.h"
@@ -147,6 +148,7 @@ bool CompileProgram() {
   WriteStructureConstructors();
   WriteGlobalVariableDeclarations();
   WriteGlobalCollectionDeclarations();
+  WriteNativeStructureConstructors();
   std::string libraryTexts = DryRunDepth <= 0 ? LibraryScriptTexts() : "";
   ReserveOutputSpace(ProcedureTextsSize() + libraryTexts.size());
   WriteProcedureTexts();

@@ -8,6 +8,7 @@
 #include "base/options.h"
 #include "decl/collections.h"
 #include "decl/constants.h"
+#include "decl/elements.h"
 #include "decl/enumerations.h"
 #include "decl/modules.h"
 #include "decl/procedures.h"
@@ -49,6 +50,7 @@ void ResetAllModules() {
   ResetVariables();
   ResetLabels();
   ResetCollections();
+  ResetNativeStructures();
   ResetConstants();
   ResetEnumerations();
   ResetProcedures();
