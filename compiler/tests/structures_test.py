@@ -44,6 +44,23 @@ CODE_ROWS = [
      "v_p._x=1;"),
 ]
 
+# The layout as SizeOf and OffsetOf read it: plain, Align -1, Align 4, Extends,
+# a fixed array, a union, a fixed string and a sub-structure.
+LAYOUT = ("Structure P\n  x.b\n  y.l\nEndStructure\nStructure PA Align -1\n  x.b\n  y.l\nEndStructure\n"
+          "Structure P4 Align 4\n  x.b\n  y.l\nEndStructure\n"
+          "Structure Q Extends P\n  z.w\n  a.w[4]\n  StructureUnion\n    u.b\n    v.q\n  EndStructureUnion\n"
+          "  s.s{3}\n  t.P\nEndStructure\n"
+          "Structure N Align -1\n  c.b\n  s.s{3}\n  p.PA\n  *n.N\n  d.d\nEndStructure\n")
+LAYOUT_ROWS = [
+    (LAYOUT + "a = SizeOf(P) * 100 + OffsetOf(P\\y)\nb = SizeOf(PA) * 100 + OffsetOf(PA\\y)\n"
+              "c = SizeOf(P4) * 100 + OffsetOf(P4\\y)", "v_a=501;\nv_b=804;\nv_c=804;"),
+    (LAYOUT + "d = SizeOf(Q) * 100 + OffsetOf(Q\\z)\ne = OffsetOf(Q\\u) * 100 + OffsetOf(Q\\v)\n"
+              "f = OffsetOf(Q\\s) * 100 + OffsetOf(Q\\t)", "v_d=3105;\nv_e=1515;\nv_f=2326;"),
+    (LAYOUT + "g = SizeOf(N) * 1000000 + OffsetOf(N\\s) * 10000 + OffsetOf(N\\p) * 100 + OffsetOf(N\\n)\n"
+              "h = OffsetOf(N\\d)", "v_g=32020816;\nv_h=24;"),
+    ("Interface I2\n  A()\n  B()\nEndInterface\nx = SizeOf(I2) + SizeOf(Long)", "v_x=20;"),
+]
+
 # Source -> lines that must stand together in the script head.
 HEADER_ROWS = [
     (PERSON + "p.Person", 'function s_person() {\nthis._Name="";\nthis._Age=0;\nthis.copy = function(dest) { var k;\n'
@@ -162,6 +179,7 @@ def expect_header_rows(rows, present=True):
 
 def test_code_rows():
     expect_code_rows(CODE_ROWS)
+    expect_code_rows(LAYOUT_ROWS)
 
 
 def test_header_rows():
