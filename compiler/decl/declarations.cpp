@@ -145,6 +145,7 @@ void MarkRuntimeItem() {
   if (!name.empty() && name.back() == '$') name.pop_back();
   VariableRecord* v = FindDeclaredVariable(name);
   if (!v) return SetCompileErrorFormatted(290, {name});
+  if (IsWholeStructure(*v)) return SetCompileErrorFormatted(291, {name});
   v->Flags |= VarRuntime;
 }
 

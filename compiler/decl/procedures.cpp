@@ -184,6 +184,7 @@ std::string ReadProcedureName() {
   if (*SourceCursor == '$') return SetError(1), "";
   if (LookupCompilerKeyword(name)) return SetCompileErrorFormatted(213, {name}), "";
   if (int clash = CollectionNameClash(name)) return SetError(clash), "";
+  if (IsPrototypeVariable(name)) return SetCompileErrorFormatted(225, {name}), "";
   SkipBlanks();
   if (*SourceCursor != '(') return SetError(82), "";
   ++SourceCursor;

@@ -3,6 +3,7 @@
 #include "decl/variables.h"
 #include "decl/modules.h"
 #include "decl/names.h"
+#include "decl/procedures.h"
 #include "decl/structures.h"
 #include "base/errors.h"
 #include "emit/output.h"
@@ -80,6 +81,8 @@ bool TakeNamedType(VariableRecord& record, int explicitType, bool pointer) {
   if (explicitType == TypeStructure) record.Structure = named.Structure;
   else if (explicitType == TypeInteger && named.Type == TypeInteger) record.Prototype = named.Prototype;
   if (pointer && explicitType != TypeNone && !record.Structure && !record.Prototype) return SetError(264), false;
+  std::string bare = pointer ? record.Name.substr(1) : record.Name;
+  if (record.Prototype && IsProcedureDeclared(bare)) return SetCompileErrorFormatted(224, {bare}), false;
   bool holdsReference = pointer || (record.Structure && record.Structure->IsInterface()) || record.Prototype;
   if (holdsReference) record.Type = TypeInteger;
   return true;

@@ -150,6 +150,7 @@ Operand ParseConcatenation(Operand left) {
       if (pending.IsPendingLiteral) pending.LiteralText += text;
       else pending.IsPendingLiteral = true, pending.LiteralText = text, pending.Kind = KindString;
     } else {
+      if (right.TypeFlags & FlagStructure) return SetError(272), left;
       flushLiteral(pending);
       chain += (chain.empty() ? "" : "+") + std::string(StrFunctionOf(right)) + right.Text + ")";
       pending = Operand();

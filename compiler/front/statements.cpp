@@ -142,6 +142,8 @@ void CompileFor() {
   SourceCursor = AfterFirstWord;
   const char* assignmentStart = SourceCursor;
   ReadToken();
+  bool isPlace = Tokens.TokenOperator == '\\' || Tokens.TokenOperator == '(';   // a field or an element
+  if (!Tokens.TokenText.empty() && isPlace) return SetError(187);
   if (Tokens.TokenText.empty() || !IsLetter(Tokens.TokenText[0]) ||
       (Tokens.TokenOperator != '=' && Tokens.TokenOperator != '.'))
     return SetError(22);
