@@ -14,6 +14,7 @@
 #include "decl/variables.h"
 #include "emit/literals.h"
 #include "emit/output.h"
+#include "expr/librarycalls.h"
 #include "front/datasections.h"
 #include "front/debugstatements.h"
 #include "front/keywords.h"
@@ -55,6 +56,8 @@ struct ProcedureRecord {
   std::string Header;         // the function's first lines once EndProcedure is read
   size_t BodyStart = 0;       // its body: this stretch of the ProcedureCodeBuffer
   size_t BodyLength = 0;
+  bool Waits = false;           // its body waits (for events): an async function, awaited by its callers
+  bool CalledUnawaited = false; // a call was written before the procedure was known to wait
 };
 
 namespace {
@@ -216,7 +219,7 @@ ProcedureRecord* Register(std::unique_ptr<ProcedureRecord> head, bool declareOnl
     if (existing->Dll != head->Dll) return SetError(345), nullptr;
     if (!SameParameters(*existing, *head)) return SetError(118), nullptr;
     if (!declareOnly) {
-      head->UseCount = existing->UseCount;
+      head->UseCount = existing->UseCount, head->CalledUnawaited = existing->CalledUnawaited;
       head->Key = existing->Key, head->Module = existing->Module, head->Public = existing->Public;
       if (!head->Module.empty()) --UndefinedInModule[head->Module];
       *existing = std::move(*head);
@@ -275,7 +278,7 @@ void CloseProcedureBody() {
   PopOutputBuffer();
   std::string names;
   for (const Parameter& p : Open->Parameters) names += (names.empty() ? "" : ",") + p.ScriptName;
-  Open->Header = "function " + ScriptNameOf(*Open) + "(" + names + ") {\n" + ProcedureLocalDeclarations() +
+  Open->Header = std::string(Open->Waits ? "async " : "") + "function " + ScriptNameOf(*Open) + "(" + names + ") {\n" + ProcedureLocalDeclarations() +
                  LocalCollectionDeclarations();
 }
 
@@ -385,13 +388,26 @@ ExpressionResult CallThroughHead(const ProcedureRecord& p, const std::string& ca
   return result;
 }
 
+// A procedure that waits is awaited, which makes the code calling it wait too.
 ExpressionResult ProcedureCallOperand(const std::string& name) {
   bool prefixed = PrefixPending();
   ProcedureRecord* p = Find(name);
   if (!p && !ErrorPending()) SetCompileErrorFormatted(prefixed ? 281 : 12, {name});
   if (!p) return ExpressionResult();
   ++p->UseCount;
-  return CallThroughHead(*p, ScriptNameOf(*p));
+  ExpressionResult result = CallThroughHead(*p, ScriptNameOf(*p));
+  if (ErrorPending() || DryRunDepth > 0) return result;
+  if (!p->Waits) return p->CalledUnawaited = true, result;
+  result.Text = "(await " + result.Text + ")";
+  NoteAwaitedCall();
+  return result;
+}
+
+void NoteOpenProcedureWaits() {
+  if (!Open || Open->Waits) return;
+  Open->Waits = true;
+  if (Open->CalledUnawaited)
+    SetErrorText("Procedure " + Open->Name + "() waits for events, so it must be defined before it is called.");
 }
 
 void CompilePrototypeHead(const char* arguments, bool stringReturn) {

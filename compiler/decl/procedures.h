@@ -44,6 +44,9 @@ bool IsProcedureName(const std::string& name);
 bool IsProcedureDeclared(const std::string& name);
 // The call of the named procedure; the tokenizer has just read `name(`.
 ExpressionResult ProcedureCallOperand(const std::string& name);
+// The open procedure's body waits: it becomes an async function. An error when
+// a call of it was written already, since that call could not wait for it.
+void NoteOpenProcedureWaits();
 // `@name()`, the tokenizer having read `name(`: the procedure's function itself,
 // which callback parameters take; nothing may stand between the parentheses.
 ExpressionResult ProcedureAddressOperand(const std::string& name);

@@ -8,6 +8,7 @@
 #include "base/options.h"
 #include "decl/collections.h"
 #include "decl/cursor.h"
+#include "decl/procedures.h"
 #include "decl/variables.h"
 #include "emit/output.h"
 #include "front/tokenizer.h"
@@ -17,7 +18,8 @@
 
 namespace {
 
-// Per compilation: the main code awaits a waiting command, so the launcher is async.
+// Per compilation: the main code awaits a waiting command or procedure, so the
+// launcher is async.
 bool MainCodeAwaits = false;
 // Above 0 while written arguments are only counted (or Chr's tried as a constant):
 // a call met then is counted, not compiled nor folded, because the pass that
@@ -139,20 +141,17 @@ bool CompileArguments(const LibraryCommand& command, const std::vector<SourceMar
   return true;
 }
 
-// A waiting command is awaited in the main code. A procedure stays an ordinary
-// function, so there the command's form that answers at once is called.
+// A waiting command's promise is awaited.
 std::string CallText(const LibraryCommand& command, const std::vector<std::string>& texts) {
   std::string name = command.Name;
   if ((command.Flags & CommandOverload) && !name.empty()) name.pop_back();
   std::string text = "mallow_" + name;
   if (Options.Debugger && (command.Flags & CommandHasDebugVariant)) text += "_DEBUG";
-  bool waits = command.Flags & CommandWaits, awaited = waits && !InsideProcedure();
-  if (waits && !awaited) text += "_NOWAIT";
   text += "(";
   for (size_t i = 0; i < texts.size(); ++i) text += (i ? "," : "") + texts[i];
   text += ")";
-  if (!awaited) return text;
-  if (DryRunDepth <= 0) MainCodeAwaits = true;
+  if (!(command.Flags & CommandWaits)) return text;
+  NoteAwaitedCall();
   return "(await " + text + ")";
 }
 
@@ -221,6 +220,12 @@ ExpressionResult CompileCall(LibraryCommand* command) {
 }
 
 }  // namespace
+
+void NoteAwaitedCall() {
+  if (DryRunDepth > 0) return;
+  if (InsideProcedure()) NoteOpenProcedureWaits();
+  else MainCodeAwaits = true;
+}
 
 bool MainCodeWaits() { return MainCodeAwaits; }
 void ResetLibraryCalls() { MainCodeAwaits = false, CountingDepth = 0; }

@@ -12,6 +12,8 @@ bool IsLibraryCommandName(const std::string& name);
 ExpressionResult LibraryCallOperand(const std::string& name);
 // The same call as a statement of its own, its result dropped.
 void CompileLibraryCallStatement(const std::string& name);
-// The main code awaits a waiting command: the launcher must be an async function.
+// An `await` was written: in a procedure it makes the procedure async, in the
+// main code the launcher.
+void NoteAwaitedCall();
 bool MainCodeWaits();
 void ResetLibraryCalls();

@@ -17,7 +17,7 @@ constexpr uint32_t CommandEnd = 0x400;
 constexpr uint32_t CommandOverload = 0x2000;
 constexpr uint32_t CommandDeprecated = 0x80000000u;
 // The command waits for something (the next event): its script function returns a
-// promise, which the main code awaits; "_NOWAIT" names the form that answers at once.
+// promise, which the call awaits.
 constexpr uint32_t CommandWaits = 0x1000000;
 // ExtraFlags bits set by the loader.
 constexpr uint32_t ExtraFoldsChr = 0x8;

@@ -156,8 +156,7 @@ def fixture_home(folder):
     os.makedirs(libraries)
     write(folder, "fixture/library.txt", FIXTURE)
     write(folder, "fixture/fixture.js", "function mallow_Pick() { return 1; }\n"
-          "function mallow_Hold(v) { return new Promise(function (r) { setTimeout(r, 5, v || 7); }); }\n"
-          "function mallow_Hold_NOWAIT(v) { return -1; }\n")
+          "function mallow_Hold(v) { return new Promise(function (r) { setTimeout(r, 5, v || 7); }); }\n")
     packed = subprocess.run([PACKER, os.path.join(folder, "fixture", "library.txt"),
                              os.path.join(libraries, "fixture.mwl")])
     expect_equal(packed.returncode, 0, "packer status")
@@ -203,24 +202,34 @@ def test_use_marks_debugger_variant_and_warning():
         expect_equal(out.count("Deprecated function 'OldOne()' used."), 2, f"one warning per use: {out}")
 
 
-def test_waiting_command_is_awaited_in_main_code():
-    """A waiting command makes the launcher async and is awaited there; a procedure
-    calls the form that answers at once; without a wait the script is as before."""
+def test_waiting_calls_are_awaited():
+    """A waiting command is awaited; a procedure that waits becomes async and is
+    awaited by its callers, up to the launcher; without a wait the script is as before."""
     with scratch() as d:
         env = fixture_home(d)
-        source = ("Procedure Poll()\n ProcedureReturn Hold()\nEndProcedure\n"
-                  "x = Hold() + Hold(5)\nRepeat : n + 1 : Until Hold(n) = 3\n! console.log(v_x, v_n, f_poll())\n")
+        source = ("Procedure Poll(v)\n ProcedureReturn Hold(v) + 1\nEndProcedure\n"
+                  "Procedure Twice(v)\n ProcedureReturn Poll(v) * 2\nEndProcedure\n"
+                  "x = Hold() + Hold(5)\nRepeat : n + 1 : Until Hold(n) = 3\ny = Twice(4)\n"
+                  "! console.log(v_x, v_n, v_y)\n")
         code, out, script = compile_with(d, env, source)
         expect_equal((code, out), (0, ""), "compile")
-        check("MallowLaunch = async function() {\n mallow_InitFunctions();\n" in script, script)
-        check("v_x=((await mallow_Hold())+(await mallow_Hold(5)));" in script, script)
-        check("return mallow_Hold_NOWAIT();" in script, script)
+        for text in ["MallowLaunch = async function() {\n mallow_InitFunctions();\n",
+                     "v_x=((await mallow_Hold())+(await mallow_Hold(5)));", "async function f_poll(v_v) {",
+                     "async function f_twice(v_v) {", "(await f_poll(v_v))", "v_y=(await f_twice(4));"]:
+            check(text in script, f"{text!r} in {script}")
         node = shutil.which("node")
         if node:
             ran = subprocess.run([node, "-e", script + "\nMallowLaunch();"], capture_output=True, text=True)
-            expect_equal(ran.stdout.strip(), "12 3 -1", f"output: {ran.stderr}")
-        code, out, script = compile_with(d, env, "Procedure Poll()\n ProcedureReturn Hold()\nEndProcedure\nx = 1\n")
-        check("MallowLaunch = function() {\n" in script and "await" not in script, script)
+            expect_equal(ran.stdout.strip(), "12 3 10", f"output: {ran.stderr}")
+        code, out, script = compile_with(d, env, "Procedure Poll()\n ProcedureReturn Pick(1)\nEndProcedure\nx = Poll()\n")
+        check("MallowLaunch = function() {\n" in script and "async" not in script and "await" not in script, script)
+        # A call written before the procedure is known to wait cannot wait for it.
+        for source in ("Declare P()\nP()\nProcedure P()\n x = Hold()\nEndProcedure\n",
+                       "Procedure P()\n P()\n x = Hold()\nEndProcedure\n"):
+            code, out, _ = compile_with(d, env, source)
+            expect_equal(code, 1, f"status of {source!r}")
+            check(out.startswith("Error: Line 4 - Procedure P() waits for events, so it must be defined before "
+                                 "it is called.") or out.startswith("Error: Line 3 - Procedure P() waits"), out)
 
 
 def test_program_runs_under_node():

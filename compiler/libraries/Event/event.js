@@ -131,7 +131,7 @@ mallow.gui = mallow.gui || {};
   var queue = [];             /* events not yet taken by WindowEvent() */
   var current = {event: 0, window: -1, gadget: -1, menu: -1, type: 0, timer: -1, data: 0};
   var bindings = [];          /* {event, window, object, type, callback} */
-  var waiters = [];           /* {resolve, timer} of the main code's waiting WaitWindowEvent() */
+  var waiters = [];           /* {resolve, timer} of the program's waiting WaitWindowEvent() calls */
 
   function matches(binding, ev) {
     if (binding.event !== ev.event) return false;
@@ -173,22 +173,6 @@ mallow.gui = mallow.gui || {};
 
   gui.current = function () { return current; };
 
-  /* Inside a procedure WaitWindowEvent() answers at once. Events only arrive
-     between turns of the page, so a loop that keeps asking within one turn would
-     hang it: past a bound of empty answers in one turn, the call fails instead. */
-  var emptyAnswers = 0;
-  var EMPTY_ANSWERS_LIMIT = 100000;
-  gui.takeAtOnce = function () {
-    var event = gui.take();
-    if (event) return event;
-    if (emptyAnswers++ === 0) setTimeout(function () { emptyAnswers = 0; }, 0);
-    if (emptyAnswers > EMPTY_ANSWERS_LIMIT) {
-      emptyAnswers = 0;
-      throw new Error('WaitWindowEvent() cannot wait inside a procedure: wait for events in the main code.');
-    }
-    return 0;
-  };
-
   /* The next event, at once when one is queued; 0 once `timeout` ms have passed. */
   gui.waitAsync = function (timeout) {
     if (queue.length) return Promise.resolve(gui.take());
@@ -229,10 +213,8 @@ mallow.gui = mallow.gui || {};
 /* ---- Commands ---- */
 
 function mallow_WindowEvent() { return mallow.gui.take(); }
-/* A page cannot block: the main code awaits this promise of the next event. Inside
-   a procedure, an ordinary function, the call answers at once (0 when none waits). */
+/* A page cannot block: the compiled program awaits this promise of the next event. */
 function mallow_WaitWindowEvent(timeout) { return mallow.gui.waitAsync(timeout); }
-function mallow_WaitWindowEvent_NOWAIT(timeout) { return mallow.gui.takeAtOnce(); }
 function mallow_EventWindow() { return mallow.gui.current().window; }
 function mallow_EventGadget() { return mallow.gui.current().gadget; }
 function mallow_EventMenu() { return mallow.gui.current().menu; }

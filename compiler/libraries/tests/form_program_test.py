@@ -12,6 +12,7 @@ import sys
 import tempfile
 import unittest
 
+import gui_tables
 from page_tools import COMPILER, KIND_CLASSES, RUNTIME, DrivenPageTest, browser_ready, drive, evaluate, png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -75,12 +76,6 @@ PAGE_ROUND_TRIPS = [
     ("[mallow_GetWindowTitle(0), mallow_GetGadgetState(%d)]" % G["Splitter_0"], ["Every gadget", 100]),
     # Beside the program's own wait: with nothing queued, the time-out answers 0.
     ("mallow_WaitWindowEvent(20)", 0),
-    # A procedure's WaitWindowEvent() answers at once; asking on and on in one turn fails
-    # instead of hanging the page, and the next turn starts afresh.
-    ("var answers = []; try { for (var i = 0; i < 200000; i++) answers.push(mallow_WaitWindowEvent_NOWAIT()); "
-     "'no error'; } catch (e) { [answers.length, answers.indexOf(1), e.message]; }",
-     [100000, -1, "WaitWindowEvent() cannot wait inside a procedure: wait for events in the main code."]),
-    ("new Promise(function (done) { setTimeout(function () { done(mallow_WaitWindowEvent_NOWAIT()); }, 0); })", 0),
 ]
 
 
@@ -145,7 +140,9 @@ class ShowcaseFormTest(DrivenPageTest):
 
     def test_events_reach_the_event_procedures_in_order(self):
         after_ready = self.report["debug"][len(PROGRAM_ROUND_TRIPS) + 1:]
-        expected = [line for _, lines in EVENT_STEPS for line in lines] + ["closed"]
+        # The loop's procedure returns the close event it ended on.
+        close_event = dict(gui_tables.constant_rows())["#TQ_Event_CloseWindow"]
+        expected = [line for _, lines in EVENT_STEPS for line in lines] + ["closed %d" % close_event]
         self.assertEqual(after_ready, expected)
 
     def test_screenshot_looks_like_a_desktop_form(self):

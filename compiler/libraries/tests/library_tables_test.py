@@ -54,9 +54,6 @@ class LibraryTablesTest(unittest.TestCase):
             with self.subTest(library=library):
                 listed, defined = listed_commands(library), defined_functions(library)
                 self.assertEqual(sorted(set(listed)), sorted(listed), "a command listed twice")
-                # A waiting command also has the form that answers at once.
-                listed += [name + "_NOWAIT" for name, words, _ in command_lines(library)
-                           if "waits" in words and "overload" not in words]
                 self.assertEqual(sorted(listed), sorted(defined))
 
     def test_syntax_and_help_texts_are_written(self):
