@@ -7,6 +7,7 @@
 #include "decl/modules.h"
 #include "decl/names.h"
 #include "decl/procedures.h"
+#include "decl/structures.h"
 #include "decl/variables.h"
 #include "emit/literals.h"
 #include "emit/output.h"
@@ -297,6 +298,12 @@ void CompileRestore(const char* arguments) {
   if (!label.empty()) EmitLine("mw_datapointer=", label, ";");
 }
 
+// A variable, element or field that can take a string: not a computed string.
+bool IsStringTarget(const ExpressionResult& target) {
+  return target.IsString() && (target.Type == TypeString || target.Type == TypeFixedString) &&
+         !target.IsPendingLiteral && !(target.TypeFlags & (FlagStringOp | FlagLiteral));
+}
+
 void CompileRead(const char* arguments, bool stringType) {
   SourceCursor = arguments;
   int type = ReadStatementType(stringType);
@@ -304,14 +311,17 @@ void CompileRead(const char* arguments, bool stringType) {
   if (type == TypeNone) type = DefaultType;
   ExpressionResult target;
   if (!CompileExpression(ExprWholeStatement, ClassInteger, target)) return;
-  bool stringTarget = target.IsString() && target.Type == TypeString && !target.IsPendingLiteral &&
-                      !(target.TypeFlags & (FlagStringOp | FlagLiteral));
-  if (target.IsString() && !stringTarget) return SetError(1);
+  bool stringTarget = IsStringTarget(target);
+  if (target.TypeFlags & FlagStructure) return SetError(1);
   if (target.Kind != KindVariable && !stringTarget) return SetError(1);
   if (stringTarget != (type == TypeString)) return SetError(stringTarget ? 239 : 9);
   ReadUsed = true;
-  bool cast = IsFloatType(type) && !IsFloatType(target.Type) && !stringTarget;
-  EmitLine(target.Text, cast ? "=mallow_CastQuad(mw_data[mw_datapointer++]);" : "=mw_data[mw_datapointer++];");
+  std::string item = "mw_data[mw_datapointer++]";
+  if (target.Type == TypeFixedString)
+    item = "mallow_AssignFixedString(" + item + "," + std::to_string(target.FixedLength) + ")";
+  else if (IsFloatType(type) && !IsFloatType(target.Type) && !stringTarget)
+    item = "mallow_CastQuad(" + item + ")";
+  EmitLine(target.Text, "=", item, ";");
 }
 
 void CheckLabelReferences() {

@@ -78,6 +78,9 @@ CODE_ROWS = [
     ("Read.d f.f", "v_f=mw_data[mw_datapointer++];"),
     ("Read a", "v_a=mw_data[mw_datapointer++];"),                    # the default type
     ("Define *p : Read.i *p", "p_p=mw_data[mw_datapointer++];"),
+    ("Dim a.l(3) : Read.l a(2)", "mallow_Dim(a_a,5,[3],null);\na_a.array[2]=mw_data[mw_datapointer++];"),
+    ("Structure P : x.l : s$ : EndStructure\np.P\\x = 0 : Read.l p\\x : Read.s p\\s$",
+     "v_p._x=0;\nv_p._x=mw_data[mw_datapointer++];\nv_p._s=mw_data[mw_datapointer++];"),
 ]
 
 ERROR_ROWS = [
@@ -114,6 +117,7 @@ ERROR_ROWS = [
     ("Read.l a + 1", "Error: Line 1 - Syntax error."),
     ("Read.s a$ + b$", "Error: Line 1 - Syntax error."),
     ("Read.l 5", "Error: Line 1 - Syntax error."),
+    ("Structure P : x.l : EndStructure\nRead.l p.P", "Error: Line 2 - Syntax error."),
     ("Restore", "Error: Line 1 - Syntax error."),
     ("Restore A B", "Error: Line 1 - Garbage at the end of the line."),
     ("DeclareModule M : EndDeclareModule\nModule M\n" + section("Hidden:\nData.l 1") + "EndModule\nRestore M::Hidden",
@@ -165,6 +169,8 @@ RUN_ROWS = [
     ("Define.f f\n" + section("F:\nData.f 1.5\nData.d 2.7") + "Read.f f : Read.d i\n! console.log(v_f, v_i)",
      "1.5 3"),
     (section("C:\nData.s 65") + "Read.s c$\n! console.log(v_c + v_c.length)", "A1"),
+    ("Structure P : fs.s{3} : EndStructure\np.P\\fs = \"\"\n" + section('Data.s "wxyz"') + "Read.s p\\fs\n"
+     "! console.log(v_p._fs)", "wxy"),
     (section("A:\nData.l 5\nB:\nData.i ?B, ?A") + "Restore B\nRead.i x : Read.i y\n! console.log(v_x, v_y)", "1 0"),
 ]
 
