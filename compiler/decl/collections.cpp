@@ -453,6 +453,8 @@ ExpressionResult ElementOperand(const CollectionRecord& r, std::string text, con
     o = OperandOfType(r.TypeCode, std::move(text));
   }
   if (Tokens.TokenOperator != '\\') {
+    if (InAddressOperand() && r.Kind != CollectionKind::Array && !(o.TypeFlags & FlagStructure))
+      o.Kind = KindValue, o.TypeFlags = FlagAddress;   // the element object itself
     o.Collection = &r;
     o.CollectionText = collectionText;
     return o;

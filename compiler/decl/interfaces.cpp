@@ -2,6 +2,7 @@
 // method table ("obj._vt._Method(obj, ...)"), and the texts the standby
 // answers show for methods. The block itself is handled with structures.
 #include "decl/arguments.h"
+#include "decl/collections.h"
 #include "decl/cursor.h"
 #include "decl/fieldaccess.h"
 #include "decl/structures.h"
@@ -98,7 +99,13 @@ bool ReadMethodArguments(const MethodEntry& m, std::string& list) {
   auto argument = [&m](size_t index, std::string& text) {
     int type = m.Parameters[index].TypeCode;
     ExpressionResult value;
-    if (!CompileExpression(0, ClassOfType(type), value)) return false;
+    bool isContainer = type == TypeArray || type == TypeList || type == TypeMap;
+    if (!CompileExpression(isContainer ? unsigned(ExprAcceptsWhole) : 0u, ClassOfType(type), value)) return false;
+    if (isContainer) {
+      CollectionKind kind = type == TypeArray ? CollectionKind::Array
+                            : type == TypeList ? CollectionKind::List : CollectionKind::Map;
+      return CollectionArgumentText(kind, nullptr, value, text);
+    }
     if (IsStringParameter(type) != value.IsString()) return SetError(value.IsString() ? 36 : 14), false;
     text = value.Text;
     if (value.IsFloat() && !IsFloatType(type))

@@ -31,10 +31,10 @@ std::string NewListLine(const ListRecord& l, const std::string& target) {
          (IsNativeElement(l) ? "true" : "false") + ");";
 }
 
-// The current element's text by element type.
+// The current element's text by element type; a native one's address is its element.
 std::string CurrentText(const ListRecord& l, const std::string& name) {
   if (HoldsReferences(l)) return name + ".current._i";
-  if (l.Structure) return name + ".current";
+  if (l.Structure || InAddressOperand()) return name + ".current";
   return name + ".current." + TypeNameSuffix(l.TypeCode);
 }
 

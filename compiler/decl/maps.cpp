@@ -11,8 +11,10 @@
 
 namespace {
 
-// What follows an element's text: its value field, none for structures.
+// What follows an element's text: its value field, none for structures and
+// inside '@' (the element itself).
 std::string ValueField(const MapRecord& m) {
+  if (InAddressOperand()) return "";
   if (HoldsReferences(m)) return "._i";
   if (m.Structure) return "";
   return std::string(".") + TypeNameSuffix(m.TypeCode);

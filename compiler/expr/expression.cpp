@@ -253,7 +253,7 @@ Operand AddressOperand() {
   ReadToken();
   if (Tokens.TokenText.empty() && Tokens.TokenOperator == '#') return ParseOperandFromToken();
   const std::string name = Tokens.TokenText;
-  if (!name.empty() && Tokens.TokenOperator == '(') {
+  if (!name.empty() && Tokens.TokenOperator == '(' && !IsCollectionName(name)) {
     if (!IsProcedureName(name)) return SetCompileErrorFormatted(232, {name}), Operand();
     Operand o = ProcedureAddressOperand(name);
     o.TypeFlags |= FlagAddress;

@@ -179,6 +179,15 @@ STRUCTURE_ROWS = [
      "v_s._pts.current._x=(v_s._sides.array[1]+mallow_ListSize(v_s._pts));\n"
      "mallow_ResetList(v_s._pts); while (mallow_NextElement(v_s._pts)) {\n"
      "mallow_GetMapElement(v_s._tags,_S1)._s=mallow_GetMapElement(v_s._tags,_S1)._s+_S2;\n}"),
+    ("Interface IBag\n Count.l(List l(), Array a(1))\nEndInterface\nb.IBag : NewList items() : Dim v(2)\nn = b\\Count(items(), v())",
+     't_items=mallow_NewList(s_integer,"_i",true);\nmallow_Dim(a_v,21,[2],null);\nv_n=v_b._vt._Count(v_b,t_items,a_v);'),
+    ("Interface IBag\n Count.l(List l())\nEndInterface\nb.IBag : Dim v(2)\nn = b\\Count(v())",
+     "Error: Line 5 - Bad parameter type: a list is expected."),
+    ('NewList L() : NewMap M.s() : x = @L() + 0 : y = @M("k")',
+     't_L=mallow_NewList(s_integer,"_i",true);\nm_M=mallow_NewMap(s_string,true);\nv_x=t_L.current;\n'
+     "v_y=mallow_GetMapElement(m_M,_S1);"),
+    (POINT + "Dim pts.Point(2) : x = @pts(1)", "mallow_Dim(a_pts,7,[2],s_point);\nv_x=a_pts.array[1];"),
+    ("Dim a(3) : x = @a(1)", "Error: Line 1 - Syntax error."),
     ("Interface IShape\n Area.d()\nEndInterface\nNewList objs.IShape() : d.d = objs()\\Area()",
      't_objs=mallow_NewList(s_integer,"_i",false);\nv_d=t_objs.current._i._vt._Area(t_objs.current._i);'),
     # errors
