@@ -132,6 +132,7 @@ bool ReadParameter(ProcedureRecord& record) {
   p.Name = (pointer ? "*" : "") + ReadIdentifier();
   int type = ReadSuffix();
   if (type < 0) return false;
+  if (type == TypeString && *SourceCursor == '{') return SetError(72), false;
   TypeDescriptor named = CurrentTypeDescriptor;
   bool holdsReference = named.Prototype || (named.Structure && (pointer || named.Structure->IsInterface()));
   if (pointer && type != TypeNone && !holdsReference) return SetError(264), false;

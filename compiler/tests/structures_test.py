@@ -127,6 +127,7 @@ ERROR_ROWS = [
     ("Structure N\n  *p.Nope\nEndStructure\nn.N\nx = n\\p\\v", "Error: Line 5 - Use of an undefined structure: Nope."),
     (PERSON + "Procedure F(p.Person)\nEndProcedure", "Error: Line 5 - Syntax error."),
     (PERSON + "Procedure.Person F()\nEndProcedure", "Error: Line 5 - A structure can't be used with ProcedureReturn."),
+    ("Procedure F(s.s{4})\nEndProcedure", "Error: Line 1 - Fixed strings can't be used as procedure arguments."),
     ("Interface I\n  A()\n  a()\nEndInterface", "Error: Line 3 - Duplicated interface function name: a."),
     (POINT + "Interface I\n  Get.Pt()\nEndInterface", "Error: Line 6 - A structure can't be used with ProcedureReturn."),
     ("Interface I\n  Get(\nEndInterface", "Error: Line 2 - Invalid name: "),
@@ -168,6 +169,13 @@ RUN_ROWS = [
     # A procedure changes a structure through its pointer parameter.
     (PERSON + "Procedure Birthday(*who.Person)\n  *who\\Age + 1\nEndProcedure\np.Person\np\\Age = 41\n"
               "Birthday(@p)\n! console.log(v_p._Age)", "42"),
+    # An interface held by a field and passed to a procedure; a module's structure with With.
+    ("Interface IShape\n  Area.d()\n  Scale(f.d)\nEndInterface\nStructure Holder\n  name$\n  shape.IShape\nEndStructure\n"
+     "Procedure.d Total(s.IShape, times)\n  s\\Scale(times)\n  ProcedureReturn s\\Area()\nEndProcedure\nh.Holder\n"
+     "! v_h._shape = {_vt: {_Area: function(o) { return o.w * 2; }, _Scale: function(o, f) { o.w *= f; }}, w: 1.5};\n"
+     "d.d = h\\shape\\Area() + Total(h\\shape, 2)\n"
+     "DeclareModule Geo\n  Structure Pt\n    x.d\n  EndStructure\nEndDeclareModule\nModule Geo\nEndModule\n"
+     "p.Geo::Pt\nWith p\n  \\x = d\nEndWith\n! console.log(v_d, v_p._x)", "9 9"),
     ("l.Long\nl\\l = 5\nStructure Txt\n  t.s{3}\nEndStructure\ns.Txt\ns\\t = \"abcdef\"\n! console.log(v_l._l, v_s._t)",
      "5 abc"),
 ]
@@ -254,8 +262,9 @@ def test_resident_structures_written_with_r():
         expect_equal(s.read_until("OUTPUT\tCOMPLETE"),
                      ["x.l", "y.l", "StructureUnion", "    a.b", "    c.q", "EndStructureUnion", "*next.Box", "n.s{4}[2]",
                       "k.Pt", "OUTPUT\tCOMPLETE"], "fields with their union")
-        s.send("INTERFACE", "IPt")
-        expect_equal(s.read_until("OUTPUT\tCOMPLETE"), ["Get(a, b)", "Put(a.w, b, c.i)", "OUTPUT\tCOMPLETE"], "methods")
+        for command in ("INTERFACE", "STRUCTURE"):   # STRUCTURE of an interface shows its methods
+            s.send(command, "IPt")
+            expect_equal(s.read_until("OUTPUT\tCOMPLETE"), ["Get(a, b)", "Put(a.w, b, c.i)", "OUTPUT\tCOMPLETE"], command)
         s.send("STRUCTURELIST")
         names = s.read_until("OUTPUT\tCOMPLETE")
         check("Box" in names and "Pt" in names and "Hidden" not in names and "IPt" not in names, names)
