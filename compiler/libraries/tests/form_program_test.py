@@ -21,6 +21,7 @@ NODE_MODULES = sys.argv[1] if len(sys.argv) > 1 else ""
 FORM_TOOL = sys.argv[2] if len(sys.argv) > 2 else ""
 SHOWCASE = os.path.join(HERE, "showcase.mwf")
 EVERY_KIND = os.path.join(SOURCE, "ide", "formcode", "testdata", "every-kind.mwf")
+KINDS = os.path.join(SOURCE, "ide", "formcode", "testdata", "kinds.txt")   # one form per kind, every flag set
 DEBUG_READY = "(window.mallowDebugLines || []).indexOf('ready') >= 0"
 
 
@@ -176,6 +177,22 @@ class DesignerTestProgramTest(unittest.TestCase):
             self.assertEqual(report["errors"], [])
             for kind, count in zip(KIND_CLASSES, report["answers"]):
                 self.assertGreaterEqual(count, 1, "no element for the %s kind" % kind)
+
+
+class KindFormsTest(unittest.TestCase):
+    def test_the_form_of_each_kind_compiles(self):
+        # The designer's code for a gadget of each kind with all its flags; the
+        # program supplies the Scintilla callback, as for the form of every kind.
+        with open(KINDS, encoding="utf-8-sig") as f:
+            parts = re.split(r"^=== (\w+) ===\n", f.read(), flags=re.M)[1:]
+        self.assertEqual(len(parts), 2 * 33)
+        with tempfile.TemporaryDirectory(prefix="guiform-") as folder:
+            for kind, code in zip(parts[0::2], parts[1::2]):
+                with self.subTest(kind=kind):
+                    with open(os.path.join(folder, "kind.mw"), "w") as f:
+                        f.write("Procedure Callback_Scintilla_0(Gadget, *scinotify.SCNotification)\nEndProcedure\n"
+                                + code + "\nOpenKinds()\n")
+                    compile_program(folder, "kind.mw", ())
 
 
 if __name__ == "__main__":
