@@ -69,8 +69,8 @@ int LevelOf(int op) {
 
 Operand ParseFull(int minLevel);
 Operand ParseUnary();
-Operand ParseLogical(Operand left);
-Operand ParseLevel(int level, Operand left);
+void ParseLogical(Operand& left);
+void ParseLevel(int level, Operand& left);
 
 void MakeConstant(Operand& o, int64_t i, double f, bool isFloat) {
   o.Kind = KindConstant;
@@ -121,16 +121,17 @@ const char* StrFunctionOf(const Operand& o) {
 }
 
 // Concatenation after a string operand: literal parts and numeric constants
-// join at compile time; everything else becomes a chain of '+'.
-Operand ParseConcatenation(Operand left) {
+// join at compile time; everything else becomes a chain of '+'. The result
+// replaces `left`.
+void ParseConcatenation(Operand& left) {
   std::string chain;   // JavaScript of the computed part so far
   auto flushLiteral = [&](Operand& part) {
     if (!part.IsPendingLiteral) return;
     PoolLiteral(part);
     chain += (chain.empty() ? "" : "+") + part.Text;
   };
-  Operand pending = left;
-  if (!pending.IsPendingLiteral) chain = pending.Text, pending = Operand();
+  Operand pending = std::move(left);
+  if (!pending.IsPendingLiteral) chain = std::move(pending.Text), pending = Operand();
   bool wasConcatenating = Context.InConcatenation;
   Context.InConcatenation = true;
   while (LevelOf('+') == 3 && !ErrorPending()) {
@@ -138,36 +139,35 @@ Operand ParseConcatenation(Operand left) {
     if (right.IsPendingLiteral && right.LiteralText == NullStringMarker) right.LiteralText.clear();
     if (right.IsString()) {
       if (right.IsPendingLiteral && pending.IsPendingLiteral) {
-        if (pending.LiteralText.size() + right.LiteralText.size() > LiteralLimit) return SetError(252), left;
+        if (pending.LiteralText.size() + right.LiteralText.size() > LiteralLimit) return SetError(252);
         pending.LiteralText += right.LiteralText;
         continue;
       }
       flushLiteral(pending);
-      if (right.IsPendingLiteral) pending = right;
+      if (right.IsPendingLiteral) pending = std::move(right);
       else chain += (chain.empty() ? "" : "+") + right.Text, pending = Operand();
     } else if (right.Kind == KindConstant && !(right.TypeFlags & FlagCompileTime)) {
       std::string text = NumberAsLiteralText(right);
       if (pending.IsPendingLiteral) pending.LiteralText += text;
       else pending.IsPendingLiteral = true, pending.LiteralText = text, pending.Kind = KindString;
     } else {
-      if (right.TypeFlags & FlagStructure) return SetError(272), left;
+      if (right.TypeFlags & FlagStructure) return SetError(272);
       flushLiteral(pending);
       chain += (chain.empty() ? "" : "+") + std::string(StrFunctionOf(right)) + right.Text + ")";
       pending = Operand();
     }
   }
   Context.InConcatenation = wasConcatenating;
-  Operand result;
-  result.Kind = KindString;
+  left = Operand();
+  left.Kind = KindString;
   if (chain.empty()) {
-    result.IsPendingLiteral = true;
-    result.LiteralText = pending.LiteralText;
-    return result;
+    left.IsPendingLiteral = true;
+    left.LiteralText = std::move(pending.LiteralText);
+    return;
   }
   flushLiteral(pending);
-  result.Text = chain;
-  result.TypeFlags = FlagStringOp;
-  return result;
+  left.Text = std::move(chain);
+  left.TypeFlags = FlagStringOp;
 }
 
 // ---- operands ----
@@ -199,9 +199,8 @@ Operand VariableOperand(const std::string& word, int type) {
   VariableRecord* v = !word.empty() && word.back() == '$'
                           ? UseVariable(word.substr(0, word.size() - 1), type)
                           : UseVariable(word, type);
-  if (!v) return Operand();
-  Operand o = OperandOfType(v->Type, v->ScriptName);
-  if (v->Structure || Tokens.TokenOperator == '\\') StructuredVariableOperand(*v, o);
+  Operand o = v ? OperandOfType(v->Type, v->ScriptName) : Operand();   // one return: built in place
+  if (v && (v->Structure || Tokens.TokenOperator == '\\')) StructuredVariableOperand(*v, o);
   return o;
 }
 
@@ -271,21 +270,28 @@ Operand AddressOperand() {
   return o;
 }
 
-// One operand with its prefixes; the token holding it is already read.
-Operand ParseOperandFromToken() {
-  NestingGuard nesting;
-  if (OperandNesting > MaxOperandNesting) return SetError(111), Operand();
+// The literal just read (string, character or decimal number), built where it
+// is returned.
+Operand LiteralOperand() {
   Operand o;
   if (Tokens.StringLiteralLength >= 0) {
     o.Kind = KindString;
     o.IsPendingLiteral = true;
     o.LiteralText = Tokens.LiteralBuffer;
-    return o;
-  }
-  if (Tokens.IsCharacterLiteral) {
+  } else if (Tokens.IsCharacterLiteral) {
     MakeConstant(o, Tokens.CharacterValue, 0, false);
-    return o;
+  } else {
+    ParseNumericLiteral(10, o);
   }
+  return o;
+}
+
+// One operand with its prefixes; the token holding it is already read.
+Operand ParseOperandFromToken() {
+  NestingGuard nesting;
+  if (OperandNesting > MaxOperandNesting) return SetError(111), Operand();
+  if (Tokens.StringLiteralLength >= 0 || Tokens.IsCharacterLiteral) return LiteralOperand();
+  Operand o;
   const std::string& word = Tokens.TokenText;
   if (word.empty()) {
     int op = Tokens.TokenOperator;
@@ -320,10 +326,7 @@ Operand ParseOperandFromToken() {
     ReadToken();
     return ParseOperandFromToken();
   }
-  if (IsDigit(word[0])) {
-    ParseNumericLiteral(10, o);
-    return o;
-  }
+  if (IsDigit(word[0])) return LiteralOperand();
   if (Tokens.TokenOperator == '(' && IsLibraryCommandName(word)) return LibraryCallOperand(word);
   if (Tokens.TokenOperator == '(' && !IsProcedureName(word) && IsPrototypeVariable(word))
     return PrototypeVariableCall(word);
@@ -416,7 +419,7 @@ Operand ParseRightOperand(int level) {
   if (RefuseWhole(right)) return right;
   while (!ErrorPending() && Tokens.OperatorPrecedence > level && Tokens.OperatorPrecedence < 9 &&
          Tokens.OperatorPrecedence >= 2) {
-    right = ParseLevel(Tokens.OperatorPrecedence, std::move(right));
+    ParseLevel(Tokens.OperatorPrecedence, right);
   }
   return right;
 }
@@ -461,7 +464,8 @@ void StringComparison(Operand& l, int op, Operand& r) {
 
 // State of one running operator level.
 struct LevelState {
-  Operand Left;           // the computed left side (valid once HasComputed)
+  explicit LevelState(Operand& left) : Left(left) {}
+  Operand& Left;          // the computed left side (valid once HasComputed), the level's result
   Operand Pending;        // the constant left side, later the offset collected by + and -
   bool HasComputed = false;
   bool Promoted = false;  // an operand of this level made the arithmetic floating
@@ -496,19 +500,17 @@ void ApplyOperator(LevelState& level, int op, Operand& right) {
 }
 
 // The level's result: the folded constant, or the computed text with its offset.
-Operand FinishLevel(LevelState& level, int levelNumber, int startClass) {
+void FinishLevel(LevelState& level, int levelNumber, int startClass) {
   bool isFloat = IsFloatClass() || level.Promoted;
-  if (!level.HasComputed) {
-    Operand result;
-    MakeConstant(result, level.Pending.IntValue, level.Pending.FloatValue, isFloat || level.Pending.IsFloat());
-    return result;
-  }
   Operand& left = level.Left;
+  if (!level.HasComputed) {
+    MakeConstant(left, level.Pending.IntValue, level.Pending.FloatValue, isFloat || level.Pending.IsFloat());
+    return;
+  }
   if (levelNumber == 3 && (level.Pending.IntValue != 0 || level.Pending.FloatValue != 0))
     left.Text = Form({"(", left.Text, "+", ConstantText(level.Pending, isFloat), ")"});
   MakeValue(left, std::move(left.Text), isFloat);
   if (startClass == ClassWide && !isFloat) left.TypeFlags |= FlagWide;
-  return std::move(left);
 }
 
 // The right side is compiled once for its type alone, so that a floating right
@@ -529,7 +531,7 @@ void PromoteForRightSide() {
 
 // Comparisons: one per level (they do not chain); strings compare as strings.
 // Comparisons are not allowed inside the right side.
-Operand ParseComparisonLevel(Operand left) {
+void ParseComparisonLevel(Operand& left) {
   int op = Tokens.TokenOperator;
   PromoteFor(left);
   bool comparisonsAllowed = Context.ComparisonsAllowed;
@@ -537,47 +539,47 @@ Operand ParseComparisonLevel(Operand left) {
   if (!left.IsString() && left.Kind != KindConstant && !IsFloatClass()) PromoteForRightSide();
   Operand right = ErrorPending() ? Operand() : ParseRightOperand(2);
   Context.ComparisonsAllowed = comparisonsAllowed;
-  if (ErrorPending()) return left;
-  if (right.Kind == KindNone) return SetError(1), left;
+  if (ErrorPending()) return;
+  if (right.Kind == KindNone) return SetError(1);
   if (left.IsString()) StringComparison(left, op, right);
   else if (right.IsString()) SetError(8);
   else ComparisonResult(left, op, right);
   if (Tokens.OperatorPrecedence == 2) SetError(1);
-  return left;
 }
 
-// All operators of one level applied to `left`, the right sides parsed tighter.
-Operand ParseLevel(int levelNumber, Operand left) {
-  if (RefuseWhole(left)) return left;
+// All operators of one level applied to `left`, the right sides parsed tighter;
+// the result replaces `left`, which is not copied on the way.
+void ParseLevel(int levelNumber, Operand& left) {
+  if (RefuseWhole(left)) return;
   if (left.IsString()) {
-    if (levelNumber == 3 && Tokens.TokenOperator == '+') return ParseConcatenation(std::move(left));
-    if (levelNumber != 2) return SetError(1), left;
+    if (levelNumber == 3 && Tokens.TokenOperator == '+') return ParseConcatenation(left);
+    if (levelNumber != 2) return SetError(1);
   }
   if (levelNumber == 2) {
-    if (!Context.ComparisonsAllowed) return SetError(261), left;
-    return ParseComparisonLevel(std::move(left));
+    if (!Context.ComparisonsAllowed) return SetError(261);
+    return ParseComparisonLevel(left);
   }
-  if (++Context.PendingOperands > MaxPendingOperands) return SetError(111), left;
+  if (++Context.PendingOperands > MaxPendingOperands) return SetError(111);
   int startClass = Context.Class;
   PromoteFor(left);
-  LevelState level;
+  LevelState level(left);
   level.HasComputed = left.Kind != KindConstant;
-  if (level.HasComputed) level.Left = std::move(left), MakeConstant(level.Pending, 0, 0, false);
-  else level.Pending = std::move(left);
+  if (level.HasComputed) MakeConstant(level.Pending, 0, 0, false);
+  else level.Pending = std::move(left), left = Operand();
   while (Tokens.OperatorPrecedence == levelNumber && !ErrorPending()) {
     int op = Tokens.TokenOperator;
     Operand right = ParseRightOperand(levelNumber);
     if (ErrorPending()) break;
-    if (right.Kind == KindNone) return SetError(1), right;
-    if (right.IsString()) return SetError(8), right;
+    if (right.Kind == KindNone) return left = std::move(right), SetError(1);
+    if (right.IsString()) return left = std::move(right), SetError(8);
     if (!IsFloatClass() && right.IsFloat()) PromoteFor(right), level.Promoted = true;
-    if (IsBitOperator(op) && IsFloatClass()) return SetError(112), right;
+    if (IsBitOperator(op) && IsFloatClass()) return left = std::move(right), SetError(112);
     if (levelNumber == 3) ApplyAdditive(level, op, right);
     else ApplyOperator(level, op, right);
   }
   --Context.PendingOperands;
-  if (ErrorPending()) return std::move(level.Left);
-  return FinishLevel(level, levelNumber, startClass);
+  if (ErrorPending()) return;
+  FinishLevel(level, levelNumber, startClass);
 }
 
 // A prefix Not at the cursor: the word is consumed and true returned.
@@ -611,18 +613,18 @@ Operand ParseLogicalOperand() {
   return ParseFull(2);
 }
 
-Operand ParseLogical(Operand left) {
-  if (!Context.ComparisonsAllowed) return SetError(261), left;
-  if (RefuseWhole(left)) return left;
+void ParseLogical(Operand& left) {
+  if (!Context.ComparisonsAllowed) return SetError(261);
+  if (RefuseWhole(left)) return;
   bool leftIsChain = false;
   while (Tokens.OperatorPrecedence == 1 && !ErrorPending()) {
     int op = Tokens.TokenOperator;
     const char* name = op == OpXOr ? "XOr" : op == OpAnd ? "And" : op == OpOr ? "Or" : "Not";
-    if (op == OpNot) return SetError(1), left;
-    if (left.IsString()) return SetCompileErrorFormatted(260, {name}), left;
+    if (op == OpNot) return SetError(1);
+    if (left.IsString()) return SetCompileErrorFormatted(260, {name});
     Operand right = ParseLogicalOperand();
-    if (ErrorPending() || RefuseWhole(right)) return left;
-    if (right.IsString()) return SetCompileErrorFormatted(260, {name}), left;
+    if (ErrorPending() || RefuseWhole(right)) return;
+    if (right.IsString()) return SetCompileErrorFormatted(260, {name});
     if (left.Kind == KindConstant && right.Kind == KindConstant && op != OpXOr) {
       bool value = op == OpAnd ? (left.IntValue != 0 && right.IntValue != 0) : (left.IntValue != 0 || right.IntValue != 0);
       MakeConstant(left, value ? 1 : 0, 0, false);
@@ -631,32 +633,28 @@ Operand ParseLogical(Operand left) {
       std::string l = leftIsChain ? Form({"(", left.Text, ")"}) : left.Text;
       std::string text = op == OpXOr ? "mallow_XOr(" + left.Text + "," + right.Text + ")"
                                      : l + (op == OpAnd ? " && " : " || ") + right.Text;
-      MakeValue(left, text, false);
+      MakeValue(left, std::move(text), false);
       leftIsChain = op != OpXOr;
     }
     left.TypeFlags = FlagLogical;
   }
-  return left;
 }
 
 // An expression from a fresh token, with all levels from minLevel up.
+// Every return hands back `left` itself, so the operand is built in place.
 Operand ParseFull(int minLevel) {
-  Operand left;
-  if (minLevel <= 1) {
-    if (SkipNotPrefix()) {
-      if (!Context.ComparisonsAllowed) return SetError(261), left;
-      left = ParseNotOperand();
-      left.TypeFlags = FlagLogical;
-    } else {
-      left = ParseUnary();
-    }
-  } else {
-    left = ParseUnary();
+  bool negated = minLevel <= 1 && SkipNotPrefix();
+  bool refused = negated && !Context.ComparisonsAllowed;
+  Operand left = refused ? Operand() : negated ? ParseNotOperand() : ParseUnary();
+  if (refused) {
+    SetError(261);
+    return left;
   }
+  if (negated) left.TypeFlags = FlagLogical;
   while (!ErrorPending() && Tokens.OperatorPrecedence >= std::max(minLevel, 2) &&
          Tokens.OperatorPrecedence < 9)
-    left = ParseLevel(Tokens.OperatorPrecedence, std::move(left));
-  if (minLevel <= 1 && !ErrorPending() && Tokens.OperatorPrecedence == 1) left = ParseLogical(std::move(left));
+    ParseLevel(Tokens.OperatorPrecedence, left);
+  if (minLevel <= 1 && !ErrorPending() && Tokens.OperatorPrecedence == 1) ParseLogical(left);
   return left;
 }
 
@@ -724,33 +722,41 @@ void AssignStructure(const Operand& target, const Operand& value) {
   WriteStructureCopy(target.Text, value.Text);
 }
 
-ExpressionResult CompileAssignment(const char* statementStart, bool wholeStatement) {
-  std::string name = Tokens.TokenText;
-  int suffix = ReadTypeSuffix();
-  bool isElement = Tokens.TokenOperator == '(' && !ErrorPending();
-  Operand target = isElement ? CollectionOperand(name, suffix) : VariableOperand(name, suffix);
-  if (ErrorPending() || RefuseWhole(target)) return target;
-  if (isElement && Tokens.TokenOperator == OpEnd) return SetError(1), target;   // an element alone
+namespace {
+
+// The rest of an assignment once its target is read: the value and the line.
+void AssignTo(Operand& target, const char* statementStart, bool wholeStatement, bool isElement, int suffix) {
+  if (ErrorPending() || RefuseWhole(target)) return;
+  if (isElement && Tokens.TokenOperator == OpEnd) return SetError(1);   // an element alone
   if (target.IsCallResult) {   // a method or prototype call as a statement
-    if (Tokens.TokenOperator != OpEnd) return SetError(1), target;
-    EmitLine(target.Text, ";");
-    return target;
+    if (Tokens.TokenOperator != OpEnd) return SetError(1);
+    return EmitLine(target.Text, ";");
   }
-  if (Tokens.TokenOperator == OpEnd && suffix != TypeNone) return target;   // `p.Point` alone declares p
+  if (Tokens.TokenOperator == OpEnd && suffix != TypeNone) return;   // `p.Point` alone declares p
   bool isCompound = Tokens.TokenOperator != '=';
   if (isCompound) SourceCursor = statementStart;   // `a + 1` is `a = a + 1`
   Operand value;
   CompileExpression(wholeStatement ? unsigned(ExprWholeStatement) : 0u, ClassOfType(target.Type), value);
-  if (ErrorPending()) return target;
-  if (target.TypeFlags & FlagStructure) return AssignStructure(target, value), target;
-  if (target.IsString() && !value.IsString()) return SetError(7), target;
-  if (!target.IsString() && value.IsString()) return SetError(9), target;
+  if (ErrorPending()) return;
+  if (target.TypeFlags & FlagStructure) return AssignStructure(target, value);
+  if (target.IsString() && !value.IsString()) return SetError(7);
+  if (!target.IsString() && value.IsString()) return SetError(9);
   std::string text = std::move(value.Text);
   if (target.Type == TypeFixedString) text = "mallow_AssignFixedString(" + text + "," + std::to_string(target.FixedLength) + ")";
   else if (value.Kind == KindConstant) text = ConstantValueFor(target.Type, value);
   else if (value.IsFloat() && !IsFloatType(target.Type) && !target.IsString())
     text = "mallow_BankerRound(" + text + ")";
   EmitLine(target.Text, "=", text, ";");
+}
+
+}  // namespace
+
+ExpressionResult CompileAssignment(const char* statementStart, bool wholeStatement) {
+  std::string name = Tokens.TokenText;
+  int suffix = ReadTypeSuffix();
+  bool isElement = Tokens.TokenOperator == '(' && !ErrorPending();
+  Operand target = isElement ? CollectionOperand(name, suffix) : VariableOperand(name, suffix);
+  AssignTo(target, statementStart, wholeStatement, isElement, suffix);
   return target;
 }
 
