@@ -95,19 +95,14 @@ bool FindLabelModule(const std::string& name, ModuleRecord*& owner) {
   owner = CurrentModule();
   if (ModuleRecord* prefix = TakePendingModule()) {
     if (prefix == owner) return true;
-    auto scope = ModuleScopes.find(prefix);
-    LabelRecord* label = scope == ModuleScopes.end() ? nullptr : FindIn(scope->second, name);
+    LabelRecord* label = FindInModule(prefix, name);
     if (!label) return SetCompileErrorFormatted(101, {name}), false;
     if (!label->Public) return SetCompileErrorFormatted(280, {name}), false;
     owner = prefix;
     return true;
   }
-  for (ModuleRecord* m : UsedModules()) {
-    auto scope = ModuleScopes.find(m);
-    if (scope == ModuleScopes.end()) continue;
-    LabelRecord* label = FindIn(scope->second, name);
-    if (label && label->Public) owner = m;
-  }
+  for (ModuleRecord* m : UsedModules())
+    if (LabelRecord* label = FindInModule(m, name); label && label->Public) owner = m;
   return true;
 }
 
