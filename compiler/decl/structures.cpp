@@ -109,8 +109,10 @@ void PlaceField(FieldRecord& f, const StructureRecord* sub, int largest) {
   if (largest > s.LargestAlignment) s.LargestAlignment = int8_t(largest);
   if (Block.InUnion) Block.Offset = Block.UnionStart;
   f.Offset = RoundUp(Block.Offset, FieldAlignment(f, sub));
-  uint32_t count = f.FixedCount >= 0 ? uint32_t(f.FixedCount) : 1;
-  Block.Offset = f.Offset + f.ElementSize * count;
+  uint64_t count = f.FixedCount >= 0 ? uint64_t(f.FixedCount) : 1;
+  uint64_t end = f.Offset + uint64_t(f.ElementSize) * count;
+  if (end > uint64_t(INT32_MAX) - 8) return SetError(59);   // sizes are 32-bit, rounding included
+  Block.Offset = uint32_t(end);
   if (Block.InUnion && Block.Offset > Block.UnionEnd) Block.UnionEnd = Block.Offset;
   s.Fields.push_back(std::move(f));
 }
