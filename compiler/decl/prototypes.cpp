@@ -9,7 +9,6 @@
 #include "decl/variables.h"
 #include "front/reader.h"
 #include "lib/residents.h"
-#include <strings.h>
 #include <unordered_map>
 #include <vector>
 
@@ -47,13 +46,6 @@ uint32_t FlagsOfReturnType(int type) {
   return PrototypeHeadFlags;
 }
 
-bool IsNativeName(const std::string& name) {
-  for (const char* native : {"Byte", "Ascii", "Word", "Character", "Unicode", "Long", "Integer", "Quad", "Float",
-                             "Double", "String"})
-    if (strcasecmp(native, name.c_str()) == 0) return true;
-  return false;
-}
-
 }  // namespace
 
 PrototypeRecord* FindPrototype(const std::string& name) {
@@ -64,7 +56,7 @@ PrototypeRecord* FindPrototype(const std::string& name) {
 }
 
 void DeclarePrototype(const std::string& name, std::shared_ptr<ProcedureRecord> head) {
-  if (IsNativeName(name)) return SetCompileErrorFormatted(174, {name});
+  if (IsNativeTypeName(name)) return SetCompileErrorFormatted(174, {name});
   std::string key = DeclarationKey(name);
   StructureRecord* structure = FindStructure(name);
   if (structure) return SetCompileErrorFormatted(structure->IsInterface() ? 68 : 298, {name});

@@ -56,12 +56,6 @@ const NativeRow* NativeRowOfType(int type) {
   return nullptr;
 }
 
-bool IsNativeTypeName(const std::string& name) {
-  for (const NativeRow& row : NativeTypes)
-    if (strcasecmp(row.StructureName, name.c_str()) == 0) return true;
-  return false;
-}
-
 StructureRecord* FindKey(std::string_view key) {
   auto found = ByKey.find(key);
   return found == ByKey.end() ? nullptr : found->second;
@@ -472,6 +466,12 @@ void MarkStructureUsed(StructureRecord& structure) {
   if (structure.Flags & StructHasArrays) ProgramLibraryNeeds.Arrays = true;
   if (structure.Flags & StructHasLists) ProgramLibraryNeeds.Lists = true;
   if (structure.Flags & StructHasMaps) ProgramLibraryNeeds.Maps = true;
+}
+
+bool IsNativeTypeName(const std::string& name) {
+  for (const NativeRow& row : NativeTypes)
+    if (strcasecmp(row.StructureName, name.c_str()) == 0) return true;
+  return false;
 }
 
 bool IsConstructorWritten(const std::string& name) {

@@ -102,6 +102,8 @@ int ReadSuffixTypeFromToken();
 int SuffixTypeOfName(const std::string& word);
 
 StructureRecord* FindStructure(const std::string& name);
+// "Long", "Byte", ...: the names no Structure, Interface or Prototype may take.
+bool IsNativeTypeName(const std::string& name);
 FieldRecord* FindField(StructureRecord& structure, const std::string& name);
 // "s_person", or "<module>$<name>" for a structure of a module.
 std::string StructureConstructorName(const StructureRecord& structure);
