@@ -179,6 +179,12 @@ RUN_ROWS = [
      "d.d = h\\shape\\Area() + Total(h\\shape, 2)\n"
      "DeclareModule Geo\n  Structure Pt\n    x.d\n  EndStructure\nEndDeclareModule\nModule Geo\nEndModule\n"
      "p.Geo::Pt\nWith p\n  \\x = d\nEndWith\n! console.log(v_d, v_p._x)", "9 9"),
+    # List, Array and Map fields: filled through the path, deep-copied, walked with ForEach.
+    (POINT + "Structure Poly\n  List pts.Pt()\n  Array w.l(3)\n  Map tags.s()\nEndStructure\np.Poly\n"
+             "For i = 1 To 3\n  AddElement(p\\pts())\n  p\\pts()\\x = i\n  p\\pts()\\y = i * 10\nNext\n"
+             "p\\w(2) = 7\np\\tags(\"a\") = \"alpha\"\nq.Poly\nq = p\np\\pts()\\x = 99\np\\w(2) = 0\ns = 0\n"
+             "ForEach q\\pts()\n  s + q\\pts()\\x + q\\pts()\\y\nNext\n"
+             "! console.log(v_s, v_q._w.array[2], mallow_GetMapElement(v_q._tags, 'a')._s)", "66 7 alpha"),
     ("l.Long\nl\\l = 5\nStructure Txt\n  t.s{3}\nEndStructure\ns.Txt\ns\\t = \"abcdef\"\n! console.log(v_l._l, v_s._t)",
      "5 abc"),
 ]
