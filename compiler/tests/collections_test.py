@@ -296,6 +296,9 @@ RUN_CASES = [
      "Procedure.i Count(List l.Point())\n ProcedureReturn ListSize(l())\nEndProcedure\nn = Count(copy\\pts())\n"
      "! console.log(v_p._x, v_sum, v_copy._sides.array[2], mallow_GetMapElement(m_byName, 'o')._y, v_n, "
      "mallow_ListSize(t_shapes.current._pts), v_copy._name)", "5 66 9 3 3 0 tri"),
+    (POINT + "Structure Poly\n Array pts.Point(3)\n Map names.Point()\nEndStructure\nNewList polys.Poly()\n"
+     'AddElement(polys())\npolys()\\pts(1)\\x = 5\npolys()\\names("a")\\x = 6\nForEach polys()\\names()\n'
+     " t + polys()\\names()\\x + polys()\\pts(1)\\x\nNext\n! console.log(v_t)", "11"),
     ("Interface IShape\n Area.d()\nEndInterface\nNewList objs.IShape()\nAddElement(objs()) : AddElement(objs())\n"
      "! t_objs.items.forEach(function (e, n) { e._i = {side: n + 2, _vt: {_Area: function (o) { return o.side * o.side; }}}; });\n"
      "ForEach objs() : total.d + objs()\\Area() : Next\n! console.log(v_total)", "13"),
