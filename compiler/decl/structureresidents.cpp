@@ -30,6 +30,12 @@ constexpr uint32_t DynamicPointerElements = 0x8;   // a dynamic field's flags: `
 
 bool IsTextType(int type) { return type == TypeString || type == TypeFixedString; }
 
+// What a field of the type adds to its structure's dynamic content.
+uint16_t DynamicContentOf(int type) {
+  return IsTextType(type) ? StructHasStrings : type == TypeArray ? StructHasArrays : type == TypeList ? StructHasLists
+         : type == TypeMap ? StructHasMaps : 0;
+}
+
 FieldRecord FieldFromResident(const ResidentField& r) {
   FieldRecord f;
   f.Name = r.Name;
@@ -100,7 +106,7 @@ std::unique_ptr<StructureRecord> StructureFromResident(const ResidentStructure& 
   s->AlignValue = int32_t(r.AlignValue);
   for (const ResidentField& field : r.Fields) {
     s->Fields.push_back(FieldFromResident(field));
-    if (IsTextType(field.TypeCode)) s->Flags |= StructHasStrings;
+    s->Flags |= DynamicContentOf(field.TypeCode);
   }
   for (const ResidentMethod& m : r.Methods) s->Methods.push_back(MethodFromResident(m));
   return s;

@@ -396,6 +396,17 @@ void CompileStructureLine(const std::string& word, const char* lineStart) {
   DeclareField();
 }
 
+// A resident structure's fields find their structures by name once all are
+// loaded; a sub-structure (written before its users) passes on its dynamic content.
+void BindResidentFields(StructureRecord& s) {
+  for (FieldRecord& f : s.Fields) {
+    if (f.TypeCode == TypeStructure && !(f.FieldFlags & FieldPointerOrByName)) f.Structure = FindKey(f.TypeName);
+    else if (f.ElementType == TypeStructure && !f.ElementIsPointer) f.ElementStructure = FindKey(f.TypeName);
+    if (f.Structure && f.Structure->IsInterface()) f.FieldFlags |= FieldInterfaceType;
+    else if (f.Structure) s.Flags |= f.Structure->Flags & StructDynamicContent;
+  }
+}
+
 }  // namespace
 
 // ---- suffixes ----
@@ -556,10 +567,7 @@ void InitStructures() {
   Records.clear();
   ByKey.clear();
   for (const ResidentStructure& r : ResidentTables.Structures) Add(StructureFromResident(r));
-  for (const auto& s : Records)
-    for (FieldRecord& f : s->Fields)
-      if (f.TypeCode == TypeStructure && !(f.FieldFlags & FieldPointerOrByName)) f.Structure = FindKey(f.TypeName);
-      else if (f.ElementType == TypeStructure && !f.ElementIsPointer) f.ElementStructure = FindKey(f.TypeName);
+  for (const auto& s : Records) BindResidentFields(*s);
   ResidentCount = NextNumber = uint32_t(Records.size());
   for (uint32_t i = 0; i < ResidentCount; ++i) Records[i]->Number = i;
   ResetStructures();
