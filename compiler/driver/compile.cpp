@@ -125,7 +125,7 @@ bool CompileProgram() {
   SourceText.clear();
   SourceText.shrink_to_fit();   // the script is assembled next: give its room back
   CheckProgramEnd();
-  CheckDataSectionClosed();
+  FinishDataSections();
   CheckLabelReferences();
   CheckDeclaredProcedures();
   CheckModulesDefined();

@@ -27,10 +27,19 @@ struct LabelRecord {
   int Value = 0;                  // index of the next data item at the label
 };
 
+// Where a reference stands, for an error found at the end of its scope.
+struct SourcePlace {
+  int Line = -1;                  // zero-based
+  std::string IncludeName;        // its included file, empty in the main source
+};
+
+SourcePlace Here() {
+  return {SourcePosition.CurrentLine, SourcePosition.IncludeDepth > 0 ? SourcePosition.CurrentIncludeName : ""};
+}
+
 struct LabelReference {
   std::string Name;
-  int Line = -1;                  // zero-based line of the Restore
-  std::string IncludeName;        // its included file, empty in the main source
+  SourcePlace At;                 // the Restore or `?label`
   bool FromProcedure = false;     // made inside a procedure, waiting in an outer scope
   std::string Procedure;          // that procedure's name
 };
@@ -55,6 +64,16 @@ bool DataSectionOpen = false;
 std::string DataItems;    // the items of every Data statement, one line per statement
 int DataIndex = 0;        // items written so far
 bool ReadUsed = false;    // a Read needs the data array even when no Data was written
+
+// A `@name()` item naming a procedure not declared yet: its function name goes
+// in at Offset of DataItems once the whole program is read.
+struct PendingProcedureItem {
+  std::string Name;
+  ModuleRecord* Module = nullptr;   // the module whose code holds the item
+  SourcePlace At;
+  size_t Offset = 0;
+};
+std::vector<PendingProcedureItem> PendingProcedureItems;
 
 LabelScope& OuterScope() {
   ModuleRecord* m = CurrentModule();
@@ -116,14 +135,14 @@ std::string ReadQualifiedName() {
   return ResolveModulePrefix(name) ? ReadIdentifier() : "";
 }
 
-void ReportAtReference(const LabelReference& reference) {
+void ReportAt(const SourcePlace& at, int code, const std::string& name) {
   SourcePositionState saved = SourcePosition;
   const char* cursor = SourceCursor;
   SourceCursor = nullptr;
-  SourcePosition.CurrentLine = reference.Line;
-  SourcePosition.IncludeDepth = reference.IncludeName.empty() ? 0 : 1;
-  SourcePosition.CurrentIncludeName = reference.IncludeName;
-  SetCompileErrorFormattedAlways(101, {reference.Name});
+  SourcePosition.CurrentLine = at.Line;
+  SourcePosition.IncludeDepth = at.IncludeName.empty() ? 0 : 1;
+  SourcePosition.CurrentIncludeName = at.IncludeName;
+  SetCompileErrorFormattedAlways(code, {name});
   SourcePosition = saved;
   SourceCursor = cursor;
 }
@@ -135,9 +154,7 @@ std::string LabelReferenceText(const std::string& name) {
   if (!FindLabelModule(name, owner)) return "";
   if (owner == CurrentModule()) {
     bool inProcedure = InsideProcedure();
-    CurrentScope().References.push_back({name, SourcePosition.CurrentLine,
-                                         SourcePosition.IncludeDepth > 0 ? SourcePosition.CurrentIncludeName : "",
-                                         inProcedure, inProcedure ? OpenProcedureName() : ""});
+    CurrentScope().References.push_back({name, Here(), inProcedure, inProcedure ? OpenProcedureName() : ""});
   }
   return LabelScriptName(owner, name);
 }
@@ -175,7 +192,8 @@ bool NumberItemText(int type, const ExpressionResult& value, std::string& text) 
   return true;
 }
 
-// `@name()`: the procedure's function, for integer items wide enough for it.
+// `@name()`: the procedure's function, for integer items wide enough for it; a
+// procedure declared later is filled in at the program's end.
 bool ProcedureItemText(int type, std::string& text) {
   ++SourceCursor;
   std::string name = ReadQualifiedName();
@@ -187,10 +205,25 @@ bool ProcedureItemText(int type, std::string& text) {
   if (*SourceCursor != ')') return SetError(1), false;
   ++SourceCursor;
   ReadOperator();
-  if (!IsWideType(type)) return SetError(201), false;
+  if (!IsWideType(type)) return TakePendingModule(), SetError(201), false;
+  bool prefixed = PrefixPending();   // a module's public procedures are all declared by now
   text = ProcedureAddressText(name);
-  if (text.empty()) return SetCompileErrorFormatted(232, {name}), false;
-  return true;
+  if (text.empty() && prefixed) SetCompileErrorFormatted(232, {name});
+  if (text.empty() && !ErrorPending()) PendingProcedureItems.push_back({name, CurrentModule(), Here(), 0});
+  return !ErrorPending();
+}
+
+// The pending `@name()` items, last first so that the offsets stay right.
+void FillPendingProcedureItems() {
+  for (auto item = PendingProcedureItems.rbegin(); item != PendingProcedureItems.rend(); ++item) {
+    ModuleScope saved{CurrentModule(), InDeclareModule()};
+    if (item->Module) saved = EnterModuleScope(item->Module);
+    std::string text = ProcedureAddressText(item->Name);
+    if (item->Module) RestoreModuleScope(saved);
+    if (ErrorPending()) return;
+    if (text.empty()) return ReportAt(item->At, 232, item->Name);
+    DataItems.insert(item->Offset, text);
+  }
 }
 
 // `?label`: the label's data index, for integer items wide enough for an address.
@@ -256,15 +289,17 @@ void CompileData(const char* arguments, bool stringType) {
   if (type == TypeNone) return SetError(115);
   SkipBlanks();
   if (AtStatementEnd()) return SetError(1);
-  std::string line;
   do {
     std::string item;
+    size_t pending = PendingProcedureItems.size();
     if (!ItemText(type, item)) return;
-    line += (DataIndex > 0 ? "," : "") + item;
+    if (DataIndex > 0) DataItems += ',';
+    if (PendingProcedureItems.size() > pending) PendingProcedureItems.back().Offset = DataItems.size();
+    DataItems += item;
     ++DataIndex;
   } while (Tokens.TokenOperator == ',');
   if (Tokens.TokenOperator != OpEnd) return SetError(1);
-  DataItems += line + "\n";
+  DataItems += '\n';
 }
 
 bool CompileLabelLine(const std::string& name, const char* afterName) {
@@ -331,7 +366,7 @@ void CheckLabelReferences() {
       moved.FromProcedure = true;
       OuterScope().References.push_back(std::move(moved));
     } else {
-      return ReportAtReference(reference);
+      return ReportAt(reference.At, 101, reference.Name);
     }
   }
 }
@@ -350,8 +385,10 @@ void WriteModuleLabelAliases() {
 
 void ClearProcedureLabels() { ProcedureScope = LabelScope(); }
 
-void CheckDataSectionClosed() {
-  if (DataSectionOpen && !ErrorPending()) SetCompileErrorFormattedAlways(177, {"EndDataSection"});
+void FinishDataSections() {
+  if (ErrorPending()) return;
+  if (DataSectionOpen) return SetCompileErrorFormattedAlways(177, {"EndDataSection"});
+  FillPendingProcedureItems();
 }
 
 void WriteDataSectionHeader() {
@@ -391,6 +428,7 @@ void ResetLabels() {
   ModuleScopes.clear();
   ModulesWithLabels.clear();
   ProcedureAliases.clear();
+  PendingProcedureItems.clear();
   DataSectionOpen = ReadUsed = false;
   DataItems.clear();
   DataIndex = 0;

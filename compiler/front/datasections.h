@@ -24,8 +24,9 @@ void CheckLabelReferences();
 void WriteModuleLabelAliases();
 // At a procedure's start.
 void ClearProcedureLabels();
-// At the program's end: a DataSection still open is an error.
-void CheckDataSectionClosed();
+// At the program's end: a DataSection still open is an error; `@name()` items
+// of procedures declared after them get their function names.
+void FinishDataSections();
 
 // Script head: the data pointer, the labels' indexes and aliases, when the
 // program has data; the data array goes into the declaration text.

@@ -45,6 +45,16 @@ def test_data_items():
             expect_equal(data_array(script), expected, f"data of {lines!r}")
 
 
+def test_procedures_named_before_their_declaration():
+    with scratch() as d:
+        source = ("DeclareModule M : Declare Pub() : EndDeclareModule\n" + section("Data.i @Later(), 7, @M::Pub()") +
+                  "Module M\n" + section("Data.i @Own()") + "Procedure Own() : EndProcedure\n"
+                  "Procedure Pub() : EndProcedure\nEndModule\nProcedure Later() : EndProcedure\n")
+        code, out, script = compile_source(source, d)
+        expect_equal((code, out), (0, ""), "compile")
+        expect_equal(data_array(script), "var mw_data = [f_later,7,m$f_pub\n,m$f_own\n];\n", "data")
+
+
 def test_labels_read_and_restore_code():
     with scratch() as d:
         source = section("Numbers:\nData.l 1, 2, 3\nMore:\nData.s \"x\"") + "Restore Numbers\nRead.l a\nRead$ s$\n"
@@ -110,6 +120,7 @@ ERROR_ROWS = [
     ("Procedure P() : EndProcedure\n" + section("Data.l @P()"),
      "Error: Line 3 - Integer type too small to store a pointer."),
     (section("Data.i @Nobody()"), "Error: Line 2 - Nobody() is not declared."),
+    ("DeclareModule M : EndDeclareModule\n" + section("Data.i @M::Nobody()"), "Error: Line 3 - Nobody() is not declared."),
     (section("A:\nData.l ?A"), "Error: Line 3 - Integer type too small to store a pointer."),
     (section("Data.i ?Nowhere"), "Error: Line 2 - Label not found (Nowhere)."),
     ("Read.l a$", "Error: Line 1 - 'Read' can't convert automatically a number into a string."),
