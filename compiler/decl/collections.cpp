@@ -27,8 +27,8 @@ struct CollectionTable {
   std::vector<std::unique_ptr<CollectionRecord>> Records;   // declaration order
   std::unordered_map<std::string, CollectionRecord*, CaseBlindHash, CaseBlindEqual> ByKey;
 
-  CollectionRecord* Find(const std::string& key) const {
-    auto found = ByKey.find(std::string_view(key));
+  CollectionRecord* Find(std::string_view key) const {
+    auto found = ByKey.find(key);
     return found == ByKey.end() ? nullptr : found->second;
   }
   CollectionRecord* Add(std::unique_ptr<CollectionRecord> record) {
@@ -99,7 +99,7 @@ bool VisibleFromModule(const CollectionRecord& r, const ModuleRecord* m, bool in
 CollectionRecord* Lookup(CollectionKind kind, const std::string& name, bool inProcedure, bool takePrefix) {
   KindTables& t = TablesOf(kind);
   if (ModuleRecord* prefix = PendingModule()) {
-    CollectionRecord* r = t.Outer.Find(prefix->Name + "::" + name);
+    CollectionRecord* r = t.Outer.Find(ScopedKey(*prefix, name));
     if (!r || !takePrefix) return r;
     TakePendingModule();
     if (!(r->Flags & CollectionPublic) && prefix != CurrentModule())
@@ -109,7 +109,7 @@ CollectionRecord* Lookup(CollectionKind kind, const std::string& name, bool inPr
   if (inProcedure)
     if (CollectionRecord* local = t.Local.Find(name)) return local;
   for (ModuleRecord* m : UsedModules()) {
-    CollectionRecord* r = t.Outer.Find(m->Name + "::" + name);
+    CollectionRecord* r = t.Outer.Find(ScopedKey(*m, name));
     if (r && VisibleFromModule(*r, m, inProcedure)) return r;
   }
   if (CurrentModule()) return nullptr;

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstddef>
 #include <string_view>
-#include <strings.h>
 
 struct CaseBlindHash {
   using is_transparent = void;
@@ -16,7 +15,13 @@ struct CaseBlindHash {
 
 struct CaseBlindEqual {
   using is_transparent = void;
+  // Inline rather than strncasecmp: the names are short and this runs on every lookup.
   bool operator()(std::string_view a, std::string_view b) const {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      char x = a[i], y = b[i];
+      if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z')) return false;
+    }
+    return true;
   }
 };

@@ -45,8 +45,9 @@ constexpr NativeRow NativeTypes[] = {
 };
 
 const NativeRow* NativeRowOfLetter(const std::string& letter) {
+  if (letter.size() != 1) return nullptr;
   for (const NativeRow& row : NativeTypes)
-    if (strcasecmp(row.Letter, letter.c_str()) == 0) return &row;
+    if (row.Letter[0] == (letter[0] | 0x20)) return &row;
   return nullptr;
 }
 
