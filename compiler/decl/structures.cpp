@@ -420,20 +420,21 @@ int SuffixTypeOfName(const std::string& word) {
     if (!ResolveModulePrefix(word)) return 0;
     name = ReadIdentifier();
   }
-  bool prefixed = PrefixPending();
-  if (const NativeRow* row = prefixed ? nullptr : NativeRowOfLetter(name)) return CurrentTypeDescriptor.Type = row->Type;
+  ModuleRecord* prefix = PendingModule();
+  if (const NativeRow* row = prefix ? nullptr : NativeRowOfLetter(name)) return CurrentTypeDescriptor.Type = row->Type;
   if (StructureRecord* s = FindStructure(name)) {
     MarkStructureUsed(*s);
     CurrentTypeDescriptor.Structure = s;
     return CurrentTypeDescriptor.Type = TypeStructure;
   }
   if (ErrorPending()) return 0;
+  if (prefix) ResolveModulePrefix(prefix->Name);   // the structure lookup used it up
   if (PrototypeRecord* p = FindPrototype(name)) {
     CurrentTypeDescriptor.Prototype = p;
     return CurrentTypeDescriptor.Type = TypeInteger;
   }
   if (ErrorPending()) return 0;
-  return SetCompileErrorFormatted(prefixed ? 284 : 71, {name}), 0;
+  return SetCompileErrorFormatted(prefix ? 284 : 71, {name}), 0;
 }
 
 int ReadSuffixTypeFromToken() {

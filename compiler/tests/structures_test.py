@@ -37,6 +37,9 @@ CODE_ROWS = [
     ("Interface IA\n  One()\nEndInterface\nInterface IB Extends IA\n  Two()\nEndInterface\nb.IB\nb\\One()\nb\\Two()",
      "v_b._vt._One(v_b);\nv_b._vt._Two(v_b);"),
     (SQUARE + "f.Fn = @Sq()\nd.d = f(3)\nf(2)", "v_f=f_sq;\nv_d=v_f(3);\nv_f(2);"),
+    ("DeclareModule M\n  Prototype.l Op(a.l)\nEndDeclareModule\nModule M\n  Procedure.l Twice(a.l)\n"
+     "    ProcedureReturn a * 2\n  EndProcedure\n  Global g.Op = @Twice()\nEndModule\nUseModule M\nf.Op\nx = f(5)",
+     "m$g_g=m$f_twice;\nv_x=v_f(5);"),
     (SQUARE + "Structure H\n  cb.Fn\nEndStructure\nh.H\nh\\cb = @Sq()\nd.d = h\\cb(2)", "v_h._cb=f_sq;\nv_d=v_h._cb(2);"),
     (SQUARE + "Procedure.d Apply(g.Fn, v.d)\n  ProcedureReturn g(v)\nEndProcedure\nd.d = Apply(@Sq(), 4)",
      "v_d=f_apply(f_sq,4);"),
@@ -117,6 +120,11 @@ ERROR_ROWS = [
     (PERSON + POINT + "p.Person\nq.Pt\np = q", "Error: Line 11 - Structured copy requiers the same structure for both items."),
     (PERSON + "p.Person\np.Pt", "Error: Line 6 - Structure not found: Pt."),
     ("Define.Nope a", "Error: Line 1 - Structure not found: Nope."),
+    ("DeclareModule M\nEndDeclareModule\nModule M\n  Structure Secret\n    x.l\n  EndStructure\n  Prototype Hid()\n"
+     "EndModule\np.M::Secret", "Error: Line 9 - Module item 'Secret' is not declared as public."),
+    ("DeclareModule M\nEndDeclareModule\nModule M\n  Prototype Hid()\nEndModule\np.M::Hid",
+     "Error: Line 6 - Module prototype 'Hid' is not declared as public."),
+    ("DeclareModule M\nEndDeclareModule\nModule M\nEndModule\np.M::Nope", "Error: Line 5 - Module structure 'Nope' not found."),
     (PERSON + 'p.Person\ns$ = "a" + p', "Error: Line 6 - A structure can't be automatically converted to string."),
     (PERSON + "p.Person\nRuntime p", "Error: Line 6 - Structured variables are not supported by Runtime: p."),
     (PERSON + "p.Person\nFor p\\Age = 1 To 2 : Next", "Error: Line 6 - For/Next only accepts non-structured variables as counters."),
