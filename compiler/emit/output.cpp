@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "base/options.h"
 #include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -114,6 +115,8 @@ std::string DecimalText(int64_t n) { return std::to_string(n); }
 
 // The exact "%.100g" text, through the faster locale-free conversion.
 std::string DoubleText(double x) {
+  if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";   // JavaScript's own spellings
+  if (std::isnan(x)) return "NaN";
   char area[160];
   auto [end, error] = std::to_chars(area, area + sizeof area, x, std::chars_format::general, 100);
   if (error != std::errc()) return std::to_string(x);

@@ -282,6 +282,10 @@ Operand LiteralOperand() {
     MakeConstant(o, Tokens.CharacterValue, 0, false);
   } else {
     ParseNumericLiteral(10, o);
+    // An integer expression cannot hold a literal past the 64-bit range.
+    constexpr double IntegerMagnitude = 9.2234e18;
+    bool integerClass = !IsFloatClass() && DryRunDepth == 0;
+    if (integerClass && !ErrorPending() && std::fabs(o.FloatValue) > IntegerMagnitude) SetError(59);
   }
   return o;
 }
@@ -396,7 +400,9 @@ std::string OperatorText(int op, const Operand& l, const Operand& r) {
         return Form({"(", R, "*", L, ")"});
       }
       return Form({"(", L, "*", R, ")"});
-    case '/': return DivisionText(L, R);
+    case '/':
+      if (leftConstant && IsFloatClass()) return Form({"(", L, "/", R, ")"});
+      return DivisionText(L, R);
     case '&': return leftConstant ? Form({"(", R, " & ", L, ")"}) : rightConstant ? Form({"(", L, " & ", R, ")"}) : Form({"(", L, "&", R, ")"});
     case '|': return leftConstant ? Form({"(", R, "|", L, ")"}) : Form({"(", L, "|", R, ")"});
     case '!': return leftConstant ? Form({"(", R, "^", L, ")"}) : Form({"(", L, "^", R, ")"});

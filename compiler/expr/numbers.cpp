@@ -3,6 +3,7 @@
 #include "expr/numbers.h"
 #include "base/errors.h"
 #include "front/tokenizer.h"
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +17,9 @@ int64_t RoundToInteger(double value) {
 }
 
 namespace {
+
+// A decimal literal holds at most this many characters (up to its exponent's `e`).
+constexpr size_t MaxDecimalCharacters = 21;
 
 void SetIntegerConstant(ExpressionResult& out, int64_t value) {
   out.Kind = KindConstant;
@@ -42,8 +46,9 @@ void ParseRadixInteger(const std::string& word, int radix, ExpressionResult& out
 // The decimal text of the literal: the word, and a fraction or exponent after it.
 std::string ReadDecimalText() {
   std::string text = Tokens.TokenText;
-  if (Tokens.TokenOperator == '.' && !Tokens.BlankBeforeOperator) {
-    if (*SourceCursor == ' ' || *SourceCursor == '\t') return SetError(1), text;
+  if (Tokens.TokenOperator == '.') {
+    // `1 .5` and `1. 5` are no numbers: the dot belongs to the literal or to nothing.
+    if (Tokens.BlankBeforeOperator || *SourceCursor == ' ' || *SourceCursor == '\t') return SetError(1), text;
     text += '.';
     while (IsIdentifierChar(*SourceCursor) || *SourceCursor == '.') text += *SourceCursor++;
     ReadOperator();
@@ -66,14 +71,11 @@ void ParseNumericLiteral(int radix, ExpressionResult& out) {
     return;
   }
   const std::string& word = Tokens.TokenText;
-  bool plainInteger = !(Tokens.TokenOperator == '.' && !Tokens.BlankBeforeOperator) &&
-                      (word.back() | 0x20) != 'e';
-  if (plainInteger && word.size() < 10) {   // fits 32 bits: no overflow check needed
+  bool plainInteger = Tokens.TokenOperator != '.' && word.size() < 10 &&
+                      std::all_of(word.begin(), word.end(), IsDigit);
+  if (plainInteger) {   // fits 32 bits: no overflow check needed
     int64_t value = 0;
-    for (char c : word) {
-      if (!IsDigit(c)) return SetError(56);
-      value = value * 10 + (c - '0');
-    }
+    for (char c : word) value = value * 10 + (c - '0');
     out.Kind = KindConstant;
     out.IntValue = value;
     out.FloatValue = double(value);
@@ -102,6 +104,8 @@ void ParseNumericLiteral(int radix, ExpressionResult& out) {
       return SetError(56);
     }
   }
+  size_t exponentAt = text.find_first_of("eE");
+  if ((exponentAt == std::string::npos ? text.size() : exponentAt + 1) > MaxDecimalCharacters) return SetError(306);
   if (isFloat) {
     double value = std::strtod(text.c_str(), nullptr);
     out.Kind = KindConstant;
