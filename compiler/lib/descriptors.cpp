@@ -409,7 +409,7 @@ std::string LibraryPageTags(const std::string& libraryPath) {
       written.push_back(file);
       std::string href = HtmlText(libraryPath + file);
       tags += file.find(".css") != std::string::npos
-                  ? "<link rel=\"stylesheet\" href=\"" + href + "\" type=\"text/css\"></script>\n"
+                  ? "<link rel=\"stylesheet\" href=\"" + href + "\" type=\"text/css\"/>\n"
                   : "<script type=\"text/javascript\" src=\"" + href + "\"></script>\n";
     }
   return tags;

@@ -239,7 +239,7 @@ TEST_F(DescriptorTest, DependenciesComeFirstInStartCallsAndScripts) {
   EXPECT_EQ(LibraryScriptTexts(), "BASE\nCODE_B\nCODE_A\n");
   EXPECT_EQ(LibraryPageTags("lib/"),
             "<script type=\"text/javascript\" src=\"lib/shared.js\"></script>\n"
-            "<link rel=\"stylesheet\" href=\"lib/a.css\" type=\"text/css\"></script>\n");
+            "<link rel=\"stylesheet\" href=\"lib/a.css\" type=\"text/css\"/>\n");
   ResetLibraryUse();
   UseLibraryCommand("UseC");
   ResolveUsedLibraries(false);
