@@ -138,7 +138,7 @@ void CompileEnumerationLine() {
 }
 
 void CheckEnumerationsClosed() {
-  if (Current && !ErrorPending()) SetCompileErrorFormattedAlways(177, {"EndEnumeration"});
+  if (Current && !ErrorPending()) SetCompileErrorFormattedAlways(162, {"Enumeration"});
 }
 
 bool IsEnumerationName(const std::string& name) { return FindEnumeration(name) != nullptr; }

@@ -182,7 +182,7 @@ void CompileUseModule(const char* arguments, bool use) {
 
 void CheckModulesDefined() {
   if (ErrorPending()) return;
-  if (Current) return SetCompileErrorFormattedAlways(177, {Declaring ? "EndDeclareModule" : "EndModule"});
+  if (Current) return SetCompileErrorFormattedAlways(162, {Declaring ? "DeclareModule" : "Module"});
   for (const auto& m : Modules)
     if (!m->Implemented) {
       SourcePosition.CurrentLine = -1;

@@ -457,7 +457,7 @@ ExpressionResult ProcedureAddressOperand(const std::string& name) {
 
 void CheckDeclaredProcedures() {
   if (ErrorPending()) return;
-  if (Open) return SetCompileErrorFormattedAlways(177, {"EndProcedure"});
+  if (Open) return SetCompileErrorFormattedAlways(162, {"Procedure"});
   for (const auto& p : Procedures)
     if (p->Declared && p->UseCount > 0 && p->Module.empty()) {
       SourcePosition.CurrentLine = -1;

@@ -68,7 +68,7 @@ ENUMERATION_ROWS = [
     ("Enumeration\nEnumeration", "Error: Line 2 - Can't have an 'Enumeration' inside another 'Enumeration'."),
     ("EndEnumeration", "Error: Line 1 - 'EndEnumeration' without 'Enumeration'."),
     ("Enumeration Step 1", "Error: Line 1 - Syntax error."),
-    ("Enumeration\n#A", "Error: Line 2 - The following end condition keyword is missing: EndEnumeration."),
+    ("Enumeration\n#A", "Error: Line 2 - 'EndEnumeration' is missing."),
 ]
 
 
@@ -149,7 +149,7 @@ PROCEDURE_ROWS = [
     ("Procedure p(a$) : EndProcedure : p(1)", "Error: Line 1 - Bad parameter type: a string is expected."),
     ('Procedure p(a) : EndProcedure : p("x")', "Error: Line 1 - Bad parameter type, number expected instead of string."),
     ("Procedure p()\n If 1\nEndProcedure", "Error: Line 3 - The following end condition keyword is missing: EndIf."),
-    ("Procedure p()\nx = 1", "Error: Line 2 - The following end condition keyword is missing: EndProcedure."),
+    ("Procedure p()\nx = 1", "Error: Line 2 - 'EndProcedure' is missing."),
     ("x = q(1)", "Error: Line 1 - q() is not a function, array, list, map or macro."),
     ("x = @q()", "Error: Line 1 - q() is not declared."),
     ("Procedure P(a) : EndProcedure : x = @P(1)", "Error: Line 1 - Syntax error."),
@@ -210,7 +210,7 @@ MODULE_ROWS = [
     ("DeclareModule M\nEndDeclareModule\nModule M\n Enumeration Own : #A : EndEnumeration\nEndModule\n"
      "Enumeration M::Own : #B : EndEnumeration", "Error: Line 6 - Module item 'Own' is not declared as public."),
     ("Enumeration Q::Kinds", "Error: Line 1 - Module not found: Q."),
-    ("DeclareModule M\nx = 1", "Error: Line 2 - The following end condition keyword is missing: EndDeclareModule."),
+    ("DeclareModule M\nx = 1", "Error: Line 2 - 'EndDeclareModule' is missing."),
 ]
 
 

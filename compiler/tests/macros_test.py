@@ -69,7 +69,7 @@ ERROR_CASES = [
      "Error: Line 9 - Module public item 'Pub()' already declared in global scope."),
     ("UndefineMacro Nowhere::X", "Error: Line 1 - Module not found: Nowhere."),
     (lines("Macro W", "With a", "EndMacro", "W"), "Error: Line 4 - 'With' can't be used in a Macro."),
-    ("Macro Open\nx = 1", "Error: Line 2 - The following end condition keyword is missing: EndMacro."),
+    ("Macro Open\nx = 1", "Error: Line 2 - 'EndMacro' is missing."),
     (lines("Macro Big(x)", "x x x x x x x x x x", "EndMacro", "Macro B2(x)", "Big(Big(Big(Big(Big(x)))))", "EndMacro",
            "a = B2(B2(" + "abcdefghij" * 8 + "))"), "Error: Line 7 - Macro too big."),
 ]
