@@ -366,7 +366,8 @@ bool FoldBinary(int op, const Operand& l, const Operand& r, Operand& out) {
       return true;
     default: break;
   }
-  if (isFloat) return SetError(112), false;
+  // The bitwise operators fold integer operands even in floating arithmetic.
+  if (l.IsFloat() || r.IsFloat()) return SetError(112), false;
   switch (op) {
     case '%':
       if (b == 0) return SetError(106), false;
@@ -579,7 +580,8 @@ void ParseLevel(int levelNumber, Operand& left) {
     if (right.Kind == KindNone) return left = std::move(right), SetError(1);
     if (right.IsString()) return left = std::move(right), SetError(8);
     if (!IsFloatClass() && right.IsFloat()) PromoteFor(right), level.Promoted = true;
-    if (IsBitOperator(op) && IsFloatClass()) return left = std::move(right), SetError(112);
+    bool folds = !level.HasComputed && right.Kind == KindConstant;   // the fold checks its operands
+    if (IsBitOperator(op) && IsFloatClass() && !folds) return left = std::move(right), SetError(112);
     if (levelNumber == 3) ApplyAdditive(level, op, right);
     else ApplyOperator(level, op, right);
   }

@@ -227,7 +227,8 @@ void CompileSourceFile(std::string& source, const std::string& name, bool isIncl
 
 namespace {
 
-void IncludeSourceFile(const std::string& path) {
+// `written` is the name as the statement gives it, for the console.
+void IncludeSourceFile(const std::string& path, const std::string& written) {
   SourceReaderState saved = Reader;
   SourcePositionState savedPosition = SourcePosition;
   const char* savedCursor = SourceCursor;
@@ -240,7 +241,7 @@ void IncludeSourceFile(const std::string& path) {
   std::string text;
   if (!ReadWholeFile(name, text)) return SetCompileErrorFormatted(91, {name});
   ReportProgressInclude(path);
-  if (!Options.Standby) PrintUnlessQuiet("Including source: %s\n", path.c_str());
+  if (!Options.Standby) PrintUnlessQuiet("Including source: %s\n", written.c_str());
   ++Reader.IncludeDepth, ++Reader.IncludeCount;
   SourcePosition.IncludeDepth = Reader.IncludeDepth;
   SourcePosition.CurrentIncludeName = path;
@@ -266,7 +267,7 @@ void IncludeFileStatement(const std::string& literal, bool includeAgain) {
   IncludeMark mark = MarkFileIncluded(path);
   if (mark == IncludeMark::Missing) return;
   if (mark == IncludeMark::AlreadyIncluded && !includeAgain) return;
-  IncludeSourceFile(path);
+  IncludeSourceFile(path, literal);
 }
 
 void ResetSourceReader() {

@@ -14,6 +14,7 @@
 #include "expr/compiletime.h"
 #include "decl/prototypes.h"
 #include "decl/structures.h"
+#include "decl/variables.h"
 #include "expr/expression.h"
 #include "expr/librarycalls.h"
 #include "front/datasections.h"
@@ -301,12 +302,21 @@ void CompileContinue() {
   ReadOperator();
 }
 
+// `With To`: the operator words name nothing to work with.
+bool StartsWithOperatorWord(const char* at) {
+  const char* end = at;
+  while (IsIdentifierChar(*end)) ++end;
+  for (std::string_view word : {"To", "Step", "Extends", "As", "XOr", "Not", "And", "Or"})
+    if (word.size() == size_t(end - at) && strncasecmp(word.data(), at, word.size()) == 0) return true;
+  return false;
+}
+
 void CompileWith() {
   if (Statements.WithActive) return SetCompileErrorFormatted(123, {"With"});
   if (InMacroExpansion()) return SetError(230);
   const char* start = AfterFirstWord;
   while (*start == ' ' || *start == '\t') ++start;
-  if (!(IsLetter(*start) || *start == '_' || *start == '*')) return SetError(1);
+  if (!(IsLetter(*start) || *start == '_' || *start == '*') || StartsWithOperatorWord(start)) return SetError(1);
   const char* end = start;
   while (*end && *end != ':' && *end != LineEndMark) ++end;
   if (*end == ':') return SetError(215);
@@ -315,6 +325,13 @@ void CompileWith() {
   Statements.WithPrefix = prefix;
   Statements.WithActive = true;
   SourceCursor = end;
+  ReadOperator();
+}
+
+// Return: no Gosub to go back to, so outside a procedure it writes nothing.
+void CompileReturn() {
+  if (InsideProcedure()) return SetError(105);
+  SourceCursor = AfterFirstWord;
   ReadOperator();
 }
 
@@ -407,6 +424,7 @@ constexpr StatementRow StatementTable[] = {
     {"CallDebugger", CompileCallDebugger, false},
     {"EnableDebugger", [] { CompileEnableDebugger(AfterFirstWord); }, false},
     {"FakeReturn", [] { SourceCursor = AfterFirstWord, ReadOperator(); }, false},   // only its line marker
+    {"Return", CompileReturn, false},
     {"DisableDebugger", [] { CompileDisableDebugger(AfterFirstWord); }, false},
     {"Macro", CompileMacro, false}, {"UndefineMacro", CompileUndefineMacro, false},
     {"Swap", [] { CompileSwap(AfterFirstWord); }, false},
@@ -592,7 +610,7 @@ void CheckProgramEnd() {
   SourcePosition.CurrentLine = Reader.CurrentLine > 0 ? Reader.CurrentLine - 1 : 0;
   SourceCursor = nullptr;
   CheckDirectivesClosed();
-  if (Statements.InMacroDefinition) SetCompileErrorFormattedAlways(177, {"EndMacro"});
+  if (Statements.InMacroDefinition) SetCompileErrorFormattedAlways(162, {"Macro"});
   if (ErrorPending()) return;
   if (const char* missing = MissingBlockEnd()) {
     if (*missing) return SetCompileErrorFormattedAlways(177, {missing});

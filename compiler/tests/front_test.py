@@ -62,6 +62,9 @@ CODE_CASES = [
     ("x.d = -1e400", "v_x=-Infinity;"),
     ("d.d = 2.5 / a", "v_d=(2.5/v_a);"),
     ("d.d = 7 / a", "v_d=(7/v_a);"),
+    # Integer operands of the bitwise operators fold in floating arithmetic too.
+    ("d.d = 5 % 2", "v_d=1;"),
+    ("d.d = (6 | 1) / 4", "v_d=1.75;"),
     ("x = 'A'", "v_x=65;"),
     ("x = 2.5", "v_x=2;"),
     ("x = 3.5", "v_x=4;"),
@@ -102,6 +105,7 @@ CODE_CASES = [
     ("! console.log(1);", " console.log(1);"),
     ("End", "window.close();"),
     ("End 3", "window.close();"),
+    ("Return", ""),
     ("With a\\b\nEndWith", ""),
     ("Repeat : Continue : ForEver", "do {\ncontinue;\n} while(true);"),
     ("x = 1 + ; note\n  2", "v_x=3;"),
@@ -114,6 +118,7 @@ ERROR_CASES = [
     ("x = 7 % 0", "Error: Line 1 - Division by 0 forbidden."),
     ("x = 1.5 / 0", "Error: Line 1 - Division by 0 forbidden."),
     ("x = 2.5 & 1", "Error: Line 1 - Can't use any of the following operands with float or double: <<, >>, &, |, !, %."),
+    ("d.d = a & 3", "Error: Line 1 - Can't use any of the following operands with float or double: <<, >>, &, |, !, %."),
     ("x = ~1.0", "Error: Line 1 - Binary not operand '~' can not be used with float or double."),
     ("x.l = a.l << 64", "Error: Line 1 - The specified number is incorrect for '<<' or '>>' operators (must be 0-63)."),
     ("x.l = a.l >> -1", "Error: Line 1 - The specified number is incorrect for '<<' or '>>' operators (must be 0-63)."),
@@ -156,6 +161,8 @@ ERROR_CASES = [
     ("With a : EndWith", "Error: Line 1 - The multi-line character ':' can't be used after 'With'."),
     ("With a\nWith b", "Error: Line 2 - 'With' can not be nested."),
     ("EndWith", "Error: Line 1 - 'EndWith' without 'With'."),
+    ("With To\nEndWith", "Error: Line 1 - Syntax error."),
+    ("Procedure p()\nReturn\nEndProcedure", "Error: Line 2 - 'Gosub' and 'Return' are not allowed inside a procedure."),
     ("With a", "Error: Line 1 - 'EndWith' is missing."),
     ("Continue", "Error: Line 1 - "),
     ("While 1 : Continue x : Wend", "Error: Line 1 - Garbage at the end of the line."),
@@ -254,6 +261,8 @@ def test_includes_and_their_errors():
             'IncludePath "inc"\nIncludeFile "a.mwi"\nIncludeFile "a.mwi"\nXIncludeFile "a.mwi"\n', d)
         expect_equal(code, 0, out)
         expect_equal(main_code(script), "v_x=1;\nv_x=1;\n", "IncludeFile twice, XIncludeFile never")
+        code, out = run(["t.mw"], cwd=d)
+        check("Including source: a.mwi\n" in out, f"the console names the include as written: {out!r}")
         code, out, _ = compile_source('IncludeFile "inc/bad.mwi"\n', d)
         expect_equal(out, f"Error: in included file '{d}/inc/bad.mwi'\nLine 3 - Division by 0 forbidden.\n",
                      "console error in an include")
