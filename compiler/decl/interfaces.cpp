@@ -75,6 +75,11 @@ bool ReadMethodParameter(MethodEntry& m) {
   ReadIdentifier();
   p.TypeCode = ReadMethodType(pointer);
   if (!p.TypeCode) return false;
+  if (p.TypeCode == TypeString && *SourceCursor == '{') {   // a fixed string is held as an integer
+    while (*SourceCursor && *SourceCursor != '}' && !AtStatementEnd()) ++SourceCursor;
+    if (*SourceCursor++ != '}') return SetError(191), false;
+    p.TypeCode = TypeInteger;
+  }
   if (container) {
     p.TypeCode = container;
     SkipBlanks();

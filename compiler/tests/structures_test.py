@@ -34,6 +34,7 @@ CODE_ROWS = [
     (SHAPE + "d.d = s\\Area()\ns\\Move(1, 2.5)\nx = @s\\Area()",
      "v_d=v_s._vt._Area(v_s);\nv_s._vt._Move(v_s,1,2);\nv_x=v_s._vt._Area;"),
     ("Interface IGet\n  Get.l(a.l = 5, s$ = \"k\")\nEndInterface\ni.IGet\nx = i\\Get()", "v_x=v_i._vt._Get(v_i,5,_S1);"),
+    ("Interface IFix\n  Put(t.s{4}, n.l)\nEndInterface\ni.IFix\ni\\Put(1, 2)", "v_i._vt._Put(v_i,1,2);"),
     ("Interface IA\n  One()\nEndInterface\nInterface IB Extends IA\n  Two()\nEndInterface\nb.IB\nb\\One()\nb\\Two()",
      "v_b._vt._One(v_b);\nv_b._vt._Two(v_b);"),
     (SQUARE + "f.Fn = @Sq()\nd.d = f(3)\nf(2)", "v_f=f_sq;\nv_d=v_f(3);\nv_f(2);"),
