@@ -164,7 +164,8 @@ bool ReadFieldType(FieldRecord& f, bool pointer, int& largest, StructureRecord*&
     largest = 8;
     return ReadPointerFieldType(f, word);
   }
-  int type = SuffixTypeOfName(f.TypeName);
+  if (!f.ModuleName.empty() && !ResolveModulePrefix(f.ModuleName)) return false;
+  int type = TypeOfSuffixName(word);
   if (!type) return false;
   if (CurrentTypeDescriptor.Prototype) {
     f.FieldFlags |= FieldPrototype, f.Prototype = CurrentTypeDescriptor.Prototype;
@@ -412,14 +413,8 @@ void BindResidentFields(StructureRecord& s) {
 
 // ---- suffixes ----
 
-int SuffixTypeOfName(const std::string& word) {
+int TypeOfSuffixName(const std::string& name) {
   CurrentTypeDescriptor = TypeDescriptor();
-  std::string name = word;
-  if (SourceCursor && SourceCursor[0] == ':' && SourceCursor[1] == ':') {
-    SourceCursor += 2;
-    if (!ResolveModulePrefix(word)) return 0;
-    name = ReadIdentifier();
-  }
   ModuleRecord* prefix = PendingModule();
   if (const NativeRow* row = prefix ? nullptr : NativeRowOfLetter(name)) return CurrentTypeDescriptor.Type = row->Type;
   if (StructureRecord* s = FindStructure(name)) {
@@ -437,6 +432,13 @@ int SuffixTypeOfName(const std::string& word) {
   return SetCompileErrorFormatted(prefix ? 284 : 71, {name}), 0;
 }
 
+int SuffixTypeOfName(const std::string& word) {
+  if (SourceCursor[0] != ':' || SourceCursor[1] != ':') return TypeOfSuffixName(word);
+  SourceCursor += 2;
+  if (!ResolveModulePrefix(word)) return 0;
+  return TypeOfSuffixName(ReadIdentifier());
+}
+
 int ReadSuffixTypeFromToken() {
   std::string word = Tokens.TokenText;
   if (Tokens.TokenOperator == OpModule) {
@@ -444,11 +446,7 @@ int ReadSuffixTypeFromToken() {
     ReadToken();
     word = Tokens.TokenText;
   }
-  const char* cursor = SourceCursor;
-  SourceCursor = nullptr;   // the module prefix, if any, is resolved already
-  int type = SuffixTypeOfName(word);
-  SourceCursor = cursor;
-  return type;
+  return TypeOfSuffixName(word);
 }
 
 // ---- lookups ----

@@ -100,6 +100,8 @@ extern TypeDescriptor CurrentTypeDescriptor;
 int ReadSuffixTypeFromToken();
 // The same for a word read by hand at SourceCursor (`M::` may follow it).
 int SuffixTypeOfName(const std::string& word);
+// The same for a name whose module prefix, if any, is pending already.
+int TypeOfSuffixName(const std::string& name);
 
 StructureRecord* FindStructure(const std::string& name);
 // "Long", "Byte", ...: the names no Structure, Interface or Prototype may take.

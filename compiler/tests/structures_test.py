@@ -82,8 +82,10 @@ HEADER_ROWS = [
      'this._m=mallow_NewMap(s_string,true);\nthis._r=mallow_NewList(s_integer,"_i",false);\n'
      "this.copy = function(dest) { var k;\nmallow_CopyList(this._l, dest._l);\nmallow_CopyArray(this._a, dest._a);\n"
      "mallow_CopyMap(this._m, dest._m);\nmallow_CopyList(this._r, dest._r);\n};"),
-    ("DeclareModule M\n  Structure P\n    x.l\n  EndStructure\nEndDeclareModule\nModule M\nEndModule\np.M::P",
-     "function m$p() {\nthis._x=0;\n"),
+    ("DeclareModule M\n  Structure P\n    x.l\n  EndStructure\nEndDeclareModule\nModule M\nEndModule\n"
+     "Structure Out\n  s.M::P\nEndStructure\no.Out", "function m$p() {\nthis._x=0;\n"),
+    ("DeclareModule M\n  Structure P\n    x.l\n  EndStructure\nEndDeclareModule\nModule M\nEndModule\n"
+     "Structure Out\n  s.M::P\nEndStructure\no.Out", "function s_out() {\nthis._s=new m$p();\n"),
     (SHAPE + "l.Long", "var v_s=0;\n"),
     (POINT + "Procedure T()\n  Protected.Pt q\n  Static r.Pt\nEndProcedure", "var so_t$v_r=new s_pt();\nfunction f_t() {\nvar v_q=new s_pt();\n"),
 ]
@@ -126,6 +128,8 @@ ERROR_ROWS = [
     ("DeclareModule M\nEndDeclareModule\nModule M\n  Prototype Hid()\nEndModule\np.M::Hid",
      "Error: Line 6 - Module prototype 'Hid' is not declared as public."),
     ("DeclareModule M\nEndDeclareModule\nModule M\nEndModule\np.M::Nope", "Error: Line 5 - Module structure 'Nope' not found."),
+    ("DeclareModule M\nEndDeclareModule\nModule M\n  Structure Secret\n    x.l\n  EndStructure\nEndModule\n"
+     "Structure Out\n  s.M::Secret\nEndStructure", "Error: Line 9 - Module item 'Secret' is not declared as public."),
     (PERSON + 'p.Person\ns$ = "a" + p', "Error: Line 6 - A structure can't be automatically converted to string."),
     (PERSON + "p.Person\nRuntime p", "Error: Line 6 - Structured variables are not supported by Runtime: p."),
     (PERSON + "p.Person\nFor p\\Age = 1 To 2 : Next", "Error: Line 6 - For/Next only accepts non-structured variables as counters."),
