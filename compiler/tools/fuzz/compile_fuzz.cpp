@@ -8,6 +8,7 @@
 #include "base/options.h"
 #include "driver/standby.h"
 #include "fuzz_session.h"
+#include "line_mutator.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -64,6 +65,10 @@ std::string CompileOnce(const std::string& source, uint8_t flags) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   StartFuzzSession();
   return 0;
+}
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
+  return MutateLines(data, size, maxSize, seed, 1);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,8 +2,8 @@
 """Seeds and dictionaries of the source and standby fuzz targets.
 
 The BASIC snippets of the compiler's black-box tests (the string rows of their
-tables and the files they write), the examples and the form-code test data
-become seeds; the keyword table, the library commands and the standby tables
+tables and the files they write), the compiler's test programs, the examples
+and the form-code test data become seeds; the keyword table, the library commands and the standby tables
 become dictionaries.  Usage: make_seeds.py <repository> <output folder>
 """
 import ast
@@ -63,7 +63,8 @@ def test_snippets(path):
 def sources():
     for path in sorted(glob.glob(os.path.join(TOP, "compiler", "tests", "*.py"))):
         yield from test_snippets(path)
-    for pattern in ("examples/**/*.mw", "examples/**/*.mwi", "ide/formcode/testdata/*.mwf"):
+    for pattern in ("compiler/**/*.mw", "compiler/**/*.mwi", "examples/**/*.mw", "examples/**/*.mwi",
+                    "ide/formcode/testdata/*.mwf"):
         for path in sorted(glob.glob(os.path.join(TOP, pattern), recursive=True)):
             yield open(path, errors="replace").read()
 

@@ -18,7 +18,7 @@ source "$here/fuzz_build.sh"
 build_fuzz_objects "$top" "$work"
 for target in compile standby; do
   link_fuzz_target "$top" "$work" ${target}_fuzz "$here/${target}_fuzz.cpp" "$here/fuzz_session.cpp" \
-    "$here/answer_check.cpp"
+    "$here/answer_check.cpp" "$here/line_mutator.cpp"
 done
 python3 "$here/make_seeds.py" "$top" "$work/seeds"
 findings=$build/fuzz-findings

@@ -7,6 +7,7 @@
 #include "base/protocol.h"
 #include "driver/standby.h"
 #include "fuzz_session.h"
+#include "line_mutator.h"
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
@@ -85,6 +86,10 @@ void Converse(const std::string& conversation) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   StartFuzzSession();
   return 0;
+}
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
+  return MutateLines(data, size, maxSize, seed, 0);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
