@@ -7,6 +7,7 @@
 #include "decl/cursor.h"
 #include "decl/enumerations.h"
 #include "decl/modules.h"
+#include "decl/names.h"
 #include "decl/procedures.h"
 #include "decl/structures.h"
 #include "decl/variables.h"
@@ -236,7 +237,7 @@ const DeclarationRow* FindDeclaration(std::string_view word) {
   char first = char(word.empty() ? 0 : word[0] | 0x20);
   if (first < 'a' || first > 'z' || !(DeclarationInitials & (1u << (first - 'a')))) return nullptr;
   for (const DeclarationRow& row : DeclarationTable)
-    if (row.Word.size() == word.size() && strncasecmp(row.Word.data(), word.data(), word.size()) == 0)
+    if (CaseBlindEqual()(row.Word, word))
       return &row;
   return nullptr;
 }

@@ -11,6 +11,7 @@
 #include "decl/procedures.h"
 #include "decl/enumerations.h"
 #include "decl/modules.h"
+#include "decl/names.h"
 #include "expr/compiletime.h"
 #include "decl/prototypes.h"
 #include "decl/structures.h"
@@ -457,7 +458,7 @@ const StatementRow* FindStatement(const std::string& word) {
   if (first < 'a' || first > 'z' || !(StatementInitials & (1u << (first - 'a')))) return nullptr;
   for (const StatementRow& row : StatementTable)
     if (row.Word.size() == word.size() && (row.Word[0] | 0x20) == first &&
-        strncasecmp(row.Word.data(), word.c_str(), word.size()) == 0)
+        CaseBlindEqual()(row.Word, word))
       return &row;
   return nullptr;
 }

@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "base/options.h"
 #include "decl/modules.h"
+#include "decl/names.h"
 #include "emit/escape.h"
 #include "emit/output.h"
 #include "lib/binary_image.h"
@@ -25,7 +26,7 @@ std::deque<LibraryRecord> Libraries;              // load order; records never m
 std::deque<LibraryCommand> CommandStore;          // owns every command record
 std::vector<LibraryRecord*> LibraryPointers;      // LibraryList, in load order
 std::vector<LibraryCommand*> Commands;            // CommandList, in name order
-std::unordered_map<std::string, LibraryCommand*> CommandMap;  // lower-case name -> record
+std::unordered_map<std::string, LibraryCommand*, CaseBlindHash, CaseBlindEqual> CommandMap;  // lower-case name -> record
 std::vector<std::string> LoadedLibraryFiles, LoadedImportFiles, LoadedResidentFiles;
 std::list<LibraryRecord*> UsedLibraryList;        // per compilation
 std::vector<LibraryRecord*> UsedLibraryCopy;      // the same, for readers
@@ -271,7 +272,7 @@ void ScanLibraryFolder(const std::string& folder, FolderMode mode, int errorCode
 
 LibraryCommand* FindLibraryCommand(const std::string& name) {
   if (PrefixPending()) return nullptr;   // `M::name` names a module's item, never a command
-  auto found = CommandMap.find(Lower(name));
+  auto found = CommandMap.find(std::string_view(name));   // case-blind: no lower-case copy
   if (found == CommandMap.end()) return nullptr;
   LibraryCommand* command = found->second;
   if (command->Owner && command->Owner->Disabled) return nullptr;
