@@ -25,8 +25,7 @@ namespace {
 // Residents first (they survive the resets), then the source's in declaration order.
 std::vector<std::unique_ptr<StructureRecord>> Records;
 std::unordered_map<std::string, StructureRecord*, CaseBlindHash, CaseBlindEqual> ByKey;
-uint32_t ResidentCount = 0;   // numbering base of the source's structures
-uint32_t NextNumber = 0;
+uint32_t ResidentCount = 0;   // the residents at the front of Records
 
 // The block being declared: the record and where the next field goes.
 struct BlockState {
@@ -283,7 +282,6 @@ StructureRecord* NewStructureRecord(const std::string& name) {
   record->Name = name;
   record->Key = DeclarationKey(name);
   record->Module = CurrentModule();
-  record->Number = NextNumber++;
   record->Line = SourcePosition.CurrentLine + 1;
   record->File = Reader.CurrentFileName;
   if (InDeclareModule()) record->Flags |= StructPublic;
@@ -568,8 +566,7 @@ void InitStructures() {
   ByKey.clear();
   for (const ResidentStructure& r : ResidentTables.Structures) Add(StructureFromResident(r));
   for (const auto& s : Records) BindResidentFields(*s);
-  ResidentCount = NextNumber = uint32_t(Records.size());
-  for (uint32_t i = 0; i < ResidentCount; ++i) Records[i]->Number = i;
+  ResidentCount = uint32_t(Records.size());
   ResetStructures();
 }
 
@@ -577,10 +574,9 @@ void ResetStructures() {
   Records.resize(ResidentCount);
   ByKey.clear();
   for (const auto& s : Records) {
-    s->Flags &= uint16_t(~(StructUsed | StructConstructorWritten | StructUsedWithDynamicContent));
+    s->Flags &= uint16_t(~(StructUsed | StructConstructorWritten));
     ByKey[s->Key] = s.get();   // a later resident file's record is found first
   }
-  NextNumber = ResidentCount;
   Block = BlockState();
   CurrentTypeDescriptor = TypeDescriptor();
   ResetStructureCode();

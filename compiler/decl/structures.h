@@ -22,7 +22,6 @@ enum StructureFlag : uint16_t {
   StructHasArrays = 0x20,
   StructHasLists = 0x40,
   StructHasMaps = 0x80,
-  StructUsedWithDynamicContent = 0x100,
   StructUsed = 0x800,
   StructPublic = 0x1000,
 };
@@ -40,7 +39,6 @@ struct FieldRecord {
   std::string Name;                   // as declared
   std::string TypeName;               // the type suffix: "l", "s", a structure or prototype name
   std::string ModuleName;             // module of a `Module::Name` type, else empty
-  void* Container = nullptr;          // the array, list or map record of a dynamic field
   StructureRecord* Structure = nullptr;  // structure of a non-pointer structure field
   uint32_t Offset = 0;
   uint32_t ElementSize = 0;           // a fixed string's length, a structure's size
@@ -80,7 +78,6 @@ struct StructureRecord {
   int32_t AlignValue = 0;           // 0 none, -1 natural, n > 1 multiples of n
   int Line = 0;                     // one-based declaration line
   std::string File;                 // declaration file
-  uint32_t Number = 0;              // declaration sequence number
   int8_t LargestAlignment = 1;
   bool IsInterface() const { return Flags & StructInterface; }
 };
