@@ -3,6 +3,7 @@
    commands and the generic commands every kind answers; the kinds themselves
    (gadget_kinds.js, gadget_rows.js) register into mallow.gui.kinds. Needs the
    Window library. */
+mallow.toolkitModules = mallow.toolkitModules || [];   /* toolkit modules the kinds use, loaded before the program starts */
 (function (gui) {
   gui.kinds = {};             /* kind name -> operations of that kind */
   gui.COLOR = {Front: 1, Back: 2, Line: 3, TitleFront: 4, TitleBack: 5};  /* #TQ_Gadget_*Color */
@@ -138,12 +139,14 @@ function mallow_HideGadget(gadget, state) {
   g.element.style.visibility = state ? 'hidden' : '';
 }
 function mallow_IsGadgetHidden(gadget) { return mallow.gui.gadgetOf(gadget).hidden ? 1 : 0; }
-/* Disabling marks the box and disables every control inside it. */
+/* Disabling marks the box and disables every control inside it (a toolkit widget
+   through the widget). */
 function mallow_DisableGadget(gadget, state) {
   var g = mallow.gui.gadgetOf(gadget);
   g.disabled = !!state;
   g.element.classList.toggle('mallow-disabled', !!state);
   g.element.querySelectorAll('input,button,select,textarea').forEach(function (node) { node.disabled = !!state; });
+  mallow.gui.call(g, 'disable', 0, g.disabled);
 }
 function mallow_IsGadgetDisabled(gadget) { return mallow.gui.gadgetOf(gadget).disabled ? 1 : 0; }
 function mallow_SetActiveGadget(gadget) {

@@ -20,52 +20,67 @@
   function fieldText(g) { return g.field.value; }
   function setFieldText(g, text) { g.field.value = text; }
 
+  /* Buttons and one-line fields are the toolkit's widgets (dijit), made in the
+     gadget's box; texts go into them as text, never as markup. */
+  mallow.toolkitModules.push('dijit/form/Button', 'dijit/form/TextBox');
+  function widget(g, module, options) {
+    if (typeof require !== 'function') throw new Error('The toolkit (dijit) is not loaded.');
+    var Widget = require(module);
+    g.widget = new Widget(options);
+    g.widget.placeAt(g.element);
+    g.widget.startup();
+    return g.widget;
+  }
+  var widgetOps = {
+    disable: function (g, state) { g.widget.set('disabled', state); },
+    free: function (g) { g.widget.destroy(); }
+  };
+
   function imageSource(imageID) {
     return (imageID && gui.resolve('image', imageID)) || null;
   }
 
-  K.Button = {type: 1, getText: labelText, setText: setLabelText,
-    build: function (g, a) {
-      var b = el('button', 'mallow-button-face', g.element);
-      g.focusable = g.surface = b; g.flags = a.flags;
-      g.label = el('span', '', b); g.label.textContent = a.text;
-      if (has(a.flags, 1)) b.style.textAlign = 'right';
-      if (has(a.flags, 2)) b.style.textAlign = 'left';
-      if (has(a.flags, 8)) b.classList.add('mallow-default');
-      if (has(a.flags, 16)) b.classList.add('mallow-multiline');
-      b.addEventListener('click', function () {
-        if (has(g.flags, 4)) K.Button.setState(g, g.state ? 0 : 1);
-        gui.postGadget(g, T.LeftClick);
-      });
-    },
-    setState: function (g, state) {
-      g.state = state ? 1 : 0;
-      g.focusable.classList.toggle('mallow-pressed', !!g.state);
-    }
-  };
+  /* A button of the toolkit; a toggle button stays down until clicked again. */
+  function buttonWidget(g, a) {
+    var w = widget(g, 'dijit/form/Button', {type: 'button'});
+    g.face = g.surface = w.domNode.querySelector('.dijitButtonNode');
+    g.focusable = w.focusNode; g.flags = a.flags;
+    w.on('click', function () {
+      if (has(g.flags, 4)) setButtonState(g, g.state ? 0 : 1);
+      gui.postGadget(g, T.LeftClick);
+    });
+    return w;
+  }
+  function setButtonState(g, state) {
+    g.state = state ? 1 : 0;
+    g.face.classList.toggle('mallow-pressed', !!g.state);
+  }
 
-  K.ButtonImage = {type: 2, getText: function () { return ''; },
+  K.Button = Object.assign({type: 1, getText: labelText, setText: setLabelText, setState: setButtonState,
     build: function (g, a) {
-      var b = el('button', 'mallow-button-face', g.element);
-      g.focusable = g.surface = b; g.flags = a.flags;
-      g.picture = el('img', '', b);
+      var w = buttonWidget(g, a), face = g.face;
+      g.label = w.containerNode; g.label.textContent = a.text;
+      if (has(a.flags, 1)) face.style.justifyContent = 'flex-end';
+      if (has(a.flags, 2)) face.style.justifyContent = 'flex-start';
+      if (has(a.flags, 8)) face.classList.add('mallow-default');
+      if (has(a.flags, 16)) face.classList.add('mallow-multiline');
+    }
+  }, widgetOps);
+
+  K.ButtonImage = Object.assign({type: 2, getText: function () { return ''; }, setState: setButtonState,
+    build: function (g, a) {
+      g.picture = el('img', '', buttonWidget(g, a).containerNode);
       gui.showImage(g.picture, imageSource(a.image));
-      b.addEventListener('click', function () {
-        if (has(g.flags, 4)) K.Button.setState(g, g.state ? 0 : 1);
-        gui.postGadget(g, T.LeftClick);
-      });
     },
-    setState: function (g, state) { K.Button.setState(g, state); },
     setAttribute: function (g, attribute, value) { gui.showImage(g.picture, imageSource(value)); }
-  };
+  }, widgetOps);
 
   /* Text fields report Change while typing, and their focus changes. */
-  K.String = {type: 3, getText: fieldText,
+  K.String = Object.assign({type: 3, getText: fieldText,
     setText: function (g, text) { g.field.value = g.transform(text); },
     build: function (g, a) {
-      var f = g.field = g.focusable = g.surface = el('input', '', g.element);
-      f.type = has(a.flags, 1) ? 'password' : 'text';
-      f.readOnly = has(a.flags, 2);
+      var w = widget(g, 'dijit/form/TextBox', {type: has(a.flags, 1) ? 'password' : 'text', readOnly: has(a.flags, 2)});
+      var f = g.field = g.focusable = g.surface = w.textbox;
       if (has(a.flags, 16)) f.inputMode = 'numeric';
       if (has(a.flags, 32)) g.element.classList.add('mallow-borderless');
       g.transform = function (t) {
@@ -82,7 +97,7 @@
       });
       gui.reportFocus(g, f);
     }
-  };
+  }, widgetOps);
 
   K.Text = {type: 4, getText: labelText, setText: setLabelText,
     build: function (g, a) {

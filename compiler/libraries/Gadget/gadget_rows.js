@@ -2,7 +2,6 @@
    columns), tree (rows with levels), combo box, and the explorer kinds, which
    show the folder text they were given since a page has no file system to walk.
    The state of each is the selected row (-1 for none). */
-mallow.toolkitModules = mallow.toolkitModules || [];   /* loaded before the program starts */
 (function (gui) {
   var K = gui.kinds, T = gui.TYPE, el = gui.element;
   var ITEM = {Selected: 1, Checked: 2, Inbetween: 4, Expanded: 8, Collapsed: 16};  /* #TQ_ListIcon_* / #TQ_Tree_* item states */

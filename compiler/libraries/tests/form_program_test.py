@@ -50,7 +50,8 @@ MENU = {"Open": 0, "Save": 1, "Quit": 2, "New": 3}   # the form's FormMenu enume
 
 # Clicks, typing and drags, with the debug lines each must add, in order.
 EVENT_STEPS = [
-    ({"do": "click", "selector": "#mallow-gadget-%d button" % G["Button_0"]}, ["button 1"]),
+    ({"do": "click", "selector": "#mallow-gadget-%d .dijitButtonNode" % G["Button_0"]}, ["button 1"]),
+    ({"do": "click", "selector": "#mallow-gadget-%d .dijitButtonNode" % G["ButtonImage_0"]}, []),   # a toggle
     ({"do": "type", "selector": "#mallow-gadget-%d input" % G["String_0"], "text": "XY"},
      ["string Initial textX", "string Initial textXY"]),
     # A three-state box goes from checked to in-between.
@@ -73,6 +74,7 @@ PROGRAM_ROUND_TRIPS = ["editor first line", "combo Blue", "spin 10", "bars 70 60
 # Round trips asked from the page once the events have run: (JavaScript, answer).
 PAGE_ROUND_TRIPS = [
     ("mallow_GetGadgetText(%d)" % G["String_0"], "Initial textXY"),
+    ("mallow_GetGadgetState(%d)" % G["ButtonImage_0"], 1),
     ("mallow_SetGadgetState(%d, 1); mallow_GetGadgetText(%d)" % (G["Panel_0"], G["Panel_0"]), "Tab 2"),
     ("[mallow_GetWindowTitle(0), mallow_GetGadgetState(%d)]" % G["Splitter_0"], ["Every gadget", 100]),
     # Beside the program's own wait: with nothing queued, the time-out answers 0.
@@ -99,10 +101,11 @@ class ShowcaseFormTest(DrivenPageTest):
                               "document.querySelectorAll('.mallow-menu-item').length, "
                               "document.querySelectorAll('.mallow-toolbar-button').length, "
                               "document.querySelectorAll('.mallow-statusbar-field').length]"))
-        # The list and grid kinds are the toolkit's widgets.
+        # The list and grid kinds, buttons and one-line fields are the toolkit's widgets.
         steps.append(evaluate("[%d, %d, %d].map(function (n) { return !!document.querySelector("
-                              "'#mallow-gadget-' + n + ' > .dgrid'); })"
-                              % (G["ListView_0"], G["ListIcon_0"], G["ExplorerList_0"])))
+                              "'#mallow-gadget-' + n + ' > .dgrid'); }).concat([%d, %d].map(function (n) { "
+                              "return !!document.querySelector('#mallow-gadget-' + n + ' > [widgetid]'); }))"
+                              % (G["ListView_0"], G["ListIcon_0"], G["ExplorerList_0"], G["Button_0"], G["String_0"])))
         for action, _ in EVENT_STEPS:
             steps += [action, {"do": "wait", "ms": 60}]
         steps += [evaluate(code) for code, _ in PAGE_ROUND_TRIPS]
@@ -127,7 +130,7 @@ class ShowcaseFormTest(DrivenPageTest):
     def test_every_element_is_built(self):
         for kind, count in zip(KIND_CLASSES, self.answers(2, len(KIND_CLASSES))):
             self.assertGreaterEqual(count, 1, "no element for the %s kind" % kind)
-        self.assertEqual(self.answers(2 + len(KIND_CLASSES), 2), [[1, 3, 2, 2], [True, True, True]])
+        self.assertEqual(self.answers(2 + len(KIND_CLASSES), 2), [[1, 3, 2, 2], [True] * 5])
 
     def test_program_round_trips(self):
         debug = self.report["debug"]

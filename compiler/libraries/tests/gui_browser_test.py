@@ -130,7 +130,8 @@ ROUND_TRIPS = [
     ("var r = mallow.gui.find('gadget', G.Canvas).canvas.getBoundingClientRect(); "
      "mallow.gui.find('gadget', G.Canvas).canvas.dispatchEvent(new MouseEvent('mousemove', {clientX: r.left + 7, clientY: r.top + 9})); "
      "[mallow_GetGadgetAttribute(G.Canvas, TQ.Canvas_MouseX), mallow_GetGadgetAttribute(G.Canvas, TQ.Canvas_MouseY)]", [7, 9]),
-    ("mallow_DisableGadget(G.Button, 1); [mallow_IsGadgetDisabled(G.Button), mallow.gui.find('gadget', G.Button).focusable.disabled]",
+    # Buttons and one-line fields are the toolkit's widgets, disabled through the widget.
+    ("mallow_DisableGadget(G.Button, 1); [mallow_IsGadgetDisabled(G.Button), mallow.gui.find('gadget', G.Button).widget.get('disabled')]",
      [1, True]),
     ("mallow_SetGadgetFont(G.Button, 0); getComputedStyle(mallow.gui.find('gadget', G.Button).focusable).fontWeight", "400"),
     ("mallow_SetGadgetFont(TQ.Any, mallow_FontID(Font_Title)); var n = mallow_TextGadget(TQ.Any, 0, 0, 40, 20, 'b'); "
@@ -145,7 +146,7 @@ ROUND_TRIPS = [
 # Clicks and typing, each with the debug lines it must add: the event loop's and
 # the bound callbacks'.
 EVENT_STEPS = [
-    ({"do": "click", "selector": "#mallow-gadget-0 button"}, ["bound button 1", "gadget 0 type 1"]),
+    ({"do": "click", "selector": "#mallow-gadget-0 .dijitButtonNode"}, ["bound button 1", "gadget 0 type 1"]),
     ({"do": "type", "selector": "#mallow-gadget-2 input", "text": "XY"},
      ["bound string Initial textX", "bound string Initial textXY", "gadget 2 type 8"]),
     ({"do": "click", "selector": "#mallow-gadget-4 input"}, ["gadget 4 type 1"]),
