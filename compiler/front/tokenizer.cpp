@@ -114,20 +114,21 @@ void ReadStringLiteral() {
   ReadOperator();
 }
 
+// One UTF-8 sequence at the cursor, as its code point; a stray byte stands for itself.
+int64_t ReadUtf8CodePoint() {
+  unsigned char lead = *SourceCursor++;
+  int following = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+  int64_t value = following ? lead & (0x3F >> following) : lead;
+  for (; following > 0 && (*SourceCursor & 0xC0) == 0x80; --following)
+    value = value << 6 | (*SourceCursor++ & 0x3F);
+  return value;
+}
+
 void ReadCharacterLiteral() {
   ++SourceCursor;
   int64_t value = 0;
-  if (*SourceCursor != '\'') {
-    if (Reader.Utf8Source) {
-      uint16_t units[2];
-      size_t outBytes = sizeof units, inBytes = std::strlen(SourceCursor);
-      Utf8ToUtf16(units, outBytes, reinterpret_cast<const unsigned char*>(SourceCursor), inBytes);
-      value = outBytes ? units[0] : 0;
-      SourceCursor += inBytes ? inBytes : 1;
-    } else {
-      value = (unsigned char)*SourceCursor++;
-    }
-  }
+  if (*SourceCursor != '\'' && *SourceCursor)
+    value = Reader.Utf8Source ? ReadUtf8CodePoint() : (unsigned char)*SourceCursor++;
   Tokens.CharacterValue = value;
   Tokens.IsCharacterLiteral = true;
   Tokens.TokenText = std::to_string(value);
