@@ -200,7 +200,7 @@ void CompileConstantStatement() {
   if (Tokens.TokenOperator == '.') return SetError(185);
   if (Tokens.TokenOperator != '=') return SetError(1);
   ExpressionResult value;
-  if (!CompileExpression(ExprWholeStatement | ExprKeepLiteral, ClassInteger, value)) return;
+  if (!CompileExpression(ExprWholeStatement | ExprKeepLiteral | ExprConstantValue, ClassInteger, value)) return;
   if (value.Kind != KindConstant && !(value.IsString() && value.IsPendingLiteral)) return SetError(62);
   DeclareConstant(name, value);
 }

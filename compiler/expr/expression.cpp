@@ -45,6 +45,7 @@ struct ExpressionContext {
   bool ComparisonsAllowed = false;
   int PendingOperands = 0;        // levels holding a left operand
   bool InConcatenation = false;   // a string concatenation is in progress
+  bool IsConstantValue = false;   // the value of a constant definition is compiled
 };
 ExpressionContext Context;
 int AddressDepth = 0;   // > 0 while the operand of '@' is compiled
@@ -263,6 +264,7 @@ Operand AddressOperand() {
   --AddressDepth;
   if (ErrorPending()) return o;
   if (o.Kind == KindConstant) return SetError(236), o;
+  if (Context.IsConstantValue) return SetError(351), o;
   if (o.IsString()) return SetError(331), o;
   if (!(o.TypeFlags & (FlagStructure | FlagAddress))) return SetError(1), o;
   o.Kind = KindValue;
@@ -676,6 +678,7 @@ bool CompileExpression(unsigned options, int numericClass, ExpressionResult& out
   ExpressionContext saved = Context;
   Context.Class = numericClass;
   Context.ComparisonsAllowed = options & ExprComparisons;
+  if (options & ExprConstantValue) Context.IsConstantValue = true;   // also for the arguments inside
   // Nested expressions (arguments) keep the count: the limit holds for the whole statement.
   out = ParseFull(1);
   if (out.Kind == KindNone && !ErrorPending()) SetError(1);

@@ -58,6 +58,7 @@ enum : unsigned {
   ExprWholeStatement = 0x80,   // anything left before the statement's end is error 4
   ExprKeepLiteral = 0x1000,    // a literal result stays pending (not pooled): constant declarations
   ExprAcceptsWhole = 0x2000,   // a whole array `a()` may be the result (call arguments)
+  ExprConstantValue = 0x4000,  // the value of a constant definition: no run-time address in it
 };
 
 // Compiles one expression starting at the current token (its first token already
