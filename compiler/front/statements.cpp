@@ -24,6 +24,7 @@
 #include "front/macros.h"
 #include "front/reader.h"
 #include "front/tokenizer.h"
+#include "lib/descriptors.h"
 #include <cctype>
 #include <cstring>
 #include <strings.h>
@@ -336,6 +337,14 @@ void CompileReturn() {
   ReadOperator();
 }
 
+// DisableTorvLibrary <name>: a library of that name stops answering commands.
+void CompileDisableTorvLibrary() {
+  SourceCursor = AfterFirstWord;
+  ReadToken();
+  if (Tokens.TokenText.empty()) return SetError(1);
+  DisableLibrary(Tokens.TokenText);
+}
+
 void CompileEndWith() {
   if (!Statements.WithActive) return SetError(196);
   Statements.WithActive = false;
@@ -426,6 +435,7 @@ constexpr StatementRow StatementTable[] = {
     {"EnableDebugger", [] { CompileEnableDebugger(AfterFirstWord); }, false},
     {"FakeReturn", [] { SourceCursor = AfterFirstWord, ReadOperator(); }, false},   // only its line marker
     {"Return", CompileReturn, false},
+    {"DisableTorvLibrary", CompileDisableTorvLibrary, false},
     {"DisableDebugger", [] { CompileDisableDebugger(AfterFirstWord); }, false},
     {"Macro", CompileMacro, false}, {"UndefineMacro", CompileUndefineMacro, false},
     {"Swap", [] { CompileSwap(AfterFirstWord); }, false},

@@ -106,6 +106,7 @@ CODE_CASES = [
     ("End", "window.close();"),
     ("End 3", "window.close();"),
     ("Return", ""),
+    ("DisableTorvLibrary NoSuchLibrary", ""),
     ("With a\\b\nEndWith", ""),
     ("Repeat : Continue : ForEver", "do {\ncontinue;\n} while(true);"),
     ("x = 1 + ; note\n  2", "v_x=3;"),
@@ -178,6 +179,8 @@ ERROR_CASES = [
     ('x = 1 + "a,\ny', "Error: Line 1 - Unfinished double quote."),
     ("; fine\nx = 1 +\n 2 +\n 7 / 0", "Error: Line 4 - Division by 0 forbidden."),
     ("IncludeFile a$", "Error: Line 1 - Only a literal string can be put after 'IncludeFile'."),
+    ("#c = 1 + @a", "Error: Line 1 - Can't use dynamic address in a constant."),
+    ("DisableTorvLibrary Math\nx.d = Sin(1)", "Error: Line 2 - Sin() is not a function, array, list, map or macro."),
     ('IncludeFile "missing.mwi"', "Error: Line 1 - File not found ("),
 ]
 
@@ -284,6 +287,9 @@ def test_reader_limits():
         expect_equal((code, out), (0, ""), "511 continuation lines")
         code, out, _ = compile_source("x = 0" + " +\n 1" * 512, d)
         check(out.startswith("Error: Line 513 - Too many continuation lines for a single line."), out)
+        write(d, "e.mwi", "y = 1\n")
+        code, out, _ = compile_source('IncludeFile "e.mwi"\n' * 8193, d)
+        check(out.startswith("Error: Line 8193 - Too many included files (8192 maximum)."), out)
         write(d, "self.mwi", 'IncludeFile "self.mwi"\n')
         code, out, _ = compile_source('IncludeFile "self.mwi"\n', d)
         check(out.startswith("Error: in included file") and "'IncludeFile' too deeply nested" in out, out)
@@ -297,6 +303,15 @@ def test_footer_bom_and_line_ends():
         expect_equal(code, 0, out)
         script = open(os.path.join(d, "mallowscript.js")).read()
         expect_equal(main_code(script), "v_x=1;\nv_y=2;\n", "BOM, CR LF and footer")
+        # After the mark a character literal is one UTF-8 sequence, read as its code point.
+        write(d, "t.mw", "\ufeffx = '\u00e9'\ny = '\u20ac'\nz = '\U0001f600'".encode(), mode="wb")
+        code, out = run(["t.mw", "-q"], cwd=d)
+        expect_equal(code, 0, out)
+        script = open(os.path.join(d, "mallowscript.js")).read()
+        expect_equal(main_code(script), "v_x=233;\nv_y=8364;\nv_z=128512;\n", "UTF-8 character literals")
+        write(d, "t.mw", "\ufeffx = '\u00e9a'".encode(), mode="wb")
+        expect_equal(run(["t.mw", "-q"], cwd=d)[1],
+                     "Error: Line 1 - Number in single quotes (') is limited to 1 character.\n", "two characters")
 
 
 def test_preprocessed_and_commented_outputs():
