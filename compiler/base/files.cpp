@@ -84,13 +84,21 @@ bool CopyFile(const std::string& from, const std::string& to) {
   return bool(out.flush());
 }
 
-bool CopyDirectory(const std::string& from, const std::string& to, const std::string& pattern,
-                   int flags) {
-  if (from.empty() || to.empty()) return false;
-  std::string destination = to.size() > 1 && to.back() == '/' ? to.substr(0, to.size() - 1) : to;
-  std::string match = pattern.empty() ? "*" : pattern;
-  if (DirectoryExists(from) && DirectoryExists(destination) && IsSameFile(from, destination))
-    return true;   // copying a folder onto itself would truncate every file
+namespace {
+
+using FolderIdentity = std::pair<dev_t, ino_t>;
+
+bool IdentityOf(const std::string& path, FolderIdentity& identity) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return false;
+  identity = {info.st_dev, info.st_ino};
+  return true;
+}
+
+// Copies the folder from into destination. The top destination is skipped where
+// the source holds it: copied into itself, it would nest without end.
+bool CopyTree(const std::string& from, const std::string& destination, const std::string& match,
+              int flags, const FolderIdentity& topDestination) {
   DIR* dir = opendir(from.c_str());
   if (!dir) return false;
   if (!DirectoryExists(destination) && destination != "/" &&
@@ -106,14 +114,32 @@ bool CopyDirectory(const std::string& from, const std::string& to, const std::st
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     std::string source = join(from, name), target = join(destination, name);
+    FolderIdentity identity;
     if (DirectoryExists(source)) {
-      if (flags & 1) ok = CopyDirectory(source, target, match, flags) && ok;
+      if (IdentityOf(source, identity) && identity == topDestination) continue;
+      if (flags & 1) ok = CopyTree(source, target, match, flags, topDestination) && ok;
     } else if (fnmatch(match.c_str(), name.c_str(), FNM_NOESCAPE) == 0) {
       ok = CopyFile(source, target) && ok;
     }
   }
   closedir(dir);
   return ok;
+}
+
+}  // namespace
+
+bool CopyDirectory(const std::string& from, const std::string& to, const std::string& pattern,
+                   int flags) {
+  if (from.empty() || to.empty()) return false;
+  std::string destination = to.size() > 1 && to.back() == '/' ? to.substr(0, to.size() - 1) : to;
+  std::string match = pattern.empty() ? "*" : pattern;
+  if (DirectoryExists(from) && DirectoryExists(destination) && IsSameFile(from, destination))
+    return true;   // copying a folder onto itself would truncate every file
+  if (!DirectoryExists(from)) return false;
+  if (!DirectoryExists(destination) && destination != "/" && mkdir(destination.c_str(), 0700) != 0)
+    return false;
+  FolderIdentity top;
+  return IdentityOf(destination, top) && CopyTree(from, destination, match, flags, top);
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& text) {

@@ -37,6 +37,23 @@ TEST(Files, IncludeRegistryKnowsFilesByIdentity) {
   EXPECT_FALSE(DirectoryExists(dir));
 }
 
+// A folder copied into one of its own subfolders leaves that subfolder out
+// instead of copying it into itself again and again.
+TEST(Files, CopyIntoOwnSubfolderSkipsTheDestination) {
+  char folder[] = "/tmp/mwfilesXXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  std::string dir = folder;
+  ASSERT_TRUE(MakeFolders(dir + "/res/out/web"));
+  ASSERT_TRUE(WriteWholeFile(dir + "/res/a.png", "a"));
+  ASSERT_TRUE(WriteWholeFile(dir + "/res/out/b.png", "b"));
+  EXPECT_TRUE(CopyDirectory(dir + "/res", dir + "/res/out/web/", "*", 1));
+  EXPECT_TRUE(FileExists(dir + "/res/out/web/a.png"));
+  EXPECT_TRUE(FileExists(dir + "/res/out/web/out/b.png"));
+  EXPECT_FALSE(DirectoryExists(dir + "/res/out/web/out/web"));
+  AppTempDirectory = dir + "/";
+  DeleteAppTempDirectory();
+}
+
 TEST(Process, OutputOfBothStreamsAndPartialLines) {
   std::string output;
   std::vector<std::string> lines;
