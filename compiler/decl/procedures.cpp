@@ -6,6 +6,7 @@
 #include "decl/collections.h"
 #include "decl/arguments.h"
 #include "decl/constants.h"
+#include "decl/importblocks.h"
 #include "decl/cursor.h"
 #include "decl/modules.h"
 #include "decl/names.h"
@@ -37,6 +38,7 @@ struct Parameter {
   std::string DefaultText;   // the default's script text
   bool IsCollection = false; // an Array, List or Map parameter
   CollectionSignature Signature;   // what such a parameter accepts
+  bool AcceptsString = false;  // an imported function's parameter written without a suffix
 };
 
 }  // namespace
@@ -52,6 +54,8 @@ struct ProcedureRecord {
   int OptionalCount = 0;
   bool Declared = false;      // Declare seen, body still missing
   bool Dll = false;           // a DLL spelling (ProcedureDLL, DeclareCDLL, ...)
+  bool Imported = false;      // a JavaScript function of an Import block: no function text
+  std::string ImportedName;   // the JavaScript name its calls write
   int UseCount = 0;
   std::string Header;         // the function's first lines once EndProcedure is read
   size_t BodyStart = 0;       // its body: this stretch of the ProcedureCodeBuffer
@@ -79,20 +83,9 @@ ProcedureRecord* Find(const std::string& name) {
 }
 
 std::string ScriptNameOf(const ProcedureRecord& p) {
+  if (p.Imported) return p.ImportedName;
   std::string prefix = p.Module.empty() ? "" : LowerCaseName(p.Module) + "$";
   return prefix + "f_" + LowerCaseName(p.Name);
-}
-
-// ".x" or "$" after a name; TypeNone when none is written, -1 after an error.
-// A structure or prototype name fills the type descriptor.
-int ReadSuffix() {
-  CurrentTypeDescriptor = TypeDescriptor();
-  if (*SourceCursor == '$') return ++SourceCursor, TypeString;
-  if (*SourceCursor != '.') return TypeNone;
-  ++SourceCursor;
-  int type = SuffixTypeOfName(ReadIdentifier());
-  if (!type) return -1;
-  return type;
 }
 
 // The default value's script text, from a constant of the parameter's class.
@@ -130,7 +123,7 @@ bool ReadParameter(ProcedureRecord& record) {
   SourceCursor += pointer;
   if (!IsIdentifierStart(*SourceCursor)) return SetError(85), false;
   p.Name = (pointer ? "*" : "") + ReadIdentifier();
-  int type = ReadSuffix();
+  int type = ReadSuffixAtCursor();
   if (type < 0) return false;
   if (type == TypeString && *SourceCursor == '{') return SetError(72), false;
   TypeDescriptor named = CurrentTypeDescriptor;
@@ -138,6 +131,7 @@ bool ReadParameter(ProcedureRecord& record) {
   if (pointer && type != TypeNone && !holdsReference) return SetError(264), false;
   if (type == TypeStructure && !holdsReference) return SetError(1), false;
   p.Type = type == TypeNone || holdsReference ? TypeInteger : type;
+  p.AcceptsString = record.Imported && type == TypeNone && !pointer;
   SkipBlanks();
   if (*SourceCursor == '=') {
     ++SourceCursor;
@@ -198,7 +192,7 @@ std::string ReadProcedureName() {
 // Head of Procedure or Declare into a new record; none after an error.
 std::unique_ptr<ProcedureRecord> ParseHead(bool stringReturn) {
   auto record = std::make_unique<ProcedureRecord>();
-  int type = stringReturn ? TypeString : ReadSuffix();
+  int type = stringReturn ? TypeString : ReadSuffixAtCursor();
   if (type < 0) return nullptr;
   if (type == TypeStructure) return SetError(86), nullptr;
   record->ReturnType = type == TypeNone ? TypeInteger : type;
@@ -215,7 +209,8 @@ std::unique_ptr<ProcedureRecord> ParseHead(bool stringReturn) {
 // Stores a head: a new record, or the completion of a declaration.
 ProcedureRecord* Register(std::unique_ptr<ProcedureRecord> head, bool declareOnly) {
   ProcedureRecord* existing = Find(head->Name);
-  if (existing && !existing->Declared) return SetCompileErrorFormatted(83, {head->Name}), nullptr;
+  if (existing && (!existing->Declared || existing->Imported || head->Imported))
+    return SetCompileErrorFormatted(83, {head->Name}), nullptr;
   if (existing) {
     if (existing->Dll != head->Dll) return SetError(345), nullptr;
     if (!SameParameters(*existing, *head)) return SetError(118), nullptr;
@@ -231,7 +226,7 @@ ProcedureRecord* Register(std::unique_ptr<ProcedureRecord> head, bool declareOnl
   head->Key = DeclarationKey(head->Name);
   head->Module = CurrentModule() ? CurrentModule()->Name : "";
   head->Public = InDeclareModule();
-  if (declareOnly && !head->Module.empty()) ++UndefinedInModule[head->Module];
+  if (declareOnly && !head->Imported && !head->Module.empty()) ++UndefinedInModule[head->Module];
   ProcedureRecord* raw = head.get();
   ProceduresByName[raw->Key] = raw;
   Procedures.push_back(std::move(head));
@@ -252,7 +247,7 @@ std::string ReturnLine(int type, const std::string& value) {
 bool ArgumentText(const Parameter& p, const ExpressionResult& value, std::string& text) {
   if (p.IsCollection) return CollectionArgumentText(p.Signature.Kind, &p.Signature, value, text);
   if (p.Type == TypeString && !value.IsString()) return SetError(14), false;
-  if (p.Type != TypeString && value.IsString()) return SetError(36), false;
+  if (p.Type != TypeString && value.IsString() && !p.AcceptsString) return SetError(36), false;
   text = value.Text;
   if (value.IsFloat() && !IsFloatType(p.Type) && p.Type != TypeString)
     text = value.Kind == KindConstant ? std::to_string(value.IntValue) : "mallow_BankerRound(" + text + ")";
@@ -291,6 +286,18 @@ void WarnOfDllCollectionParameters(const ProcedureRecord& p) {
 }
 
 }  // namespace
+
+// ".x" or "$" after a name; TypeNone when none is written, -1 after an error.
+// A structure or prototype name fills the type descriptor.
+int ReadSuffixAtCursor() {
+  CurrentTypeDescriptor = TypeDescriptor();
+  if (*SourceCursor == '$') return ++SourceCursor, TypeString;
+  if (*SourceCursor != '.') return TypeNone;
+  ++SourceCursor;
+  int type = SuffixTypeOfName(ReadIdentifier());
+  if (!type) return -1;
+  return type;
+}
 
 bool RuntimeHeadPending = false;
 
@@ -421,6 +428,21 @@ void CompilePrototypeHead(const char* arguments, bool stringReturn) {
   DeclarePrototype(name, std::shared_ptr<ProcedureRecord>(std::move(head)));
 }
 
+void CompileImportedFunctionHead(const std::string& name, int returnType) {
+  if (returnType == TypeString) return SetError(234);
+  auto head = std::make_unique<ProcedureRecord>();
+  head->Name = name;
+  head->ReturnType = returnType == TypeNone ? TypeInteger : returnType;
+  head->Imported = true;
+  BeginProcedureVariables(name);   // the parameters are locals of the head only
+  bool read = ReadParameters(*head);
+  EndProcedureVariables();
+  EndProcedureCollections();
+  if (!read || !ReadImportedScriptName(name, head->ImportedName)) return;
+  head->Parameters.shrink_to_fit();
+  Register(std::move(head), true);
+}
+
 int HeadReturnType(const ProcedureRecord& head) { return head.ReturnType; }
 
 std::vector<int> HeadParameterTypes(const ProcedureRecord& head) {
@@ -459,7 +481,7 @@ void CheckDeclaredProcedures() {
   if (ErrorPending()) return;
   if (Open) return SetCompileErrorFormattedAlways(162, {"Procedure"});
   for (const auto& p : Procedures)
-    if (p->Declared && p->UseCount > 0 && p->Module.empty()) {
+    if (p->Declared && !p->Imported && p->UseCount > 0 && p->Module.empty()) {
       SourcePosition.CurrentLine = -1;
       return SetCompileErrorFormattedAlways(148, {p->Name});
     }
@@ -468,7 +490,7 @@ void CheckDeclaredProcedures() {
 void CheckModuleDeclaredProcedures(const std::string& module) {
   if (UndefinedInModule[module] <= 0) return;
   for (const auto& p : Procedures)
-    if (p->Declared && p->Module == module) return SetCompileErrorFormatted(293, {p->Name});
+    if (p->Declared && !p->Imported && p->Module == module) return SetCompileErrorFormatted(293, {p->Name});
 }
 
 void CheckPublicProcedureClash(const std::string& module) {

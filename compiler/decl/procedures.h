@@ -27,6 +27,12 @@ const std::string& OpenProcedureName();
 std::string ProcedureAddressText(const std::string& name);
 // Prototype / PrototypeC: a head parsed as a Declare, kept as a prototype.
 void CompilePrototypeHead(const char* arguments, bool stringReturn);
+// ".x" or "$" at the cursor: the type, TypeNone when none is written, -1 after
+// an error. A structure or prototype name fills the type descriptor.
+int ReadSuffixAtCursor();
+// A function line of an Import block, the cursor just past `name(`: the
+// parameters, then `As "script.name"` or nothing (calls then write the name).
+void CompileImportedFunctionHead(const std::string& name, int returnType);
 // A head made from type codes (resident prototypes); parameters have no defaults.
 std::shared_ptr<ProcedureRecord> MakeProcedureHead(const std::string& name, int returnType,
                                                    const std::vector<int>& parameterTypes);

@@ -256,6 +256,12 @@ void CheckPublicVariableClash(const std::string& module) {
       return SetCompileErrorFormatted(301, {v->Name});
 }
 
+VariableRecord* DeclareImportedVariable(const std::string& name, int explicitType, const std::string& scriptName) {
+  VariableRecord* v = Create(MainVariables, name, explicitType, VarGlobal | VarImported);
+  if (v) v->ScriptName = scriptName;
+  return v;
+}
+
 VariableRecord* FindDeclaredVariable(const std::string& name) {
   VariableRecord* local = InProcedure && !PrefixPending() ? LocalVariables.Find(name) : nullptr;
   return local ? local : FindOuter(name);
@@ -267,7 +273,8 @@ void WriteRuntimeVariableRegistrations() {
 }
 
 void WriteGlobalVariableDeclarations() {
-  for (const auto& v : MainVariables.Records) EmitLine("var ", v->ScriptName, "=", InitialText(*v), ";");
+  for (const auto& v : MainVariables.Records)
+    if (!(v->Flags & VarImported)) EmitLine("var ", v->ScriptName, "=", InitialText(*v), ";");
   // Every static is declared: a procedure's code may run however it is reached.
   for (const StaticStorage& s : StaticStorages) {
     if (!s.Lines.empty()) EmitLine(s.Lines);

@@ -17,6 +17,7 @@ enum VariableFlag : unsigned {
   VarGlobal = 0x1, VarShared = 0x2, VarParameter = 0x4, VarStatic = 0x8, VarLocal = 0x10,
   VarPublic = 0x20,   // declared inside DeclareModule
   VarRuntime = 0x40,  // registered with the runtime by name
+  VarImported = 0x80, // a JavaScript variable of an Import block: never declared by the script
 };
 
 struct StructureRecord;
@@ -67,6 +68,8 @@ std::string StaticStorageName(const std::string& ownScriptName);
 void AddStaticStorageLines(const std::string& storageName, std::string lines);
 // UseModule: error 301 when a public variable of the module has a main-program namesake.
 void CheckPublicVariableClash(const std::string& module);
+// A variable of an Import block, visible to procedures, under its JavaScript name.
+VariableRecord* DeclareImportedVariable(const std::string& name, int explicitType, const std::string& scriptName);
 // An existing variable as the current scope sees it, none when there is none.
 VariableRecord* FindDeclaredVariable(const std::string& name);
 void WriteGlobalVariableDeclarations();

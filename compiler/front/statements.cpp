@@ -10,6 +10,7 @@
 #include "decl/declarations.h"
 #include "decl/procedures.h"
 #include "decl/enumerations.h"
+#include "decl/importblocks.h"
 #include "decl/modules.h"
 #include "decl/names.h"
 #include "expr/compiletime.h"
@@ -403,6 +404,10 @@ void CompileUndefineMacro() { UndefineMacroStatement(AfterFirstWord); }
 
 bool IsStatementEnd(char c) { return !c || c == ':' || c == ';' || c == LineEndMark; }
 
+bool StartsWithWord(const char* text, std::string_view word) {
+  return strncasecmp(text, word.data(), word.size()) == 0 && !IsIdentifierChar(text[word.size()]);
+}
+
 struct StatementRow {
   std::string_view Word;
   void (*Compile)();
@@ -446,6 +451,8 @@ constexpr StatementRow StatementTable[] = {
     {"Read", [] { CompileRead(AfterFirstWord, false); }, false},
     {"Read$", [] { CompileRead(AfterFirstWord, true); }, false},
     {"Restore", [] { CompileRestore(AfterFirstWord); }, false},
+    {"Import", [] { CompileImportBlockStart(AfterFirstWord); }, false},
+    {"EndImport", CompileEndImport, false},
 };
 
 // Inside a DataSection only these statements (and labels) stand.
@@ -556,6 +563,8 @@ void CompileStatement() {
   if (ErrorPending()) return;
   while (*SourceCursor == ' ' || *SourceCursor == '\t') statementStart = ++SourceCursor;
   if (CompileDirectiveOrSkip(statementStart)) return;
+  if (ImportBlockOpen() && !IsStatementEnd(*SourceCursor) && !StartsWithWord(SourceCursor, "EndImport"))
+    return WritePreprocessedStatement(statementStart), CompileImportLine(statementStart);
   if (!IsStatementStart(*SourceCursor)) return SetError(1);
   if (*SourceCursor == '!') return CompileInlineJavaScript(SourceCursor);
   if (EnumerationOpen() && !IsStatementEnd(*SourceCursor))
@@ -597,6 +606,7 @@ void ResetParserState() {
   BlockStack.clear();
   SelectStack.clear();
   ResetDirectives();
+  ResetImportBlocks();
   ResetDebugStatements();
   ResetMacros();
   LabelCounter = SelectCounter = CaseCounter = 0;
@@ -622,6 +632,7 @@ void CheckProgramEnd() {
   SourceCursor = nullptr;
   CheckDirectivesClosed();
   if (Statements.InMacroDefinition) SetCompileErrorFormattedAlways(162, {"Macro"});
+  CheckImportBlockClosed();
   if (ErrorPending()) return;
   if (const char* missing = MissingBlockEnd()) {
     if (*missing) return SetCompileErrorFormattedAlways(177, {missing});

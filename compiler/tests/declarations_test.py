@@ -163,6 +163,31 @@ PROCEDURE_ROWS = [
 ]
 
 
+# Import blocks: JavaScript functions and variables called and used by their own names.
+IMPORT = 'Import "lib.js"\n'
+IMPORT_ROWS = [
+    (IMPORT + "MyFunc(a, b)\nEndImport\nx = MyFunc(1, 2)", "v_x=MyFunc(1,2);"),
+    (IMPORT + 'Foo(a, b) As "window.foo" : w As "window.w" : k\nEndImport\nFoo(3, w) : w = k',
+     "window.foo(3,window.w);\nwindow.w=k;"),
+    # A parameter without suffix takes strings too; typed ones convert as for procedures.
+    (IMPORT + 'F(a, b$ = "q")\nD.d(c.d)\nEndImport\nx = F("s") + F(2) : y = D(2.5)',
+     "v_x=(F(_S2,_S1)+F(2,_S1));\nv_y=mallow_BankerRound(D(2.5));"),
+    (IMPORT + "G(a)\nv\nEndImport\nProcedure P()\n ProcedureReturn G(v)\nEndProcedure\nx = P()", "v_x=f_p();"),
+    (IMPORT + "5 + 3\n! ignored\nEndImport\nx = 1", "v_x=1;"),
+    ('Import ""\nEndImport\nx = 1', "v_x=1;"),
+    ('Procedure P()\nImport "x"\nEndImport\nEndProcedure', "Error: Line 2 - 'Import' can't be declared inside a procedure."),
+    ("EndImport", "Error: Line 1 - 'EndImport' without 'Import'."),
+    ("Import x\nEndImport", "Error: Line 1 - Only a literal string can be put after 'Import'."),
+    (IMPORT + "v\nv\nEndImport", "Error: Line 3 - Variable already declared with another type: v."),
+    (IMPORT + "w As y\nEndImport", "Error: Line 2 - Only a literal string can be put after 'As'."),
+    (IMPORT + "F(a) As 5\nEndImport", "Error: Line 2 - Only a literal string can be put after 'As'."),
+    (IMPORT + "F$(a)\nEndImport", "Error: Line 2 - 'String' return type can't be used in Import/EndImport section."),
+    (IMPORT + "*F(a)\nEndImport", "Error: Line 2 - Syntax error."),
+    (IMPORT + "F(a.l)\nEndImport\nx = F(\"s\")", "Error: Line 4 - Bad parameter type, number expected instead of string."),
+    (IMPORT + "G(a)\nEndImport\nProcedure G(a)\nEndProcedure", "Error: Line 4 - Procedure is already declared: G."),
+    (IMPORT + "G(a)", "Error: Line 2 - 'EndImport' is missing."),
+]
+
 MODULE_HEAD = "DeclareModule M\n #Pub = 1\n Global shown\n Declare P(a)\nEndDeclareModule\n"
 MODULE_BODY = "Module M\n #Own = 2\n Global hidden\n Procedure P(a)\n  ProcedureReturn a + #Pub\n EndProcedure\nEndModule\n"
 MODULE = MODULE_HEAD + MODULE_BODY
@@ -234,6 +259,10 @@ def test_variable_rows():
 
 def test_procedure_rows():
     expect_rows(PROCEDURE_ROWS)
+
+
+def test_import_rows():
+    expect_rows(IMPORT_ROWS)
 
 
 # Source -> texts the script head must hold (function texts, static storage).

@@ -103,6 +103,9 @@ DEBUG_CASES = [
     # A module starts with markers on and hands its setting from the declaration to its code.
     ("DisableDebugger\nDeclareModule M\nDisableDebugger\nEndDeclareModule\nModule M\nx = 1\nEndModule\ny = 2",
      "mallowLine=0;\nmallowLine=2;\nm$v_x=1;\nv_y=2;"),
+    # An Import block's lines get no markers; after EndImport they come back, unless they were off.
+    ('x = 1\nImport "a"\nG(a)\nEndImport\ny = G(2)', "mallowLine=0;\nv_x=1;\nmallowLine=1;\nmallowLine=4;\nv_y=G(2);"),
+    ('DisableDebugger\nImport "a"\nEndImport\ny = 2', "mallowLine=0;\nv_y=2;"),
     ("DeclareModule M : EndDeclareModule\nModule M\nx = 1\nEndModule", "mallowLine=0;\nmallowLine=0;\nmallowLine=1;\nmallowLine=2;\n"
      "m$v_x=1;\nmallowLine=3;"),
 ]
