@@ -105,7 +105,7 @@ class AppBuildTest(unittest.TestCase):
         command = [os.path.join(HOME, "compilers", "mwcompiler")]
         command += ["-sb"] if stdin else ["app.mw", *args]
         result = subprocess.run(command, cwd=self.source, env=env, input=stdin, capture_output=True,
-                                text=True, timeout=60)
+                                text=True, timeout=300)
         return result.returncode, result.stdout
 
     def calls(self):

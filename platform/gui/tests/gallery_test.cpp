@@ -243,7 +243,11 @@ TEST_F(GalleryTest, PanelsScrollAreasContainersAndSplitters) {
   SetGadgetState(panel, 1);
   EXPECT_EQ(GetGadgetState(panel), 1);
   EXPECT_EQ(GetGadgetText(panel), "Second");
-  Settle(200);
+  // A loaded machine can take its time to lay the notebook out.
+  testing::WaitUntil([&] {
+    return GetGadgetAttribute(panel, PanelItemWidth) > 300 &&
+           GetGadgetAttribute(panel, PanelTabHeight) + GetGadgetAttribute(panel, PanelItemHeight) == 300;
+  });
   EXPECT_GT(GetGadgetAttribute(panel, PanelItemWidth), 300);
   EXPECT_GT(GetGadgetAttribute(panel, PanelTabHeight), 10);
   EXPECT_EQ(GetGadgetAttribute(panel, PanelTabHeight) + GetGadgetAttribute(panel, PanelItemHeight), 300);
