@@ -87,7 +87,8 @@ const char* SkipLiteral(const char* p) {
   return *p == quote ? p + 1 : p;
 }
 
-// End of the statement at p: ';', a ':' that is not '::', or the line's end.
+}  // namespace
+
 const char* FindStatementEnd(const char* start) {
   static constexpr char LineEndStop[] = {LineEndMark, 0};
   if (*start == '!') return start + std::strcspn(start, LineEndStop);
@@ -99,6 +100,8 @@ const char* FindStatementEnd(const char* start) {
   }
   return p;
 }
+
+namespace {
 
 // End of one argument or default value: ',' or ')' at bracket depth 0.
 const char* ScanMacroArgument(const char* p) {

@@ -14,6 +14,9 @@ void CollectMacroLine(const char* statementStart);
 // or its expansion followed by the rest of the line.
 const char* ExpandStatementMacros(const char* statementStart);
 void UndefineMacroStatement(const char* afterWord);
+// End of the statement at start: ';', a ':' that is not '::', or the line's end;
+// literals are passed over whole.
+const char* FindStatementEnd(const char* start);
 // UseModule: error 287 when a public macro of the module is already visible.
 void CheckPublicMacroClash(const std::string& module);
 // The statement being compiled comes from a macro's expansion.

@@ -7,6 +7,7 @@
 #include "emit/output.h"
 #include "decl/collections.h"
 #include "decl/constants.h"
+#include "decl/cursor.h"
 #include "decl/declarations.h"
 #include "decl/procedures.h"
 #include "decl/enumerations.h"
@@ -305,23 +306,17 @@ void CompileContinue() {
   ReadOperator();
 }
 
-// `With To`: the operator words name nothing to work with.
-bool StartsWithOperatorWord(const char* at) {
-  const char* end = at;
-  while (IsIdentifierChar(*end)) ++end;
-  for (std::string_view word : {"To", "Step", "Extends", "As", "XOr", "Not", "And", "Or"})
-    if (word.size() == size_t(end - at) && strncasecmp(word.data(), at, word.size()) == 0) return true;
-  return false;
-}
-
 void CompileWith() {
   if (Statements.WithActive) return SetCompileErrorFormatted(123, {"With"});
   if (InMacroExpansion()) return SetError(230);
   const char* start = AfterFirstWord;
   while (*start == ' ' || *start == '\t') ++start;
-  if (!(IsLetter(*start) || *start == '_' || *start == '*') || StartsWithOperatorWord(start)) return SetError(1);
-  const char* end = start;
-  while (*end && *end != ':' && *end != LineEndMark) ++end;
+  const char* wordEnd = start;
+  while (IsIdentifierChar(*wordEnd)) ++wordEnd;
+  // `With To`: the operator words name nothing to work with.
+  bool isOperatorWord = IsOperatorWord(std::string(start, wordEnd));
+  if (!(IsLetter(*start) || *start == '_' || *start == '*') || isOperatorWord) return SetError(1);
+  const char* end = FindStatementEnd(start);
   if (*end == ':') return SetError(215);
   std::string prefix(start, end);
   while (!prefix.empty() && (prefix.back() == ' ' || prefix.back() == '\t')) prefix.pop_back();

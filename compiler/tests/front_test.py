@@ -219,6 +219,15 @@ def test_literal_pool_and_escapes():
               script)
 
 
+def test_with_takes_its_statement_whole():
+    """A ':' inside a literal of the With expression does not end it."""
+    with scratch() as d:
+        code, out, script = compile_source('Structure P : x.l : EndStructure\nNewMap m.P()\n'
+                                           'With m("a:b")\n  \\x = 1\nEndWith', d)
+        expect_equal((code, out), (0, ""), "compile")
+        check('var _S1="a:b";' in script and "_S1)._x=1;" in main_code(script), script)
+
+
 # Programs run under Node.js; each prints through an inline JavaScript line.
 STUB = ("var mallow_XOr=function(a,b){return (a?1:0)^(b?1:0);};"
         "var mallow_Str=function(v){return String(v);};var mallow_StrD=mallow_Str;"
