@@ -180,6 +180,11 @@ IncludeMark MarkFileIncluded(const std::string& path) {
                                                                  : IncludeMark::AlreadyIncluded;
 }
 
+bool IsFileIncluded(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && IncludedFiles.count({info.st_dev, info.st_ino}) > 0;
+}
+
 void ResetIncludedFiles() { IncludedFiles.clear(); }
 
 bool CreateAppTempDirectory() {

@@ -37,6 +37,8 @@ bool ReadWholeFile(const std::string& path, std::string& text);
 enum class IncludeMark { Added, AlreadyIncluded, Missing };
 // Registers a file by device and inode; Missing raises error 91 with the path.
 IncludeMark MarkFileIncluded(const std::string& path);
+// True when the path names a file this compilation has read (main file or include).
+bool IsFileIncluded(const std::string& path);
 void ResetIncludedFiles();
 
 // Makes a private temporary folder (mkdtemp); false with an error recorded when it fails.

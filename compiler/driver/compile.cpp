@@ -162,8 +162,22 @@ bool CompileProgram() {
   return true;
 }
 
+// An output written over a file the compilation read (or over the user's file
+// of a temporary copy) would destroy the source: it is refused instead.
+bool OverwritesSource(const std::string& path) {
+  bool isSource = IsFileIncluded(path) || (!Options.SourceAlias.empty() && IsSameFile(path, Options.SourceAlias));
+  if (isSource) SetErrorText("The output file would overwrite a source file (" + path + ").");
+  return isSource;
+}
+
+bool OutputsOverwriteSource(const std::string& outputPath) {
+  if (OverwritesSource(outputPath)) return true;
+  return !IsAppBuild() && OverwritesSource(JoinPath(PathPart(outputPath), Options.JavaScriptFile));
+}
+
 void WritePreprocessedFile() {
   std::string path = JoinPath(SourceDirectory, Options.PreprocessFile);
+  if (OverwritesSource(path)) return;
   if (!WriteJavaScriptFile(path, true, true))
     return SetErrorText("Can't write the preprocessed file (" + path + ").");
   PrintUnlessQuiet("Preprocessed file created (%s)\n", path.c_str());
@@ -228,7 +242,7 @@ void CompileAndBuild() {
   std::string outputPath = JoinPath(SourceDirectory, Options.OutputFile);
   if (!ErrorPending() && CompileProgram()) {
     if (!Options.PreprocessFile.empty()) WritePreprocessedFile();
-    else WriteOutputs(outputPath);
+    else if (!OutputsOverwriteSource(outputPath)) WriteOutputs(outputPath);
   }
   ReportCompileError();
 }

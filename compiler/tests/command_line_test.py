@@ -114,6 +114,19 @@ def test_page_options():
         check(os.path.isdir(os.path.join(d, "copied")), "libraries copied")
 
 
+def test_outputs_never_overwrite_a_source():
+    with scratch() as d:
+        write(d, "inc.mwi", "x = 1\n")
+        write(d, "a.mw", 'IncludeFile "inc.mwi"\n')
+        for args in (["-o", "a.mw"], ["-js", "a.mw"], ["-o", "inc.mwi"], ["-pp", "a.mw"]):
+            code, out = run(["a.mw", "-q", *args], cwd=d)
+            expect_equal((code, out.split(" (")[0]), (1, "Error: The output file would overwrite a source file"),
+                         f"{args}")
+        expect_equal([open(os.path.join(d, f)).read() for f in ("a.mw", "inc.mwi")],
+                     ['IncludeFile "inc.mwi"\n', "x = 1\n"], "sources kept")
+        check(not os.path.exists(os.path.join(d, "mallowscript.js")), "nothing written")
+
+
 def test_check_only_writes_nothing():
     with scratch() as d:
         write(d, "a.mw", "; nothing\n")

@@ -106,6 +106,21 @@ def test_unwritable_output_is_an_error():
         expect_equal(s.end(), 0, "status")
 
 
+def test_output_onto_the_user_file_of_a_copy_is_refused():
+    with scratch() as d:
+        user = write(d, "user.mw", "x = 1\n")
+        s = Standby()
+        s.read_until("READY")
+        s.send("SOURCE", write(d, "copy.mw", "x = 1\n"))
+        s.send("SOURCEALIAS", user)
+        s.send("TARGET", user)
+        s.send("COMPILE")
+        expect_equal(s.compile_answer(), ["ERROR\tSYNTAX\t-1", f"MESSAGE\tThe output file would overwrite a source "
+                                          f"file ({user}).", "OUTPUT\tCOMPLETE"], "answer")
+        expect_equal(open(user).read(), "x = 1\n", "user file kept")
+        expect_equal(s.end(), 0, "status")
+
+
 def test_missing_subsystem_ends_start():
     s = Standby(["-s", "nosuchsubsystem"])
     expect_equal([s.read(), s.read(), s.read()], [STARTING, "ERROR\tSUBSYSTEM\tnosuchsubsystem", None],
