@@ -300,12 +300,16 @@ bool ReadElementSuffix(CollectionKind kind, ElementType& element) {
 }
 
 ElementType WrittenElementType(int type) {
-  return {type, type == TypeStructure ? CurrentTypeDescriptor.Structure : nullptr};
+  return {type, type == TypeStructure ? CurrentTypeDescriptor.Structure : nullptr,
+          type == TypeFixedString ? CurrentTypeDescriptor.FixedLength : 0};
 }
 
 bool IsSameElementType(const CollectionRecord& record, const ElementType& element) {
   if (!element.Type) return true;
   if (element.Structure) return element.Structure == record.Structure;
+  bool fixed = record.TypeCode == TypeFixedString;
+  if (fixed && element.Type == TypeString) return true;   // `a$(1)` and `a.s(1)` read a fixed-string array
+  if (fixed && element.Type == TypeFixedString) return int(record.ElementSize) == element.FixedLength;
   return element.Type == record.TypeCode && !record.Structure;
 }
 
@@ -321,6 +325,7 @@ CollectionRecord* CreateCollection(CollectionKind kind, const std::string& name,
   record->Structure = structure;
   record->TypeCode = holdsReference ? TypeInteger : element.Type ? element.Type : DefaultType;
   record->ElementSize = holdsReference ? 8 : structure ? uint32_t(structure->Size) : NativeTypeSize(record->TypeCode);
+  if (record->TypeCode == TypeFixedString) record->ElementSize = uint32_t(element.FixedLength);
   record->Flags = NewRecordFlags(pointer) | (isInterface ? unsigned(CollectionInterfaceElements) : 0u);
   bool local = record->Flags & CollectionLocal;
   record->Key = local ? name : DeclarationKey(name);
@@ -450,7 +455,7 @@ ExpressionResult ElementOperand(const CollectionRecord& r, std::string text, con
     o.Kind = KindVariable, o.Type = TypeStructure, o.TypeFlags = FlagStructure, o.StructureOfOperand = r.Structure;
     o.Text = std::move(text);
   } else {
-    o = OperandOfType(r.TypeCode, std::move(text));
+    o = OperandOfType(r.TypeCode, std::move(text), r.TypeCode == TypeFixedString ? int(r.ElementSize) : 0);
   }
   if (Tokens.TokenOperator != '\\') {
     if (InAddressOperand() && r.Kind != CollectionKind::Array && !(o.TypeFlags & FlagStructure))

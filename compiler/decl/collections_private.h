@@ -10,6 +10,7 @@
 struct ElementType {
   int Type = 0;
   StructureRecord* Structure = nullptr;
+  int FixedLength = 0;   // of a fixed string
 };
 
 // The suffix (a '$' or ".x") at the tokenizer's operator after a name; false after an error.

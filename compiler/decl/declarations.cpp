@@ -36,14 +36,21 @@ int64_t InTypeWidth(int type, int64_t n) {
   }
 }
 
+// A Static string's first value: the literal, cut or padded for a fixed string.
+std::string StaticTextValue(const VariableRecord& v, const std::string& literal) {
+  std::string pooled = LiteralPoolName(AddStringLiteral(literal));
+  if (v.Type != TypeFixedString) return pooled;
+  return "mallow_AssignFixedString(" + pooled + "," + std::to_string(v.FixedLength) + ")";
+}
+
 // A Static item's "= value": a literal that becomes the storage's first value.
 void ReadStaticValue(VariableRecord* v) {
   ExpressionResult value;
   if (!CompileExpression(ExprKeepLiteral, IsFloatType(v->Type) ? ClassDouble : ClassWide, value)) return;
   bool isText = value.IsString() && value.IsPendingLiteral;
   if (!isText && value.Kind != KindConstant) return SetError(198);
-  if (isText != (v->Type == TypeString)) return SetError(isText ? 251 : 198);
-  if (isText) return SetStaticInitialValue(v, LiteralPoolName(AddStringLiteral(value.LiteralText)));
+  if (isText != IsStringType(v->Type)) return SetError(isText ? 251 : 198);
+  if (isText) return SetStaticInitialValue(v, StaticTextValue(*v, value.LiteralText));
   if (IsFloatType(v->Type)) return SetStaticInitialValue(v, ConstantText(value, true));
   SetStaticInitialValue(v, std::to_string(InTypeWidth(v->Type, value.IntValue)));
 }
@@ -81,6 +88,14 @@ void CompileVariableItem(DeclarationMode mode) {
   CompileAssignment(itemStart, false);
 }
 
+// The type after `Define.`: a suffix, `s{n}` included; 0 after an error.
+int ReadListType() {
+  int type = SuffixTypeOfName(ReadIdentifier());
+  if (type != TypeString || *SourceCursor != '{') return type;
+  ++SourceCursor;
+  return ReadFixedStringType();
+}
+
 void CompileVariableList(DeclarationMode mode, const char* keyword, const char* arguments) {
   bool localOnly = mode == DeclarationMode::Protected || mode == DeclarationMode::Shared ||
                    mode == DeclarationMode::Static;
@@ -90,9 +105,10 @@ void CompileVariableList(DeclarationMode mode, const char* keyword, const char* 
   ListDefaultType = TypeDescriptor();
   if (*SourceCursor == '.') {
     ++SourceCursor;
-    int type = SuffixTypeOfName(ReadIdentifier());
+    int type = ReadListType();
     if (!type) return;
-    if (CurrentTypeDescriptor.Structure || CurrentTypeDescriptor.Prototype) ListDefaultType = CurrentTypeDescriptor;
+    if (CurrentTypeDescriptor.Structure || CurrentTypeDescriptor.Prototype || type == TypeFixedString)
+      ListDefaultType = CurrentTypeDescriptor;
     else DefaultType = type;
     SkipBlanks();
     if (AtStatementEnd() && mode == DeclarationMode::Define) return DefaultType = savedDefault, SetError(1);
@@ -147,6 +163,7 @@ void MarkRuntimeItem() {
   VariableRecord* v = FindDeclaredVariable(name);
   if (!v) return SetCompileErrorFormatted(290, {name});
   if (IsWholeStructure(*v)) return SetCompileErrorFormatted(291, {name});
+  if (v->Type == TypeFixedString) return SetCompileErrorFormatted(292, {name});
   v->Flags |= VarRuntime;
 }
 

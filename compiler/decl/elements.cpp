@@ -32,6 +32,7 @@ static_assert(NativeRows[IntegerRow].Type == TypeInteger);
 bool Used[std::size(NativeRows)];   // per compilation: the constructor is written
 
 size_t RowIndex(int type) {
+  if (type == TypeFixedString) type = TypeString;   // a fixed string's element is a string object
   for (size_t i = 0; i < std::size(NativeRows); ++i)
     if (NativeRows[i].Type == type) return i;
   return IntegerRow;

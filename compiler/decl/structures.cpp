@@ -128,14 +128,11 @@ bool ReadFixedCount(FieldRecord& f) {
 // `s{n}` of a fixed string; false after an error.
 bool ReadFixedLength(FieldRecord& f) {
   ++SourceCursor;
-  ExpressionResult length;
-  if (!CompileExpression(0, ClassInteger, length)) return false;
-  if (length.Kind != KindConstant || length.IsFloat() || length.IntValue <= 0 || length.IntValue > INT32_MAX / 8)
-    return SetError(192), false;
-  if (Tokens.TokenOperator != '}') return SetError(191), false;
+  if (!ReadFixedStringType()) return false;
+  int length = CurrentTypeDescriptor.FixedLength;
   f.TypeCode = TypeFixedString;
-  f.ElementSize = uint32_t(length.IntValue);
-  f.TypeName += "{" + std::to_string(length.IntValue) + "}";
+  f.ElementSize = uint32_t(length);
+  f.TypeName += "{" + std::to_string(length) + "}";
   return true;
 }
 
@@ -437,6 +434,24 @@ int SuffixTypeOfName(const std::string& word) {
   return TypeOfSuffixName(ReadIdentifier());
 }
 
+int ReadFixedStringType() {
+  const char* at = SourceCursor;
+  while (*at == ' ' || *at == '\t') ++at;
+  if (*at == '}') return SetError(192), 0;   // `s{}`: no length at all
+  DeclarationMode mode = CurrentDeclaration;   // the length declares no variable of its own
+  CurrentDeclaration = DeclarationMode::None;
+  ExpressionResult length;
+  bool compiled = CompileExpression(0, ClassInteger, length);
+  CurrentDeclaration = mode;
+  if (!compiled) return 0;
+  if (length.Kind != KindConstant || length.IsFloat() || length.IntValue <= 0 || length.IntValue > INT32_MAX / 8)
+    return SetError(192), 0;
+  if (Tokens.TokenOperator != '}') return SetError(191), 0;
+  CurrentTypeDescriptor = TypeDescriptor();   // the length's expression may have read a suffix of its own
+  CurrentTypeDescriptor.FixedLength = int(length.IntValue);
+  return CurrentTypeDescriptor.Type = TypeFixedString;
+}
+
 int ReadSuffixTypeFromToken() {
   std::string word = Tokens.TokenText;
   if (Tokens.TokenOperator == OpModule) {
@@ -444,7 +459,11 @@ int ReadSuffixTypeFromToken() {
     ReadToken();
     word = Tokens.TokenText;
   }
-  return TypeOfSuffixName(word);
+  int type = TypeOfSuffixName(word);
+  if (type != TypeString || Tokens.TokenOperator != '{') return type;
+  if (!ReadFixedStringType()) return 0;
+  ReadOperator();
+  return TypeFixedString;
 }
 
 // ---- lookups ----

@@ -92,13 +92,19 @@ struct TypeDescriptor {
 extern TypeDescriptor CurrentTypeDescriptor;
 
 // Resolves the suffix word just read (Tokens.TokenText; a following `::` is a
-// module prefix): a type letter, a structure or interface, or a prototype.
-// Fills CurrentTypeDescriptor and returns its Type; 0 after an error.
+// module prefix): a type letter (`s{n}` a fixed string), a structure or
+// interface, or a prototype. Fills CurrentTypeDescriptor and returns its Type;
+// 0 after an error.
 int ReadSuffixTypeFromToken();
-// The same for a word read by hand at SourceCursor (`M::` may follow it).
+// The same for a word read by hand at SourceCursor (`M::` may follow it); a
+// fixed string's `{n}` is left to the caller.
 int SuffixTypeOfName(const std::string& word);
 // The same for a name whose module prefix, if any, is pending already.
 int TypeOfSuffixName(const std::string& name);
+// `{n}` of a fixed string, the '{' read: fills CurrentTypeDescriptor with the
+// fixed string of n characters and returns its Type, 0 after an error. The
+// cursor ends past the '}'.
+int ReadFixedStringType();
 
 StructureRecord* FindStructure(const std::string& name);
 // "Long", "Byte", ...: the names no Structure, Interface or Prototype may take.

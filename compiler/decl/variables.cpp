@@ -72,7 +72,7 @@ constexpr SuffixRow Suffixes[] = {{'b', TypeByte}, {'w', TypeWord}, {'l', TypeLo
 
 std::string InitialText(const VariableRecord& v) {
   if (IsWholeStructure(v)) return "new " + StructureConstructorName(*v.Structure) + "()";
-  return v.Type == TypeString ? "\"\"" : "0";
+  return IsStringType(v.Type) ? "\"\"" : "0";   // a fixed string too: it is never a number
 }
 
 // The structure or prototype a suffix just named; pointers take only those.
@@ -94,6 +94,7 @@ VariableRecord* Create(VariableTable& table, const std::string& name, int explic
   auto record = std::make_unique<VariableRecord>();
   record->Name = name;
   record->Type = explicitType == TypeNone ? DefaultType : explicitType;
+  if (record->Type == TypeFixedString) record->FixedLength = CurrentTypeDescriptor.FixedLength;
   if (!TakeNamedType(*record, explicitType, pointer)) return nullptr;
   bool local = &table == &LocalVariables;
   record->Flags = flags | (!local && InDeclareModule() ? unsigned(VarPublic) : 0u);
@@ -113,6 +114,7 @@ bool SameDeclaredType(const VariableRecord& v, int explicitType) {
   const TypeDescriptor& named = CurrentTypeDescriptor;
   if (explicitType == TypeStructure) return v.Structure == named.Structure;
   if (explicitType == TypeInteger && named.Type == TypeInteger && named.Prototype) return v.Prototype == named.Prototype;
+  if (explicitType == TypeString && v.Type == TypeFixedString) return true;   // `a$` and `a.s` read it
   return explicitType == v.Type && !v.Structure && !v.Prototype;
 }
 
@@ -121,6 +123,8 @@ VariableRecord* CheckType(VariableRecord* v, int explicitType) {
   bool namesType = explicitType == TypeStructure || (explicitType == TypeInteger && CurrentTypeDescriptor.Prototype);
   if (v->Name[0] == '*' && !namesType) return SetError(264), nullptr;
   if (!SameDeclaredType(*v, explicitType)) return SetCompileErrorFormatted(10, {v->Name}), nullptr;
+  if (explicitType == TypeFixedString && CurrentTypeDescriptor.FixedLength != v->FixedLength)
+    return SetError(193), nullptr;
   return v;
 }
 
@@ -201,6 +205,8 @@ int TypeOfSuffix(const std::string& letter) {
 }
 
 bool IsFloatType(int type) { return type == TypeFloat || type == TypeDouble; }
+
+bool IsStringType(int type) { return type == TypeString || type == TypeFixedString; }
 
 bool IsWholeStructure(const VariableRecord& v) { return v.Type == TypeStructure && v.Structure; }
 

@@ -33,6 +33,7 @@ struct VariableRecord {
   StructureRecord* Structure = nullptr;  // of a structured variable, a structure pointer or an
                                          // interface holder (whole structures have Type 7)
   PrototypeRecord* Prototype = nullptr;  // the prototype the variable holds
+  int FixedLength = 0;                   // the length of a fixed string (Type 10)
 };
 
 // The declaration statement whose items are being resolved.
@@ -42,8 +43,9 @@ extern bool ExplicitMode;   // EnableExplicit: undeclared variables are errors
 extern int DefaultType;     // type of a name written without a suffix
 
 // Type of a suffix letter ("b", "l", ...), TypeNone when it is none.
-// A suffix naming a structure or prototype passes TypeStructure or TypeInteger
-// with the type descriptor of decl/structures.h filled just before.
+// A suffix naming a structure or prototype passes TypeStructure or TypeInteger,
+// and a fixed string TypeFixedString, with the type descriptor of
+// decl/structures.h filled just before.
 int TypeOfSuffix(const std::string& letter);
 // The variable of the name as the current scope and declaration mode see it;
 // declares it when allowed. explicitType is TypeNone when the name carried no
@@ -52,6 +54,8 @@ VariableRecord* UseVariable(const std::string& name, int explicitType);
 // A whole structure value: a structured variable that is no pointer and no interface.
 bool IsWholeStructure(const VariableRecord& v);
 bool IsFloatType(int type);
+// String or fixed string.
+bool IsStringType(int type);
 // Procedure scope: locals live from BeginProcedureVariables to EndProcedureVariables.
 void BeginProcedureVariables(const std::string& procedureName);
 // A parameter's local; none when the name is taken (error 119).

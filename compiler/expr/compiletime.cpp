@@ -157,6 +157,7 @@ int64_t SizeOfValue() {
   if (StructureRecord* s = FindStructureNamed(name)) return StructureSize(*s, field);
   VariableRecord* v = ErrorPending() ? nullptr : FindVariableNamed(name);
   if (!v) return ErrorPending() ? 0 : (SetError(92), 0);
+  if (!field.IsPresent && v->Type == TypeFixedString) return v->FixedLength;
   if (!field.IsPresent) return IsWholeStructure(*v) ? v->Structure->Size : NativeTypeSize(v->Type);
   StructureRecord* s = StructureOfVariable(*v);
   return s ? StructureSize(*s, field) : 0;

@@ -200,7 +200,7 @@ Operand VariableOperand(const std::string& word, int type) {
   VariableRecord* v = !word.empty() && word.back() == '$'
                           ? UseVariable(word.substr(0, word.size() - 1), type)
                           : UseVariable(word, type);
-  Operand o = v ? OperandOfType(v->Type, v->ScriptName) : Operand();   // one return: built in place
+  Operand o = v ? OperandOfType(v->Type, v->ScriptName, v->FixedLength) : Operand();   // one return: built in place
   if (v && (v->Structure || Tokens.TokenOperator == '\\')) StructuredVariableOperand(*v, o);
   return o;
 }
@@ -773,12 +773,13 @@ ExpressionResult CompileAssignment(const char* statementStart, bool wholeStateme
 
 bool IsFloatOperand(const ExpressionResult& value) { return value.IsFloat(); }
 
-ExpressionResult OperandOfType(int type, std::string text) {
+ExpressionResult OperandOfType(int type, std::string text, int fixedLength) {
   Operand o;
   o.Type = type;
   o.Text = std::move(text);
   if (type == TypeString || type == TypeFixedString) {
     o.Kind = KindString;
+    if (type == TypeFixedString) o.FixedLength = fixedLength, o.TypeFlags = FlagFixedString;
     return o;
   }
   o.Kind = KindVariable;

@@ -71,8 +71,8 @@ ExpressionResult CompileAssignment(const char* statementStart, bool wholeStateme
 // The arithmetic of an expression whose result goes into a value of the type.
 int ClassOfType(int type);
 // The operand of a readable and assignable place of a native type: variables,
-// array, list and map elements.
-ExpressionResult OperandOfType(int type, std::string text);
+// array, list and map elements; `fixedLength` is a fixed string's length.
+ExpressionResult OperandOfType(int type, std::string text, int fixedLength = 0);
 // True while the operand of '@' is compiled (a method call gives the method's address).
 bool InAddressOperand();
 // Type of a descriptor's variable is a floating one.

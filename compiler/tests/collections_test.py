@@ -37,7 +37,15 @@ ARRAY_ROWS = [
     ("Dim a(3) : Dim b(3) : a(1) = 2 : Swap a(1), b(2)",
      "mallow_Dim(a_a,21,[3],null);\nmallow_Dim(a_b,21,[3],null);\na_a.array[1]=2;\n"
      "mallow_Swap=a_a.array[1]; a_a.array[1]=a_b.array[2]; a_b.array[2]=mallow_Swap;"),
+    ('Dim a.s{3}(4) : a(1) = "abcdef" : s$ = a$(1) + a.s(2) + a.s{3}(3)',
+     'mallow_Dim(a_a,10,[4],null);\na_a.array[1]=mallow_AssignFixedString(_S1,3);\n'
+     "v_s=a_a.array[1]+a_a.array[2]+a_a.array[3];"),
+    ("Dim a.s{3}(2) : ReDim a.s{3}(3) : ReDim a$(4)", "mallow_Dim(a_a,10,[2],null);\nmallow_ReDim(a_a,3);\n"
+     "mallow_ReDim(a_a,4);"),
     # errors
+    ("Dim a.s{3}(2) : x$ = a.s{5}(1)", "Error: Line 1 - Array type is different than earlier."),
+    ("Dim a.s{3}(2) : Dim a.s{4}(3)", "Error: Line 1 - 'Dim' can't change the type of the array."),
+    ("Dim a$(2) : Dim a.s{4}(3)", "Error: Line 1 - 'Dim' can't change the type of the array."),
     ("Dim a(3) : ReDim a(5, 5)", "Error: Line 1 - Syntax error."),
     ("ReDim b(3)", "Error: Line 1 - 'ReDim' can't be used on a non-declared array: b()."),
     ("Dim a(-1)", "Error: Line 1 - Negative values are not allowed."),
@@ -76,6 +84,14 @@ ARRAY_ROWS = [
 ]
 
 LIST_MAP_ROWS = [
+    ('NewList L.s{3}() : AddElement(L()) : L() = "abcd" : ForEach L() : x$ + L() : Next',
+     't_L=mallow_NewList(s_string,"_s",true);\nmallow_AddElement(t_L);\nt_L.current._s=mallow_AssignFixedString(_S1,3);\n'
+     "mallow_ResetList(t_L); while (mallow_NextElement(t_L)) {\nv_x=v_x+t_L.current._s;\n}"),
+    ('NewMap M.s{3}() : M("k") = "abcd" : x$ = M("k") + M()',
+     "m_M=mallow_NewMap(s_string,true);\nmallow_GetMapElement(m_M,_S1)._s=mallow_AssignFixedString(_S2,3);\n"
+     "v_x=mallow_GetMapElement(m_M,_S1)._s+m_M.current._s;"),
+    ("NewList L.s{3}() : NewList L.s{4}()", "Error: Line 1 - List already declared with a different type: L."),
+    ("NewMap M.s{3}() : NewMap M.l()", "Error: Line 1 - Map already declared with a different type: M."),
     ("NewList Items.l() : x = Items()", 't_Items=mallow_NewList(s_long,"_l",true);\nv_x=t_Items.current._l;'),
     ("NewList *Ptrs() : *Ptrs() = 8", 'tp_Ptrs=mallow_NewList(s_integer,"_i",false);\ntp_Ptrs.current._i=8;'),
     ('NewList L.s() : AddElement(L()) : L() = "a" + L()',
@@ -213,6 +229,7 @@ STRUCTURE_ROWS = [
 HEAD_CASES = [
     ("Dim Points(3) : NewList Items() : NewMap Ages()",
      ["var a_Points=new mallow_SysArray();\nvar t_Items;\nvar m_Ages={};\n"]),
+    ("NewList L.s{2}()", ['function s_string() {\nthis._s="";']),
     ("NewList L.s()", ['function s_string() {\nthis._s="";\nthis.copy = function(dest) { var k;\ndest._s=this._s;\n};\n}\n']),
     ("Procedure P()\n Static Dim s(4)\n Static NewList l.d(), NewMap m.l(64)\nEndProcedure",
      ["var so_p$a_s=new mallow_SysArray();\nmallow_Dim(so_p$a_s,21,[4],null);\n"
@@ -254,6 +271,12 @@ def test_script_head_rows():
 
 # Programs run under Node.js with the runtime libraries the script carries.
 RUN_CASES = [
+    # fixed-string elements are cut or padded to their length
+    ('Dim a.s{3}(1) : a(0) = "abcdef" : a(1) = "x"\nNewList l.s{2}() : AddElement(l()) : l() = "xyz"\n'
+     'NewMap m.s{4}() : m("k") = "ab"\nProcedure Static1()\n Static Dim s.s{2}(1)\n s(1) = "long"\n'
+     "EndProcedure\nStatic1()\n! console.log(JSON.stringify([a_a.array, t_l.current._s, "
+     "mallow_GetMapElement(m_m, 'k')._s, so_static1$a_s.array[1]]))",
+     '[["abc","x  "],"xy","ab  ","lo"]'),
     ("Dim g(2, 3)\nFor i = 0 To 2 : For j = 0 To 3 : g(i, j) = i * 10 + j : Next : Next\n"
      "Dim a.l(2) : a(0) = 5 : a(1) = 6 : a(2) = 7\nReDim a(4) : a(4) = 9\n"
      "For i = 0 To 4 : s$ + a(i) + \",\" : Next\nn = ArraySize(a())\n! console.log(v_s, a_g.array[2][3], v_n)",

@@ -109,6 +109,29 @@ VARIABLE_ROWS = [
     ("Procedure P(*a.l) : EndProcedure", "Error: Line 1 - Native types can't be used with pointers."),
 ]
 
+# Fixed strings `name.s{n}`: every value written is cut or padded to n characters.
+FIXED_STRING_ROWS = [
+    ('a.s{10} = "hello world"', "v_a=mallow_AssignFixedString(_S1,10);"),
+    ('#N = 2 : a.s{#N * 2} = b$ : b$ = a$ + a.s + a', "v_a=mallow_AssignFixedString(v_b,4);\nv_b=v_a+v_a+v_a;"),
+    ('Define.s{4} a, b = "xyzzy", c.l = 1, d$ = "s"', "v_b=mallow_AssignFixedString(_S1,4);\nv_c=1;\nv_d=_S2;"),
+    ('Global g.s{3} = "abcd"\nProcedure P()\n g + "x"\nEndProcedure', "g_g=mallow_AssignFixedString(_S1,3);"),
+    ("a.s{3} : b.s{5} : a = b : x = SizeOf(a) + SizeOf(b) * 10 : y = TypeOf(a)",
+     "v_a=mallow_AssignFixedString(v_b,3);\nv_x=53;\nv_y=10;"),
+    ("a.s{3} : a.s{3} = a$", "v_a=mallow_AssignFixedString(v_a,3);"),
+    ("a.s{10} : a.s{11} = \"y\"", "Error: Line 1 - Fixed string redeclared with a different size."),
+    ('a$ = "x" : a.s{4} = "y"', "Error: Line 1 - Variable already declared with another type: a."),
+    ("a.s{4} : a.l = 1", "Error: Line 1 - Variable already declared with another type: a."),
+    ("a.s{4} : a = 5", "Error: Line 1 - Can't write a numerical value into a string variable."),
+    ("*p.s{4} = 1", "Error: Line 1 - Native types can't be used with pointers."),
+    ("a.s{4} : Runtime a", "Error: Line 1 - Fixed string variables are not supported by Runtime: a."),
+    ("a.s{3} : b.s{3} : Swap a, b",
+     "Error: Line 1 - 'Swap' only works with 2 elements of the same native type (not structured)."),
+] + [(source, "Error: Line 1 - A fixed string can only be declared with a numerical constant expression > 0.")
+     for source in ('a.s{0} = "x"', 'a.s{} = "x"', 'a.s{n} = "x"', 'a.s{2.5} = "x"', 'a.s{"3"} = "x"',
+                    "Define.s{-1} a")] + [
+    (source, "Error: Line 1 - A closing bracket '}' is expected after a fixed string declaration.")
+    for source in ("a.s{10", "Define a.s{10, b", "Define.s{4", "Dim a.s{3(2)")]
+
 PROCEDURE_ROWS = [
     ("Procedure p(a, b, c = 7) : EndProcedure : p(1, 2)", "f_p(1,2,7);"),
     ("Procedure p(*a, b) : EndProcedure : Define *q : p(*q, 2)", "f_p(p_q,2);"),
@@ -257,6 +280,10 @@ def test_variable_rows():
     expect_rows(VARIABLE_ROWS)
 
 
+def test_fixed_string_rows():
+    expect_rows(FIXED_STRING_ROWS)
+
+
 def test_procedure_rows():
     expect_rows(PROCEDURE_ROWS)
 
@@ -286,6 +313,10 @@ HEAD_CASES = [
     # a module named like a static's storage: the two names stay apart
     ("DeclareModule so_p\n Define x = 1\nEndDeclareModule\nModule so_p\nEndModule\n"
      "Procedure P()\n Static x = 2\nEndProcedure", ["var so_p$v_x=0;\nvar so_p$v_x_2=2;"]),
+    # a fixed string starts empty, as a string does; a Static one's first value is cut to its length
+    ('a.s{3}\nProcedure P()\n Static s.s{4} = "hello", t.s{2}\n Protected u.s{2} = s\nEndProcedure',
+     ['var v_a="";\nvar so_p$v_s=mallow_AssignFixedString(_S1,4);\nvar so_p$v_t="";',
+      'function f_p() {\nvar v_u="";\nv_u=mallow_AssignFixedString(so_p$v_s,2);']),
 ]
 
 
@@ -434,6 +465,10 @@ RUN_CASES = [
     ("Procedure.d Half(x.d)\n ProcedureReturn x / 2\nEndProcedure\nh.d = Half(Half(5))\n! console.log(v_h)", "1.25"),
     ('#Greeting = "hi " + 3\n#Half = 0.5\nd.d = #Half * 3\ns$ = #Greeting + "!"\n'
      "! console.log(v_s, v_d)", "hi 3! 1.5"),
+    # fixed strings: longer values are cut, shorter ones padded with blanks, whatever the value's source
+    ('Define.s{5} a = "hello world", b = "hi"\nc.s{3} = a + b\nProcedure.s P()\n Static s.s{2} = "xyz"\n'
+     ' s + "!"\n ProcedureReturn s\nEndProcedure\nd$ = P() + "|" + Len(b)\n'
+     "! console.log(JSON.stringify([v_a, v_b, v_c, v_d]))", '["hello","hi   ","hel","xy|5"]'),
 ]
 
 

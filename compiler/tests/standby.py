@@ -41,13 +41,18 @@ class Standby:
                 return lines
 
     def compile_answer(self):
-        """Lines up to SUCCESS or the end of an error block."""
-        lines = []
+        """Lines up to SUCCESS or the end of an error block; warning blocks before them are kept."""
+        lines, in_warning = [], False
         while True:
             line = self.read()
+            if line is None:
+                raise AssertionError(f"output ended before the compile's answer: {lines}")
             lines.append(line)
-            if line in ("SUCCESS", "OUTPUT\tCOMPLETE") and not any(
-                    l.startswith("WARNING") for l in lines[-4:]):
+            if line.startswith("WARNING\t"):
+                in_warning = True
+            elif line == "OUTPUT\tCOMPLETE" and in_warning:
+                in_warning = False   # the end of a warning block: the answer goes on
+            elif line in ("SUCCESS", "OUTPUT\tCOMPLETE"):
                 return lines
 
     def end(self, timeout=10):

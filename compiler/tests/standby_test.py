@@ -51,6 +51,23 @@ def test_compile_without_source_then_success():
         expect_equal(s.end(), 0, "status")
 
 
+def test_compile_answers_after_warnings():
+    """Warning blocks come before the SUCCESS or the error block that ends the answer."""
+    warning = ["WARNING\t1", "MESSAGE\tw", "OUTPUT\tCOMPLETE"]
+    rows = [('CompilerWarning "w"\n', warning + ["SUCCESS"]),
+            ('CompilerWarning "w"\nCompilerWarning "v"\n',
+             warning + ["WARNING\t2", "MESSAGE\tv", "OUTPUT\tCOMPLETE", "SUCCESS"]),
+            ('CompilerWarning "w"\nfoo bar\n', warning + ["ERROR\tSYNTAX\t2", "MESSAGE\tSyntax error.", "OUTPUT\tCOMPLETE"])]
+    with scratch() as d:
+        s = Standby()
+        s.read_until("READY")
+        for source, expected in rows:
+            s.send("SOURCE", write(d, "w.mw", source))
+            s.send("COMPILE", "WARNINGS")
+            expect_equal(s.compile_answer(), expected, repr(source))
+        expect_equal(s.end(), 0, "status")
+
+
 def test_progress_lines_every_thousand_lines():
     with scratch() as d:
         source = write(d, "long.mw", "x = 1\n" * 2500)
