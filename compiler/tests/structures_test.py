@@ -251,6 +251,16 @@ def test_standby_answers():
     expect_equal(s.read_until("OUTPUT\tCOMPLETE"), ["0", "OUTPUT\tCOMPLETE"], "no resident interface")
     s.send("INTERFACE", "Missing")
     expect_equal(s.read_until("OUTPUT\tCOMPLETE"), ["OUTPUT\tCOMPLETE"], "unknown interface")
+    with scratch() as d:   # a compilation's structures are gone before the next one
+        write(d, "t.mw", PERSON + SHAPE + SQUARE + "p.Person\nl.Long\n")
+        for _ in range(2):
+            s.send("SOURCE", os.path.join(d, "t.mw"))
+            s.send("TARGET", os.path.join(d, "t.html"))
+            s.send("COMPILE")
+            expect_equal(s.compile_answer(), ["SUCCESS"], "compiling the same structures again")
+        s.send("STRUCTURE", "Person")
+        expect_equal(s.read_until("OUTPUT\tCOMPLETE"), ["OUTPUT\tCOMPLETE"], "the source's structure is gone")
+        check("function s_long() {" in open(os.path.join(d, "mallowscript.js")).read(), "resident constructor again")
     expect_equal(s.end(), 0, "status")
 
 
