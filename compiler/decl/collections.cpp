@@ -25,19 +25,16 @@ namespace {
 
 struct CollectionTable {
   std::vector<std::unique_ptr<CollectionRecord>> Records;   // declaration order
-  std::unordered_map<std::string, CollectionRecord*, CaseBlindHash, CaseBlindEqual> ByKey;
+  NameIndex<CollectionRecord> ByKey;
 
-  CollectionRecord* Find(std::string_view key) const {
-    auto found = ByKey.find(key);
-    return found == ByKey.end() ? nullptr : found->second;
-  }
+  CollectionRecord* Find(std::string_view key) const { return ByKey.Find(key); }
   CollectionRecord* Add(std::unique_ptr<CollectionRecord> record) {
     CollectionRecord* raw = record.get();
-    ByKey[raw->Key] = raw;
+    ByKey.Add(raw);
     Records.push_back(std::move(record));
     return raw;
   }
-  void Clear() { Records.clear(), ByKey.clear(); }
+  void Clear() { Records.clear(), ByKey.Clear(); }
 };
 
 struct KindTables {

@@ -1,8 +1,11 @@
 // Name keys of the declaration tables: names compare without letter case, and
-// lookups by a view need no lower-case copy.
+// lookups by a view need no lower-case copy. NameIndex finds records by their
+// key in one flat array.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 struct CaseBlindHash {
   using is_transparent = void;
@@ -24,4 +27,59 @@ struct CaseBlindEqual {
     }
     return true;
   }
+};
+
+// Records found by their own `Key`, case-blind: open addressing over one array
+// of (hash, record) slots, so that looking up a name that is not there reads
+// no record at all (most lookups of a statement ask tables that miss). The
+// records own their keys; the index neither copies nor frees them.
+template <class Record>
+class NameIndex {
+ public:
+  Record* Find(std::string_view key) const {
+    if (slots_.empty()) return nullptr;
+    size_t hash = CaseBlindHash()(key);
+    for (size_t at = SlotOf(hash);; at = (at + 1) & (slots_.size() - 1)) {
+      const Slot& slot = slots_[at];
+      if (!slot.Entry) return nullptr;
+      if (slot.Hash == hash && CaseBlindEqual()(slot.Entry->Key, key)) return slot.Entry;
+    }
+  }
+  // A record already indexed under the same key gives way to this one.
+  void Add(Record* record) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    Put(CaseBlindHash()(record->Key), record);
+  }
+  void Clear() {
+    if (count_) slots_.assign(slots_.size(), Slot());
+    count_ = 0;
+  }
+
+ private:
+  struct Slot {
+    size_t Hash = 0;
+    Record* Entry = nullptr;   // none: a free slot
+  };
+  // Fibonacci hashing: the top bits of the product spread names that differ
+  // only in their last letters.
+  size_t SlotOf(size_t hash) const { return size_t((uint64_t(hash) * 0x9E3779B97F4A7C15ull) >> shift_); }
+  void Put(size_t hash, Record* record) {
+    for (size_t at = SlotOf(hash);; at = (at + 1) & (slots_.size() - 1)) {
+      Slot& slot = slots_[at];
+      if (!slot.Entry) return ++count_, void(slot = {hash, record});
+      if (slot.Hash == hash && CaseBlindEqual()(slot.Entry->Key, record->Key)) return void(slot.Entry = record);
+    }
+  }
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 16 : old.size() * 2, Slot());
+    shift_ = 64;
+    for (size_t size = slots_.size(); size > 1; size >>= 1) --shift_;
+    count_ = 0;
+    for (const Slot& slot : old)
+      if (slot.Entry) Put(slot.Hash, slot.Entry);
+  }
+  std::vector<Slot> slots_;   // a power of two in size, at most half full
+  size_t count_ = 0;
+  int shift_ = 64;
 };

@@ -67,15 +67,14 @@ struct ProcedureRecord {
 namespace {
 
 std::vector<std::unique_ptr<ProcedureRecord>> Procedures;
-std::unordered_map<std::string, ProcedureRecord*, CaseBlindHash, CaseBlindEqual> ProceduresByName;
+NameIndex<ProcedureRecord> ProceduresByName;
 // Declared procedures of each module still without a body, counted so that
 // EndModule need not look through every procedure.
 std::unordered_map<std::string, int, CaseBlindHash, CaseBlindEqual> UndefinedInModule;
 ProcedureRecord* Open = nullptr;   // between Procedure and EndProcedure
 
 ProcedureRecord* FindRecord(std::string_view key) {
-  auto found = ProceduresByName.find(key);
-  return found == ProceduresByName.end() ? nullptr : found->second;
+  return ProceduresByName.Find(key);
 }
 
 ProcedureRecord* Find(const std::string& name) {
@@ -228,7 +227,7 @@ ProcedureRecord* Register(std::unique_ptr<ProcedureRecord> head, bool declareOnl
   head->Public = InDeclareModule();
   if (declareOnly && !head->Imported && !head->Module.empty()) ++UndefinedInModule[head->Module];
   ProcedureRecord* raw = head.get();
-  ProceduresByName[raw->Key] = raw;
+  ProceduresByName.Add(raw);
   Procedures.push_back(std::move(head));
   return raw;
 }
@@ -515,7 +514,7 @@ void WriteProcedureTexts() {
 
 void ResetProcedures() {
   Procedures.clear();
-  ProceduresByName.clear();
+  ProceduresByName.Clear();
   UndefinedInModule.clear();
   Open = nullptr;
 }

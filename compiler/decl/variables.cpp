@@ -24,19 +24,16 @@ namespace {
 // One scope's variables in declaration order, found by name.
 struct VariableTable {
   std::vector<std::unique_ptr<VariableRecord>> Records;
-  std::unordered_map<std::string, VariableRecord*, CaseBlindHash, CaseBlindEqual> ByName;
+  NameIndex<VariableRecord> ByName;
 
-  VariableRecord* Find(std::string_view name) const {
-    auto found = ByName.find(name);
-    return found == ByName.end() ? nullptr : found->second;
-  }
+  VariableRecord* Find(std::string_view name) const { return ByName.Find(name); }
   VariableRecord* Add(std::unique_ptr<VariableRecord> record) {
     VariableRecord* raw = record.get();
-    ByName[raw->Key] = raw;
+    ByName.Add(raw);
     Records.push_back(std::move(record));
     return raw;
   }
-  void Clear() { Records.clear(), ByName.clear(); }
+  void Clear() { Records.clear(), ByName.Clear(); }
 };
 
 VariableTable MainVariables, LocalVariables;
