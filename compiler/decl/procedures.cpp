@@ -21,6 +21,8 @@
 #include "front/keywords.h"
 #include "front/statements.h"
 #include "front/tokenizer.h"
+#include "lib/imports.h"
+#include <bit>
 #include <memory>
 #include <strings.h>
 #include <unordered_map>
@@ -72,6 +74,8 @@ NameIndex<ProcedureRecord> ProceduresByName;
 // EndModule need not look through every procedure.
 std::unordered_map<std::string, int, CaseBlindHash, CaseBlindEqual> UndefinedInModule;
 ProcedureRecord* Open = nullptr;   // between Procedure and EndProcedure
+// The functions of the installation's import files that this compilation calls.
+std::unordered_map<std::string, std::unique_ptr<ProcedureRecord>, CaseBlindHash, CaseBlindEqual> FileImports;
 
 ProcedureRecord* FindRecord(std::string_view key) {
   return ProceduresByName.Find(key);
@@ -79,6 +83,48 @@ ProcedureRecord* FindRecord(std::string_view key) {
 
 ProcedureRecord* Find(const std::string& name) {
   return FindInScope(name, FindRecord, [](ProcedureRecord* p) { return p->Public; }, 285, name);
+}
+
+// Return bits of an import file's entry: flags, then extra flags; none is Word.
+int ImportedReturnType(const ImportedFunction& f) {
+  struct Bit { uint32_t Mask; int Type; };
+  static constexpr Bit FlagBits[] = {{0x4, TypeByte}, {0x8, TypeLong}, {0x10, TypeString}, {0x20, TypeFloat},
+                                     {0x8000000, TypeDouble}, {0x20000000, TypeQuad}};
+  static constexpr Bit ExtraBits[] = {{0x2, TypeCharacter}, {0x4, TypeInteger}, {0x20, TypeAscii}, {0x40, TypeUnicode}};
+  for (const Bit& bit : FlagBits)
+    if (f.Flags & bit.Mask) return bit.Type;
+  for (const Bit& bit : ExtraBits)
+    if (f.ExtraFlags & bit.Mask) return bit.Type;
+  return TypeWord;
+}
+
+std::unique_ptr<ProcedureRecord> FileImportRecord(const ImportedFunction& f) {
+  auto record = std::make_unique<ProcedureRecord>();
+  record->Name = record->Key = f.Name;
+  record->Imported = record->Declared = true;
+  record->ImportedName = f.ScriptName;
+  record->ReturnType = ImportedReturnType(f);
+  record->OptionalCount = f.OptionalCount;
+  size_t texts = 0, values = 0, firstDefault = f.Parameters.size() - size_t(f.OptionalCount);
+  for (size_t i = 0; i < f.Parameters.size(); ++i) {
+    Parameter& p = record->Parameters.emplace_back();
+    p.Type = f.Parameters[i].TypeCode ? int(f.Parameters[i].TypeCode) : int(TypeInteger);
+    p.AcceptsString = p.Type == TypeInteger;
+    if (i < firstDefault) continue;
+    p.HasDefault = true;
+    if (p.Type == TypeString) p.DefaultText = LiteralPoolName(AddStringLiteral(f.TextDefaults[texts++]));
+    else if (IsFloatType(p.Type)) p.DefaultText = DoubleText(std::bit_cast<double>(f.ValueDefaults[values++]));
+    else p.DefaultText = DecimalText(int64_t(f.ValueDefaults[values++]));
+  }
+  return record;
+}
+
+// A procedure, else a function of the import files (its use counted).
+ProcedureRecord* FindCallable(const std::string& name) {
+  if (ProcedureRecord* p = Find(name); p || PrefixPending() || ErrorPending()) return p;
+  if (auto known = FileImports.find(name); known != FileImports.end()) return known->second.get();
+  const ImportedFunction* f = FindImportedFunction(name);
+  return f ? (FileImports[f->Name] = FileImportRecord(*f)).get() : nullptr;
 }
 
 std::string ScriptNameOf(const ProcedureRecord& p) {
@@ -130,7 +176,7 @@ bool ReadParameter(ProcedureRecord& record) {
   if (pointer && type != TypeNone && !holdsReference) return SetError(264), false;
   if (type == TypeStructure && !holdsReference) return SetError(1), false;
   p.Type = type == TypeNone || holdsReference ? TypeInteger : type;
-  p.AcceptsString = record.Imported && type == TypeNone && !pointer;
+  p.AcceptsString = record.Imported && p.Type == TypeInteger;
   SkipBlanks();
   if (*SourceCursor == '=') {
     ++SourceCursor;
@@ -378,7 +424,9 @@ std::string ProcedureAddressText(const std::string& name) {
   return ScriptNameOf(*p);
 }
 
-bool IsProcedureName(const std::string& name) { return PrefixPending() || Find(name) != nullptr; }
+bool IsProcedureName(const std::string& name) {
+  return PrefixPending() || Find(name) != nullptr || (!ErrorPending() && IsImportedFunctionName(name));
+}
 bool IsProcedureDeclared(const std::string& name) { return Find(name) != nullptr; }
 
 ExpressionResult CallThroughHead(const ProcedureRecord& p, const std::string& calleeText) {
@@ -398,7 +446,7 @@ ExpressionResult CallThroughHead(const ProcedureRecord& p, const std::string& ca
 // A procedure that waits is awaited, which makes the code calling it wait too.
 ExpressionResult ProcedureCallOperand(const std::string& name) {
   bool prefixed = PrefixPending();
-  ProcedureRecord* p = Find(name);
+  ProcedureRecord* p = FindCallable(name);
   if (!p && !ErrorPending()) SetCompileErrorFormatted(prefixed ? 281 : 12, {name});
   if (!p) return ExpressionResult();
   ++p->UseCount;
@@ -516,5 +564,6 @@ void ResetProcedures() {
   Procedures.clear();
   ProceduresByName.Clear();
   UndefinedInModule.clear();
+  FileImports.clear();
   Open = nullptr;
 }

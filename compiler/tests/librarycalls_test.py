@@ -5,6 +5,7 @@ fixture library (overloads, deprecated, debugger variant, parameter kinds) in a
 private subsystem. Argument: the descriptor packer."""
 import os
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -49,6 +50,10 @@ CODE_CASES = [
     ("x = Scale(1, 2, 3)", "v_x=mallow_Scale(1,2,3);"),
     ('x = Anything("s") + Anything(f.f)', "v_x=(mallow_Anything(_S1)+mallow_Anything(v_f));"),
     ("x = Nothing(5)", "v_x=mallow_Nothing(null);"),
+    # Functions of the subsystem's import file: their script names, defaults, and strings for untyped parameters.
+    ('x = Vibrate(100) + Vibrate("a", "b")', "v_x=(navigator.vibrate(100,_S1)+navigator.vibrate(_S2,_S3));"),
+    ("d.d = Ratio(1) : x = Ratio(2, 3)", "v_d=window.ratio(1,0.5);\nv_x=mallow_BankerRound(window.ratio(2,3));"),
+    ("Procedure Vibrate(a)\nEndProcedure\nx = Vibrate(1)", "v_x=f_vibrate(1);"),
     # After a module prefix the name is the module's procedure, not the command.
     ("DeclareModule M\nDeclare Len(a)\nEndDeclareModule\nModule M\nProcedure Len(a)\nEndProcedure\nEndModule\n"
      'x = M::Len(5) + Len("ab")', "v_x=(m$f_len(5)+mallow_Len(_S1));"),
@@ -77,6 +82,7 @@ ERROR_CASES = [
     ("x = a+Random(b+Random(c+Random(d+Random(e+Random(f+Random(g+Random(h+i)))))))",
      "Error: Line 1 - Too complex expression (out of CPU registers). Please split it."),
     ("x = Items(a)", "Error: Line 1 - Bad parameter type: an array is expected."),
+    ("x = Vibrate()", "Error: Line 1 - Too few parameters for Vibrate()."),
     ("x = Entries(a)", "Error: Line 1 - Bad parameter type: a list is expected."),
     ("x = Keys(a)", "Error: Line 1 - Bad parameter type: a map is expected."),
 ]
@@ -151,8 +157,22 @@ def test_debug_statements():
         expect_equal(main_code(script), "v_x=1;\n", "code without the debugger")
 
 
+def import_file(entries):
+    """An import library file: (name, script name, flags, parameter types, defaults) per function."""
+    def tag(text):
+        return text[::-1].encode()
+    body = b"Extras\0"
+    for name, script, flags, types, defaults in entries:
+        body += name.encode() + b"\0" + script.encode() + b"\0" + b"(...)\0"
+        body += struct.pack("<IIHHHhh", flags | 0x40000800, 0x4, 8 * len(types), 0, 0, len(types), len(defaults))
+        body += bytes(types)
+        for value in defaults:
+            body += value.encode() + b"\0" if isinstance(value, str) else struct.pack("<d", value)
+    return tag("TORV") + bytes(4) + tag("IMP1") + tag("PROC") + struct.pack("<I", len(body)) + body
+
+
 def fixture_home(folder):
-    """A copy of the installation with the fixture library in subsystem Calls."""
+    """A copy of the installation with the fixture library and an import file in subsystem Calls."""
     home = os.path.join(folder, "home")
     shutil.copytree(HOME, home, symlinks=True, ignore=shutil.ignore_patterns("dojo", "*.jar"))
     libraries = os.path.join(home, "subsystems", "Calls", "libraries")
@@ -163,6 +183,9 @@ def fixture_home(folder):
     packed = subprocess.run([PACKER, os.path.join(folder, "fixture", "library.txt"),
                              os.path.join(libraries, "fixture.mwl")])
     expect_equal(packed.returncode, 0, "packer status")
+    write(libraries, "javascript/extras.imp", import_file([
+        ("Vibrate", "navigator.vibrate", 0, [21, 8], ["buzz"]),
+        ("Ratio", "window.ratio", 0x8000000, [12, 12], [0.5])]), "wb")
     return dict(os.environ, MALLOWSCRIPT_HOME=home)
 
 
