@@ -8,11 +8,13 @@
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 std::string IncludeDirectory;
 std::string AppTempDirectory;
@@ -95,10 +97,12 @@ bool IdentityOf(const std::string& path, FolderIdentity& identity) {
   return true;
 }
 
-// Copies the folder from into destination. The top destination is skipped where
-// the source holds it: copied into itself, it would nest without end.
+// Copies the folder from into destination. `skipped` holds the top destination
+// and the source folders being copied: met again inside the source (the output
+// folder inside a resource folder, a link back to a parent), they are left out,
+// since copying them would nest copies without end.
 bool CopyTree(const std::string& from, const std::string& destination, const std::string& match,
-              int flags, const FolderIdentity& topDestination) {
+              int flags, std::vector<FolderIdentity>& skipped) {
   DIR* dir = opendir(from.c_str());
   if (!dir) return false;
   if (!DirectoryExists(destination) && destination != "/" &&
@@ -116,8 +120,12 @@ bool CopyTree(const std::string& from, const std::string& destination, const std
     std::string source = join(from, name), target = join(destination, name);
     FolderIdentity identity;
     if (DirectoryExists(source)) {
-      if (IdentityOf(source, identity) && identity == topDestination) continue;
-      if (flags & 1) ok = CopyTree(source, target, match, flags, topDestination) && ok;
+      if (!(flags & 1) || !IdentityOf(source, identity) ||
+          std::find(skipped.begin(), skipped.end(), identity) != skipped.end())
+        continue;
+      skipped.push_back(identity);
+      ok = CopyTree(source, target, match, flags, skipped) && ok;
+      skipped.pop_back();
     } else if (fnmatch(match.c_str(), name.c_str(), FNM_NOESCAPE) == 0) {
       ok = CopyFile(source, target) && ok;
     }
@@ -138,8 +146,9 @@ bool CopyDirectory(const std::string& from, const std::string& to, const std::st
   if (!DirectoryExists(from)) return false;
   if (!DirectoryExists(destination) && destination != "/" && mkdir(destination.c_str(), 0700) != 0)
     return false;
-  FolderIdentity top;
-  return IdentityOf(destination, top) && CopyTree(from, destination, match, flags, top);
+  std::vector<FolderIdentity> skipped(2);
+  return IdentityOf(destination, skipped[0]) && IdentityOf(from, skipped[1]) &&
+         CopyTree(from, destination, match, flags, skipped);
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& text) {

@@ -38,7 +38,7 @@ TEST(Files, IncludeRegistryKnowsFilesByIdentity) {
 }
 
 // A folder copied into one of its own subfolders leaves that subfolder out
-// instead of copying it into itself again and again.
+// instead of copying it into itself again and again; so do links to parents.
 TEST(Files, CopyIntoOwnSubfolderSkipsTheDestination) {
   char folder[] = "/tmp/mwfilesXXXXXX";
   ASSERT_TRUE(mkdtemp(folder));
@@ -50,6 +50,11 @@ TEST(Files, CopyIntoOwnSubfolderSkipsTheDestination) {
   EXPECT_TRUE(FileExists(dir + "/res/out/web/a.png"));
   EXPECT_TRUE(FileExists(dir + "/res/out/web/out/b.png"));
   EXPECT_FALSE(DirectoryExists(dir + "/res/out/web/out/web"));
+  // A link back to a parent is left out too.
+  ASSERT_EQ(symlink("..", (dir + "/res/out/up").c_str()), 0);
+  EXPECT_TRUE(CopyDirectory(dir + "/res", dir + "/copy", "*", 1));
+  EXPECT_TRUE(FileExists(dir + "/copy/out/b.png"));
+  EXPECT_FALSE(DirectoryExists(dir + "/copy/out/up"));
   AppTempDirectory = dir + "/";
   DeleteAppTempDirectory();
 }
