@@ -63,10 +63,13 @@ const char* AfterFirstWord = nullptr;   // cursor just after the statement's fir
 Block* Innermost() { return BlockStack.empty() ? nullptr : &BlockStack.back(); }
 
 // Compiles the rest of the statement after the keyword as a condition.
-std::string CompileCondition(unsigned extra = 0) {
+std::string CompileCondition() {
+  int first = Tokens.TokenOperator;
+  if (first == OpAnd || first == OpOr || first == OpXOr) return SetError(1), "";   // `If And a`
   SourceCursor = AfterFirstWord;
   ExpressionResult condition;
-  CompileExpression(ExprComparisons | ExprNumericOnly | extra, ClassInteger, condition);
+  if (!CompileExpression(ExprComparisons, ClassInteger, condition)) return condition.Text;
+  if (condition.IsString()) SetError(condition.TypeFlags == FlagLiteral ? 182 : 146);
   return condition.Text;
 }
 
