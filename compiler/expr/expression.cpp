@@ -302,7 +302,8 @@ Operand ParseOperandFromToken() {
   if (word.empty()) {
     int op = Tokens.TokenOperator;
     if (op == '(') return ParseParenthesis();
-    if (op == '*') {   // a pointer variable: `*name`
+    if (op == '*') {   // a pointer variable: `*name`, the star against the name
+      if (*SourceCursor == ' ' || *SourceCursor == '\t') return SetError(1), o;
       ReadToken();
       if (Tokens.TokenText.empty() || !IsIdentifierStart(Tokens.TokenText[0])) return SetError(1), o;
       Tokens.TokenText.insert(0, "*");

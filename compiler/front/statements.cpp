@@ -497,7 +497,8 @@ void CompileInlineJavaScript(const char* bang) {
 // Assignments and compound statements; anything else is a syntax error.
 void CompileOrdinaryStatement(const char* statementStart) {
   int op = Tokens.TokenOperator;
-  if (Tokens.TokenText.empty() && op == '*') {   // `*pointer = ...`
+  if (Tokens.TokenText.empty() && op == '*') {   // `*pointer = ...`, the star against the name
+    if (*SourceCursor == ' ' || *SourceCursor == '\t') return SetError(1);
     ReadToken();
     if (Tokens.TokenText.empty() || !IsIdentifierStart(Tokens.TokenText[0])) return SetError(1);
     Tokens.TokenText.insert(0, "*");

@@ -166,6 +166,8 @@ ERROR_CASES = [
     ("With a\nWith b", "Error: Line 2 - 'With' can not be nested."),
     ("EndWith", "Error: Line 1 - 'EndWith' without 'With'."),
     ("With To\nEndWith", "Error: Line 1 - Syntax error."),
+    ("* p = 5", "Error: Line 1 - Syntax error."),
+    ("x = * p", "Error: Line 1 - Syntax error."),
     ("Procedure p()\nReturn\nEndProcedure", "Error: Line 2 - 'Gosub' and 'Return' are not allowed inside a procedure."),
     ("With a", "Error: Line 1 - 'EndWith' is missing."),
     ("Continue", "Error: Line 1 - "),
