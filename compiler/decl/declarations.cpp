@@ -23,6 +23,7 @@ namespace {
 
 // `Define.Point a, b`: the structure or prototype every item without a suffix takes.
 TypeDescriptor ListDefaultType;
+bool NativeListType = false;   // `Define.l a, b`: a native type was written after the keyword
 
 // An integer as a variable of the type holds it (the storage's first value).
 int64_t InTypeWidth(int type, int64_t n) {
@@ -76,6 +77,8 @@ void CompileVariableItem(DeclarationMode mode) {
   } else if (type == TypeNone && ListDefaultType.Type) {
     type = ListDefaultType.Type;
     CurrentTypeDescriptor = ListDefaultType;
+  } else if (type == TypeNone && NativeListType && !pointer && mode == DeclarationMode::Define) {
+    type = DefaultType;   // `Define.l a` checks an existing a against the type as a suffix would
   }
   VariableRecord* v = UseVariable(name, type);
   if (!v || Tokens.TokenOperator != '=') return;
@@ -103,13 +106,14 @@ void CompileVariableList(DeclarationMode mode, const char* keyword, const char* 
   SourceCursor = arguments;
   int savedDefault = DefaultType;
   ListDefaultType = TypeDescriptor();
+  NativeListType = false;
   if (*SourceCursor == '.') {
     ++SourceCursor;
     int type = ReadListType();
     if (!type) return;
     if (CurrentTypeDescriptor.Structure || CurrentTypeDescriptor.Prototype || type == TypeFixedString)
       ListDefaultType = CurrentTypeDescriptor;
-    else DefaultType = type;
+    else DefaultType = type, NativeListType = true;
     SkipBlanks();
     if (AtStatementEnd() && mode == DeclarationMode::Define) return DefaultType = savedDefault, SetError(1);
   }

@@ -135,6 +135,11 @@ VariableRecord* FindOuter(const std::string& name) {
                      [](VariableRecord* v) { return (v->Flags & VarPublic) != 0; }, 280, name);
 }
 
+// The record belongs to the scope being compiled (the main program or the current module).
+bool IsOwnScopeRecord(const VariableRecord& v) {
+  return CaseBlindEqual()(v.Key, DeclarationKey(v.Name));
+}
+
 // `M::name`: only an existing variable of that module.
 VariableRecord* UsePrefixed(const std::string& name, int explicitType) {
   VariableRecord* v = FindOuter(name);
@@ -186,7 +191,10 @@ VariableRecord* UseInProcedure(const std::string& name, int explicitType) {
   VariableRecord* outer = FindOuter(name);
   if (mode == DeclarationMode::Define && outer && (outer->Flags & VarGlobal))
     return SetCompileErrorFormatted(216, {name}), nullptr;
-  if (!declaresLocal && outer && (outer->Flags & (VarGlobal | VarShared))) return CheckType(outer, explicitType);
+  if (declaresLocal && outer && (outer->Flags & VarShared)) return SetCompileErrorFormatted(208, {name}), nullptr;
+  // A used module's public variable is reached as it stands; only the own scope's need Shared.
+  bool reached = outer && ((outer->Flags & (VarGlobal | VarShared)) || !IsOwnScopeRecord(*outer));
+  if (!declaresLocal && reached) return CheckType(outer, explicitType);
   if (!MayCreate()) return Undeclared(name);
   unsigned flags = VarLocal | (mode == DeclarationMode::Static ? unsigned(VarStatic) : 0u);
   return Create(LocalVariables, name, explicitType, flags);

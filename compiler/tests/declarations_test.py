@@ -107,6 +107,11 @@ VARIABLE_ROWS = [
     ("EnableExplicit : *y = 1", "Error: Line 1 - With 'EnableExplicit', variables have to be declared: *y."),
     ("EnableExplicit\nProcedure P()\n Shared *q", "Error: Line 3 - With 'EnableExplicit', variables have to be declared: *q."),
     ("Procedure P(*a.l) : EndProcedure", "Error: Line 1 - Native types can't be used with pointers."),
+    ("Structure Point : x.l : EndStructure\nDefine *p.Point\n*p\\x = 3 : *buf = *p", "p_p._x=3;\np_buf=p_p;"),
+    ("a.l = 1 : Define.l a, *p : *p = 2", "v_a=1;\np_p=2;"),                # the list's type is no pointer's
+    ("a = 1 : Define.l a", "Error: Line 1 - Variable already declared with another type: a."),
+    ("Procedure P()\n Shared x\n Protected x", "Error: Line 3 - Local variable 'x' already declared."),
+    ("Procedure P()\n Shared x\n Static x", "Error: Line 3 - Local variable 'x' already declared."),
 ]
 
 # Fixed strings `name.s{n}`: every value written is cut or padded to n characters.
@@ -313,6 +318,10 @@ HEAD_CASES = [
     # a module named like a static's storage: the two names stay apart
     ("DeclareModule so_p\n Define x = 1\nEndDeclareModule\nModule so_p\nEndModule\n"
      "Procedure P()\n Static x = 2\nEndProcedure", ["var so_p$v_x=0;\nvar so_p$v_x_2=2;"]),
+    # a used module's public variable is the module's inside a procedure; its own procedures make a local
+    ("DeclareModule M\n Define count\nEndDeclareModule\nModule M\n count = 1\n Procedure Q()\n  count = 3\n"
+     " EndProcedure\nEndModule\nUseModule M\nProcedure P()\n count = 2\nEndProcedure",
+     ["var m$v_count=0;\nfunction m$f_q() {\nvar v_count=0;\nv_count=3;", "function f_p() {\nm$v_count=2;"]),
     # a fixed string starts empty, as a string does; a Static one's first value is cut to its length
     ('a.s{3}\nProcedure P()\n Static s.s{4} = "hello", t.s{2}\n Protected u.s{2} = s\nEndProcedure',
      ['var v_a="";\nvar so_p$v_s=mallow_AssignFixedString(_S1,4);\nvar so_p$v_t="";',
