@@ -665,6 +665,7 @@ Operand ParseFull(int minLevel) {
   while (!ErrorPending() && Tokens.OperatorPrecedence >= std::max(minLevel, 2) &&
          Tokens.OperatorPrecedence < 9)
     ParseLevel(Tokens.OperatorPrecedence, left);
+  if (Tokens.TokenOperator == '~' && !ErrorPending()) SetError(1);   // `a ~ b`: '~' is a prefix only
   if (minLevel <= 1 && !ErrorPending() && Tokens.OperatorPrecedence == 1) ParseLogical(left);
   return left;
 }

@@ -121,6 +121,7 @@ ERROR_CASES = [
     ("x = 2.5 & 1", "Error: Line 1 - Can't use any of the following operands with float or double: <<, >>, &, |, !, %."),
     ("d.d = a & 3", "Error: Line 1 - Can't use any of the following operands with float or double: <<, >>, &, |, !, %."),
     ("x = ~1.0", "Error: Line 1 - Binary not operand '~' can not be used with float or double."),
+    ("x = a ~ b", "Error: Line 1 - Syntax error."),
     ("x.l = a.l << 64", "Error: Line 1 - The specified number is incorrect for '<<' or '>>' operators (must be 0-63)."),
     ("x.l = a.l >> -1", "Error: Line 1 - The specified number is incorrect for '<<' or '>>' operators (must be 0-63)."),
     ("x = a >> 64", "Error: Line 1 - The specified number is incorrect for '<<' or '>>' operators (must be 0-63)."),
