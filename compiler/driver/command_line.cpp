@@ -74,7 +74,11 @@ constexpr SwitchRow Switches[] = {
     {"-fs", "--fullscreen", false, [](const std::string&) { Options.FullScreen = true; }},
     {"-if", "--insecurefilemode", false, [](const std::string&) { Options.InsecureFileMode = true; }},
     {"-w", "--orientation", true, [](const std::string& v) { Options.Orientation = v; }},
-    {"-s", "--subsystem", true, [](const std::string& v) { Options.Subsystems.push_back(v); }},
+    {"-s", "--subsystem", true,
+     [](const std::string& v) {
+       if (v.empty()) std::printf("Error: a subsystem name needs to be specified.\n");
+       else Options.Subsystems.push_back(v);
+     }},
     {"-rd", "--resourcedirectory", true,
      [](const std::string& v) { Options.ResourceDirectory = v; }},
     {"-ik", "--iapkey", true, [](const std::string& v) { Options.IapKey = v; }},

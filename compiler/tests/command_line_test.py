@@ -169,6 +169,9 @@ def test_ios_subsystem_is_installed():
         code, out = run(["a.mw", "-i", "-o", "app.ipa"], cwd=d)
         check("Loading 'ios' subsystem" in out and "subsystem." not in out, out)
         check("A PackageID needs to be specified when creating an app." in out, out)   # the next step's check
+        # An empty subsystem name is refused, case-blind names find the folder in its own spelling.
+        code, out = run(["a.mw", "-q", "-s", "", "-S", "IOS"], cwd=d)
+        expect_equal((code, out), (0, "Error: a subsystem name needs to be specified.\n"), "empty subsystem name")
 
 
 def test_catalog_replaces_messages():
