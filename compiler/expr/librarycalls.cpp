@@ -9,6 +9,7 @@
 #include "decl/collections.h"
 #include "decl/cursor.h"
 #include "decl/procedures.h"
+#include "decl/structures.h"
 #include "decl/variables.h"
 #include "emit/output.h"
 #include "front/tokenizer.h"
@@ -63,16 +64,31 @@ bool PrescanArguments(const std::string& name, std::vector<SourceMark>& starts, 
   return true;
 }
 
+// A structure, array, list or map parameter hands its written argument on to
+// the parameter after it too (an array and its element structure, say).
+bool TakesArgumentTwice(uint8_t kind) { return kind == 7 || kind == 26 || kind == 28 || kind == 30 || kind == 32; }
+
+// The written argument of each parameter; false when the command takes another count.
+bool ArgumentOfParameters(const LibraryCommand& command, size_t written, std::vector<size_t>& slots) {
+  slots.clear();
+  size_t argument = 0;
+  for (size_t i = 0; i < command.Parameters.size(); ++i, ++argument) {
+    slots.push_back(argument);
+    if (TakesArgumentTwice(command.Parameters[i]) && i + 1 < command.Parameters.size()) slots.push_back(argument), ++i;
+  }
+  return argument == written;
+}
+
 // The variant of the command for the written count, or none (error 49).
-LibraryCommand* VariantFor(LibraryCommand* command, size_t count) {
-  if (size_t(command->ParameterCount) == count) return command;
+LibraryCommand* VariantFor(LibraryCommand* command, size_t count, std::vector<size_t>& slots) {
+  if (ArgumentOfParameters(*command, count, slots)) return command;
   for (LibraryCommand* variant : CommandOverloads(command))
-    if (size_t(variant->ParameterCount) == count) return variant;
+    if (ArgumentOfParameters(*variant, count, slots)) return variant;
   SetCompileErrorFormatted(49, {command->Name});
   return nullptr;
 }
 
-enum class KindGroup { String, Float, Double, Quad, Integer, Any, Structure, Null, Array, List, Map };
+enum class KindGroup { String, Float, Double, Quad, Integer, Any, Structure, Null, Array, List, Map, ElementStructure };
 
 KindGroup GroupOf(uint8_t kind) {
   switch (kind) {
@@ -83,9 +99,10 @@ KindGroup GroupOf(uint8_t kind) {
     case 23: return KindGroup::Any;
     case 7: case 32: case 33: return KindGroup::Structure;
     case 34: return KindGroup::Null;
-    case 15: case 26: case 27: return KindGroup::Array;
-    case 14: case 28: case 29: return KindGroup::List;
-    case 22: case 30: case 31: return KindGroup::Map;
+    case 15: case 26: return KindGroup::Array;
+    case 14: case 28: return KindGroup::List;
+    case 22: case 30: return KindGroup::Map;
+    case 27: case 29: case 31: return KindGroup::ElementStructure;
     default: return KindGroup::Integer;
   }
 }
@@ -100,12 +117,29 @@ int ClassOfGroup(KindGroup group) {
 }
 
 bool IsCollectionGroup(KindGroup group) {
-  return group == KindGroup::Array || group == KindGroup::List || group == KindGroup::Map;
+  return group == KindGroup::Array || group == KindGroup::List || group == KindGroup::Map ||
+         group == KindGroup::ElementStructure;
+}
+
+// The constructor name of a structure argument, marked needed; "null" for none.
+std::string StructureText(StructureRecord* structure) {
+  if (!structure) return "null";
+  MarkStructureUsed(*structure);
+  return StructureConstructorName(*structure);
+}
+
+// The element structure of an array (27), list (29) or map (31) argument.
+bool ElementStructureText(uint8_t kind, const ExpressionResult& value, std::string& text) {
+  CollectionKind of = kind == 27 ? CollectionKind::Array : kind == 29 ? CollectionKind::List : CollectionKind::Map;
+  if (!CollectionArgumentText(of, nullptr, value, text)) return false;
+  text = StructureText(value.Collection->Structure);
+  return true;
 }
 
 // The argument's text for its parameter; false after an error. A command takes
 // arrays, lists and maps of any element type.
-bool ArgumentText(KindGroup group, const ExpressionResult& value, std::string& text) {
+bool ArgumentText(uint8_t kind, const ExpressionResult& value, std::string& text) {
+  KindGroup group = GroupOf(kind);
   switch (group) {
     case KindGroup::String:
       if (!value.IsString()) return SetError(14), false;
@@ -113,7 +147,9 @@ bool ArgumentText(KindGroup group, const ExpressionResult& value, std::string& t
     case KindGroup::Array: return CollectionArgumentText(CollectionKind::Array, nullptr, value, text);
     case KindGroup::List: return CollectionArgumentText(CollectionKind::List, nullptr, value, text);
     case KindGroup::Map: return CollectionArgumentText(CollectionKind::Map, nullptr, value, text);
-    case KindGroup::Structure: case KindGroup::Null: text = "null"; return true;
+    case KindGroup::ElementStructure: return ElementStructureText(kind, value, text);
+    case KindGroup::Structure: text = StructureText(value.StructureOfOperand); return true;
+    case KindGroup::Null: text = "null"; return true;
     case KindGroup::Any: break;
     default:
       if (value.IsString()) return SetError(36), false;
@@ -125,18 +161,19 @@ bool ArgumentText(KindGroup group, const ExpressionResult& value, std::string& t
   return true;
 }
 
-// Compiles the written arguments, last first, into their parameter slots.
+// Compiles the arguments, last parameter first, into their parameter slots.
 bool CompileArguments(const LibraryCommand& command, const std::vector<SourceMark>& starts,
-                      std::vector<std::string>& texts) {
-  texts.assign(starts.size(), std::string());
-  for (size_t i = starts.size(); i-- > 0;) {
-    GoTo(starts[i]);
+                      const std::vector<size_t>& slots, std::vector<std::string>& texts) {
+  texts.assign(slots.size(), std::string());
+  for (size_t i = slots.size(); i-- > 0;) {
+    GoTo(starts[slots[i]]);
     KindGroup group = GroupOf(command.Parameters[i]);
+    bool whole = IsCollectionGroup(group) || group == KindGroup::Structure;
     ExpressionResult value;
-    if (!CompileExpression(IsCollectionGroup(group) ? unsigned(ExprAcceptsWhole) : 0u, ClassOfGroup(group), value)) return false;
-    bool last = i + 1 == starts.size();
+    if (!CompileExpression(whole ? unsigned(ExprAcceptsWhole) : 0u, ClassOfGroup(group), value)) return false;
+    bool last = slots[i] + 1 == starts.size();
     if (Tokens.TokenOperator != (last ? ')' : ',')) return SetError(1), false;
-    if (!ArgumentText(group, value, texts[i])) return false;
+    if (!ArgumentText(command.Parameters[i], value, texts[i])) return false;
   }
   return true;
 }
@@ -207,12 +244,13 @@ ExpressionResult CompileCall(LibraryCommand* command) {
   std::vector<SourceMark> starts;
   SourceMark end{};
   if (!PrescanArguments(command->Name, starts, end)) return result;
-  command = VariantFor(command, starts.size());
+  std::vector<size_t> slots;
+  command = VariantFor(command, starts.size(), slots);
   if (!command) return result;
   CountUse(*command);
   std::vector<std::string> texts;
   // While counting, the end and the result type are all that matter.
-  if (CountingDepth == 0 && !CompileArguments(*command, starts, texts)) return result;
+  if (CountingDepth == 0 && !CompileArguments(*command, starts, slots, texts)) return result;
   GoTo(end);
   result.Text = CallText(*command, texts);
   SetResultType(*command, result);

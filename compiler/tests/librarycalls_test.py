@@ -30,6 +30,9 @@ command Entries list : (List())
 command Keys map : (Map())
 command Hold waits : ()
 command Hold2 integer waits overload : (Value)
+command Elements arrayitems arraystructure integer : (Array(), Count)
+command Shape structureornull : (Value)
+command Walk listitems liststructure : (List())
 """
 
 CODE_CASES = [
@@ -50,6 +53,11 @@ CODE_CASES = [
     ("x = Scale(1, 2, 3)", "v_x=mallow_Scale(1,2,3);"),
     ('x = Anything("s") + Anything(f.f)', "v_x=(mallow_Anything(_S1)+mallow_Anything(v_f));"),
     ("x = Nothing(5)", "v_x=mallow_Nothing(null);"),
+    # One written array, list or structure argument also fills the element-structure parameter after it.
+    ("Structure P : x.l : EndStructure\nDim a.P(3)\nDim n(2)\nx = Elements(a(), 2) + Elements(n(), 1)",
+     "mallow_Dim(a_a,7,[3],s_p);\nmallow_Dim(a_n,21,[2],null);\nv_x=(mallow_Elements(a_a,s_p,2)+mallow_Elements(a_n,null,1));"),
+    ("Structure P : x.l : EndStructure\nNewList l.P()\nDefine s.P\nx = Walk(l()) + Shape(s) + Shape(1)",
+     't_l=mallow_NewList(s_p,"object",false);\nv_x=((mallow_Walk(t_l,s_p)+mallow_Shape(s_p))+mallow_Shape(null));'),
     # Functions of the subsystem's import file: their script names, defaults, and strings for untyped parameters.
     ('x = Vibrate(100) + Vibrate("a", "b")', "v_x=(navigator.vibrate(100,_S1)+navigator.vibrate(_S2,_S3));"),
     ("d.d = Ratio(1) : x = Ratio(2, 3)", "v_d=window.ratio(1,0.5);\nv_x=mallow_BankerRound(window.ratio(2,3));"),
@@ -83,6 +91,7 @@ ERROR_CASES = [
      "Error: Line 1 - Too complex expression (out of CPU registers). Please split it."),
     ("x = Items(a)", "Error: Line 1 - Bad parameter type: an array is expected."),
     ("x = Vibrate()", "Error: Line 1 - Too few parameters for Vibrate()."),
+    ("Dim n(2)\nx = Elements(n(), 1, 2)", "Error: Line 2 - Elements(): Incorrect number of parameters."),
     ("x = Entries(a)", "Error: Line 1 - Bad parameter type: a list is expected."),
     ("x = Keys(a)", "Error: Line 1 - Bad parameter type: a map is expected."),
 ]
