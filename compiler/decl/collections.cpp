@@ -521,7 +521,7 @@ bool ReadParameterSuffix(CollectionKind kind, ElementType& element) {
   if (*SourceCursor == '$') return ++SourceCursor, element.Type = TypeString, true;
   if (*SourceCursor != '.') return true;
   ++SourceCursor;
-  return TakeElementType(kind, SuffixTypeOfName(ReadIdentifier()), element);
+  return TakeElementType(kind, ReadSuffixTypeAtCursor(), element);
 }
 
 // `(dims)` of an array parameter, `()` of a list or map one; the cursor after '('.
@@ -574,7 +574,7 @@ CollectionRecord* ReadCollectionParameter() {
 
 CollectionSignature SignatureOf(const CollectionRecord& record) {
   return {record.Kind, record.TypeCode, record.Kind == CollectionKind::Array ? record.Dimensions : 0,
-          record.Structure};
+          record.Structure, record.TypeCode == TypeFixedString ? int(record.ElementSize) : 0};
 }
 
 std::string CollectionScriptName(const CollectionRecord& record) { return record.ScriptName; }

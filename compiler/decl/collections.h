@@ -49,6 +49,7 @@ struct CollectionSignature {
   int TypeCode = 21;
   int Dimensions = 0;
   StructureRecord* Structure = nullptr;
+  int FixedLength = 0;   // of fixed-string elements
   bool operator==(const CollectionSignature&) const = default;
 };
 

@@ -91,14 +91,6 @@ void CompileVariableItem(DeclarationMode mode) {
   CompileAssignment(itemStart, false);
 }
 
-// The type after `Define.`: a suffix, `s{n}` included; 0 after an error.
-int ReadListType() {
-  int type = SuffixTypeOfName(ReadIdentifier());
-  if (type != TypeString || *SourceCursor != '{') return type;
-  ++SourceCursor;
-  return ReadFixedStringType();
-}
-
 void CompileVariableList(DeclarationMode mode, const char* keyword, const char* arguments) {
   bool localOnly = mode == DeclarationMode::Protected || mode == DeclarationMode::Shared ||
                    mode == DeclarationMode::Static;
@@ -109,7 +101,7 @@ void CompileVariableList(DeclarationMode mode, const char* keyword, const char* 
   NativeListType = false;
   if (*SourceCursor == '.') {
     ++SourceCursor;
-    int type = ReadListType();
+    int type = ReadSuffixTypeAtCursor();
     if (!type) return;
     if (CurrentTypeDescriptor.Structure || CurrentTypeDescriptor.Prototype || type == TypeFixedString)
       ListDefaultType = CurrentTypeDescriptor;

@@ -452,6 +452,13 @@ int ReadFixedStringType() {
   return CurrentTypeDescriptor.Type = TypeFixedString;
 }
 
+int ReadSuffixTypeAtCursor() {
+  int type = SuffixTypeOfName(ReadIdentifier());
+  if (type != TypeString || *SourceCursor != '{') return type;
+  ++SourceCursor;
+  return ReadFixedStringType();
+}
+
 int ReadSuffixTypeFromToken() {
   std::string word = Tokens.TokenText;
   if (Tokens.TokenOperator == OpModule) {

@@ -105,6 +105,9 @@ int TypeOfSuffixName(const std::string& name);
 // fixed string of n characters and returns its Type, 0 after an error. The
 // cursor ends past the '}'.
 int ReadFixedStringType();
+// The suffix word at SourceCursor with its `M::` and a fixed string's `{n}`,
+// as ReadSuffixTypeFromToken resolves it.
+int ReadSuffixTypeAtCursor();
 
 StructureRecord* FindStructure(const std::string& name);
 // "Long", "Byte", ...: the names no Structure, Interface or Prototype may take.
