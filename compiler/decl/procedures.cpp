@@ -22,6 +22,7 @@
 #include "front/statements.h"
 #include "front/tokenizer.h"
 #include "lib/imports.h"
+#include "lib/residents.h"
 #include <bit>
 #include <memory>
 #include <strings.h>
@@ -38,6 +39,8 @@ struct Parameter {
   std::string ScriptName;
   bool HasDefault = false;
   std::string DefaultText;   // the default's script text
+  ResidentDefault DefaultValue;  // the default as resident files keep it (a String's text, else its bits)
+  bool PoolsDefault = false;     // a resident head's String default: pooled by each compilation at the call
   bool IsCollection = false; // an Array, List or Map parameter
   CollectionSignature Signature;   // what such a parameter accepts
   bool AcceptsString = false;  // an imported function's parameter written without a suffix
@@ -142,6 +145,9 @@ bool ReadDefault(Parameter& p) {
   p.HasDefault = true;
   p.DefaultText = isText ? LiteralPoolName(AddStringLiteral(value.LiteralText))
                          : ConstantText(value, IsFloatType(p.Type));
+  if (isText) p.DefaultValue.Text = value.LiteralText;
+  else if (IsFloatType(p.Type)) p.DefaultValue.Bits = std::bit_cast<uint64_t>(value.FloatValue);
+  else p.DefaultValue.Bits = uint64_t(value.IntValue);
   return true;
 }
 
@@ -307,7 +313,10 @@ bool ReadArguments(const ProcedureRecord& p, std::string& list) {
     unsigned options = parameter.IsCollection ? unsigned(ExprAcceptsWhole) : 0u;
     return CompileExpression(options, ClassOfType(parameter.Type), value) && ArgumentText(parameter, value, text);
   };
-  auto defaultText = [&p](size_t index) { return p.Parameters[index].DefaultText; };
+  auto defaultText = [&p](size_t index) {
+    const Parameter& parameter = p.Parameters[index];
+    return parameter.PoolsDefault ? LiteralPoolName(AddStringLiteral(parameter.DefaultValue.Text)) : parameter.DefaultText;
+  };
   return ReadCallArguments(p.Name, p.Parameters.size(), size_t(p.OptionalCount), argument, defaultText, list);
 }
 
@@ -498,15 +507,30 @@ std::vector<int> HeadParameterTypes(const ProcedureRecord& head) {
   return types;
 }
 
+std::vector<ResidentDefault> HeadDefaults(const ProcedureRecord& head) {
+  std::vector<ResidentDefault> defaults;
+  for (const Parameter& p : head.Parameters)
+    if (p.HasDefault) defaults.push_back(p.DefaultValue);
+  return defaults;
+}
+
 std::shared_ptr<ProcedureRecord> MakeProcedureHead(const std::string& name, int returnType,
-                                                   const std::vector<int>& parameterTypes) {
+                                                   const std::vector<int>& parameterTypes,
+                                                   const std::vector<ResidentDefault>& defaults) {
   auto head = std::make_shared<ProcedureRecord>();
   head->Name = name;
   head->ReturnType = returnType;
-  for (int type : parameterTypes) {
+  size_t firstDefault = parameterTypes.size() - std::min(parameterTypes.size(), defaults.size());
+  for (size_t i = 0; i < parameterTypes.size(); ++i) {
     Parameter& p = head->Parameters.emplace_back();
-    p.Type = type;
+    p.Type = parameterTypes[i];
+    if (i < firstDefault) continue;
+    p.HasDefault = true, p.DefaultValue = defaults[i - firstDefault];
+    p.PoolsDefault = p.Type == TypeString;
+    double value = std::bit_cast<double>(p.DefaultValue.Bits);
+    if (!p.PoolsDefault) p.DefaultText = IsFloatType(p.Type) ? DoubleText(value) : std::to_string(int64_t(p.DefaultValue.Bits));
   }
+  head->OptionalCount = int(defaults.size() < parameterTypes.size() ? defaults.size() : parameterTypes.size());
   return head;
 }
 

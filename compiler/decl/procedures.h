@@ -8,6 +8,7 @@
 #include "expr/expression.h"
 
 struct ProcedureRecord;
+struct ResidentDefault;
 
 // Statements; `arguments` is the text after the keyword.
 // `dll` for the DLL spellings, which a declaration and its body must share.
@@ -33,12 +34,14 @@ int ReadSuffixAtCursor();
 // A function line of an Import block, the cursor just past `name(`: the
 // parameters, then `As "script.name"` or nothing (calls then write the name).
 void CompileImportedFunctionHead(const std::string& name, int returnType);
-// A head made from type codes (resident prototypes); parameters have no defaults.
+// A head made from type codes and the defaults of its trailing parameters (resident prototypes).
 std::shared_ptr<ProcedureRecord> MakeProcedureHead(const std::string& name, int returnType,
-                                                   const std::vector<int>& parameterTypes);
+                                                   const std::vector<int>& parameterTypes,
+                                                   const std::vector<ResidentDefault>& defaults);
 // The return type and parameter types of a head (for resident files).
 int HeadReturnType(const ProcedureRecord& head);
 std::vector<int> HeadParameterTypes(const ProcedureRecord& head);
+std::vector<ResidentDefault> HeadDefaults(const ProcedureRecord& head);
 // A call through `calleeText` (a prototype variable or field) with the head's
 // parameters; the tokenizer has just read the '('.
 ExpressionResult CallThroughHead(const ProcedureRecord& head, const std::string& calleeText);

@@ -99,6 +99,8 @@ void CollectResidentPrototypes(std::deque<ResidentPrototype>& into) {
       if (type == TypeString) ++r.StringParameterCount;
       r.ParameterSize = uint16_t(r.ParameterSize + 8);
     }
+    r.Defaults = HeadDefaults(*p.Head);
+    r.OptionalCount = uint8_t(r.Defaults.size());
   }
 }
 
@@ -110,7 +112,7 @@ void InitPrototypes() {
     for (const ResidentParameter& p : r.Parameters) types.push_back(p.TypeCode);
     auto record = std::make_unique<PrototypeRecord>();
     record->Name = record->Key = r.Name;
-    record->Head = MakeProcedureHead(r.Name, ReturnTypeOfFlags(r.Flags), types);
+    record->Head = MakeProcedureHead(r.Name, ReturnTypeOfFlags(r.Flags), types, r.Defaults);
     record->Resident = true;
     Records.push_back(std::move(record));
   }

@@ -34,7 +34,7 @@ TEST_F(ResidentStructures, MethodLinesShowParameterSuffixes) {
   ResidentStructure shape;
   shape.Name = "IText", shape.Flags = 0x4;
   ResidentMethod put{"Put", 0x1, {}, {}};
-  for (uint8_t type : {16, 17, 18, 19, 20, 5, 3, 8, 21, 25}) put.Parameters.push_back({type});
+  for (uint8_t type : {16, 17, 18, 19, 20, 5, 3, 8, 21, 25}) put.Parameters.emplace_back().TypeCode = type;
   shape.Methods = {put, {"Size", 0x2, {}, {}}};
   Load({shape});
   EXPECT_EQ(InterfaceMethodLines("itext"),

@@ -269,7 +269,8 @@ def test_standby_answers():
 OWN_RESIDENTS = (POINT + "Structure Box Extends Pt\n  StructureUnion\n    a.b\n    c.q\n  EndStructureUnion\n"
                  "  *next.Box\n  n.s{4}[2]\n  List k.Pt()\nEndStructure\n"
                  "Interface IPt\n  Get.d(a.l = 3, s$ = \"q\")\n  Put(w.w, v.l, *p.Pt)\nEndInterface\n"
-                 "Structure Hold\n  sh.IPt\nEndStructure\nPrototype.d Fn(a.d)\nDeclareModule M\n  Structure Hidden\n    h.l\n  EndStructure\nEndDeclareModule\n"
+                 "Structure Hold\n  sh.IPt\nEndStructure\nPrototype.d Fn(a.d)\n"
+                 "Prototype.s Label(n.l, sep$ = \"-\", k.d = 1.5)\nDeclareModule M\n  Structure Hidden\n    h.l\n  EndStructure\nEndDeclareModule\n"
                  "Module M\nEndModule\n")
 
 
@@ -282,7 +283,8 @@ def test_resident_structures_written_with_r():
         env = dict(os.environ, MALLOWSCRIPT_HOME=home)
         write(d, "use.mw", "b.Box\nb\\next = @b\nb\\next\\c = 7\nb\\n[1] = \"abcdef\"\no.IPt\nd.d = o\\Get()\n"
                            "Procedure.d Sq(a.d)\n  ProcedureReturn a * a\nEndProcedure\nf.Fn = @Sq()\nd = f(2)\n"
-                           "h.Hold\nh\\sh\\Put(1, 2, @b)\n")
+                           "h.Hold\nh\\sh\\Put(1, 2, @b)\n"
+                           "Procedure.s Lab(n.l, sep$, k.d)\n  ProcedureReturn sep$\nEndProcedure\ng.Label = @Lab()\nt$ = g(4)\n")
         code, out = run(["use.mw", "-q"], cwd=d, env=env)
         expect_equal((code, out), (0, ""), "compiling with the new resident")
         script = open(os.path.join(d, "mallowscript.js")).read()
@@ -290,6 +292,7 @@ def test_resident_structures_written_with_r():
               "v_d=v_o._vt._Get(v_o,3,_S2);\nv_f=f_sq;\nv_d=v_f(2);\n" in script, script)
         check("this._k=mallow_NewList(s_pt,\"object\",false);" in script, script)
         check("function s_hold() {\nthis._sh=0;\n" in script and "v_h._sh._vt._Put(v_h._sh,1,2,v_b);" in script, script)
+        check("v_t=v_g(4,_S3,1.5);" in script and 'var _S3="-";' in script, script)   # the prototype's defaults
         s = Standby(env=env)
         s.read_until("READY")
         s.send("STRUCTURE", "Box")
