@@ -84,9 +84,11 @@ bool EvaluateConstant(const char* afterWord, int64_t& value) {
 }
 
 // ---- CompilerIf ----
+// Inside a skipped region the nesting limit is not checked (its error would not
+// count), but every level is kept so that each CompilerEndIf finds its own.
 void CompilerIf(const char* afterWord) {
-  if (IfStates.size() >= MaxDirectiveDepth) return SetCompileErrorFormatted(29, {"CompilerIf"});
   if (SkipDepth > 0) return IfStates.push_back(InsideSkippedRegion), SkipToStatementEnd(afterWord);
+  if (IfStates.size() >= MaxDirectiveDepth) return SetCompileErrorFormatted(29, {"CompilerIf"});
   int64_t value;
   if (!EvaluateConstant(afterWord, value)) return;
   IfStates.push_back(value ? CompilingBranch : SkippingNoBranchYet);
@@ -131,7 +133,8 @@ void CompilerEndIf(const char* afterWord) {
 
 // ---- CompilerSelect ----
 void CompilerSelect(const char* afterWord) {
-  if (SelectLevels.size() >= MaxDirectiveDepth) return SetCompileErrorFormatted(29, {"CompilerSelect"});
+  if (SkipDepth == 0 && SelectLevels.size() >= MaxDirectiveDepth)
+    return SetCompileErrorFormatted(29, {"CompilerSelect"});
   SelectLevel level;
   level.Skip = SkipDepth;
   if (SkipDepth > 0) SkipToStatementEnd(afterWord);

@@ -95,6 +95,11 @@ def test_deepest_nesting_compiles():
     with scratch() as d:
         code, out, script = compile_source("CompilerIf 1\n" * 63 + "x = 1\n" + "CompilerEndIf\n" * 63, d)
         expect_equal((code, out, main_code(script)), (0, "", "v_x=1;\n"), "63 levels")
+        # Inside a skipped region deeper levels are passed over, each closed by its own end.
+        for open_word, end_word in (("CompilerIf 1", "CompilerEndIf"), ("CompilerSelect 1", "CompilerEndSelect")):
+            source = "CompilerIf 0\n" + (open_word + "\n") * 70 + (end_word + "\n") * 70 + "CompilerEndIf\ny = 2\n"
+            code, out, script = compile_source(source, d)
+            expect_equal((code, out, main_code(script)), (0, "", "v_y=2;\n"), f"70 skipped levels of {open_word}")
 
 
 def test_header_section_reaches_the_page_head():
