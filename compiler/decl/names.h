@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,11 +30,12 @@ struct CaseBlindEqual {
   }
 };
 
-// Records found by their own `Key`, case-blind: open addressing over one array
-// of (hash, record) slots, so that looking up a name that is not there reads
-// no record at all (most lookups of a statement ask tables that miss). The
-// records own their keys; the index neither copies nor frees them.
-template <class Record>
+// Records found by their own key (`Key` unless another member is named),
+// case-blind: open addressing over one array of (hash, record) slots, so that
+// looking up a name that is not there reads no record at all (most lookups of
+// a statement ask tables that miss). The records own their keys; the index
+// neither copies nor frees them.
+template <class Record, std::string Record::*KeyMember = &Record::Key>
 class NameIndex {
  public:
   Record* Find(std::string_view key) const {
@@ -42,13 +44,13 @@ class NameIndex {
     for (size_t at = SlotOf(hash);; at = (at + 1) & (slots_.size() - 1)) {
       const Slot& slot = slots_[at];
       if (!slot.Entry) return nullptr;
-      if (slot.Hash == hash && CaseBlindEqual()(slot.Entry->Key, key)) return slot.Entry;
+      if (slot.Hash == hash && CaseBlindEqual()(slot.Entry->*KeyMember, key)) return slot.Entry;
     }
   }
   // A record already indexed under the same key gives way to this one.
   void Add(Record* record) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
-    Put(CaseBlindHash()(record->Key), record);
+    Put(CaseBlindHash()(record->*KeyMember), record);
   }
   void Clear() {
     if (count_) slots_.assign(slots_.size(), Slot());
@@ -67,7 +69,8 @@ class NameIndex {
     for (size_t at = SlotOf(hash);; at = (at + 1) & (slots_.size() - 1)) {
       Slot& slot = slots_[at];
       if (!slot.Entry) return ++count_, void(slot = {hash, record});
-      if (slot.Hash == hash && CaseBlindEqual()(slot.Entry->Key, record->Key)) return void(slot.Entry = record);
+      if (slot.Hash == hash && CaseBlindEqual()(slot.Entry->*KeyMember, record->*KeyMember))
+        return void(slot.Entry = record);
     }
   }
   void Grow() {

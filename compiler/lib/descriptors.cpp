@@ -26,7 +26,7 @@ std::deque<LibraryRecord> Libraries;              // load order; records never m
 std::deque<LibraryCommand> CommandStore;          // owns every command record
 std::vector<LibraryRecord*> LibraryPointers;      // LibraryList, in load order
 std::vector<LibraryCommand*> Commands;            // CommandList, in name order
-std::unordered_map<std::string, LibraryCommand*, CaseBlindHash, CaseBlindEqual> CommandMap;  // lower-case name -> record
+NameIndex<LibraryCommand, &LibraryCommand::Name> CommandMap;  // every command by its name, case-blind
 std::vector<std::string> LoadedLibraryFiles, LoadedImportFiles, LoadedResidentFiles;
 std::list<LibraryRecord*> UsedLibraryList;        // per compilation
 std::vector<LibraryRecord*> UsedLibraryCopy;      // the same, for readers
@@ -71,7 +71,7 @@ size_t InsertCommand(LibraryCommand* command, size_t from) {
     ++at;
   }
   Commands.insert(Commands.begin() + long(at), command);
-  CommandMap[key] = command;
+  CommandMap.Add(command);
   return at + 1;
 }
 
@@ -199,7 +199,7 @@ void InitCommandTable() {
   LibraryPointers.clear();
   CommandStore.clear();
   Commands.clear();
-  CommandMap.clear();
+  CommandMap.Clear();
   InternalLibrary = LibraryRecord();
   InternalLibrary.Name = "Internal";
   ResetLibraryUse();
@@ -266,15 +266,13 @@ void ScanLibraryFolder(const std::string& folder, FolderMode mode, int errorCode
     else LoadResidentFile(file);
   }
   closedir(directory);
-  auto chr = CommandMap.find("chr");
-  if (chr != CommandMap.end()) chr->second->ExtraFlags |= ExtraFoldsChr;
+  if (LibraryCommand* chr = CommandMap.Find("chr")) chr->ExtraFlags |= ExtraFoldsChr;
 }
 
 LibraryCommand* FindLibraryCommand(const std::string& name) {
   if (PrefixPending()) return nullptr;   // `M::name` names a module's item, never a command
-  auto found = CommandMap.find(std::string_view(name));   // case-blind: no lower-case copy
-  if (found == CommandMap.end()) return nullptr;
-  LibraryCommand* command = found->second;
+  LibraryCommand* command = CommandMap.Find(name);   // case-blind: no lower-case copy
+  if (!command) return nullptr;
   if (command->Owner && command->Owner->Disabled) return nullptr;
   if (command->Flags & (CommandStartUp | CommandEnd | CommandOverload)) return nullptr;
   return command;
