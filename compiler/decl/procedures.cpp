@@ -411,6 +411,8 @@ void CompileProcedureReturn(const char* arguments) {
   SkipBlanks();
   bool isString = Open->ReturnType == TypeString;
   if (AtStatementEnd()) return EmitLine(isString ? "if (1) return \"\";" : "if (1) return 0;"), ReadOperator();
+  if (IsOperatorWord(ReadIdentifier())) return SetError(1);   // `ProcedureReturn To`
+  SourceCursor = arguments;
   ExpressionResult value;
   if (!CompileExpression(ExprWholeStatement, ClassOfType(Open->ReturnType), value)) return;
   if (isString && !value.IsString()) return SetCompileErrorFormatted(94, {"ProcedureReturn"});

@@ -170,6 +170,7 @@ ERROR_CASES = [
     ("* p = 5", "Error: Line 1 - Syntax error."),
     ("x = * p", "Error: Line 1 - Syntax error."),
     ("Procedure p()\nReturn\nEndProcedure", "Error: Line 2 - 'Gosub' and 'Return' are not allowed inside a procedure."),
+    ("Procedure p()\nProcedureReturn Or\nEndProcedure", "Error: Line 2 - Syntax error."),
     ("With a", "Error: Line 1 - 'EndWith' is missing."),
     ("Continue", "Error: Line 1 - "),
     ("While 1 : Continue x : Wend", "Error: Line 1 - Garbage at the end of the line."),
