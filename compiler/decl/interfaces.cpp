@@ -11,7 +11,7 @@
 #include "emit/output.h"
 #include "base/errors.h"
 #include "front/tokenizer.h"
-#include <cstring>
+#include <bit>
 #include <strings.h>
 
 namespace {
@@ -45,7 +45,7 @@ bool ReadMethodDefault(MethodParameter& p) {
   if (IsStringParameter(p.TypeCode) != isText || (!isText && value.Kind != KindConstant)) return SetError(1), false;
   p.HasDefault = true;
   if (isText) p.DefaultString = value.LiteralText;
-  else if (IsFloatType(p.TypeCode)) std::memcpy(&p.DefaultBits, &value.FloatValue, sizeof p.DefaultBits);
+  else if (IsFloatType(p.TypeCode)) p.DefaultBits = std::bit_cast<uint64_t>(value.FloatValue);
   else p.DefaultBits = uint64_t(value.IntValue);
   --SourceCursor;   // back onto the ',' or ')' the expression consumed
   return true;
@@ -55,9 +55,7 @@ bool ReadMethodDefault(MethodParameter& p) {
 std::string DefaultArgumentText(const MethodParameter& p) {
   if (IsStringParameter(p.TypeCode)) return LiteralPoolName(AddStringLiteral(p.DefaultString));
   if (!IsFloatType(p.TypeCode)) return std::to_string(int64_t(p.DefaultBits));
-  double value;
-  std::memcpy(&value, &p.DefaultBits, sizeof value);
-  return DoubleText(value);
+  return DoubleText(std::bit_cast<double>(p.DefaultBits));
 }
 
 // [Array|List|Map] [*]name[.type][(...)] [= default]
