@@ -306,6 +306,7 @@ Operand ParseOperandFromToken() {
       if (*SourceCursor == ' ' || *SourceCursor == '\t') return SetError(1), o;
       ReadToken();
       if (Tokens.TokenText.empty() || !IsIdentifierStart(Tokens.TokenText[0])) return SetError(1), o;
+      if (Tokens.TokenOperator == '(' && IsLibraryCommandName(Tokens.TokenText)) return SetError(1), o;   // *Len(...)
       Tokens.TokenText.insert(0, "*");
       return ParseOperandFromToken();
     }

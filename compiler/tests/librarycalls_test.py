@@ -85,6 +85,7 @@ ERROR_CASES = [
     ("a$ = Chr($10000)", "Error: Line 1 - Invalid value for Chr(), should be between 0 and $D7FF"),
     ('x = Mid("abc", 1)', "Error: Line 1 - Trying to write a string into a numerical variable."),
     ('x = Len.l("a")', "Error: Line 1 - Syntax error."),
+    ('x = *Len("a")', "Error: Line 1 - Syntax error."),
     # The rightmost wrong argument is reported.
     ('a$ = Left(1, "x")', "Error: Line 1 - Bad parameter type, number expected instead of string."),
     ("x = a+Random(b+Random(c+Random(d+Random(e+Random(f+Random(g+Random(h+i)))))))",
