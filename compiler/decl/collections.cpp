@@ -212,6 +212,7 @@ CollectionRecord& FieldCollection(const FieldRecord& f) {
   r.Structure = f.ElementStructure;
   r.TypeCode = f.ElementStructure ? int(TypeStructure) : f.ElementType;
   r.ElementSize = f.ElementStructure ? uint32_t(f.ElementStructure->Size) : NativeTypeSize(f.ElementType);
+  if (f.ElementType == TypeFixedString) r.ElementSize = uint32_t(f.ElementFixedLength);
   r.Dimensions = int(f.Dimensions.size());
   for (int64_t size : f.Dimensions) r.ConstantSizes.push_back(size + 1);
   NoteCollectionLibrary(r.Kind);

@@ -44,6 +44,7 @@ FieldRecord FieldFromResident(const ResidentField& r) {
   f.FieldFlags = (r.FieldFlags & 1) ? FieldPointerOrByName : 0;
   f.Offset = uint32_t(r.Offset), f.ElementSize = uint32_t(r.ElementSize), f.FixedCount = r.FixedCount;
   f.ElementType = r.ElementType;
+  if (f.ElementType == TypeFixedString) f.ElementFixedLength = r.DynamicElementSize;
   f.ElementIsPointer = r.DynamicFlags & DynamicPointerElements;
   if (f.TypeName.empty()) f.TypeName = r.ElementStructure;
   for (int32_t size : r.DimensionSizes) f.Dimensions.push_back(size - 1);
@@ -63,6 +64,7 @@ ResidentField ResidentOfField(const FieldRecord& f) {
   r.Dimensions = uint8_t(f.Dimensions.size());
   for (int64_t size : f.Dimensions) r.DimensionSizes.push_back(int32_t(size + 1));
   r.DynamicElementSize = f.ElementStructure ? f.ElementStructure->Size : 8;
+  if (f.ElementType == TypeFixedString) r.DynamicElementSize = f.ElementFixedLength;
   if (f.ElementIsPointer) r.DynamicFlags |= DynamicPointerElements;
   return r;
 }

@@ -223,6 +223,12 @@ bool ReadElementType(FieldRecord& f) {
   ++SourceCursor;
   f.TypeName = ReadIdentifier();
   int type = SuffixTypeOfName(f.TypeName);
+  if (type == TypeString && *SourceCursor == '{') {
+    ++SourceCursor;
+    type = ReadFixedStringType();
+    f.ElementFixedLength = CurrentTypeDescriptor.FixedLength;
+    f.TypeName += "{" + std::to_string(f.ElementFixedLength) + "}";
+  }
   if (!type) return false;
   if (CurrentTypeDescriptor.Prototype) return SetError(f.TypeCode == TypeArray ? 227 : 226), false;
   if (f.ElementIsPointer && type != TypeStructure) return SetError(264), false;

@@ -48,6 +48,7 @@ struct FieldRecord {
   PrototypeRecord* Prototype = nullptr;  // a Prototype field's prototype
   // Dynamic fields (TypeCode 14, 15, 22): the element type and the array's sizes.
   int ElementType = 0;                       // native code or 7
+  int ElementFixedLength = 0;                // fixed-string elements: their length
   StructureRecord* ElementStructure = nullptr;  // elements that are structures
   bool ElementIsPointer = false;             // `List *name()`: elements hold references
   std::vector<int64_t> Dimensions;           // constant sizes of an Array field

@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from declarations_test import expect_head_rows, expect_rows  # noqa: E402
 from front_test import expect_outputs  # noqa: E402
-from mwtest import expect_equal, run_tests, scratch, write  # noqa: E402
+from mwtest import check, expect_equal, home_with_residents, run, run_tests, scratch, write  # noqa: E402
 from standby import Standby  # noqa: E402
 
 ARRAY_ROWS = [
@@ -280,7 +280,11 @@ def test_script_head_rows():
 
 # Programs run under Node.js with the runtime libraries the script carries.
 RUN_CASES = [
-    # fixed-string elements are cut or padded to their length
+    # fixed-string elements are cut or padded to their length, in structure fields too
+    ('Structure T\n List n.s{4}()\n Array a.s{2}(1)\n Map m.s{3}()\nEndStructure\nx.T\nAddElement(x\\n())\n'
+     'x\\n() = "hello" : x\\a(1) = "a" : x\\m("k") = "abcd"\ny.T = x\n'
+     "! console.log(JSON.stringify([v_y._n.items[0]._s, v_y._a.array, mallow_GetMapElement(v_y._m, 'k')._s]))",
+     '["hell",["","a "],"abc"]'),
     ('Dim a.s{3}(1) : a(0) = "abcdef" : a(1) = "x"\nNewList l.s{2}() : AddElement(l()) : l() = "xyz"\n'
      'NewMap m.s{4}() : m("k") = "ab"\nProcedure Static1()\n Static Dim s.s{2}(1)\n s(1) = "long"\n'
      "EndProcedure\nStatic1()\n! console.log(JSON.stringify([a_a.array, t_l.current._s, "
@@ -339,6 +343,20 @@ RUN_CASES = [
 
 def test_programs_run_under_node():
     expect_outputs(RUN_CASES)
+
+
+def test_fixed_string_fields_keep_their_length_in_a_resident():
+    """A structure's List and Array fields of fixed strings, written into a resident and read back."""
+    with scratch() as d:
+        write(d, "own.mw", "Structure Tags\n List names.s{3}()\n Array codes.s{2}(1)\nEndStructure\n")
+        expect_equal(run(["own.mw", "-r", "own.res", "-q"], cwd=d), (0, ""), "writing the resident")
+        home = home_with_residents(d, os.path.join(d, "own.res"))
+        write(d, "use.mw", 't.Tags\nAddElement(t\\names()) : t\\names() = "abcd" : t\\codes(0) = "xyz"\n')
+        code, out = run(["use.mw", "-q"], cwd=d, env=dict(os.environ, MALLOWSCRIPT_HOME=home))
+        expect_equal((code, out), (0, ""), "compiling with the resident")
+        script = open(os.path.join(d, "mallowscript.js")).read()
+        check("v_t._names.current._s=mallow_AssignFixedString(_S1,3);\n"
+              "v_t._codes.array[0]=mallow_AssignFixedString(_S2,2);" in script, script)
 
 
 def test_dll_parameters_warn_in_library_mode():
