@@ -208,9 +208,10 @@ TEST_F(GalleryTest, ItemsOfListsTreesAndCombos) {
   SetGadgetText(editable, "typed");
   EXPECT_EQ(GetGadgetText(editable), "typed");
   SetActiveWindow(window_);
-  Settle(200);
+  testing::WaitUntil([&] { return GetActiveWindow() == window_; });   // the window manager may be slow
   SetActiveGadget(editable);
-  EXPECT_EQ(GetActiveGadget(), editable) << "the field of an editable combo box takes the focus";
+  EXPECT_TRUE(testing::WaitUntil([&] { return GetActiveGadget() == editable; }))
+      << "the field of an editable combo box takes the focus";
 
   std::string folder = CreateTemporaryDirectory("gallery-");
   WriteFileBytes(folder + "a.mw", "1");
