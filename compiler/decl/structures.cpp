@@ -443,7 +443,8 @@ int SuffixTypeOfName(const std::string& word) {
 int ReadFixedStringType() {
   const char* at = SourceCursor;
   while (*at == ' ' || *at == '\t') ++at;
-  if (*at == '}') return SetError(192), 0;   // `s{}`: no length at all
+  bool noLength = *at == '}' || *at == 0 || *at == ':' || *at == LineEndMark;   // `s{}`, or `s{` alone
+  if (noLength) return SetError(192), 0;
   DeclarationMode mode = CurrentDeclaration;   // the length declares no variable of its own
   CurrentDeclaration = DeclarationMode::None;
   ExpressionResult length;

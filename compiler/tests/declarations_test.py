@@ -132,7 +132,7 @@ FIXED_STRING_ROWS = [
     ("a.s{3} : b.s{3} : Swap a, b",
      "Error: Line 1 - 'Swap' only works with 2 elements of the same native type (not structured)."),
 ] + [(source, "Error: Line 1 - A fixed string can only be declared with a numerical constant expression > 0.")
-     for source in ('a.s{0} = "x"', 'a.s{} = "x"', 'a.s{n} = "x"', 'a.s{2.5} = "x"', 'a.s{"3"} = "x"',
+     for source in ('a.s{0} = "x"', 'a.s{} = "x"', "a.s{", "Define.s{ : a = 1", 'a.s{n} = "x"', 'a.s{2.5} = "x"', 'a.s{"3"} = "x"',
                     "Define.s{-1} a")] + [
     (source, "Error: Line 1 - A closing bracket '}' is expected after a fixed string declaration.")
     for source in ("a.s{10", "Define a.s{10, b", "Define.s{4", "Dim a.s{3(2)")]
