@@ -174,6 +174,8 @@ def main():
     home = os.environ.get("MALLOWSCRIPT_HOME")
     if not home:
         raise SystemExit("MALLOWSCRIPT_HOME must name the installation (build/install/)")
+    home = os.path.abspath(home)   # the programs are compiled from a scratch folder
+    os.environ["MALLOWSCRIPT_HOME"] = home
     compiler = os.path.join(home, "compilers", "mwcompiler")
     sizes = [int(s) for s in sys.argv[1:]] or [10_000, 100_000, 1_000_000]
     with tempfile.TemporaryDirectory(prefix="mwbench-") as scratch:
