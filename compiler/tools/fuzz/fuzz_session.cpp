@@ -50,9 +50,10 @@ void StartFuzzSession() {
   InitAllModules();
   Options.Standby = Options.Quiet = true;
   LoadInstallation();
-  char pattern[] = "/tmp/mwfuzz-XXXXXX";
-  if (!mkdtemp(pattern)) std::exit(2);
-  WorkFolder = std::string(pattern) + "/";
+  const char* temporary = std::getenv("TMPDIR");
+  std::string pattern = std::string(temporary && *temporary ? temporary : "/tmp") + "/mwfuzz-XXXXXX";
+  if (!mkdtemp(pattern.data())) std::exit(2);
+  WorkFolder = pattern + "/";
   StartFolder = CurrentDirectory();
   std::atexit(RemoveWorkFolder);
 }

@@ -14,6 +14,10 @@ build=$(cd "${3:-$top/build}" && pwd)
 jobs=${FUZZ_JOBS:-1}
 work=$build/fuzz-work   # kept: its binaries replay a finding (MALLOWSCRIPT_HOME set, file as argument)
 rm -rf "$work" && mkdir -p "$work"
+# What the runs leave in the temporary folder (a killed process keeps its work
+# folder) stays in one place, emptied at the end.
+export TMPDIR=$build/fuzz-tmp
+rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
 source "$here/fuzz_build.sh"
 build_fuzz_objects "$top" "$work"
 for target in compile standby; do
@@ -45,4 +49,5 @@ if ls "$findings"/*-crash-* "$findings"/*-timeout-* "$findings"/*-leak-* "$findi
   echo "findings in $findings:" && ls "$findings" | grep -v '\.log$'
   status=1
 fi
+rm -rf "$TMPDIR"
 exit $status
