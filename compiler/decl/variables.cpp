@@ -5,14 +5,13 @@
 #include "decl/names.h"
 #include "decl/procedures.h"
 #include "decl/structures.h"
+#include "decl/textset.h"
 #include "base/errors.h"
 #include "emit/output.h"
 #include "front/keywords.h"
 #include "front/tokenizer.h"
 #include <memory>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 DeclarationMode CurrentDeclaration = DeclarationMode::None;
@@ -44,12 +43,12 @@ std::string ProcedureKey;                  // lower-case name of the open proced
 // Script names of the variables declared at the script's top: a module named
 // like a static's storage ("so_p") must not meet that storage, so a taken name
 // gets a number.
-std::unordered_set<std::string> TopLevelNames;
+TextSet TopLevelNames;
 
 std::string UniqueTopLevelName(std::string name) {
-  if (TopLevelNames.insert(name).second) return name;
+  if (TopLevelNames.Insert(name)) return name;
   std::string base = name + "_";
-  for (int n = 2; !TopLevelNames.insert(name = base + std::to_string(n)).second; ++n) {}
+  for (int n = 2; !TopLevelNames.Insert(name = base + std::to_string(n)); ++n) {}
   return name;
 }
 
@@ -298,7 +297,7 @@ void ResetVariables() {
   LocalVariables.Clear();
   SharedHere.clear();
   StaticStorages.clear();
-  TopLevelNames.clear();
+  TopLevelNames.Clear();
   InProcedure = false;
   CurrentDeclaration = DeclarationMode::None;
   ExplicitMode = false;
