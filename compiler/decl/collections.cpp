@@ -23,26 +23,34 @@
 
 namespace {
 
+// One scope's arrays, lists and maps. The three kinds share one index, so
+// that asking each kind for a name reads the same slot; the records of a key
+// are chained from the newest, which hides an older one of its own kind.
 struct CollectionTable {
-  std::vector<std::unique_ptr<CollectionRecord>> Records;   // declaration order
-  NameIndex<CollectionRecord> ByKey;
+  std::vector<std::unique_ptr<CollectionRecord>> Records[3];   // per kind, in declaration order
+  NameIndex<CollectionRecord> ByKey;                         // the newest record of each key
 
-  CollectionRecord* Find(std::string_view key) const { return ByKey.Find(key); }
+  CollectionRecord* Find(CollectionKind kind, std::string_view key) const {
+    for (CollectionRecord* r = ByKey.Find(key); r; r = r->OlderOfKey)
+      if (r->Kind == kind) return r;
+    return nullptr;
+  }
   CollectionRecord* Add(std::unique_ptr<CollectionRecord> record) {
     CollectionRecord* raw = record.get();
+    raw->OlderOfKey = ByKey.Find(raw->Key);
     ByKey.Add(raw);
-    Records.push_back(std::move(record));
+    Records[int(raw->Kind)].push_back(std::move(record));
     return raw;
   }
-  void Clear() { Records.clear(), ByKey.Clear(); }
+  void Clear() {
+    for (auto& records : Records) records.clear();
+    ByKey.Clear();
+  }
 };
 
-struct KindTables {
-  CollectionTable Outer;                       // main program and modules
-  CollectionTable Local;                       // the open procedure's, statics and parameters too
-  std::vector<CollectionRecord*> SharedHere;   // outer records marked Shared by the open procedure
-};
-KindTables Tables[3];
+CollectionTable Outer;                       // main program and modules
+CollectionTable Local;                       // the open procedure's, statics and parameters too
+std::vector<CollectionRecord*> SharedHere;   // outer records marked Shared by the open procedure
 
 // The records of structures' Array, List and Map fields, made at their first
 // use in a path (resident structures outlive a compilation, so the records
@@ -79,7 +87,6 @@ constexpr KindRow KindRows[] = {
 };
 constexpr CollectionKind AllKinds[] = {CollectionKind::Array, CollectionKind::List, CollectionKind::Map};
 
-KindTables& TablesOf(CollectionKind kind) { return Tables[int(kind)]; }
 const KindRow& RowOf(CollectionKind kind) { return KindRows[int(kind)]; }
 
 std::string BareName(const std::string& name) { return name[0] == '*' ? name.substr(1) : name; }
@@ -94,9 +101,8 @@ bool VisibleFromModule(const CollectionRecord& r, const ModuleRecord* m, bool in
 // The scope rule. `takePrefix`: a pending module prefix is used up by a hit
 // (a private hit is error 280); else it stays, and nothing is reported.
 CollectionRecord* Lookup(CollectionKind kind, const std::string& name, bool inProcedure, bool takePrefix) {
-  KindTables& t = TablesOf(kind);
   if (ModuleRecord* prefix = PendingModule()) {
-    CollectionRecord* r = t.Outer.Find(ScopedKey(*prefix, name));
+    CollectionRecord* r = Outer.Find(kind, ScopedKey(*prefix, name));
     if (!r || !takePrefix) return r;
     TakePendingModule();
     if (!(r->Flags & CollectionPublic) && prefix != CurrentModule())
@@ -104,13 +110,13 @@ CollectionRecord* Lookup(CollectionKind kind, const std::string& name, bool inPr
     return r;
   }
   if (inProcedure)
-    if (CollectionRecord* local = t.Local.Find(name)) return local;
+    if (CollectionRecord* local = Local.Find(kind, name)) return local;
   for (ModuleRecord* m : UsedModules()) {
-    CollectionRecord* r = t.Outer.Find(ScopedKey(*m, name));
+    CollectionRecord* r = Outer.Find(kind, ScopedKey(*m, name));
     if (r && VisibleFromModule(*r, m, inProcedure)) return r;
   }
   if (CurrentModule()) return nullptr;
-  CollectionRecord* r = t.Outer.Find(name);
+  CollectionRecord* r = Outer.Find(kind, name);
   if (r && inProcedure && !(r->Flags & (CollectionGlobal | CollectionShared))) return nullptr;
   return r;
 }
@@ -330,8 +336,7 @@ CollectionRecord* CreateCollection(CollectionKind kind, const std::string& name,
   if (!local && CurrentModule()) record->Module = CurrentModule()->Name;
   NameForScript(*record);
   NoteCollectionLibrary(kind);
-  KindTables& t = TablesOf(kind);
-  return (local ? t.Local : t.Outer).Add(std::move(record));
+  return (local ? Local : Outer).Add(std::move(record));
 }
 
 CollectionRecord* ExistingForDeclaration(CollectionKind kind, const std::string& name) {
@@ -419,7 +424,7 @@ void ShareCollection(const std::string& word) {
     if (!r) continue;
     if (!(r->Flags & (CollectionGlobal | CollectionShared))) {
       r->Flags |= CollectionShared;
-      TablesOf(kind).SharedHere.push_back(r);
+      SharedHere.push_back(r);
     }
     return;
   }
@@ -549,7 +554,7 @@ CollectionRecord* ReadParameterItem(CollectionKind kind) {
   std::string name = (pointer ? "*" : "") + ReadIdentifier();
   ElementType element;
   if (!ReadParameterSuffix(kind, element) || !CheckCollectionName(kind, name)) return nullptr;
-  if (TablesOf(kind).Local.Find(name)) return SetCompileErrorFormatted(RowOf(kind).DeclaredError, {BareName(name)}), nullptr;
+  if (Local.Find(kind, name)) return SetCompileErrorFormatted(RowOf(kind).DeclaredError, {BareName(name)}), nullptr;
   SkipBlanks();
   if (*SourceCursor != '(') return SetError(1), nullptr;
   ++SourceCursor;
@@ -598,34 +603,30 @@ bool CollectionArgumentText(CollectionKind kind, const CollectionSignature* para
 std::string LocalCollectionDeclarations() {
   std::string text;
   for (CollectionKind kind : AllKinds)
-    for (const auto& r : TablesOf(kind).Local.Records)
+    for (const auto& r : Local.Records[int(kind)])
       if (!(r->Flags & (CollectionParameter | CollectionStatic)))
         text += "var " + r->ScriptName + RowOf(kind).LocalValue + "\n";
   return text;
 }
 
 void EndProcedureCollections() {
-  for (KindTables& t : Tables) {
-    for (CollectionRecord* r : t.SharedHere) r->Flags &= ~CollectionShared;
-    t.SharedHere.clear();
-    t.Local.Clear();
-  }
+  for (CollectionRecord* r : SharedHere) r->Flags &= ~CollectionShared;
+  SharedHere.clear();
+  Local.Clear();
 }
 
 // ---- script head ----
 
 void WriteGlobalCollectionDeclarations() {
   for (CollectionKind kind : AllKinds)
-    for (const auto& r : TablesOf(kind).Outer.Records)
+    for (const auto& r : Outer.Records[int(kind)])
       if (!(r->Flags & CollectionInStructure)) EmitLine("var ", r->ScriptName, RowOf(kind).HeaderValue);
 }
 
 void ResetCollections() {
   FieldCollections.clear();
   PathDeclaration = PathDeclarationState();
-  for (KindTables& t : Tables) {
-    t.Outer.Clear();
-    t.Local.Clear();
-    t.SharedHere.clear();
-  }
+  Outer.Clear();
+  Local.Clear();
+  SharedHere.clear();
 }

@@ -38,6 +38,7 @@ struct CollectionRecord {
   int Dimensions = 0;                  // arrays: of the last Dim, or written in the parameter
   std::vector<int64_t> ConstantSizes;  // arrays: static and structure ones, each dimension + 1
   std::vector<std::string> DimensionTexts;  // arrays: the script texts of the last Dim or ReDim
+  CollectionRecord* OlderOfKey = nullptr;   // its table's record indexed under the same key before it
 };
 using ArrayRecord = CollectionRecord;
 using ListRecord = CollectionRecord;
