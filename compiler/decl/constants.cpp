@@ -18,13 +18,12 @@
 #include <ctime>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace {
 
 std::vector<std::unique_ptr<ConstantRecord>> Constants;   // declaration order
-std::unordered_map<std::string, ConstantRecord*, CaseBlindHash, CaseBlindEqual> ConstantsByName;
+NameIndex<ConstantRecord, &ConstantRecord::Name> ConstantsByName;
 
 // Names a definition may not use (letter case ignored); the empty name too.
 constexpr const char* BuiltinConstantNames[] = {
@@ -145,8 +144,7 @@ std::string ListedText(const std::string& text) {
 
 namespace {
 ConstantRecord* FindRecord(std::string_view key) {
-  auto found = ConstantsByName.find(key);
-  return found == ConstantsByName.end() ? nullptr : found->second;
+  return ConstantsByName.Find(key);
 }
 }  // namespace
 
@@ -172,7 +170,7 @@ ConstantRecord* DeclareConstant(const std::string& name, const ExpressionResult&
   if (InDeclareModule()) record->Flags |= ConstPublic;
   StoreValue(*record, value);
   ConstantRecord* raw = record.get();
-  ConstantsByName[raw->Name] = raw;
+  ConstantsByName.Add(raw);
   Constants.push_back(std::move(record));
   return raw;
 }
@@ -322,9 +320,7 @@ void CollectResidentConstants(std::deque<ResidentConstant>& into) {
 }
 
 void ResetConstants() {
-  std::erase_if(Constants, [](const std::unique_ptr<ConstantRecord>& c) {
-    if (c->Flags & ConstResident) return false;
-    ConstantsByName.erase(c->Name);
-    return true;
-  });
+  std::erase_if(Constants, [](const std::unique_ptr<ConstantRecord>& c) { return !(c->Flags & ConstResident); });
+  ConstantsByName.Clear();
+  for (const auto& c : Constants) ConstantsByName.Add(c.get());
 }

@@ -14,12 +14,11 @@
 #include "front/tokenizer.h"
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 
 namespace {
 
 std::vector<std::unique_ptr<ModuleRecord>> Modules;   // declaration order
-std::unordered_map<std::string, ModuleRecord*, CaseBlindHash, CaseBlindEqual> ModulesByName;
+NameIndex<ModuleRecord, &ModuleRecord::Name> ModulesByName;
 std::vector<ModuleRecord*> MainUsed;   // UseModule outside modules
 ModuleRecord* Current = nullptr;
 ModuleRecord* Pending = nullptr;       // named by the last `M::`
@@ -29,8 +28,7 @@ bool MainDebuggerLines = true;
 int MainDefaultType = TypeInteger;
 
 ModuleRecord* FindModule(const std::string& name) {
-  auto found = ModulesByName.find(std::string_view(name));
-  return found == ModulesByName.end() ? nullptr : found->second;
+  return ModulesByName.Find(name);
 }
 
 // The module name after the keyword; empty after an error.
@@ -121,7 +119,7 @@ void CompileDeclareModule(const char* arguments) {
   record->DeclareLine = SourcePosition.CurrentLine + 1;
   record->Used.push_back(record.get());
   Current = record.get();
-  ModulesByName[name] = Current;
+  ModulesByName.Add(Current);
   Modules.push_back(std::move(record));
   Declaring = true;
   ExplicitMode = false, DefaultType = TypeInteger;
@@ -192,7 +190,7 @@ void CheckModulesDefined() {
 
 void ResetModules() {
   Modules.clear();
-  ModulesByName.clear();
+  ModulesByName.Clear();
   MainUsed.clear();
   Current = Pending = nullptr;
   Declaring = false;

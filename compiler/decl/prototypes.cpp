@@ -9,18 +9,16 @@
 #include "decl/variables.h"
 #include "front/reader.h"
 #include "lib/residents.h"
-#include <unordered_map>
 #include <vector>
 
 namespace {
 
 std::vector<std::unique_ptr<PrototypeRecord>> Records;   // residents first
-std::unordered_map<std::string, PrototypeRecord*, CaseBlindHash, CaseBlindEqual> ByKey;
+NameIndex<PrototypeRecord> ByKey;
 size_t ResidentCount = 0;
 
 PrototypeRecord* FindKey(std::string_view key) {
-  auto found = ByKey.find(key);
-  return found == ByKey.end() ? nullptr : found->second;
+  return ByKey.Find(key);
 }
 
 PrototypeRecord* FindResident(const std::string& name) {
@@ -69,7 +67,7 @@ void DeclarePrototype(const std::string& name, std::shared_ptr<ProcedureRecord> 
   record->Public = InDeclareModule();
   record->Line = SourcePosition.CurrentLine + 1;
   record->File = Reader.CurrentFileName;
-  ByKey[key] = record.get();
+  ByKey.Add(record.get());
   Records.push_back(std::move(record));
 }
 
@@ -106,7 +104,7 @@ void CollectResidentPrototypes(std::deque<ResidentPrototype>& into) {
 
 void InitPrototypes() {
   Records.clear();
-  ByKey.clear();
+  ByKey.Clear();
   for (const ResidentPrototype& r : ResidentTables.Prototypes) {
     std::vector<int> types;
     for (const ResidentParameter& p : r.Parameters) types.push_back(p.TypeCode);
@@ -122,6 +120,6 @@ void InitPrototypes() {
 
 void ResetPrototypes() {
   Records.resize(ResidentCount);
-  ByKey.clear();
-  for (const auto& p : Records) ByKey[p->Key] = p.get();   // a later file's record is found first
+  ByKey.Clear();
+  for (const auto& p : Records) ByKey.Add(p.get());   // a later file's record is found first
 }

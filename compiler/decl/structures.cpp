@@ -16,7 +16,6 @@
 #include "lib/residents.h"
 #include <memory>
 #include <strings.h>
-#include <unordered_map>
 
 TypeDescriptor CurrentTypeDescriptor;
 
@@ -24,7 +23,7 @@ namespace {
 
 // Residents first (they survive the resets), then the source's in declaration order.
 std::vector<std::unique_ptr<StructureRecord>> Records;
-std::unordered_map<std::string, StructureRecord*, CaseBlindHash, CaseBlindEqual> ByKey;
+NameIndex<StructureRecord> ByKey;
 uint32_t ResidentCount = 0;   // the residents at the front of Records
 
 // The block being declared: the record and where the next field goes.
@@ -57,8 +56,7 @@ const NativeRow* NativeRowOfType(int type) {
 }
 
 StructureRecord* FindKey(std::string_view key) {
-  auto found = ByKey.find(key);
-  return found == ByKey.end() ? nullptr : found->second;
+  return ByKey.Find(key);
 }
 
 StructureRecord* FindResident(const std::string& name) {
@@ -68,7 +66,7 @@ StructureRecord* FindResident(const std::string& name) {
 
 StructureRecord* Add(std::unique_ptr<StructureRecord> record) {
   StructureRecord* raw = record.get();
-  ByKey[raw->Key] = raw;
+  ByKey.Add(raw);
   Records.push_back(std::move(record));
   return raw;
 }
@@ -596,7 +594,7 @@ std::vector<std::string> StructureFieldLines(const std::string& name) {
 
 void InitStructures() {
   Records.clear();
-  ByKey.clear();
+  ByKey.Clear();
   for (const ResidentStructure& r : ResidentTables.Structures) Add(StructureFromResident(r));
   for (const auto& s : Records) BindResidentFields(*s);
   ResidentCount = uint32_t(Records.size());
@@ -605,10 +603,10 @@ void InitStructures() {
 
 void ResetStructures() {
   Records.resize(ResidentCount);
-  ByKey.clear();
+  ByKey.Clear();
   for (const auto& s : Records) {
     s->Flags &= uint16_t(~(StructUsed | StructConstructorWritten));
-    ByKey[s->Key] = s.get();   // a later resident file's record is found first
+    ByKey.Add(s.get());   // a later resident file's record is found first
   }
   Block = BlockState();
   CurrentTypeDescriptor = TypeDescriptor();
