@@ -155,7 +155,7 @@ void CompileEndModule(const char* arguments) {
   SourceCursor = arguments;
   ReadOperator();
   if (!Current || Declaring) return SetError(275);
-  CheckModuleDeclaredProcedures(Current->Name);
+  CheckModuleDeclaredProcedures(*Current);
   CheckLabelReferences();
   WriteModuleLabelAliases();
   LeaveBlock();

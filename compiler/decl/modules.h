@@ -17,6 +17,7 @@ struct ModuleRecord {
   bool SavedExplicit = false;          // the declaration's settings carry into Module
   bool SavedDebuggerLines = true;
   int SavedDefaultType = 0;
+  int UndefinedProcedures = 0;         // declared in it, still without a body (EndModule looks only then)
 };
 
 // The module whose code is being compiled, none in the main program.

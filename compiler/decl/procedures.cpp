@@ -34,7 +34,6 @@ struct ProcedureRecord;
 namespace {
 
 struct Parameter {
-  std::string Name;
   int Type = TypeInteger;
   std::string ScriptName;
   bool HasDefault = false;
@@ -73,9 +72,9 @@ namespace {
 
 std::vector<std::unique_ptr<ProcedureRecord>> Procedures;
 NameIndex<ProcedureRecord> ProceduresByName;
-// Declared procedures of each module still without a body, counted so that
-// EndModule need not look through every procedure.
-std::unordered_map<std::string, int, CaseBlindHash, CaseBlindEqual> UndefinedInModule;
+// The parameters of the head being read, kept from head to head so that each
+// record takes its own in one allocation of the right size.
+std::vector<Parameter> HeadParameters;
 ProcedureRecord* Open = nullptr;   // between Procedure and EndProcedure
 // The functions of the installation's import files that this compilation calls.
 std::unordered_map<std::string, std::unique_ptr<ProcedureRecord>, CaseBlindHash, CaseBlindEqual> FileImports;
@@ -156,12 +155,11 @@ bool AddCollectionParameter(ProcedureRecord& record, const CollectionRecord& ite
   if (record.OptionalCount > 0) return SetError(205), false;
   static constexpr int KindTypes[] = {15, 14, 22};   // ORDER KIND
   Parameter p;
-  p.Name = item.Name;
   p.Type = KindTypes[int(item.Kind)];
   p.ScriptName = CollectionScriptName(item);
   p.IsCollection = true;
   p.Signature = SignatureOf(item);
-  record.Parameters.push_back(std::move(p));
+  HeadParameters.push_back(std::move(p));
   return true;
 }
 
@@ -173,7 +171,7 @@ bool ReadParameter(ProcedureRecord& record) {
   bool pointer = *SourceCursor == '*';
   SourceCursor += pointer;
   if (!IsIdentifierStart(*SourceCursor)) return SetError(85), false;
-  p.Name = (pointer ? "*" : "") + ReadIdentifier();
+  std::string name = (pointer ? "*" : "") + ReadIdentifier();
   int type = ReadSuffixAtCursor();
   if (type < 0) return false;
   if (type == TypeString && *SourceCursor == '{') return SetError(72), false;
@@ -193,14 +191,14 @@ bool ReadParameter(ProcedureRecord& record) {
     return SetError(205), false;
   }
   CurrentTypeDescriptor = named;   // the default's expression may have read another suffix
-  VariableRecord* local = DeclareParameter(p.Name, named.Structure ? TypeStructure : pointer ? TypeNone : p.Type);
+  VariableRecord* local = DeclareParameter(name, named.Structure ? TypeStructure : pointer ? TypeNone : p.Type);
   if (!local) return false;
   p.ScriptName = local->ScriptName;
-  record.Parameters.push_back(std::move(p));
+  HeadParameters.push_back(std::move(p));
   return true;
 }
 
-bool ReadParameters(ProcedureRecord& record) {
+bool ReadParameterList(ProcedureRecord& record) {
   SkipBlanks();
   if (*SourceCursor == ')') return ++SourceCursor, true;
   for (;;) {
@@ -211,6 +209,13 @@ bool ReadParameters(ProcedureRecord& record) {
     if (*SourceCursor != ',') return SetError(AtStatementEnd() ? 84 : 85), false;
     ++SourceCursor;
   }
+}
+
+bool ReadParameters(ProcedureRecord& record) {
+  HeadParameters.clear();
+  bool read = ReadParameterList(record);
+  record.Parameters.assign(std::make_move_iterator(HeadParameters.begin()), std::make_move_iterator(HeadParameters.end()));
+  return read;
 }
 
 bool SameParameters(const ProcedureRecord& a, const ProcedureRecord& b) {
@@ -251,7 +256,6 @@ std::unique_ptr<ProcedureRecord> ParseHead(bool stringReturn) {
   if (record->Name.empty()) return nullptr;
   BeginProcedureVariables(record->Name);
   if (!ReadParameters(*record)) return nullptr;
-  record->Parameters.shrink_to_fit();   // records live to the end: no spare room
   SkipBlanks();
   ReadOperator();
   return record;
@@ -268,7 +272,7 @@ ProcedureRecord* Register(std::unique_ptr<ProcedureRecord> head, bool declareOnl
     if (!declareOnly) {
       head->UseCount = existing->UseCount, head->CalledUnawaited = existing->CalledUnawaited;
       head->Key = existing->Key, head->Module = existing->Module, head->Public = existing->Public;
-      if (!head->Module.empty()) --UndefinedInModule[head->Module];
+      if (!head->Module.empty()) --FindModuleNamed(head->Module)->UndefinedProcedures;
       *existing = std::move(*head);
     }
     return existing;
@@ -277,7 +281,7 @@ ProcedureRecord* Register(std::unique_ptr<ProcedureRecord> head, bool declareOnl
   head->Key = DeclarationKey(head->Name);
   head->Module = CurrentModule() ? CurrentModule()->Name : "";
   head->Public = InDeclareModule();
-  if (declareOnly && !head->Imported && !head->Module.empty()) ++UndefinedInModule[head->Module];
+  if (declareOnly && !head->Imported && CurrentModule()) ++CurrentModule()->UndefinedProcedures;
   ProcedureRecord* raw = head.get();
   ProceduresByName.Add(raw);
   Procedures.push_back(std::move(head));
@@ -497,7 +501,6 @@ void CompileImportedFunctionHead(const std::string& name, int returnType) {
   EndProcedureVariables();
   EndProcedureCollections();
   if (!read || !ReadImportedScriptName(name, head->ImportedName)) return;
-  head->Parameters.shrink_to_fit();
   Register(std::move(head), true);
 }
 
@@ -560,10 +563,10 @@ void CheckDeclaredProcedures() {
     }
 }
 
-void CheckModuleDeclaredProcedures(const std::string& module) {
-  if (UndefinedInModule[module] <= 0) return;
+void CheckModuleDeclaredProcedures(const ModuleRecord& module) {
+  if (module.UndefinedProcedures <= 0) return;
   for (const auto& p : Procedures)
-    if (p->Declared && !p->Imported && p->Module == module) return SetCompileErrorFormatted(293, {p->Name});
+    if (p->Declared && !p->Imported && p->Module == module.Name) return SetCompileErrorFormatted(293, {p->Name});
 }
 
 void CheckPublicProcedureClash(const std::string& module) {
@@ -589,7 +592,6 @@ void WriteProcedureTexts() {
 void ResetProcedures() {
   Procedures.clear();
   ProceduresByName.Clear();
-  UndefinedInModule.clear();
   FileImports.clear();
   Open = nullptr;
 }

@@ -63,7 +63,8 @@ ExpressionResult ProcedureAddressOperand(const std::string& name);
 // At the program's end: a procedure declared, called and never defined is an error.
 void CheckDeclaredProcedures();
 // At EndModule: every procedure the module declared must be defined.
-void CheckModuleDeclaredProcedures(const std::string& module);
+struct ModuleRecord;
+void CheckModuleDeclaredProcedures(const ModuleRecord& module);
 // UseModule: error 287 when a public procedure of the module has a main-program namesake.
 void CheckPublicProcedureClash(const std::string& module);
 // The function texts, into the current output, and their length.
