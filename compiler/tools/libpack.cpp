@@ -16,7 +16,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include <zlib.h>
 
 namespace {
 
@@ -149,16 +148,6 @@ void AppendSection(std::string& out, const char* tag, const std::string& data) {
   out += data;
 }
 
-std::string Compress(const std::string& data) {
-  uLongf size = compressBound(uLong(data.size()));
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                uLong(data.size()), Z_BEST_COMPRESSION) != Z_OK)
-    Fail("zlib", "compression failed");
-  out.resize(size);
-  return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,10 +158,12 @@ int main(int argc, char** argv) {
   AppendTag(image, "MALW");
   AppendUnsigned(image, header.size() + 8, 4);
   AppendTag(image, "LIB5");
-  AppendUnsigned(image, 1, 4);   // the code section is compressed
+  // Store flags 0, the code unpacked: the compiler reads every descriptor at each
+  // start, and inflating them took a third of compiling a one-line program.
+  AppendUnsigned(image, 0, 4);
   AppendUnsigned(image, library.Code.size(), 4);
   image += header;
-  AppendSection(image, "DAT1", Compress(library.Code));
+  AppendSection(image, "DAT1", library.Code);
   if (!library.DebugCode.empty()) AppendSection(image, "DBG1", library.DebugCode);
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
   if (!(out << image) || !out.flush()) Fail(argv[2], "cannot be written");

@@ -5,7 +5,6 @@
 
 add_executable(mwlibpack tools/libpack.cpp)
 target_include_directories(mwlibpack PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(mwlibpack PRIVATE ZLIB::ZLIB)
 
 add_executable(mwrespack tools/respack.cpp)
 target_link_libraries(mwrespack PRIVATE mwcompiler_core)
