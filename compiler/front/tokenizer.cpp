@@ -23,6 +23,11 @@ static_assert(std::size(OperatorNames) == 32);
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+const char* SkipBlanksFrom(const char* at) {
+  while (IsBlank(*at)) ++at;
+  return at;
+}
+
 int PrecedenceOf(int code) {
   switch (code) {
     case OpXOr: case OpNot: case OpAnd: case OpOr: return 1;
@@ -47,13 +52,15 @@ bool ReadOperatorWord() {
   const char* end = start;
   while (IsIdentifierChar(*end) && end - start < 255) ++end;
   size_t length = size_t(end - start);
-  struct Row { std::string_view Text; int Code; bool Allowed; } rows[] = {
-      {"AND", OpAnd, true}, {"OR", OpOr, true}, {"XOR", OpXOr, true}, {"NOT", OpNot, true},
-      {"TO", OpTo, true}, {"STEP", OpStep, true}, {"EXTENDS", OpExtends, Tokens.InStructureBlock},
-      {"AS", OpAs, Tokens.InImportBlock}};
+  struct Row { std::string_view Text; int Code; };
+  static constexpr Row rows[] = {{"AND", OpAnd}, {"OR", OpOr},   {"XOR", OpXOr},         {"NOT", OpNot},
+                                 {"TO", OpTo},   {"STEP", OpStep}, {"EXTENDS", OpExtends}, {"AS", OpAs}};
+  auto allowed = [](int code) {
+    return code == OpExtends ? Tokens.InStructureBlock : code == OpAs ? Tokens.InImportBlock : true;
+  };
   if (length <= 7)
     for (const Row& row : rows)
-      if (row.Text.size() == length && row.Text[0] == (*start & ~0x20) && row.Allowed &&
+      if (row.Text.size() == length && row.Text[0] == (*start & ~0x20) && allowed(row.Code) &&
           strncasecmp(start, row.Text.data(), length) == 0) {
         SourceCursor = end;
         SetOperator(row.Code);
@@ -140,8 +147,9 @@ void ReadCharacterLiteral() {
 }  // namespace
 
 void ReadOperator() {
-  Tokens.BlankBeforeOperator = false;
-  while (IsBlank(*SourceCursor)) ++SourceCursor, Tokens.BlankBeforeOperator = true;
+  const char* at = SkipBlanksFrom(SourceCursor);
+  Tokens.BlankBeforeOperator = at != SourceCursor;
+  SourceCursor = at;
   int previousPrecedence = Tokens.OperatorPrecedence;
   Tokens.TokenOperator = OpNone;
   char c = *SourceCursor;
@@ -174,14 +182,15 @@ char ReadToken() {
   Tokens.StringLiteralLength = -1;
   Tokens.TokenDollar = false;
   Tokens.IsCharacterLiteral = false;
-  while (IsBlank(*SourceCursor)) ++SourceCursor;
-  char c = *SourceCursor;
+  const char* start = SourceCursor = SkipBlanksFrom(SourceCursor);
+  char c = *start;
   if (c == '"') return ReadStringLiteral(), 0;
   if (c == '\'') return ReadCharacterLiteral(), Tokens.TokenText[0];
   if (IsIdentifierChar(c)) {
-    const char* start = SourceCursor;
-    while (IsIdentifierChar(*SourceCursor)) ++SourceCursor;
-    if (SourceCursor - start > 128) SourceCursor = start + 128, SetError(295);
+    const char* end = start + 1;
+    while (IsIdentifierChar(*end)) ++end;
+    SourceCursor = end;
+    if (end - start > 128) SourceCursor = start + 128, SetError(295);
     Tokens.TokenText.assign(start, SourceCursor);
     if (IsIdentifierStart(c) && *SourceCursor == '$') Tokens.TokenText += *SourceCursor++, Tokens.TokenDollar = true;
   }

@@ -29,11 +29,27 @@ enum OperatorCode : int {
 
 constexpr char LineEndMark = 1;
 
-// ASCII character classes (no locale).
-inline bool IsLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+// ASCII character classes (no locale), one table lookup each: the tokenizer
+// and the line scans ask them for every byte of the source.
+struct CharacterClasses {
+  enum : uint8_t { Letter = 1, Digit = 2, Underscore = 4 };
+  uint8_t Of[256] = {};
+  constexpr CharacterClasses() {
+    for (int c = 'a'; c <= 'z'; ++c) Of[c] = Of[c - 32] = Letter;
+    for (int c = '0'; c <= '9'; ++c) Of[c] = Digit;
+    Of[int('_')] = Underscore;
+  }
+  bool Is(char c, uint8_t classes) const { return Of[(unsigned char)c] & classes; }
+};
+inline constexpr CharacterClasses CharacterTable;
+inline bool IsLetter(char c) { return CharacterTable.Is(c, CharacterClasses::Letter); }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsIdentifierStart(char c) { return IsLetter(c) || c == '_'; }
-inline bool IsIdentifierChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
+inline bool IsIdentifierStart(char c) {
+  return CharacterTable.Is(c, CharacterClasses::Letter | CharacterClasses::Underscore);
+}
+inline bool IsIdentifierChar(char c) {
+  return CharacterTable.Is(c, CharacterClasses::Letter | CharacterClasses::Digit | CharacterClasses::Underscore);
+}
 constexpr size_t LiteralLimit = 8192;
 
 struct TokenizerState {
