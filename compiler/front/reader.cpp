@@ -78,8 +78,15 @@ const char* LastNonBlankBefore(const char* start, const char* at) {
   return at > start ? at - 1 : nullptr;
 }
 
-// Cuts one logical line starting at `start` into place; returns the start of the
-// next one, or nullptr after the last line (or a reading error).
+// The logical line being cut ends at `end` (its terminating zero); returns `next`.
+char* EndLogicalLine(const char* end, char* next) {
+  SourcePosition.LineEnd = end;
+  return next;
+}
+
+// Cuts one logical line starting at `start` into place, its end noted in
+// SourcePosition; returns the start of the next one, or nullptr after the last
+// line (or a reading error).
 char* CutLogicalLine(char* start, bool& isLast) {
   const char* first = start;
   while (IsBlank(*first)) ++first;
@@ -92,16 +99,17 @@ char* CutLogicalLine(char* start, bool& isLast) {
   for (;;) {
     while (!LineScanStops.Stops[(unsigned char)*at]) ++at;
     char c = *at;
-    if (c == 0) return isLast = true, at;
+    if (c == 0) return isLast = true, EndLogicalLine(at, at);
     if (IsLineEnd(c)) {
-      if (!(mayContinue && ContinuesAfter(start, LastNonBlankBefore(start, at)))) return EndPhysicalLine(at);
+      if (!(mayContinue && ContinuesAfter(start, LastNonBlankBefore(start, at))))
+        return EndLogicalLine(at, EndPhysicalLine(at));
       if (scan.InString || scan.InCharacter) return ReadingError(scan.InString ? 267 : 268, at);
       if (*at == '\r' && at[1] == '\n') *at++ = ' ';
       *at++ = ' ';
       while (IsBlank(*at)) ++at;
       if ((*at | 0x20) == 'e' && strncasecmp(at, "EndMacro", 8) == 0 && !IsIdentifierChar(at[8])) {
         at[-1] = 0;
-        return at;
+        return EndLogicalLine(at - 1, at);
       }
       if (IsLineEnd(*at) || *at == ';' || *at == 0) return ReadingError(365, at);
       ++SourcePosition.ContinuationCount;
@@ -117,10 +125,11 @@ char* CutLogicalLine(char* start, bool& isLast) {
     } else if (c == ';' && !scan.InString && !scan.InCharacter && !isJavaScript) {
       bool keep = mayContinue && ContinuesAfter(start, LastNonBlankBefore(start, at));
       *at = keep ? ' ' : 0;
+      const char* end = at;
       for (++at; *at && !IsLineEnd(*at); ++at)
         if (keep) *at = ' ';
       if (keep) continue;
-      return *at ? EndPhysicalLine(at) : (isLast = true, at);
+      return EndLogicalLine(end, *at ? EndPhysicalLine(at) : (isLast = true, at));
     }
     ++at;
   }
@@ -138,10 +147,10 @@ void WritePhysicalLineComment(const char* line) {
   text += '\n';
 }
 
+// The line was cut by CutLogicalLine, which noted where it ends.
 void CompileLogicalLine(char* start) {
   SourceCursor = start;
   SourcePosition.LineStart = start;
-  SourcePosition.LineEnd = start + std::strlen(start);
   Reader.LongestLine = std::max(Reader.LongestLine, size_t(SourcePosition.LineEnd - start));
   if (Options.Commented) EmitCommentLine(start);
   Tokens.StatementEnded = true;
