@@ -461,20 +461,33 @@ bool AllowedInDataSection(const StatementRow* row) {
   return false;
 }
 
-// Lower-case first letters of the statement words: most names skip the search.
-constexpr uint32_t StatementInitials = [] {
-  uint32_t mask = 0;
-  for (const StatementRow& row : StatementTable) mask |= 1u << ((row.Word[0] | 0x20) - 'a');
-  return mask;
-}();
+// The statement table's rows grouped by the lower-case first letter of their
+// word, so a name is compared only with the words of its own letter.
+struct StatementIndex {
+  static constexpr size_t RowCount = std::size(StatementTable);
+  uint8_t Start[27] = {};       // rows of letter i: Rows[Start[i]] up to Rows[Start[i + 1]]
+  uint8_t Rows[RowCount] = {};  // row numbers in letter order
+  constexpr StatementIndex() {
+    for (const StatementRow& row : StatementTable) ++Start[LetterOf(row.Word) + 1];
+    for (int i = 0; i < 26; ++i) Start[i + 1] += Start[i];
+    uint8_t next[26] = {};
+    for (size_t i = 0; i < RowCount; ++i) {
+      int letter = LetterOf(StatementTable[i].Word);
+      Rows[Start[letter] + next[letter]++] = uint8_t(i);
+    }
+  }
+  static constexpr int LetterOf(std::string_view word) { return (word[0] | 0x20) - 'a'; }
+};
+static_assert(StatementIndex::RowCount < 256);
+constexpr StatementIndex StatementsByLetter;
 
 const StatementRow* FindStatement(const std::string& word) {
-  char first = char(word[0] | 0x20);
-  if (first < 'a' || first > 'z' || !(StatementInitials & (1u << (first - 'a')))) return nullptr;
-  for (const StatementRow& row : StatementTable)
-    if (row.Word.size() == word.size() && (row.Word[0] | 0x20) == first &&
-        CaseBlindEqual()(row.Word, word))
-      return &row;
+  if (!IsLetter(word[0])) return nullptr;
+  int letter = StatementIndex::LetterOf(word);
+  for (int i = StatementsByLetter.Start[letter]; i < StatementsByLetter.Start[letter + 1]; ++i) {
+    const StatementRow& row = StatementTable[StatementsByLetter.Rows[i]];
+    if (row.Word.size() == word.size() && CaseBlindEqual()(row.Word, word)) return &row;
+  }
   return nullptr;
 }
 
