@@ -203,6 +203,16 @@ constexpr DirectiveRow ConditionalDirectives[] = {
     {"CompilerDefault", CompilerDefault}, {"CompilerEndSelect", CompilerEndSelect},
 };
 
+// Lower-case first letters of the directive words (these and the raw block
+// ends): a statement starting otherwise is no directive, its word not scanned.
+constexpr uint32_t DirectiveInitials = [] {
+  uint32_t mask = (1u << ('d' - 'a')) | (1u << ('e' - 'a'));   // DisableJS, EndHeaderSection
+  for (const DirectiveRow& row : ConditionalDirectives) mask |= 1u << ((row.Word[0] | 0x20) - 'a');
+  return mask;
+}();
+
+bool MayStartDirective(char c) { return IsLetter(c) && (DirectiveInitials & (1u << ((c | 0x20) - 'a'))); }
+
 const DirectiveRow* FindConditionalDirective(std::string_view word) {
   if (word.size() < 10 || (word[0] | 0x20) != 'c') return nullptr;
   for (const DirectiveRow& row : ConditionalDirectives)
@@ -223,7 +233,7 @@ bool ReadLiteralAfter(const char* afterWord, const char* keyword) {
 
 bool CompileDirectiveOrSkip(const char* statementStart) {
   const char* wordEnd = statementStart;
-  if (IsIdentifierStart(*statementStart))
+  if (MayStartDirective(*statementStart))
     while (IsIdentifierChar(*wordEnd)) ++wordEnd;
   std::string_view word(statementStart, size_t(wordEnd - statementStart));
   void (*directive)(const char*) = nullptr;
