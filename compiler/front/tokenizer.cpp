@@ -46,8 +46,9 @@ void SetOperator(int code) {
   Tokens.OperatorPrecedence = PrecedenceOf(code);
 }
 
-// Operator words; false (error 79, word left unread) for any other word.
-bool ReadOperatorWord() {
+// Operator words; any other word is error 79, left unread. Out of line, so
+// that ReadOperator, which runs for every token, stays small.
+[[gnu::noinline]] void ReadOperatorWord() {
   const char* start = SourceCursor;
   const char* end = start;
   while (IsIdentifierChar(*end) && end - start < 255) ++end;
@@ -63,13 +64,11 @@ bool ReadOperatorWord() {
       if (row.Text.size() == length && row.Text[0] == (*start & ~0x20) && allowed(row.Code) &&
           strncasecmp(start, row.Text.data(), length) == 0) {
         SourceCursor = end;
-        SetOperator(row.Code);
-        return true;
+        return SetOperator(row.Code);
       }
   // The first word of a statement may be followed by another word (If a, For i...).
   if (!Tokens.ReadingFirstWord) SetCompileErrorFormatted(79, {std::string(start, end)});
   Tokens.OperatorPrecedence = -1;
-  return false;
 }
 
 // After '<', '=' or '>': blanks, then a second character may join.
@@ -153,7 +152,7 @@ void ReadOperator() {
   int previousPrecedence = Tokens.OperatorPrecedence;
   Tokens.TokenOperator = OpNone;
   char c = *SourceCursor;
-  if (IsIdentifierStart(c)) return void(ReadOperatorWord());
+  if (IsIdentifierStart(c)) return ReadOperatorWord();
   Tokens.StatementEnded = Tokens.LineEnded = false;
   if (c == 0) return SetOperator(OpEnd);   // the end stays under the cursor
   ++SourceCursor;
