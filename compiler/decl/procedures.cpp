@@ -575,18 +575,11 @@ void CheckPublicProcedureClash(const std::string& module) {
       return SetCompileErrorFormatted(287, {p->Name});
 }
 
-size_t ProcedureTextsSize() {
-  size_t size = 0;
-  for (const auto& p : Procedures)
-    if (!p->Declared) size += p->Header.size() + p->BodyLength;
-  return size;
-}
-
 void WriteProcedureTexts() {
   if (DryRunDepth > 0) return;
   std::string_view bodies = ProcedureCodeBuffer.Text;
   for (const auto& p : Procedures)
-    if (!p->Declared) AppendToCurrent(p->Header), AppendToCurrent(bodies.substr(p->BodyStart, p->BodyLength));
+    if (!p->Declared) AppendKeptText(p->Header), AppendKeptText(bodies.substr(p->BodyStart, p->BodyLength));
 }
 
 void ResetProcedures() {

@@ -67,7 +67,6 @@ struct ModuleRecord;
 void CheckModuleDeclaredProcedures(const ModuleRecord& module);
 // UseModule: error 287 when a public procedure of the module has a main-program namesake.
 void CheckPublicProcedureClash(const std::string& module);
-// The function texts, into the current output, and their length.
+// The function texts, kept in the current output: headers and bodies stay where they are.
 void WriteProcedureTexts();
-size_t ProcedureTextsSize();
 void ResetProcedures();

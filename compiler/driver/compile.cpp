@@ -116,8 +116,8 @@ void WriteSourceResidents() {
 
 // Steps up to the finished buffers; false when the road stops here.
 bool CompileProgram() {
-  // The script is about as long as the source: grow the buffer once.
-  MainCodeBuffer.Text.reserve(SourceText.size() + SourceText.size() / 2);
+  // The script is about as long as the source.
+  ReserveOutputBuffers(SourceText.size() + SourceText.size() / 2);
   SetBuiltinConstants();
   DeclareDefinedConstants();
   OpenLauncher();
@@ -149,10 +149,8 @@ bool CompileProgram() {
   WriteGlobalVariableDeclarations();
   WriteGlobalCollectionDeclarations();
   WriteNativeStructureConstructors();
-  std::string libraryTexts = DryRunDepth <= 0 ? LibraryScriptTexts() : "";
-  ReserveOutputSpace(ProcedureTextsSize() + libraryTexts.size());
   WriteProcedureTexts();
-  AppendToCurrent(libraryTexts);
+  if (DryRunDepth <= 0) AppendToCurrent(LibraryScriptTexts());
   PopOutputBuffer();
   NoteAppPlugins();
   EmitEmptyLine();

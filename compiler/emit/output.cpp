@@ -30,8 +30,8 @@ void InitOutputBuffers() {
 
 void ResetOutputBuffers() {
   for (OutputBuffer* b : {&HeaderBuffer, &MainCodeBuffer, &ProcedureCodeBuffer, &DataSectionBuffer,
-                          &HeaderSectionBuffer})
-    b->Text.clear();
+                          &HeaderSectionBuffer, &DebuggerTailBuffer, &DebuggerMiddleBuffer})
+    b->Text.clear(), b->Kept.clear();
   DebuggerTailBuffer.Text = "\n";
   DebuggerMiddleBuffer.Text = "\n";
   DeclarationText.clear();
@@ -49,9 +49,8 @@ OutputBuffer& CurrentOutput() { return *OutputStack.back(); }
 
 size_t CurrentOutputLength() { return CurrentOutput().Text.size(); }
 
-void ReserveOutputSpace(size_t needed) {
-  std::string& text = CurrentOutput().Text;
-  if (DryRunDepth == 0) text.reserve(text.size() + needed);
+void ReserveOutputBuffers(size_t size) {
+  for (OutputBuffer* b : {&HeaderBuffer, &MainCodeBuffer, &ProcedureCodeBuffer}) b->Text.reserve(size);
 }
 
 void AppendToCurrent(std::string_view text) { CurrentOutput().Text.append(text); }
@@ -110,6 +109,11 @@ void RemoveLastLine() {
 }
 
 void AppendDeclarationText(std::string_view text) { DeclarationText.append(text); }
+
+void AppendKeptText(std::string_view text) {
+  OutputBuffer& buffer = CurrentOutput();
+  buffer.Kept.push_back({buffer.Text.size(), text});
+}
 
 std::string DecimalText(int64_t n) { return std::to_string(n); }
 

@@ -5,9 +5,19 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// A text written at its place in a buffer but left where its owner keeps it,
+// unchanged until the script is written: the procedure bodies, the largest part
+// of a script, are never copied into the head.
+struct KeptText {
+  size_t Offset = 0;       // its place in the buffer's Text
+  std::string_view Text;
+};
 
 struct OutputBuffer {
-  std::string Text;   // whole lines, each ending in a line feed
+  std::string Text;             // whole lines, each ending in a line feed
+  std::vector<KeptText> Kept;   // in offset order; not counted in Text's length
 };
 
 extern OutputBuffer HeaderBuffer;          // the script head
@@ -30,9 +40,9 @@ void PushOutputBuffer(OutputBuffer& buffer);
 void PopOutputBuffer();
 OutputBuffer& CurrentOutput();
 size_t CurrentOutputLength();
-// Room for `needed` more bytes in the current output, so that long texts
-// appended next grow it once.
-void ReserveOutputSpace(size_t needed);
+// Room for a script `size` bytes long in each of the big buffers: room never
+// written costs no memory, where a buffer grown by doubling copies itself.
+void ReserveOutputBuffers(size_t size);
 
 // Appends the parts and a line feed to the current output.
 template <class... Parts>
@@ -48,6 +58,11 @@ void DropLastCharacter();
 void RemoveLastLine();
 // Appends to DeclarationText (also while DryRunDepth is above 0).
 void AppendDeclarationText(std::string_view text);
+// Appends a kept text to the current output.
+void AppendKeptText(std::string_view text);
+// The buffer's text in order, in parts: stretches of Text and kept texts.
+template <class Put>
+void ForEachPart(const OutputBuffer& buffer, Put put);
 
 // Integer and floating-point texts ("%.100g" for doubles).
 std::string DecimalText(int64_t n);
@@ -67,4 +82,16 @@ void EmitLine(const Parts&... parts) {
   if (DryRunDepth > 0) return;
   (AppendToCurrent(std::string_view(parts)), ...);
   AppendToCurrent("\n");
+}
+
+template <class Put>
+void ForEachPart(const OutputBuffer& buffer, Put put) {
+  std::string_view text = buffer.Text;
+  size_t written = 0;
+  for (const KeptText& kept : buffer.Kept) {
+    put(text.substr(written, kept.Offset - written));
+    put(kept.Text);
+    written = kept.Offset;
+  }
+  put(text.substr(written));
 }

@@ -33,3 +33,18 @@ TEST(Output, CommentLines) {
   Options.Commented = false;
   EXPECT_EQ(MainCodeBuffer.Text, "// note\n// a = 1\n// s = \"t\"\n");
 }
+
+TEST(Output, KeptTextsStandAtTheirPlace) {
+  InitOutputBuffers();
+  std::string body = "body\n";
+  EmitLine("a");
+  AppendKeptText(body);
+  AppendKeptText("tail\n");
+  EmitLine("b");
+  std::string parts;
+  ForEachPart(MainCodeBuffer, [&](std::string_view part) { parts += part; });
+  EXPECT_EQ(parts, "a\nbody\ntail\nb\n");
+  EXPECT_EQ(MainCodeBuffer.Text, "a\nb\n");
+  ResetOutputBuffers();
+  EXPECT_TRUE(MainCodeBuffer.Kept.empty());
+}

@@ -23,13 +23,16 @@ bool WriteScriptParts(const std::string& path, const char* prefix, bool isPrepro
                       bool withDebugger) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
-  auto put = [&](const std::string& text) { std::fwrite(text.data(), 1, text.size(), file); };
+  char fileBuffer[65536];   // kept texts come in many small parts
+  std::setvbuf(file, fileBuffer, _IOFBF, sizeof fileBuffer);
+  auto put = [&](std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); };
+  auto putBuffer = [&](const OutputBuffer& buffer) { ForEachPart(buffer, put); };
   std::fputs(prefix, file);
-  put(HeaderBuffer.Text), put(DataSectionBuffer.Text), put(CurrentOutput().Text);
+  putBuffer(HeaderBuffer), putBuffer(DataSectionBuffer), putBuffer(CurrentOutput());
   if (!isPreprocessed) {
     put(DeclarationText);
     if (withDebugger)
-      put(DebuggerDeclarationText), put(DebuggerMiddleBuffer.Text), put(DebuggerTailBuffer.Text);
+      put(DebuggerDeclarationText), putBuffer(DebuggerMiddleBuffer), putBuffer(DebuggerTailBuffer);
   }
   bool ok = !std::ferror(file);
   return std::fclose(file) == 0 && ok;
