@@ -15,6 +15,7 @@
 #include "expr/expression.h"
 #include "front/tokenizer.h"
 #include "lib/descriptors.h"
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <strings.h>
@@ -238,17 +239,18 @@ constexpr DeclarationRow DeclarationTable[] = {
     {"PrototypeC", [](const char* a, bool s) { CompilePrototypeHead(a, s); }},
 };
 
-// Lower-case first letters of the declaration words: ordinary statements
-// mostly skip the search.
-constexpr uint32_t DeclarationInitials = [] {
-  uint32_t mask = 0;
-  for (const DeclarationRow& row : DeclarationTable) mask |= 1u << ((row.Word[0] | 0x20) - 'a');
-  return mask;
+// For each lower-case first letter, a bit per length of the declaration words
+// with that letter: ordinary statements mostly skip the search.
+constexpr std::array<uint32_t, 26> DeclarationLengths = [] {
+  std::array<uint32_t, 26> lengths{};
+  for (const DeclarationRow& row : DeclarationTable) lengths[(row.Word[0] | 0x20) - 'a'] |= 1u << row.Word.size();
+  return lengths;
 }();
 
 const DeclarationRow* FindDeclaration(std::string_view word) {
   char first = char(word.empty() ? 0 : word[0] | 0x20);
-  if (first < 'a' || first > 'z' || !(DeclarationInitials & (1u << (first - 'a')))) return nullptr;
+  if (first < 'a' || first > 'z' || word.size() >= 32 || !(DeclarationLengths[first - 'a'] & (1u << word.size())))
+    return nullptr;
   for (const DeclarationRow& row : DeclarationTable)
     if (CaseBlindEqual()(row.Word, word))
       return &row;

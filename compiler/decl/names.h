@@ -4,24 +4,47 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// Eight characters at a time, each with its 0x20 bit set: a letter's two
+// cases hash alike (so do a few other pairs, such as '@' and '`', which only
+// costs a comparison). The last one to eight are read as two pieces that may
+// overlap.
 struct CaseBlindHash {
   using is_transparent = void;
   size_t operator()(std::string_view name) const {
-    size_t h = 0;
-    for (char c : name) h = h * 65599 + size_t(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return h;
+    const char* at = name.data();
+    size_t left = name.size();
+    uint64_t h = left;
+    for (; left > 8; at += 8, left -= 8) h = Mix(h, Load<uint64_t>(at));
+    if (left >= 4) return size_t(Mix(h, Load<uint32_t>(at) | uint64_t(Load<uint32_t>(at + left - 4)) << 32));
+    if (left > 0) return size_t(Mix(h, uint8_t(at[0]) | uint8_t(at[left / 2]) << 8 | uint8_t(at[left - 1]) << 16));
+    return size_t(h);
+  }
+
+ private:
+  template <class Word>
+  static Word Load(const char* at) {
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+  }
+  static uint64_t Mix(uint64_t h, uint64_t chunk) {
+    h = (h ^ (chunk | 0x2020202020202020ull)) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
   }
 };
 
 struct CaseBlindEqual {
   using is_transparent = void;
-  // Inline rather than strncasecmp: the names are short and this runs on every lookup.
+  // Inline rather than strncasecmp: the names are short and this runs on every
+  // lookup, which mostly meets the name written as declared.
   bool operator()(std::string_view a, std::string_view b) const {
     if (a.size() != b.size()) return false;
+    if (a == b) return true;
     for (size_t i = 0; i < a.size(); ++i) {
       char x = a[i], y = b[i];
       if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z')) return false;
