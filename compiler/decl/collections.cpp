@@ -17,6 +17,7 @@
 #include "front/keywords.h"
 #include "front/tokenizer.h"
 #include "lib/descriptors.h"
+#include <array>
 #include <memory>
 #include <strings.h>
 #include <unordered_map>
@@ -98,27 +99,54 @@ bool VisibleFromModule(const CollectionRecord& r, const ModuleRecord* m, bool in
   return own ? (r.Flags & (CollectionGlobal | CollectionShared)) != 0 : (r.Flags & CollectionPublic) != 0;
 }
 
-// The scope rule. `takePrefix`: a pending module prefix is used up by a hit
-// (a private hit is error 280); else it stays, and nothing is reported.
-CollectionRecord* Lookup(CollectionKind kind, const std::string& name, bool inProcedure, bool takePrefix) {
-  if (ModuleRecord* prefix = PendingModule()) {
-    CollectionRecord* r = Outer.Find(kind, ScopedKey(*prefix, name));
-    if (!r || !takePrefix) return r;
-    TakePendingModule();
-    if (!(r->Flags & CollectionPublic) && prefix != CurrentModule())
-      return SetCompileErrorFormatted(280, {BareName(name)}), nullptr;
-    return r;
-  }
-  if (inProcedure)
-    if (CollectionRecord* local = Local.Find(kind, name)) return local;
-  for (ModuleRecord* m : UsedModules()) {
-    CollectionRecord* r = Outer.Find(kind, ScopedKey(*m, name));
-    if (r && VisibleFromModule(*r, m, inProcedure)) return r;
-  }
-  if (CurrentModule()) return nullptr;
-  CollectionRecord* r = Outer.Find(kind, name);
-  if (r && inProcedure && !(r->Flags & (CollectionGlobal | CollectionShared))) return nullptr;
+// The scope rule for the kinds asked for (`wanted`, a bit 1 << kind each),
+// with one probe per scope step: each kind gets the newest record of its own
+// under the first key where the step accepts that record. A pending module
+// prefix stays.
+using KindRecords = std::array<CollectionRecord*, 3>;   // ORDER KIND
+KindRecords LookupKinds(const std::string& name, bool inProcedure, unsigned wanted = 0x7) {
+  KindRecords found{};
+  unsigned open = wanted;
+  auto take = [&](const CollectionTable& table, std::string_view key, auto accepts) {
+    unsigned seen = 0;
+    for (CollectionRecord* r = table.ByKey.Find(key); r && open; r = r->OlderOfKey) {
+      unsigned bit = 1u << int(r->Kind);
+      if (!(seen & bit) && (open & bit) && accepts(*r)) found[int(r->Kind)] = r, open &= ~bit;
+      seen |= bit;
+    }
+  };
+  auto any = [](const CollectionRecord&) { return true; };
+  if (ModuleRecord* prefix = PendingModule()) return take(Outer, ScopedKey(*prefix, name), any), found;
+  if (inProcedure) take(Local, name, any);
+  for (ModuleRecord* m : UsedModules())
+    if (open) take(Outer, ScopedKey(*m, name), [&](const CollectionRecord& r) { return VisibleFromModule(r, m, inProcedure); });
+  if (open && !CurrentModule())
+    take(Outer, name, [&](const CollectionRecord& r) { return !inProcedure || (r.Flags & (CollectionGlobal | CollectionShared)); });
+  return found;
+}
+
+// The record of the first kind that has one, in kind order.
+CollectionRecord* FirstOf(const KindRecords& found) {
+  for (CollectionRecord* r : found)
+    if (r) return r;
+  return nullptr;
+}
+
+// A hit after a module prefix uses the prefix up; a private one is error 280.
+CollectionRecord* TakePrefix(CollectionRecord* r, const std::string& name) {
+  ModuleRecord* prefix = PendingModule();
+  if (!r || !prefix) return r;
+  TakePendingModule();
+  if (!(r->Flags & CollectionPublic) && prefix != CurrentModule())
+    return SetCompileErrorFormatted(280, {BareName(name)}), nullptr;
   return r;
+}
+
+// One kind's record: `takePrefix` uses up a pending prefix (else it stays,
+// and nothing is reported).
+CollectionRecord* Lookup(CollectionKind kind, const std::string& name, bool inProcedure, bool takePrefix) {
+  CollectionRecord* r = LookupKinds(name, inProcedure, 1u << int(kind))[int(kind)];
+  return takePrefix ? TakePrefix(r, name) : r;
 }
 
 // The flags of a new record from the declaration mode and the scope.
@@ -261,15 +289,12 @@ MapRecord* FindGlobalMap(const std::string& name) { return FindCollection(Collec
 
 bool IsCollectionName(const std::string& word) {
   std::string name = !word.empty() && word.back() == '$' ? word.substr(0, word.size() - 1) : word;
-  for (CollectionKind kind : AllKinds)
-    if (Lookup(kind, name, InsideProcedure(), false)) return true;
-  return false;
+  return FirstOf(LookupKinds(name, InsideProcedure())) != nullptr;
 }
 
 int CollectionNameClash(const std::string& name) {
-  for (CollectionKind kind : AllKinds)
-    if (Lookup(kind, name, false, false)) return RowOf(kind).ClashError;
-  return 0;
+  CollectionRecord* r = FirstOf(LookupKinds(name, false));
+  return r ? RowOf(r->Kind).ClashError : 0;
 }
 
 // ---- declarations ----
@@ -281,8 +306,9 @@ bool CheckCollectionName(CollectionKind kind, const std::string& name) {
     std::string library = command->Owner ? command->Owner->Name : "Internal";
     return SetCompileErrorFormatted(97, {library}), false;
   }
-  for (CollectionKind other : AllKinds)
-    if (other != kind && Lookup(other, name, InsideProcedure(), false)) return SetError(RowOf(other).ClashError), false;
+  unsigned others = 0x7 & ~(1u << int(kind));
+  if (CollectionRecord* other = FirstOf(LookupKinds(name, InsideProcedure(), others)))
+    return SetError(RowOf(other->Kind).ClashError), false;
   if (!PrefixPending() && IsProcedureName(bare)) return SetError(100), false;
   return true;
 }
@@ -418,17 +444,13 @@ void ShareCollection(const std::string& word) {
   if (*SourceCursor != ')') return SetError(1);
   ++SourceCursor;
   ReadOperator();
-  for (CollectionKind kind : AllKinds) {
-    CollectionRecord* r = Lookup(kind, name, false, true);
-    if (ErrorPending()) return;
-    if (!r) continue;
-    if (!(r->Flags & (CollectionGlobal | CollectionShared))) {
-      r->Flags |= CollectionShared;
-      SharedHere.push_back(r);
-    }
-    return;
+  CollectionRecord* r = TakePrefix(FirstOf(LookupKinds(name, false)), name);
+  if (ErrorPending()) return;
+  if (!r) return SetCompileErrorFormatted(256, {name});
+  if (!(r->Flags & (CollectionGlobal | CollectionShared))) {
+    r->Flags |= CollectionShared;
+    SharedHere.push_back(r);
   }
-  SetCompileErrorFormatted(256, {name});
 }
 
 // ---- expressions ----
@@ -437,9 +459,7 @@ ExpressionResult CollectionOperand(const std::string& word, int writtenType) {
   bool dollar = !word.empty() && word.back() == '$';
   std::string name = dollar ? word.substr(0, word.size() - 1) : word;
   ElementType written = WrittenElementType(dollar ? int(TypeString) : writtenType);
-  CollectionRecord* r = nullptr;
-  for (CollectionKind kind : AllKinds)
-    if (!r && !ErrorPending()) r = FindCollection(kind, name);
+  CollectionRecord* r = ErrorPending() ? nullptr : TakePrefix(FirstOf(LookupKinds(name, InsideProcedure())), name);
   if (r) return CompileElementOf(*r, written, r->ScriptName);
   if (!ErrorPending()) SetCompileErrorFormatted(PrefixPending() ? 281 : 12, {name});
   return ExpressionResult();
