@@ -77,8 +77,10 @@ bool TakeNamedType(VariableRecord& record, int explicitType, bool pointer) {
   if (explicitType == TypeStructure) record.Structure = named.Structure;
   else if (explicitType == TypeInteger && named.Type == TypeInteger) record.Prototype = named.Prototype;
   if (pointer && explicitType != TypeNone && !record.Structure && !record.Prototype) return SetError(264), false;
-  std::string bare = pointer ? record.Name.substr(1) : record.Name;
-  if (record.Prototype && IsProcedureDeclared(bare)) return SetCompileErrorFormatted(224, {bare}), false;
+  if (record.Prototype) {
+    std::string bare = pointer ? record.Name.substr(1) : record.Name;
+    if (IsProcedureDeclared(bare)) return SetCompileErrorFormatted(224, {bare}), false;
+  }
   bool holdsReference = pointer || (record.Structure && record.Structure->IsInterface()) || record.Prototype;
   if (holdsReference) record.Type = TypeInteger;
   return true;
@@ -95,12 +97,13 @@ VariableRecord* Create(VariableTable& table, const std::string& name, int explic
   bool local = &table == &LocalVariables;
   record->Flags = flags | (!local && InDeclareModule() ? unsigned(VarPublic) : 0u);
   record->Key = local ? name : DeclarationKey(name);
-  std::string lower = LowerCaseName(pointer ? name.substr(1) : name);
-  std::string prefix = local && !(flags & VarStatic) ? "" : ScriptPrefix();
-  const char* kind = pointer ? "p_" : "v_";
-  record->ScriptName = prefix + ((flags & VarGlobal) ? "g_" : kind) + lower;
-  if (flags & VarStatic) record->ScriptName = prefix + "so_" + ProcedureKey + "$" + kind + lower;
-  if (!local || (flags & VarStatic)) record->ScriptName = UniqueTopLevelName(record->ScriptName);
+  bool topLevel = !local || (flags & VarStatic);
+  std::string& script = record->ScriptName;
+  if (topLevel) script = ScriptPrefix();
+  if (flags & VarStatic) script.append("so_").append(ProcedureKey).append("$");
+  script.append((flags & (VarGlobal | VarStatic)) == VarGlobal ? "g_" : pointer ? "p_" : "v_");
+  for (char c : std::string_view(name).substr(pointer)) script += c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+  if (topLevel) script = UniqueTopLevelName(std::move(script));
   if (flags & VarStatic) StaticStorages.push_back({record->ScriptName, record->Type, InitialText(*record), ""});
   return table.Add(std::move(record));
 }
