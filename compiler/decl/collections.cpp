@@ -625,7 +625,7 @@ std::string LocalCollectionDeclarations() {
   for (CollectionKind kind : AllKinds)
     for (const auto& r : Local.Records[int(kind)])
       if (!(r->Flags & (CollectionParameter | CollectionStatic)))
-        text += "var " + r->ScriptName + RowOf(kind).LocalValue + "\n";
+        text.append("var ").append(r->ScriptName).append(RowOf(kind).LocalValue).append("\n");
   return text;
 }
 

@@ -330,10 +330,10 @@ void CloseProcedureBody() {
   EmitLine("}");
   Open->BodyLength = ProcedureCodeBuffer.Text.size() - Open->BodyStart;
   PopOutputBuffer();
-  std::string names;
-  for (const Parameter& p : Open->Parameters) names += (names.empty() ? "" : ",") + p.ScriptName;
-  Open->Header = std::string(Open->Waits ? "async " : "") + "function " + ScriptNameOf(*Open) + "(" + names + ") {\n" + ProcedureLocalDeclarations() +
-                 LocalCollectionDeclarations();
+  std::string& header = Open->Header;
+  header.assign(Open->Waits ? "async function " : "function ").append(ScriptNameOf(*Open)).append("(");
+  for (size_t i = 0; i < Open->Parameters.size(); ++i) header.append(i ? "," : "").append(Open->Parameters[i].ScriptName);
+  header.append(") {\n").append(ProcedureLocalDeclarations()).append(LocalCollectionDeclarations());
 }
 
 // An exported DLL procedure's caller may not pass the runtime's arrays, lists and maps.

@@ -237,7 +237,7 @@ VariableRecord* DeclareParameter(const std::string& name, int type) {
 std::string ProcedureLocalDeclarations() {
   std::string text;
   for (const auto& v : LocalVariables.Records)
-    if (!(v->Flags & (VarParameter | VarStatic))) text += "var " + v->ScriptName + "=" + InitialText(*v) + ";\n";
+    if (!(v->Flags & (VarParameter | VarStatic))) text.append("var ").append(v->ScriptName).append("=").append(InitialText(*v)).append(";\n");
   return text;
 }
 
