@@ -62,6 +62,22 @@ std::string Form(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
+// Puts an operand's text inside an operator form in place: `before` in front of
+// it, `after` behind it, the string grown once at most rather than copied.
+void Wrap(std::string& text, std::string_view before, std::initializer_list<std::string_view> after) {
+  size_t size = text.size() + before.size();
+  for (std::string_view part : after) size += part.size();
+  text.reserve(size);
+  text.insert(0, before);
+  for (std::string_view part : after) text.append(part);
+}
+
+// Appends one more term of a string concatenation's script text.
+void AppendTerm(std::string& chain, std::initializer_list<std::string_view> parts) {
+  if (!chain.empty()) chain += '+';
+  for (std::string_view part : parts) chain.append(part);
+}
+
 bool IsFloatClass() { return Context.Class == ClassFloat || Context.Class == ClassDouble; }
 
 int LevelOf(int op) {
@@ -129,7 +145,7 @@ void ParseConcatenation(Operand& left) {
   auto flushLiteral = [&](Operand& part) {
     if (!part.IsPendingLiteral) return;
     PoolLiteral(part);
-    chain += (chain.empty() ? "" : "+") + part.Text;
+    AppendTerm(chain, {part.Text});
   };
   Operand pending = std::move(left);
   if (!pending.IsPendingLiteral) chain = std::move(pending.Text), pending = Operand();
@@ -146,7 +162,7 @@ void ParseConcatenation(Operand& left) {
       }
       flushLiteral(pending);
       if (right.IsPendingLiteral) pending = std::move(right);
-      else chain += (chain.empty() ? "" : "+") + right.Text, pending = Operand();
+      else AppendTerm(chain, {right.Text}), pending = Operand();
     } else if (right.Kind == KindConstant && !(right.TypeFlags & FlagCompileTime)) {
       std::string text = NumberAsLiteralText(right);
       if (pending.IsPendingLiteral) pending.LiteralText += text;
@@ -154,7 +170,7 @@ void ParseConcatenation(Operand& left) {
     } else {
       if (right.TypeFlags & FlagStructure) return SetError(272);
       flushLiteral(pending);
-      chain += (chain.empty() ? "" : "+") + std::string(StrFunctionOf(right)) + right.Text + ")";
+      AppendTerm(chain, {StrFunctionOf(right), right.Text, ")"});
       pending = Operand();
     }
   }
@@ -222,7 +238,7 @@ Operand ParseParenthesis() {
   --Tokens.OpenParentheses;
   ReadOperator();
   inner.Collection = nullptr;
-  if (inner.Kind != KindConstant && !inner.IsString() && !inner.Text.empty()) inner.Text = Form({"(", inner.Text, ")"});
+  if (inner.Kind != KindConstant && !inner.IsString() && !inner.Text.empty()) Wrap(inner.Text, "(", {")"});
   if (inner.Kind == KindVariable) inner.Kind = KindValue;
   return inner;
 }
@@ -232,7 +248,7 @@ Operand Negate(Operand o, int op) {
   if (op == '~') {
     if (o.IsFloat()) return SetError(156), o;
     if (o.Kind == KindConstant) MakeConstant(o, ~o.IntValue, 0, false);
-    else MakeValue(o, "~(" + o.Text + ")", false);
+    else Wrap(o.Text, "~(", {")"}), MakeValue(o, std::move(o.Text), false);
     return o;
   }
   if (o.Kind == KindConstant) {
@@ -240,7 +256,8 @@ Operand Negate(Operand o, int op) {
     return o;
   }
   bool isFloat = o.IsFloat();
-  MakeValue(o, "(-(" + o.Text + "))", isFloat);
+  Wrap(o.Text, "(-(", {"))"});
+  MakeValue(o, std::move(o.Text), isFloat);
   return o;
 }
 
@@ -450,7 +467,8 @@ void ComparisonResult(Operand& l, int op, Operand& r) {
     }
     MakeConstant(l, result ? 1 : 0, 0, false);
   } else {
-    MakeValue(l, l.Text + ComparisonText(op) + r.Text, false);
+    l.Text.append(ComparisonText(op)).append(r.Text);
+    MakeValue(l, std::move(l.Text), false);
   }
   l.TypeFlags = FlagComparison;
 }
@@ -469,7 +487,8 @@ void StringComparison(Operand& l, int op, Operand& r) {
     return;
   }
   PoolLiteral(l), PoolLiteral(r);
-  MakeValue(l, l.Text + ComparisonText(op) + r.Text, false);
+  l.Text.append(ComparisonText(op)).append(r.Text);
+  MakeValue(l, std::move(l.Text), false);
   l.TypeFlags = FlagComparison;
 }
 
@@ -488,10 +507,10 @@ void ApplyAdditive(LevelState& level, int op, Operand& right) {
     FoldBinary(op, level.Pending, right, level.Pending);
   } else if (!level.HasComputed) {
     level.Left = std::move(right);
-    if (op == '-') level.Left.Text = Form({"(-(", level.Left.Text, "))"});
+    if (op == '-') Wrap(level.Left.Text, "(-(", {"))"});
     level.HasComputed = true;
   } else {
-    level.Left.Text = Form({"(", level.Left.Text, op == '+' ? "+" : "-", right.Text, ")"});
+    Wrap(level.Left.Text, "(", {op == '+' ? "+" : "-", right.Text, ")"});
   }
 }
 
@@ -519,7 +538,7 @@ void FinishLevel(LevelState& level, int levelNumber, int startClass) {
     return;
   }
   if (levelNumber == 3 && (level.Pending.IntValue != 0 || level.Pending.FloatValue != 0))
-    left.Text = Form({"(", left.Text, "+", ConstantText(level.Pending, isFloat), ")"});
+    Wrap(left.Text, "(", {"+", ConstantText(level.Pending, isFloat), ")"});
   MakeValue(left, std::move(left.Text), isFloat);
   if (startClass == ClassWide && !isFloat) left.TypeFlags |= FlagWide;
 }
@@ -611,7 +630,8 @@ Operand ParseNotOperand() {
     MakeConstant(operand, operand.IntValue == 0 ? 1 : 0, 0, false);
     return operand;
   }
-  MakeValue(operand, "!(" + operand.Text + ")", false);
+  Wrap(operand.Text, "!(", {")"});
+  MakeValue(operand, std::move(operand.Text), false);
   return operand;
 }
 
@@ -642,10 +662,11 @@ void ParseLogical(Operand& left) {
       MakeConstant(left, value ? 1 : 0, 0, false);
     } else {
       // The language groups left to right: keep that grouping in the script.
-      std::string l = leftIsChain ? Form({"(", left.Text, ")"}) : left.Text;
-      std::string text = op == OpXOr ? "mallow_XOr(" + left.Text + "," + right.Text + ")"
-                                     : l + (op == OpAnd ? " && " : " || ") + right.Text;
-      MakeValue(left, std::move(text), false);
+      std::string_view joint = op == OpAnd ? " && " : " || ";
+      if (op == OpXOr) Wrap(left.Text, "mallow_XOr(", {",", right.Text, ")"});
+      else if (leftIsChain) Wrap(left.Text, "(", {")", joint, right.Text});
+      else left.Text.append(joint).append(right.Text);
+      MakeValue(left, std::move(left.Text), false);
       leftIsChain = op != OpXOr;
     }
     left.TypeFlags = FlagLogical;
@@ -759,7 +780,7 @@ void AssignTo(Operand& target, const char* statementStart, bool wholeStatement, 
   if (target.Type == TypeFixedString) text = "mallow_AssignFixedString(" + text + "," + std::to_string(target.FixedLength) + ")";
   else if (value.Kind == KindConstant) text = ConstantValueFor(target.Type, value);
   else if (value.IsFloat() && !IsFloatType(target.Type) && !target.IsString())
-    text = "mallow_BankerRound(" + text + ")";
+    Wrap(text, "mallow_BankerRound(", {")"});
   EmitLine(target.Text, "=", text, ";");
 }
 

@@ -180,12 +180,13 @@ bool CompileArguments(const LibraryCommand& command, const std::vector<SourceMar
 
 // A waiting command's promise is awaited.
 std::string CallText(const LibraryCommand& command, const std::vector<std::string>& texts) {
-  std::string name = command.Name;
-  if ((command.Flags & CommandOverload) && !name.empty()) name.pop_back();
-  std::string text = "mallow_" + name;
+  std::string_view name = command.Name;
+  if ((command.Flags & CommandOverload) && !name.empty()) name.remove_suffix(1);
+  std::string text = "mallow_";
+  text += name;
   if (Options.Debugger && (command.Flags & CommandHasDebugVariant)) text += "_DEBUG";
   text += "(";
-  for (size_t i = 0; i < texts.size(); ++i) text += (i ? "," : "") + texts[i];
+  for (size_t i = 0; i < texts.size(); ++i) text.append(i ? "," : "").append(texts[i]);
   text += ")";
   if (!(command.Flags & CommandWaits)) return text;
   NoteAwaitedCall();

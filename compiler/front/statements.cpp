@@ -228,14 +228,15 @@ bool CompileCaseItem(SelectRecord& select, std::string& condition, bool isFirst)
   if (select.IsString && !value.IsString()) return SetCompileErrorFormatted(94, {"Case"}), false;
   if (!select.IsString && value.IsString()) return SetCompileErrorFormatted(189, {"Case"}), false;
   if (value.TypeFlags & (FlagLogical | FlagComparison)) return SetError(value.TypeFlags & FlagLogical ? 209 : 1), false;
-  std::string separator = isFirst ? "" : " || ";
+  if (!isFirst) condition += " || ";
   if (Tokens.TokenOperator == OpTo) {
     if (select.IsString) return SetError(1), false;
     ExpressionResult last;
     if (!CompileExpression(0, ClassInteger, last)) return false;
-    condition += separator + "(" + select.Variable + ">=" + value.Text + " && " + select.Variable + "<=" + last.Text + ")";
+    condition.append("(").append(select.Variable).append(">=").append(value.Text);
+    condition.append(" && ").append(select.Variable).append("<=").append(last.Text).append(")");
   } else {
-    condition += separator + select.Variable + "==" + value.Text;
+    condition.append(select.Variable).append("==").append(value.Text);
   }
   if (Tokens.TokenOperator != ',' && Tokens.TokenOperator != OpEnd) return SetError(1), false;
   return true;
