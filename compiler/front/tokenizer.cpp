@@ -5,6 +5,7 @@
 #include "base/encodings.h"
 #include "base/errors.h"
 #include "front/reader.h"
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <iterator>
@@ -21,14 +22,14 @@ constexpr const char* OperatorNames[32] = {
     "To", "Step", "Extends", "As", "XOr", "Not", "And", "Or", "Align", "", "", "", "", ""};
 static_assert(std::size(OperatorNames) == 32);
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) { return CharacterTable.Is(c, CharacterClasses::Blank); }
 
 const char* SkipBlanksFrom(const char* at) {
   while (IsBlank(*at)) ++at;
   return at;
 }
 
-int PrecedenceOf(int code) {
+constexpr int PrecedenceOf(int code) {
   switch (code) {
     case OpXOr: case OpNot: case OpAnd: case OpOr: return 1;
     case '<': case '=': case '>': case OpNotEqual: case OpLessEqual: case OpGreaterEqual: return 2;
@@ -41,9 +42,16 @@ int PrecedenceOf(int code) {
   }
 }
 
+// PrecedenceOf for every operator code (they are all below 256), looked up per token.
+constexpr auto Precedences = [] {
+  std::array<int8_t, 256> table{};
+  for (int code = 0; code < 256; ++code) table[code] = int8_t(PrecedenceOf(code));
+  return table;
+}();
+
 void SetOperator(int code) {
   Tokens.TokenOperator = code;
-  Tokens.OperatorPrecedence = PrecedenceOf(code);
+  Tokens.OperatorPrecedence = Precedences[code];
 }
 
 // Operator words; any other word is error 79, left unread. Out of line, so

@@ -32,12 +32,13 @@ constexpr char LineEndMark = 1;
 // ASCII character classes (no locale), one table lookup each: the tokenizer
 // and the line scans ask them for every byte of the source.
 struct CharacterClasses {
-  enum : uint8_t { Letter = 1, Digit = 2, Underscore = 4 };
+  enum : uint8_t { Letter = 1, Digit = 2, Underscore = 4, Blank = 8 };
   uint8_t Of[256] = {};
   constexpr CharacterClasses() {
     for (int c = 'a'; c <= 'z'; ++c) Of[c] = Of[c - 32] = Letter;
     for (int c = '0'; c <= '9'; ++c) Of[c] = Digit;
     Of[int('_')] = Underscore;
+    Of[int(' ')] = Of[int('\t')] = Blank;
   }
   bool Is(char c, uint8_t classes) const { return Of[(unsigned char)c] & classes; }
 };
