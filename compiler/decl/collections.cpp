@@ -19,7 +19,6 @@
 #include "lib/descriptors.h"
 #include <array>
 #include <memory>
-#include <strings.h>
 #include <unordered_map>
 
 namespace {
@@ -433,7 +432,7 @@ bool CompileCollectionItem() {
   const char* at = SourceCursor;
   std::string word = ReadIdentifier();
   for (const ItemRow& row : ItemRows)
-    if (strcasecmp(row.Word, word.c_str()) == 0) return CompileDeclaration(SourceCursor, row), true;
+    if (CaseBlindEqual()(row.Word, word)) return CompileDeclaration(SourceCursor, row), true;
   SourceCursor = at;
   return false;
 }
@@ -593,7 +592,7 @@ CollectionRecord* ReadCollectionParameter() {
   SkipBlanks();
   bool follows = blank && (IsIdentifierStart(*SourceCursor) || *SourceCursor == '*');
   for (CollectionKind kind : AllKinds)
-    if (follows && strcasecmp(word.c_str(), RowOf(kind).ParameterWord) == 0) return ReadParameterItem(kind);
+    if (follows && CaseBlindEqual()(word, RowOf(kind).ParameterWord)) return ReadParameterItem(kind);
   SourceCursor = at;
   return nullptr;
 }

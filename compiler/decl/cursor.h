@@ -2,8 +2,8 @@
 // word-and-operator tokens do not fit (names followed by a value, lists).
 #pragma once
 #include <string>
-#include <strings.h>
 #include "base/errors.h"
+#include "decl/names.h"
 #include "front/tokenizer.h"
 
 inline void SkipBlanks() {
@@ -26,6 +26,6 @@ inline std::string ReadIdentifier() {
 inline bool IsOperatorWord(const std::string& word) {
   if (word.size() < 2 || word.size() > 7) return false;
   for (const char* w : {"To", "Step", "Extends", "As", "XOr", "Not", "And", "Or"})
-    if (strcasecmp(w, word.c_str()) == 0) return true;
+    if (CaseBlindEqual()(w, word)) return true;
   return false;
 }

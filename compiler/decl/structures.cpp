@@ -510,7 +510,7 @@ void MarkStructureUsed(StructureRecord& structure) {
 
 bool IsNativeTypeName(const std::string& name) {
   for (const NativeRow& row : NativeTypes)
-    if (strcasecmp(row.StructureName, name.c_str()) == 0) return true;
+    if (CaseBlindEqual()(row.StructureName, name)) return true;
   return false;
 }
 
