@@ -35,13 +35,15 @@ LibraryRecord InternalLibrary;                    // owner of the compile-time f
 // A compressed library larger than this is taken for a damaged header.
 constexpr uint32_t MaxUnpackedSize = 64u << 20;
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return text;
-}
+bool SameName(std::string_view a, std::string_view b) { return CaseBlindEqual()(a, b); }
 
-bool SameName(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
+// The order of the names' lower-case texts, without making them.
+int CompareNames(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return (unsigned char)(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return lower(a[i]) < lower(b[i]) ? -1 : 1;
+  return a.size() < b.size() ? -1 : a.size() > b.size();
+}
 
 // Stored parameter byte -> kind code of the call compiler; every other byte is an integer.
 uint8_t ParameterKind(uint8_t stored) {
@@ -57,17 +59,16 @@ void RefuseLibrary(const std::string& path) { SetCompileErrorFormatted(96, {File
 
 // Places the command in name order: from `from` forward, before the first greater name.
 size_t InsertCommand(LibraryCommand* command, size_t from) {
-  std::string key = Lower(command->Name);
   size_t at = from;
   while (at < Commands.size()) {
-    std::string other = Lower(Commands[at]->Name);
-    if (other == key) {
+    int order = CompareNames(Commands[at]->Name, command->Name);
+    if (order == 0) {
       const LibraryRecord* owner = Commands[at]->Owner;
       SetCompileErrorFormatted(95, {command->Name, command->Owner->Name, owner ? owner->Name : ""});
       ++at;
       break;
     }
-    if (other > key) break;
+    if (order > 0) break;
     ++at;
   }
   Commands.insert(Commands.begin() + long(at), command);
