@@ -152,10 +152,10 @@ bool CopyDirectory(const std::string& from, const std::string& to, const std::st
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(text.data(), std::streamsize(text.size()));
-  return bool(out.flush());
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && ok;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text) {

@@ -3,7 +3,6 @@
 #include "base/protocol.h"
 #include "base/options.h"
 #include <cstdio>
-#include <iostream>
 
 StandbyCompileFlags CompileFlags;
 
@@ -80,9 +79,12 @@ void ReportCordovaLine(const std::string& text) {
   if (Options.Standby && CompileFlags.Progress) WriteProtocolLine("PROGRESS\tCORDOVALINE\t" + text);
 }
 
+// Through stdio rather than std::cin: no C++ stream is set up at start.
 bool ReadStandbyLine(std::string& line) {
-  if (!std::getline(std::cin, line)) return false;
-  return true;
+  line.clear();
+  int c;
+  while ((c = std::getc(stdin)) != EOF && c != '\n') line += char(c);
+  return c == '\n' || !line.empty();
 }
 
 std::string RequestRedirect(const std::string& file, const std::string& kind) {

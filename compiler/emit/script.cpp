@@ -1,6 +1,7 @@
 // Script head, function table, the script file and the page. Theme names,
 // titles and paths come from outside: each is escaped for the place it goes.
 #include "emit/script.h"
+#include "base/files.h"
 #include "base/options.h"
 #include "decl/declarations.h"
 #include "emit/escape.h"
@@ -12,7 +13,6 @@
 #include "lib/descriptors.h"
 #include <ctime>
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
@@ -36,13 +36,6 @@ bool WriteScriptParts(const std::string& path, const char* prefix, bool isPrepro
   }
   bool ok = !std::ferror(file);
   return std::fclose(file) == 0 && ok;
-}
-
-bool WriteFileText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << text;
-  return bool(out.flush());
 }
 
 }  // namespace
@@ -131,7 +124,7 @@ std::string HtmlPageText(bool isAppBuild) {
 }
 
 bool WriteHtmlPage(const std::string& path) {
-  return WriteFileText(path, HtmlPageText(Options.Android || Options.IOS));
+  return WriteWholeFile(path, HtmlPageText(Options.Android || Options.IOS));
 }
 
 void ResetOutputFiles() { ResetSlots(); }
