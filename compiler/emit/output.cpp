@@ -15,6 +15,8 @@ std::string DeclarationText, DebuggerDeclarationText;
 int DryRunDepth = 0;
 int Slot = 6;
 
+OutputBuffer* CurrentBuffer = &MainCodeBuffer;
+
 namespace {
 std::vector<OutputBuffer*> OutputStack;   // current output on top; per compilation
 bool SlotInUse[7];                        // operand slot marks
@@ -37,23 +39,24 @@ void ResetOutputBuffers() {
   DeclarationText.clear();
   DebuggerDeclarationText.clear();
   OutputStack.assign(1, &MainCodeBuffer);
+  CurrentBuffer = &MainCodeBuffer;
 }
 
-void PushOutputBuffer(OutputBuffer& buffer) { OutputStack.push_back(&buffer); }
+void PushOutputBuffer(OutputBuffer& buffer) {
+  OutputStack.push_back(&buffer);
+  CurrentBuffer = &buffer;
+}
 
 void PopOutputBuffer() {
   if (OutputStack.size() > 1) OutputStack.pop_back();
+  CurrentBuffer = OutputStack.back();
 }
-
-OutputBuffer& CurrentOutput() { return *OutputStack.back(); }
 
 size_t CurrentOutputLength() { return CurrentOutput().Text.size(); }
 
 void ReserveOutputBuffers(size_t size) {
   for (OutputBuffer* b : {&HeaderBuffer, &MainCodeBuffer, &ProcedureCodeBuffer}) b->Text.reserve(size);
 }
-
-void AppendToCurrent(std::string_view text) { CurrentOutput().Text.append(text); }
 
 void EmitEmptyLine() {
   if (DryRunDepth == 0) AppendToCurrent("\n");

@@ -38,7 +38,8 @@ void ResetOutputBuffers();
 
 void PushOutputBuffer(OutputBuffer& buffer);
 void PopOutputBuffer();
-OutputBuffer& CurrentOutput();
+extern OutputBuffer* CurrentBuffer;   // top of the output stack, kept by push and pop
+inline OutputBuffer& CurrentOutput() { return *CurrentBuffer; }
 size_t CurrentOutputLength();
 // Room for a script `size` bytes long in each of the big buffers: room never
 // written costs no memory, where a buffer grown by doubling copies itself.
@@ -76,7 +77,7 @@ void ReleaseSlot();
 void ResetEmissionState();
 
 // ---- inline emitter ----
-void AppendToCurrent(std::string_view text);
+inline void AppendToCurrent(std::string_view text) { CurrentBuffer->Text.append(text); }
 template <class... Parts>
 void EmitLine(const Parts&... parts) {
   if (DryRunDepth > 0) return;
