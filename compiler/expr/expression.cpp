@@ -496,7 +496,7 @@ void StringComparison(Operand& l, int op, Operand& r) {
 struct LevelState {
   explicit LevelState(Operand& left) : Left(left) {}
   Operand& Left;          // the computed left side (valid once HasComputed), the level's result
-  Operand Pending;        // the constant left side, later the offset collected by + and -
+  Operand Pending;        // the constant left side, or the offset collected by + and - (zero as built)
   bool HasComputed = false;
   bool Promoted = false;  // an operand of this level made the arithmetic floating
 };
@@ -594,8 +594,7 @@ void ParseLevel(int levelNumber, Operand& left) {
   PromoteFor(left);
   LevelState level(left);
   level.HasComputed = left.Kind != KindConstant;
-  if (level.HasComputed) MakeConstant(level.Pending, 0, 0, false);
-  else level.Pending = std::move(left), left = Operand();
+  if (!level.HasComputed) level.Pending = std::move(left), left = Operand();
   while (Tokens.OperatorPrecedence == levelNumber && !ErrorPending()) {
     int op = Tokens.TokenOperator;
     Operand right = ParseRightOperand(levelNumber);

@@ -198,7 +198,7 @@ char ReadToken() {
     while (IsIdentifierChar(*end)) ++end;
     SourceCursor = end;
     if (end - start > 128) SourceCursor = start + 128, SetError(295);
-    Tokens.TokenText.assign(start, SourceCursor);
+    Tokens.TokenText.append(start, size_t(SourceCursor - start));   // cleared above
     if (IsIdentifierStart(c) && *SourceCursor == '$') Tokens.TokenText += *SourceCursor++, Tokens.TokenDollar = true;
   }
   ReadOperator();
