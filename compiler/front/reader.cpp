@@ -84,14 +84,24 @@ char* EndLogicalLine(const char* end, char* next) {
   return next;
 }
 
+// A line of JavaScript (`!...`, or any line of a raw block) is no statement:
+// its ';' and trailing ',' mean nothing to the reader.
+bool IsJavaScriptLine(const char* start) {
+  while (IsBlank(*start)) ++start;
+  return *start == '!' || Statements.InlineJsMode || Statements.InHeaderSection;
+}
+
+// True when the line starting at `start` goes on after the physical line
+// ending at `at`. Skipped lines do not continue, except in a macro body.
+bool ContinuesAt(const char* start, const char* at) {
+  return ContinuesAfter(start, LastNonBlankBefore(start, at)) && !IsJavaScriptLine(start) &&
+         !(SkipDepth > 0 && !Statements.InMacroDefinition);
+}
+
 // Cuts one logical line starting at `start` into place, its end noted in
 // SourcePosition; returns the start of the next one, or nullptr after the last
 // line (or a reading error).
 char* CutLogicalLine(char* start, bool& isLast) {
-  const char* first = start;
-  while (IsBlank(*first)) ++first;
-  bool isJavaScript = *first == '!' || Statements.InlineJsMode || Statements.InHeaderSection;
-  bool mayContinue = !isJavaScript && !(SkipDepth > 0 && !Statements.InMacroDefinition);
   SourcePosition.ContinuationCount = 0;
   SourcePosition.LineStart = SourceCursor = start;
   LineScan scan;
@@ -101,8 +111,7 @@ char* CutLogicalLine(char* start, bool& isLast) {
     char c = *at;
     if (c == 0) return isLast = true, EndLogicalLine(at, at);
     if (IsLineEnd(c)) {
-      if (!(mayContinue && ContinuesAfter(start, LastNonBlankBefore(start, at))))
-        return EndLogicalLine(at, EndPhysicalLine(at));
+      if (!ContinuesAt(start, at)) return EndLogicalLine(at, EndPhysicalLine(at));
       if (scan.InString || scan.InCharacter) return ReadingError(scan.InString ? 267 : 268, at);
       if (*at == '\r' && at[1] == '\n') *at++ = ' ';
       *at++ = ' ';
@@ -122,8 +131,8 @@ char* CutLogicalLine(char* start, bool& isLast) {
       else if (!(scan.AfterTilde && at[-1] == '\\')) scan.InString = false;
     } else if (c == '\'' && !scan.InString) {
       scan.InCharacter = !scan.InCharacter;
-    } else if (c == ';' && !scan.InString && !scan.InCharacter && !isJavaScript) {
-      bool keep = mayContinue && ContinuesAfter(start, LastNonBlankBefore(start, at));
+    } else if (c == ';' && !scan.InString && !scan.InCharacter && !IsJavaScriptLine(start)) {
+      bool keep = ContinuesAt(start, at);
       *at = keep ? ' ' : 0;
       const char* end = at;
       for (++at; *at && !IsLineEnd(*at); ++at)
