@@ -4,11 +4,12 @@
 #include "front/keywords.h"
 #include <array>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
 // ORDER KEYWORD: the position is the keyword's id.
-constexpr const char* CompilerKeywordTable[] = {
+constexpr std::string_view CompilerKeywordTable[] = {
     "AND", "AS", "BREAK", "CALLDEBUGGER", "CASE", "COMPILERCASE", "COMPILERDEFAULT",
     "COMPILERELSE", "COMPILERELSEIF", "COMPILERENDIF", "COMPILERENDSELECT", "COMPILERIF",
     "COMPILERSELECT", "CONTINUE", "DATA", "DATASECTION", "DEBUG", "DEBUGLEVEL", "DECLARE",
@@ -27,14 +28,13 @@ static_assert(std::size(CompilerKeywordTable) == 92);
 
 std::array<int, 256> FirstLetterIndex;   // first keyword starting with a byte, -1 none; per process
 
-// strcasecmp's order of an upper-case keyword and a word, inline: most
-// names differ from every keyword in their first two letters.
-int CompareWithKeyword(const char* keyword, const char* word) {
-  for (;; ++keyword, ++word) {
-    int k = (unsigned char)*keyword + ((*keyword >= 'A' && *keyword <= 'Z') ? 32 : 0);
-    int w = (unsigned char)*word + ((*word >= 'A' && *word <= 'Z') ? 32 : 0);
-    if (k != w || !k) return k - w;
-  }
+// A word against an upper-case keyword, letter case ignored: clearing bit 5
+// maps only the two cases of a letter onto the keyword's letter.
+bool SameAsKeyword(std::string_view keyword, const std::string& word) {
+  if (keyword.size() != word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if ((word[i] & ~0x20) != keyword[i]) return false;
+  return true;
 }
 
 }  // namespace
@@ -47,14 +47,11 @@ void BuildKeywordIndex() {
 
 int LookupCompilerKeyword(const std::string& word) {
   if (word.empty()) return 0;
-  unsigned char first = (unsigned char)word[0];
-  if (first >= 'a' && first <= 'z') first -= 32;
-  int at = FirstLetterIndex[first];
+  char first = char(word[0] & ~0x20);
+  int at = FirstLetterIndex[(unsigned char)first];
   if (at < 0) return 0;
-  for (int i = at; i < int(std::size(CompilerKeywordTable)); ++i) {
-    int order = CompareWithKeyword(CompilerKeywordTable[i], word.c_str());
-    if (order >= 0) return order == 0;
-  }
+  for (int i = at; i < int(std::size(CompilerKeywordTable)) && CompilerKeywordTable[i][0] == first; ++i)
+    if (SameAsKeyword(CompilerKeywordTable[i], word)) return 1;
   return 0;
 }
 
