@@ -216,7 +216,8 @@ Operand VariableOperand(const std::string& word, int type) {
   VariableRecord* v = !word.empty() && word.back() == '$'
                           ? UseVariable(word.substr(0, word.size() - 1), type)
                           : UseVariable(word, type);
-  Operand o = v ? OperandOfType(v->Type, v->ScriptName, v->FixedLength) : Operand();   // one return: built in place
+  Operand o = v ? OperandOfType(v->Type, std::string(), v->FixedLength) : Operand();   // one return: built in place
+  if (v) o.Text = v->ScriptName;   // copied straight in, not through the argument
   if (v && (v->Structure || Tokens.TokenOperator == '\\')) StructuredVariableOperand(*v, o);
   return o;
 }
