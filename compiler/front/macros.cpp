@@ -385,10 +385,12 @@ void CollectMacroLine(const char* statementStart) {
   LastLineEndedWithColon = endedWithColon;
 }
 
-const char* ExpandStatementMacros(const char* start) {
-  StatementStart = start;
-  if (InBuffer(start) && start < ExpandedEnd) return start;
-  if (Macros.empty() && !Statements.WithActive) return start;   // nothing to expand
+namespace {
+
+// The statement at `start` with its macros expanded into the buffer, or `start`
+// when nothing changes. Out of line: the tests before it run for every
+// statement, and most find nothing to expand.
+[[gnu::noinline]] const char* ExpandStatement(const char* start) {
   const char* wordEnd = start;
   while (IsIdentifierChar(*wordEnd)) ++wordEnd;
   std::string_view word(start, size_t(wordEnd - start));
@@ -408,6 +410,15 @@ const char* ExpandStatementMacros(const char* start) {
   std::memcpy(target + out.size(), end, rest + 1);
   ExpandedEnd = target + out.size();
   return StatementStart = target;
+}
+
+}  // namespace
+
+const char* ExpandStatementMacros(const char* start) {
+  StatementStart = start;
+  if (InBuffer(start) && start < ExpandedEnd) return start;
+  if (Macros.empty() && !Statements.WithActive) return start;   // nothing to expand
+  return ExpandStatement(start);
 }
 
 void UndefineMacroStatement(const char* afterWord) {
