@@ -60,6 +60,7 @@ struct ProcedureRecord {
   bool Dll = false;           // a DLL spelling (ProcedureDLL, DeclareCDLL, ...)
   bool Imported = false;      // a JavaScript function of an Import block: no function text
   std::string ImportedName;   // the JavaScript name its calls write
+  std::string ScriptName;     // its function's name in the script, once asked for (ScriptNameOf)
   int UseCount = 0;
   std::string Header;         // the function's first lines once EndProcedure is read
   size_t BodyStart = 0;       // its body: this stretch of the ProcedureCodeBuffer
@@ -129,10 +130,12 @@ ProcedureRecord* FindCallable(const std::string& name) {
   return f ? (FileImports[f->Name] = FileImportRecord(*f)).get() : nullptr;
 }
 
-std::string ScriptNameOf(const ProcedureRecord& p) {
-  if (p.Imported) return p.ImportedName;
+// Made at the first use: every call writes it.
+const std::string& ScriptNameOf(ProcedureRecord& p) {
+  if (!p.ScriptName.empty()) return p.ScriptName;
+  if (p.Imported) return p.ScriptName = p.ImportedName;
   std::string prefix = p.Module.empty() ? "" : LowerCaseName(p.Module) + "$";
-  return prefix + "f_" + LowerCaseName(p.Name);
+  return p.ScriptName = prefix + "f_" + LowerCaseName(p.Name);
 }
 
 // The default value's script text, from a constant of the parameter's class.
