@@ -4,6 +4,7 @@
 // what the three kinds share. Per compilation; ResetCollections empties them.
 #include "decl/collections.h"
 #include "base/errors.h"
+#include "decl/arena.h"
 #include "decl/collections_private.h"
 #include "decl/cursor.h"
 #include "decl/elements.h"
@@ -27,22 +28,24 @@ namespace {
 // that asking each kind for a name reads the same slot; the records of a key
 // are chained from the newest, which hides an older one of its own kind.
 struct CollectionTable {
-  std::vector<std::unique_ptr<CollectionRecord>> Records[3];   // per kind, in declaration order
-  NameIndex<CollectionRecord> ByKey;                         // the newest record of each key
+  RecordArena<CollectionRecord> Storage;
+  std::vector<CollectionRecord*> Records[3];   // per kind, in declaration order
+  NameIndex<CollectionRecord> ByKey;           // the newest record of each key
 
   CollectionRecord* Find(CollectionKind kind, std::string_view key) const {
     for (CollectionRecord* r = ByKey.Find(key); r; r = r->OlderOfKey)
       if (r->Kind == kind) return r;
     return nullptr;
   }
-  CollectionRecord* Add(std::unique_ptr<CollectionRecord> record) {
-    CollectionRecord* raw = record.get();
-    raw->OlderOfKey = ByKey.Find(raw->Key);
-    ByKey.Add(raw);
-    Records[int(raw->Kind)].push_back(std::move(record));
-    return raw;
+  CollectionRecord* Add(CollectionRecord&& record) {
+    CollectionRecord* kept = Storage.Keep(std::move(record));
+    kept->OlderOfKey = ByKey.Find(kept->Key);
+    ByKey.Add(kept);
+    Records[int(kept->Kind)].push_back(kept);
+    return kept;
   }
   void Clear() {
+    Storage.Clear();
     for (auto& records : Records) records.clear();
     ByKey.Clear();
   }
@@ -348,18 +351,18 @@ CollectionRecord* CreateCollection(CollectionKind kind, const std::string& name,
   if (pointer && element.Type && !structure) return SetError(264), nullptr;
   bool isInterface = structure && structure->IsInterface();
   bool holdsReference = pointer || isInterface;
-  auto record = std::make_unique<CollectionRecord>();
-  record->Kind = kind;
-  record->Name = name;
-  record->Structure = structure;
-  record->TypeCode = holdsReference ? TypeInteger : element.Type ? element.Type : DefaultType;
-  record->ElementSize = holdsReference ? 8 : structure ? uint32_t(structure->Size) : NativeTypeSize(record->TypeCode);
-  if (record->TypeCode == TypeFixedString) record->ElementSize = uint32_t(element.FixedLength);
-  record->Flags = NewRecordFlags(pointer) | (isInterface ? unsigned(CollectionInterfaceElements) : 0u);
-  bool local = record->Flags & CollectionLocal;
-  record->Key = local ? name : DeclarationKey(name);
-  if (!local && CurrentModule()) record->Module = CurrentModule()->Name;
-  NameForScript(*record);
+  CollectionRecord record;
+  record.Kind = kind;
+  record.Name = name;
+  record.Structure = structure;
+  record.TypeCode = holdsReference ? TypeInteger : element.Type ? element.Type : DefaultType;
+  record.ElementSize = holdsReference ? 8 : structure ? uint32_t(structure->Size) : NativeTypeSize(record.TypeCode);
+  if (record.TypeCode == TypeFixedString) record.ElementSize = uint32_t(element.FixedLength);
+  record.Flags = NewRecordFlags(pointer) | (isInterface ? unsigned(CollectionInterfaceElements) : 0u);
+  bool local = record.Flags & CollectionLocal;
+  record.Key = local ? name : DeclarationKey(name);
+  if (!local && CurrentModule()) record.Module = CurrentModule()->Name;
+  NameForScript(record);
   NoteCollectionLibrary(kind);
   return (local ? Local : Outer).Add(std::move(record));
 }

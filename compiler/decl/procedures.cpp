@@ -3,6 +3,7 @@
 #include "decl/procedures.h"
 #include "base/errors.h"
 #include "base/options.h"
+#include "decl/arena.h"
 #include "decl/collections.h"
 #include "decl/arguments.h"
 #include "decl/constants.h"
@@ -71,7 +72,8 @@ struct ProcedureRecord {
 
 namespace {
 
-std::vector<std::unique_ptr<ProcedureRecord>> Procedures;
+RecordArena<ProcedureRecord> ProcedureStorage;
+std::vector<ProcedureRecord*> Procedures;   // declaration order
 NameIndex<ProcedureRecord> ProceduresByName;
 // The parameters of the head being read, kept from head to head so that each
 // record takes its own in one allocation of the right size.
@@ -285,10 +287,10 @@ ProcedureRecord* Register(std::unique_ptr<ProcedureRecord> head, bool declareOnl
   head->Module = CurrentModule() ? CurrentModule()->Name : "";
   head->Public = InDeclareModule();
   if (declareOnly && !head->Imported && CurrentModule()) ++CurrentModule()->UndefinedProcedures;
-  ProcedureRecord* raw = head.get();
-  ProceduresByName.Add(raw);
-  Procedures.push_back(std::move(head));
-  return raw;
+  ProcedureRecord* kept = ProcedureStorage.Keep(std::move(*head));
+  ProceduresByName.Add(kept);
+  Procedures.push_back(kept);
+  return kept;
 }
 
 std::string ReturnLine(int type, const std::string& value) {
@@ -587,6 +589,7 @@ void WriteProcedureTexts() {
 
 void ResetProcedures() {
   Procedures.clear();
+  ProcedureStorage.Clear();
   ProceduresByName.Clear();
   FileImports.clear();
   Open = nullptr;

@@ -1,6 +1,7 @@
 // Variable tables of one compilation: the main program's in declaration order
 // for the script head, the open procedure's locals, and the static storage list.
 #include "decl/variables.h"
+#include "decl/arena.h"
 #include "decl/modules.h"
 #include "decl/names.h"
 #include "decl/procedures.h"
@@ -10,7 +11,6 @@
 #include "emit/output.h"
 #include "front/keywords.h"
 #include "front/tokenizer.h"
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -22,17 +22,18 @@ namespace {
 
 // One scope's variables in declaration order, found by name.
 struct VariableTable {
-  std::vector<std::unique_ptr<VariableRecord>> Records;
+  RecordArena<VariableRecord> Storage;
+  std::vector<VariableRecord*> Records;   // declaration order
   NameIndex<VariableRecord> ByName;
 
   VariableRecord* Find(std::string_view name) const { return ByName.Find(name); }
-  VariableRecord* Add(std::unique_ptr<VariableRecord> record) {
-    VariableRecord* raw = record.get();
-    ByName.Add(raw);
-    Records.push_back(std::move(record));
-    return raw;
+  VariableRecord* Add(VariableRecord&& record) {
+    VariableRecord* kept = Storage.Keep(std::move(record));
+    ByName.Add(kept);
+    Records.push_back(kept);
+    return kept;
   }
-  void Clear() { Records.clear(), ByName.Clear(); }
+  void Clear() { Storage.Clear(), Records.clear(), ByName.Clear(); }
 };
 
 VariableTable MainVariables, LocalVariables;
@@ -89,22 +90,22 @@ bool TakeNamedType(VariableRecord& record, int explicitType, bool pointer) {
 VariableRecord* Create(VariableTable& table, const std::string& name, int explicitType, unsigned flags) {
   bool pointer = name[0] == '*';
   if (!pointer && LookupCompilerKeyword(name)) return SetCompileErrorFormatted(142, {name}), nullptr;
-  auto record = std::make_unique<VariableRecord>();
-  record->Name = name;
-  record->Type = explicitType == TypeNone ? DefaultType : explicitType;
-  if (record->Type == TypeFixedString) record->FixedLength = CurrentTypeDescriptor.FixedLength;
-  if (!TakeNamedType(*record, explicitType, pointer)) return nullptr;
+  VariableRecord record;
+  record.Name = name;
+  record.Type = explicitType == TypeNone ? DefaultType : explicitType;
+  if (record.Type == TypeFixedString) record.FixedLength = CurrentTypeDescriptor.FixedLength;
+  if (!TakeNamedType(record, explicitType, pointer)) return nullptr;
   bool local = &table == &LocalVariables;
-  record->Flags = flags | (!local && InDeclareModule() ? unsigned(VarPublic) : 0u);
-  record->Key = local ? name : DeclarationKey(name);
+  record.Flags = flags | (!local && InDeclareModule() ? unsigned(VarPublic) : 0u);
+  record.Key = local ? name : DeclarationKey(name);
   bool topLevel = !local || (flags & VarStatic);
-  std::string& script = record->ScriptName;
+  std::string& script = record.ScriptName;
   if (topLevel) script = ScriptPrefix();
   if (flags & VarStatic) script.append("so_").append(ProcedureKey).append("$");
   script.append((flags & (VarGlobal | VarStatic)) == VarGlobal ? "g_" : pointer ? "p_" : "v_");
   for (char c : std::string_view(name).substr(pointer)) script += c >= 'A' && c <= 'Z' ? char(c + 32) : c;
   if (topLevel) script = UniqueTopLevelName(std::move(script));
-  if (flags & VarStatic) StaticStorages.push_back({record->ScriptName, record->Type, InitialText(*record), ""});
+  if (flags & VarStatic) StaticStorages.push_back({record.ScriptName, record.Type, InitialText(record), ""});
   return table.Add(std::move(record));
 }
 
