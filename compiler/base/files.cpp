@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -158,19 +159,35 @@ bool WriteWholeFile(const std::string& path, const std::string& text) {
   return std::fclose(file) == 0 && ok;
 }
 
+namespace {
+
+ssize_t ReadSome(int file, char* area, size_t size) {
+  ssize_t n;
+  while ((n = read(file, area, size)) < 0 && errno == EINTR) {}
+  return n;
+}
+
+}  // namespace
+
+// Straight into the text at the size the file has, then on to its end, in case
+// it grew meanwhile.
 bool ReadWholeFile(const std::string& path, std::string& text) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
+  int file = open(path.c_str(), O_RDONLY);
+  if (file < 0) return false;
   text.clear();
   text.reserve(size_t(info.st_size) + 1);   // room for the terminating zero of the reader
-  char chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
-  bool ok = !std::ferror(file);
-  std::fclose(file);
-  return ok;
+  text.resize(size_t(info.st_size));
+  size_t length = 0;
+  ssize_t n = 1;
+  while (length < text.size() && (n = ReadSome(file, text.data() + length, text.size() - length)) > 0)
+    length += size_t(n);
+  text.resize(length);
+  char more[65536];
+  while (n > 0 && (n = ReadSome(file, more, sizeof more)) > 0) text.append(more, size_t(n));
+  close(file);
+  return n == 0;
 }
 
 void LoadSourceFile(const std::string& path) {

@@ -177,6 +177,13 @@ bool ReadLibraryData(const std::string& image, size_t from, LibraryRecord& libra
   return true;
 }
 
+// A regular file or a link to one: the type the folder listing gives spares a
+// stat, except for links and file systems that do not tell.
+bool IsRegularEntry(const dirent& entry, const std::string& path) {
+  if (entry.d_type == DT_REG) return true;
+  return (entry.d_type == DT_LNK || entry.d_type == DT_UNKNOWN) && IsRegularFile(path);
+}
+
 int VersionOf(uint32_t tag) {
   for (int version : {3, 4, 5}) {
     const char name[] = {'L', 'I', 'B', char('0' + version)};
@@ -257,7 +264,7 @@ void ScanLibraryFolder(const std::string& folder, FolderMode mode, int errorCode
                                                                        : LoadedResidentFiles;
   while (dirent* entry = readdir(directory)) {
     std::string name = entry->d_name, file = path + name;
-    if (!IsRegularFile(file)) continue;
+    if (!IsRegularEntry(*entry, file)) continue;
     if (mode == FolderMode::Residents && SameName(name, Options.IgnoreResident)) continue;
     auto same = [&](const std::string& other) { return SameName(other, name); };
     if (std::any_of(loaded.begin(), loaded.end(), same)) continue;
