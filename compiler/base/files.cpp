@@ -152,11 +152,27 @@ bool CopyDirectory(const std::string& from, const std::string& to, const std::st
          CopyTree(from, destination, match, flags, skipped);
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+std::FILE* OpenFileToWrite(const std::string& path) {
+  int file = open(path.c_str(), O_WRONLY | O_CREAT, 0666);
+  if (file < 0) return nullptr;
+  std::FILE* stream = fdopen(file, "wb");
+  if (!stream) close(file);
+  return stream;
+}
+
+bool CloseWrittenFile(std::FILE* file) {
+  bool ok = std::fflush(file) == 0 && !std::ferror(file);
+  struct stat info;
+  if (ok && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode))
+    ok = ftruncate(fileno(file), std::ftell(file)) == 0;
   return std::fclose(file) == 0 && ok;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& text) {
+  std::FILE* file = OpenFileToWrite(path);
+  if (!file) return false;
+  std::fwrite(text.data(), 1, text.size(), file);
+  return CloseWrittenFile(file);
 }
 
 namespace {

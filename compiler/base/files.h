@@ -2,6 +2,7 @@
 // read whole, the include-once registry and the temporary build folder.
 // Paths use '/'. Registry and source text live per compilation.
 #pragma once
+#include <cstdio>
 #include <string>
 
 extern std::string IncludeDirectory;   // base of relative joins; empty: no prefix
@@ -26,6 +27,13 @@ bool CopyFile(const std::string& from, const std::string& to);
 // Copies the entries matching a shell pattern; recursive with flag bit 0.
 bool CopyDirectory(const std::string& from, const std::string& to, const std::string& pattern,
                    int flags);
+// A file to be written whole. An existing one is written over in place and cut
+// to its new length at the close, not emptied first: emptying frees its blocks,
+// and the file system then writes the new ones out at the close, which took
+// longer than writing a one-line program's outputs.
+std::FILE* OpenFileToWrite(const std::string& path);
+// Closes it; false when anything written did not reach the file.
+bool CloseWrittenFile(std::FILE* file);
 // Writes a whole text; false when the file cannot be written.
 bool WriteWholeFile(const std::string& path, const std::string& text);
 

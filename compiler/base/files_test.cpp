@@ -59,6 +59,22 @@ TEST(Files, CopyIntoOwnSubfolderSkipsTheDestination) {
   DeleteAppTempDirectory();
 }
 
+// A file is written over in place: a shorter text leaves nothing of the longer
+// one behind, and a device, which cannot be cut, is written to all the same.
+TEST(Files, WritingOverAFileCutsItToTheNewText) {
+  char folder[] = "/tmp/mwfilesXXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  std::string dir = folder, text;
+  ASSERT_TRUE(WriteWholeFile(dir + "/a.js", std::string(100000, 'x')));
+  ASSERT_TRUE(WriteWholeFile(dir + "/a.js", "short"));
+  ASSERT_TRUE(ReadWholeFile(dir + "/a.js", text));
+  EXPECT_EQ(text, "short");
+  EXPECT_TRUE(WriteWholeFile("/dev/null", "x"));
+  EXPECT_FALSE(WriteWholeFile(dir + "/none/a.js", "x"));
+  AppTempDirectory = dir + "/";
+  DeleteAppTempDirectory();
+}
+
 TEST(Process, OutputOfBothStreamsAndPartialLines) {
   std::string output;
   std::vector<std::string> lines;

@@ -21,7 +21,7 @@ std::string SecondsText() { return std::to_string(static_cast<long long>(std::ti
 // Writes the parts of the script in file order, each straight from its buffer.
 bool WriteScriptParts(const std::string& path, const char* prefix, bool isPreprocessed,
                       bool withDebugger) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = OpenFileToWrite(path);
   if (!file) return false;
   char fileBuffer[65536];   // kept texts come in many small parts
   std::setvbuf(file, fileBuffer, _IOFBF, sizeof fileBuffer);
@@ -34,8 +34,7 @@ bool WriteScriptParts(const std::string& path, const char* prefix, bool isPrepro
     if (withDebugger)
       put(DebuggerDeclarationText), putBuffer(DebuggerMiddleBuffer), putBuffer(DebuggerTailBuffer);
   }
-  bool ok = !std::ferror(file);
-  return std::fclose(file) == 0 && ok;
+  return CloseWrittenFile(file);
 }
 
 }  // namespace
