@@ -212,8 +212,6 @@ int TypeOfSuffix(const std::string& letter) {
   return TypeNone;
 }
 
-bool IsFloatType(int type) { return type == TypeFloat || type == TypeDouble; }
-
 bool IsStringType(int type) { return type == TypeString || type == TypeFixedString; }
 
 bool IsWholeStructure(const VariableRecord& v) { return v.Type == TypeStructure && v.Structure; }

@@ -53,7 +53,7 @@ int TypeOfSuffix(const std::string& letter);
 VariableRecord* UseVariable(const std::string& name, int explicitType);
 // A whole structure value: a structured variable that is no pointer and no interface.
 bool IsWholeStructure(const VariableRecord& v);
-bool IsFloatType(int type);
+inline bool IsFloatType(int type) { return type == TypeFloat || type == TypeDouble; }
 // String or fixed string.
 bool IsStringType(int type);
 // Procedure scope: locals live from BeginProcedureVariables to EndProcedureVariables.
