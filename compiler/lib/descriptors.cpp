@@ -111,6 +111,7 @@ bool ReadCommands(ImageCursor& in, LibraryRecord& library) {
     if (in.HasFailed() || command.Name.empty()) return CommandStore.pop_back(), false;
     command.Owner = &library;
     command.ParameterCount = count;
+    command.Parameters.reserve(kinds.size());
     for (char kind : kinds) command.Parameters.push_back(ParameterKind(uint8_t(kind)));
     command.ParameterSize = 8 * count + (command.Flags & CommandReturnsString ? 8 : 0);
     command.ExtraFlags = debuggerOnly ? ExtraDebuggerOnly : 0;
