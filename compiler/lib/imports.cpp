@@ -3,26 +3,20 @@
 #include "lib/imports.h"
 #include "base/errors.h"
 #include "base/files.h"
+#include "decl/names.h"
 #include "lib/binary_image.h"
 #include <deque>
 #include <sstream>
 #include <strings.h>
-#include <unordered_map>
 
 namespace {
 
 std::deque<ImportLibrary> Libraries;                        // process; records never move
 std::deque<ImportedFunction> Functions;                      // process, in load order
-std::unordered_map<std::string, ImportedFunction*> FunctionMap;  // lower-case name -> record
+NameIndex<ImportedFunction, &ImportedFunction::Name> FunctionMap;  // case-blind name -> record
 std::vector<std::string> Names;                              // per compilation
 
 constexpr uint8_t TypeLong = 5, TypeString = 8, TypeFloat = 9;
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return text;
-}
 
 ImportedFunction ReadFunction(ImageCursor& in) {
   ImportedFunction f;
@@ -68,7 +62,7 @@ bool IsVariableAssignment(const std::string& word) {
 void InitImports() {
   Libraries.clear();
   Functions.clear();
-  FunctionMap.clear();
+  FunctionMap.Clear();
   ResetImports();
 }
 
@@ -99,19 +93,19 @@ void LoadImportImage(const std::string& image) {
   for (ImportedFunction& f : read) {
     f.Owner = &library;
     ImportedFunction& kept = Functions.emplace_back(std::move(f));
-    FunctionMap[Lower(kept.Name)] = &kept;
+    FunctionMap.Add(&kept);
   }
 }
 
 ImportedFunction* FindImportedFunction(const std::string& name) {
-  auto found = FunctionMap.find(Lower(name));
-  if (found == FunctionMap.end()) return nullptr;
-  ++found->second->UseCount;
-  found->second->Owner->Used = true;
-  return found->second;
+  ImportedFunction* found = FunctionMap.Find(name);
+  if (!found) return nullptr;
+  ++found->UseCount;
+  found->Owner->Used = true;
+  return found;
 }
 
-bool IsImportedFunctionName(const std::string& name) { return FunctionMap.count(Lower(name)) != 0; }
+bool IsImportedFunctionName(const std::string& name) { return FunctionMap.Find(name) != nullptr; }
 
 std::vector<std::string> ImportListLines() {
   std::vector<std::string> lines;
