@@ -776,7 +776,7 @@ void AssignTo(Operand& target, const char* statementStart, bool wholeStatement, 
   if (target.TypeFlags & FlagStructure) return AssignStructure(target, value);
   if (target.IsString() && !value.IsString()) return SetError(7);
   if (!target.IsString() && value.IsString()) return SetError(9);
-  std::string text = std::move(value.Text);
+  std::string& text = value.Text;
   if (target.Type == TypeFixedString) text = "mallow_AssignFixedString(" + text + "," + std::to_string(target.FixedLength) + ")";
   else if (value.Kind == KindConstant) text = ConstantValueFor(target.Type, value);
   else if (value.IsFloat() && !IsFloatType(target.Type) && !target.IsString())
