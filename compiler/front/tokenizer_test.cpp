@@ -113,3 +113,21 @@ TEST(Tokenizer, PeekThenRead) {
   EXPECT_EQ(Tokens.TokenText, "abc");
   EXPECT_EQ(Tokens.TokenOperator, '+');
 }
+
+// The class table: ASCII letters only, the bytes next to A-Z and a-z and every
+// byte above 127 (Latin-1 letters, UTF-8 sequences) are none.
+TEST(Tokenizer, CharacterClasses) {
+  struct Row { char c; bool letter, start, word, blank; } rows[] = {
+      {'a', 1, 1, 1, 0},  {'Z', 1, 1, 1, 0},  {'_', 0, 1, 1, 0},  {'7', 0, 0, 1, 0},
+      {'@', 0, 0, 0, 0},  {'[', 0, 0, 0, 0},  {'`', 0, 0, 0, 0},  {'{', 0, 0, 0, 0},
+      {'$', 0, 0, 0, 0},  {' ', 0, 0, 0, 1},  {'\t', 0, 0, 0, 1}, {'\0', 0, 0, 0, 0},
+      {char(0xC1), 0, 0, 0, 0}, {char(0xE9), 0, 0, 0, 0}, {char(0xFA), 0, 0, 0, 0},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(IsLetter(row.c), row.letter) << int(row.c);
+    EXPECT_EQ(IsIdentifierStart(row.c), row.start) << int(row.c);
+    EXPECT_EQ(IsIdentifierChar(row.c), row.word) << int(row.c);
+    EXPECT_EQ(CharacterTable.Is(row.c, CharacterClasses::Blank), row.blank) << int(row.c);
+  }
+  EXPECT_EQ(Tokenize("a\t+ b"), "a/43 b/0");
+}
