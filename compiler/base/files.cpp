@@ -160,11 +160,14 @@ std::FILE* OpenFileToWrite(const std::string& path) {
   return stream;
 }
 
+// Only a file left longer than the new text is cut: cutting costs as much at its
+// old length as below it.
 bool CloseWrittenFile(std::FILE* file) {
   bool ok = std::fflush(file) == 0 && !std::ferror(file);
   struct stat info;
-  if (ok && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode))
-    ok = ftruncate(fileno(file), std::ftell(file)) == 0;
+  off_t length = ftello(file);
+  if (ok && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size != length)
+    ok = ftruncate(fileno(file), length) == 0;
   return std::fclose(file) == 0 && ok;
 }
 

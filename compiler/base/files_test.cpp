@@ -69,6 +69,9 @@ TEST(Files, WritingOverAFileCutsItToTheNewText) {
   ASSERT_TRUE(WriteWholeFile(dir + "/a.js", "short"));
   ASSERT_TRUE(ReadWholeFile(dir + "/a.js", text));
   EXPECT_EQ(text, "short");
+  ASSERT_TRUE(WriteWholeFile(dir + "/a.js", "longer"));
+  ASSERT_TRUE(ReadWholeFile(dir + "/a.js", text));
+  EXPECT_EQ(text, "longer");
   EXPECT_TRUE(WriteWholeFile("/dev/null", "x"));
   EXPECT_FALSE(WriteWholeFile(dir + "/none/a.js", "x"));
   AppTempDirectory = dir + "/";
