@@ -40,11 +40,9 @@ struct CaseBlindHash {
 
 struct CaseBlindEqual {
   using is_transparent = void;
-  // Inline rather than strncasecmp: the names are short and this runs on every
-  // lookup, which mostly meets the name written as declared.
+  // Inline rather than strncasecmp: the names are short and this runs on every lookup.
   bool operator()(std::string_view a, std::string_view b) const {
     if (a.size() != b.size()) return false;
-    if (a == b) return true;
     for (size_t i = 0; i < a.size(); ++i) {
       char x = a[i], y = b[i];
       if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z')) return false;
