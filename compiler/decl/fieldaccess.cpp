@@ -44,7 +44,7 @@ void CompileFixedIndex(ExpressionResult& operand) {
   if (Tokens.TokenOperator != ']') return SetError(179);
   std::string text = index.Text;
   if (index.IsFloat()) text = index.Kind == KindConstant ? std::to_string(index.IntValue) : "mallow_BankerRound(" + text + ")";
-  operand.Text += ".array[" + text + "]";
+  operand.Text.append(".array[").append(text).append("]");
   ReadOperator();
 }
 
@@ -89,7 +89,7 @@ void CompileFieldAccess(StructureRecord& start, ExpressionResult& operand) {
     if (name.empty()) return SetError(180);
     FieldRecord* f = FindField(*structure, name);
     if (!f) return SetCompileErrorFormatted(51, {name});
-    operand.Text += "." + FieldScriptName(*f);
+    operand.Text.append(".").append(FieldScriptName(*f));
     CheckRepeatedSuffix(*f);
     if (ErrorPending()) return;
     if (f->TypeCode == TypeArray || f->TypeCode == TypeList || f->TypeCode == TypeMap)
