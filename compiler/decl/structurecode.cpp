@@ -40,48 +40,47 @@ bool IsWholeStructureField(const FieldRecord& f) {
 }
 
 void WriteFieldConstructor(const FieldRecord& f) {
-  std::string target = "this." + FieldScriptName(f);
+  std::string name = FieldScriptName(f);
   if (f.FixedCount >= 0) {
     std::string element = IsWholeStructureField(f) ? StructureConstructorName(*f.Structure) : "null";
     int code = IsWholeStructureField(f) ? int(TypeStructure) : int(f.TypeCode);
-    EmitLine(target, "=new mallow_SysArray();");
-    EmitLine("mallow_Dim(", target, ",", std::to_string(code), ",[", std::to_string(f.FixedCount - 1), "],",
+    EmitLine("this.", name, "=new mallow_SysArray();");
+    EmitLine("mallow_Dim(this.", name, ",", std::to_string(code), ",[", std::to_string(f.FixedCount - 1), "],",
              element, ");");
   } else if (IsWholeStructureField(f)) {
-    EmitLine(target, "=new ", StructureConstructorName(*f.Structure), "();");
+    EmitLine("this.", name, "=new ", StructureConstructorName(*f.Structure), "();");
   } else if (f.TypeCode == TypeString || f.TypeCode == TypeFixedString) {
-    EmitLine(target, "=\"\";");
+    EmitLine("this.", name, "=\"\";");
   } else if (f.TypeCode == TypeList) {
     ElementKind element = ElementKindOf(f);
-    EmitLine(target, "=mallow_NewList(", element.Constructor, ",\"", element.Field, "\",",
+    EmitLine("this.", name, "=mallow_NewList(", element.Constructor, ",\"", element.Field, "\",",
              element.IsNative ? "true" : "false", ");");
   } else if (f.TypeCode == TypeArray) {
-    EmitLine(target, "=new mallow_SysArray();");
-    EmitLine("mallow_Dim(", target, ",", std::to_string(f.ElementType), ",", DimensionList(f.Dimensions), ",",
+    EmitLine("this.", name, "=new mallow_SysArray();");
+    EmitLine("mallow_Dim(this.", name, ",", std::to_string(f.ElementType), ",", DimensionList(f.Dimensions), ",",
              ArrayElementConstructor(f), ");");
   } else if (f.TypeCode == TypeMap) {
     ElementKind element = ElementKindOf(f);
-    EmitLine(target, "=mallow_NewMap(", element.Constructor, ",", element.IsNative ? "true" : "false", ");");
+    EmitLine("this.", name, "=mallow_NewMap(", element.Constructor, ",", element.IsNative ? "true" : "false", ");");
   } else {
-    EmitLine(target, "=0;");
+    EmitLine("this.", name, "=0;");
   }
 }
 
 void WriteFieldCopy(const FieldRecord& f) {
   std::string name = FieldScriptName(f);
-  std::string from = "this." + name, to = "dest." + name;
   if (f.FixedCount >= 0) {
     EmitLine("for (k = 0; k < ", std::to_string(f.FixedCount), "; k++) {");
-    if (IsWholeStructureField(f)) EmitLine(from, ".array[k].copy(", to, ".array[k]);");
-    else EmitLine(to, ".array[k] = ", from, ".array[k];");
+    if (IsWholeStructureField(f)) EmitLine("this.", name, ".array[k].copy(dest.", name, ".array[k]);");
+    else EmitLine("dest.", name, ".array[k] = this.", name, ".array[k];");
     EmitLine("}");
     return;
   }
-  if (IsWholeStructureField(f)) return EmitLine(from, ".copy(", to, ");");
+  if (IsWholeStructureField(f)) return EmitLine("this.", name, ".copy(dest.", name, ");");
   const char* copier = f.TypeCode == TypeList ? "mallow_CopyList(" : f.TypeCode == TypeArray ? "mallow_CopyArray("
                        : f.TypeCode == TypeMap  ? "mallow_CopyMap("  : nullptr;
-  if (copier) return EmitLine(copier, from, ", ", to, ");");
-  EmitLine(to, "=", from, ";");
+  if (copier) return EmitLine(copier, "this.", name, ", dest.", name, ");");
+  EmitLine("dest.", name, "=this.", name, ";");
 }
 
 void WriteConstructor(StructureRecord& s) {
