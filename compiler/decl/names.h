@@ -51,6 +51,12 @@ struct CaseBlindEqual {
   }
 };
 
+// Appends the name with its letters A-Z in lower case, as script names write
+// it (LowerCaseName without a copy of its own).
+inline void AppendLowerCase(std::string& out, std::string_view name) {
+  for (char c : name) out += c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+}
+
 // Records found by their own key (`Key` unless another member is named),
 // case-blind: open addressing over one array of (hash, record) slots, so that
 // looking up a name that is not there reads no record at all (most lookups of

@@ -103,7 +103,7 @@ VariableRecord* Create(VariableTable& table, const std::string& name, int explic
   if (topLevel) script = ScriptPrefix();
   if (flags & VarStatic) script.append("so_").append(ProcedureKey).append("$");
   script.append((flags & (VarGlobal | VarStatic)) == VarGlobal ? "g_" : pointer ? "p_" : "v_");
-  for (char c : std::string_view(name).substr(pointer)) script += c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+  AppendLowerCase(script, std::string_view(name).substr(pointer));
   if (topLevel) script = UniqueTopLevelName(std::move(script));
   if (flags & VarStatic) StaticStorages.push_back({record.ScriptName, record.Type, InitialText(record), ""});
   return table.Add(std::move(record));
