@@ -11,6 +11,7 @@
 #include "front/tokenizer.h"
 #include "lib/residents.h"
 #include <algorithm>
+#include <bitset>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -48,6 +49,14 @@ std::vector<char> ExpansionBuffer;
 const char* ExpandedEnd = nullptr;      // end of the expanded part of the buffer's statement text
 const char* StatementStart = nullptr;   // the statement being compiled
 int BodyExpansionCount = 0;             // ExpansionCount of the body being copied, 0 outside bodies
+// The names of the macros, marked by their case-blind hash: a name whose mark
+// is clear is no macro's, so most statements need no expansion pass. Undefining
+// leaves the mark (which then only costs a pass); ResetMacros sets them anew.
+std::bitset<4096> MacroNameMarks;
+
+size_t MarkOf(std::string_view name) { return CaseBlindHash()(name) % MacroNameMarks.size(); }
+void MarkMacroName(std::string_view name) { MacroNameMarks.set(MarkOf(name)); }
+bool MayBeMacroName(std::string_view name) { return MacroNameMarks.test(MarkOf(name)); }
 
 bool InBuffer(const char* p) {
   return !ExpansionBuffer.empty() && p >= ExpansionBuffer.data() && p < ExpansionBuffer.data() + ExpansionBuffer.size();
@@ -67,6 +76,7 @@ MacroRecord* FindKey(const std::string& key) {
 // modules' public ones, then the global table outside modules, the resident
 // macros and the module's own inside one.
 MacroRecord* FindMacro(const std::string& name, ModuleRecord* prefix = nullptr) {
+  if (!MayBeMacroName(name)) return nullptr;
   if (prefix) {
     MacroRecord* own = FindKey(MacroKey(prefix, name));
     if (own && !own->Public && prefix != CurrentModule()) return SetCompileErrorFormatted(280, {name}), nullptr;
@@ -359,6 +369,7 @@ void BeginMacroDefinition(const char* afterWord) {
   }
   if (Tokens.TokenOperator != OpEnd) return SetError(4);
   m.Key = MacroKey(CurrentModule(), name);
+  MarkMacroName(m.Name);
   Defining = &(Macros[m.Key] = std::move(m));
   LastLineEndedWithColon = false;
   Statements.InMacroDefinition = true;
@@ -387,6 +398,38 @@ void CollectMacroLine(const char* statementStart) {
 
 namespace {
 
+// The end of the statement at `start`, as FindStatementEnd finds it, and
+// whether expanding the statement may change it: a name in it may be a
+// macro's, or a field access may take a With's expression. Literals are not
+// told apart for that (the pass reads them its own way): a name in one only
+// costs the full pass, which leaves it be.
+const char* ScanForExpansion(const char* start, bool& mayExpand) {
+  mayExpand = false;
+  char quote = 0;   // the literal open, if any
+  const char* p = start;
+  for (char c = *p; c && c != LineEndMark; c = *p) {
+    if (IsIdentifierChar(c)) {
+      const char* nameEnd = p;
+      while (IsIdentifierChar(*nameEnd)) ++nameEnd;
+      if (IsIdentifierStart(c) && *nameEnd == '$') ++nameEnd;
+      if (IsIdentifierStart(c) && MayBeMacroName(std::string_view(p, size_t(nameEnd - p)))) mayExpand = true;
+      p = nameEnd;
+      continue;
+    }
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == ';' || (c == ':' && p[1] != ':' && (p == start || p[-1] != ':'))) {
+      break;
+    }
+    if (c == '\\' && Statements.WithActive) mayExpand = true;
+    ++p;
+  }
+  if (size_t(p - start) > ExpansionLimit) mayExpand = true;   // the pass reports it too long
+  return p;
+}
+
 // The statement at `start` with its macros expanded into the buffer, or `start`
 // when nothing changes. Out of line: the tests before it run for every
 // statement, and most find nothing to expand.
@@ -397,7 +440,9 @@ namespace {
   if (*start == '!' || (word.size() == 5 && strncasecmp(start, "Macro", 5) == 0) ||
       (word.size() == 13 && strncasecmp(start, "UndefineMacro", 13) == 0))
     return start;
-  const char* end = FindStatementEnd(start);
+  bool mayExpand;
+  const char* end = ScanForExpansion(start, mayExpand);
+  if (!mayExpand) return start;
   std::string out;
   ExpandText(start, end, nullptr, out);
   if (ErrorPending() || out == std::string_view(start, size_t(end - start))) return start;
@@ -477,6 +522,7 @@ void CollectResidentMacros(std::deque<ResidentMacro>& into) {
 
 void ResetMacros() {
   Macros.clear();
+  MacroNameMarks.reset();
   Defining = nullptr;
   ExpandedEnd = StatementStart = nullptr;
   for (const ResidentMacro& r : ResidentTables.Macros) {
@@ -488,6 +534,7 @@ void ResetMacros() {
     m.WithoutParentheses = r.Flags & 2;
     m.FromResident = true;
     m.Key = LowerCaseName(r.Name);
+    MarkMacroName(m.Name);
     Macros.emplace(m.Key, std::move(m));
   }
 }

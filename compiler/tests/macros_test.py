@@ -45,6 +45,9 @@ CODE_CASES = [
      "m$v_a=14;\nv_a=10;\nv_b=5;\nv_c=v_pub;"),
     (lines("Macro G : 1 : EndMacro", "DeclareModule N : EndDeclareModule", "Module N", "x = G", "EndModule", "y = G"),
      "m$v_x=m$v_g;\nv_y=1;".replace("m$", "n$")),
+    # Uses in any letter case, after an escaped quote, in later statements of a line.
+    (lines(TWICE, "y = 1 : x = tWiCe(y) ; Twice(9)", 'Macro T : "t" : EndMacro', 's$ = ~"a\\"b" + T : z = TWICE(2)'),
+     "v_y=1;\nv_x=(v_y*2);\nv_s=_S1;\nv_z=4;"),
 ]
 
 # Source -> the console error text.
