@@ -14,6 +14,7 @@
 #include "expr/expression.h"
 #include "front/reader.h"
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -52,7 +53,11 @@ struct LabelAlias {
 };
 
 struct LabelScope {
-  std::vector<LabelRecord> Labels;
+  LabelScope() = default;
+  LabelScope(LabelScope&&) = default;   // moves only: the index points into Labels
+  LabelScope& operator=(LabelScope&&) = default;
+  std::deque<LabelRecord> Labels;       // in order of definition; a deque, so they stay in place
+  NameIndex<LabelRecord, &LabelRecord::Name> Index;   // Labels by name
   std::vector<LabelReference> References;
 };
 
@@ -85,11 +90,7 @@ LabelScope& OuterScope() {
 
 LabelScope& CurrentScope() { return InsideProcedure() ? ProcedureScope : OuterScope(); }
 
-LabelRecord* FindIn(LabelScope& scope, const std::string& name) {
-  for (LabelRecord& label : scope.Labels)
-    if (CaseBlindEqual()(label.Name, name)) return &label;
-  return nullptr;
-}
+LabelRecord* FindIn(LabelScope& scope, const std::string& name) { return scope.Index.Find(name); }
 
 // A module's label (the main program's for none), without creating its scope.
 LabelRecord* FindInModule(ModuleRecord* m, const std::string& name) {
@@ -312,7 +313,7 @@ bool CompileLabelLine(const std::string& name, const char* afterName) {
   LabelScope& scope = CurrentScope();
   if (FindIn(scope, name)) return SetError(107), true;
   if (!DataSectionOpen) return SetError(325), true;
-  scope.Labels.push_back({name, CurrentModule(), InDeclareModule(), DataIndex});
+  scope.Index.Add(&scope.Labels.emplace_back(LabelRecord{name, CurrentModule(), InDeclareModule(), DataIndex}));
   return true;
 }
 
@@ -424,7 +425,8 @@ bool IsLabelName(const std::string& name) {
 }
 
 void ResetLabels() {
-  MainScope = ProcedureScope = LabelScope();
+  MainScope = LabelScope();
+  ProcedureScope = LabelScope();
   ModuleScopes.clear();
   ModulesWithLabels.clear();
   ProcedureAliases.clear();

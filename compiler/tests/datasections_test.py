@@ -98,6 +98,7 @@ ERROR_ROWS = [
     ("Procedure P()\n  Restore Gone\nEndProcedure", "Error: Line 2 - Label not found (Gone)."),
     ("Here:", "Error: Line 1 - Labels are only supported in 'DataSection'."),
     ("DataSection\nA:\nA:\nEndDataSection", "Error: Line 3 - Duplicate label."),
+    ("DataSection\nAb:\naB:\nEndDataSection", "Error: Line 3 - Duplicate label."),
     ("DataSection\nA: Data.l 1\nEndDataSection", "Error: Line 2 - Syntax error."),
     ("DataSection\nx = 1\nEndDataSection", "Error: Line 2 - Code can not be put in DataSection."),
     ("DataSection\nIf 1\nEndDataSection", "Error: Line 2 - Code can not be put in DataSection."),
@@ -183,6 +184,8 @@ RUN_ROWS = [
     ("Structure P : fs.s{3} : EndStructure\np.P\\fs = \"\"\n" + section('Data.s "wxyz"') + "Read.s p\\fs\n"
      "! console.log(v_p._fs)", "wxy"),
     (section("A:\nData.l 5\nB:\nData.i ?B, ?A") + "Restore B\nRead.i x : Read.i y\n! console.log(v_x, v_y)", "1 0"),
+    # Enough labels for the label index to grow; found in any letter case.
+    (section("".join(f"L{i}:\nData.l {i}\n" for i in range(40))) + "Restore l37\nRead.l x\n! console.log(v_x)", "37"),
 ]
 
 
