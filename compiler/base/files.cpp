@@ -161,13 +161,14 @@ std::FILE* OpenFileToWrite(const std::string& path) {
 }
 
 // Only a file left longer than the new text is cut: cutting costs as much at its
-// old length as below it.
+// old length as below it. A failed write empties the file, so that no mix of the
+// new text and the end of the old one is left behind.
 bool CloseWrittenFile(std::FILE* file) {
   bool ok = std::fflush(file) == 0 && !std::ferror(file);
   struct stat info;
-  off_t length = ftello(file);
-  if (ok && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size != length)
-    ok = ftruncate(fileno(file), length) == 0;
+  off_t length = ok ? ftello(file) : 0;
+  if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size != length)
+    ok = ftruncate(fileno(file), length) == 0 && ok;
   return std::fclose(file) == 0 && ok;
 }
 

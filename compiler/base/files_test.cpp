@@ -3,6 +3,8 @@
 #include "base/files.h"
 #include "base/process.h"
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <csignal>
 #include <unistd.h>
 
 TEST(Files, PathRules) {
@@ -74,6 +76,29 @@ TEST(Files, WritingOverAFileCutsItToTheNewText) {
   EXPECT_EQ(text, "longer");
   EXPECT_TRUE(WriteWholeFile("/dev/null", "x"));
   EXPECT_FALSE(WriteWholeFile(dir + "/none/a.js", "x"));
+  AppTempDirectory = dir + "/";
+  DeleteAppTempDirectory();
+}
+
+// A write that fails part-way (here past a file size limit) is reported and
+// leaves an empty file, not the new text's start over the old text's end.
+TEST(Files, AFailedWriteLeavesNoMixOfOldAndNew) {
+  char folder[] = "/tmp/mwfilesXXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  std::string dir = folder, text;
+  ASSERT_TRUE(WriteWholeFile(dir + "/a.js", std::string(200000, 'o')));
+  rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limited = saved;
+  limited.rlim_cur = 100000;
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  bool written = WriteWholeFile(dir + "/a.js", std::string(150000, 'n'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(written);
+  ASSERT_TRUE(ReadWholeFile(dir + "/a.js", text));
+  EXPECT_TRUE(text.empty()) << text.size() << " bytes left";
   AppTempDirectory = dir + "/";
   DeleteAppTempDirectory();
 }
