@@ -68,9 +68,11 @@ class NameIndex {
   Record* Find(std::string_view key) const {
     if (slots_.empty()) return nullptr;
     size_t hash = CaseBlindHash()(key);
+    uint8_t tag = TagOf(hash);
     for (size_t at = SlotOf(hash);; at = (at + 1) & (slots_.size() - 1)) {
+      if (!tags_[at]) return nullptr;
+      if (tags_[at] != tag) continue;
       const Slot& slot = slots_[at];
-      if (!slot.Entry) return nullptr;
       if (slot.Hash == hash && CaseBlindEqual()(slot.Entry->*KeyMember, key)) return slot.Entry;
     }
   }
@@ -80,7 +82,7 @@ class NameIndex {
     Put(CaseBlindHash()(record->*KeyMember), record);
   }
   void Clear() {
-    if (count_) slots_.assign(slots_.size(), Slot());
+    if (count_) slots_.assign(slots_.size(), Slot()), tags_.assign(tags_.size(), 0);
     count_ = 0;
   }
 
@@ -92,10 +94,12 @@ class NameIndex {
   // Fibonacci hashing: the top bits of the product spread names that differ
   // only in their last letters.
   size_t SlotOf(size_t hash) const { return size_t((uint64_t(hash) * 0x9E3779B97F4A7C15ull) >> shift_); }
+  // A slot's tag: its hash's top bits with the high bit set; 0 marks a free slot.
+  static uint8_t TagOf(size_t hash) { return uint8_t(0x80 | (uint64_t(hash) >> 57)); }
   void Put(size_t hash, Record* record) {
     for (size_t at = SlotOf(hash);; at = (at + 1) & (slots_.size() - 1)) {
       Slot& slot = slots_[at];
-      if (!slot.Entry) return ++count_, void(slot = {hash, record});
+      if (!slot.Entry) return ++count_, tags_[at] = TagOf(hash), void(slot = {hash, record});
       if (slot.Hash == hash && CaseBlindEqual()(slot.Entry->*KeyMember, record->*KeyMember))
         return void(slot.Entry = record);
     }
@@ -103,6 +107,7 @@ class NameIndex {
   void Grow() {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(old.empty() ? 16 : old.size() * 2, Slot());
+    tags_.assign(slots_.size(), 0);
     shift_ = 64;
     for (size_t size = slots_.size(); size > 1; size >>= 1) --shift_;
     count_ = 0;
@@ -110,6 +115,9 @@ class NameIndex {
       if (slot.Entry) Put(slot.Hash, slot.Entry);
   }
   std::vector<Slot> slots_;   // a power of two in size, at most half full
+  // One byte per slot, probed first: a lookup that misses reads only this small
+  // array, which stays in the cache when the slots of a big table do not.
+  std::vector<uint8_t> tags_;
   size_t count_ = 0;
   int shift_ = 64;
 };
