@@ -59,6 +59,12 @@ struct LabelScope {
   std::deque<LabelRecord> Labels;       // in order of definition; a deque, so they stay in place
   NameIndex<LabelRecord, &LabelRecord::Name> Index;   // Labels by name
   std::vector<LabelReference> References;
+  // Emptied in place: a procedure's scope is cleared at every EndProcedure.
+  void Clear() {
+    Labels.clear();
+    Index.Clear();
+    References.clear();
+  }
 };
 
 LabelScope MainScope, ProcedureScope;
@@ -384,7 +390,7 @@ void WriteModuleLabelAliases() {
               "=" + module + "l_" + LowerCaseName(reference.Name) + ";\n";
 }
 
-void ClearProcedureLabels() { ProcedureScope = LabelScope(); }
+void ClearProcedureLabels() { ProcedureScope.Clear(); }
 
 void FinishDataSections() {
   if (ErrorPending()) return;
@@ -425,8 +431,8 @@ bool IsLabelName(const std::string& name) {
 }
 
 void ResetLabels() {
-  MainScope = LabelScope();
-  ProcedureScope = LabelScope();
+  MainScope.Clear();
+  ProcedureScope.Clear();
   ModuleScopes.clear();
   ModulesWithLabels.clear();
   ProcedureAliases.clear();
