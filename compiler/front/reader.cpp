@@ -26,8 +26,9 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 // Word boundaries for the trailing And / Or / XOr of a continued line.
 bool IsWordBoundary(char c) { return IsBlank(c) || c == '$' || c == ')' || c == ']'; }
 
-// True when the text before `end` ends with the word And, Or or XOr.
-bool EndsWithLogicalWord(const char* lineStart, const char* last) {
+// True when the text before `end` ends with the word And, Or or XOr. Out of
+// line, so that the test at every line end saves no registers for it.
+[[gnu::noinline]] bool EndsWithLogicalWord(const char* lineStart, const char* last) {
   const char* from = last;
   while (from > lineStart && !IsWordBoundary(from[-1])) --from;
   size_t length = size_t(last - from) + 1;
@@ -63,14 +64,9 @@ struct LineScan {
   bool InString = false, AfterTilde = false, InCharacter = false;
 };
 
-// Bytes the line scan has to look at; all others are passed over at once.
-struct ScanTable {
-  bool Stops[256] = {};
-  constexpr ScanTable() {
-    for (unsigned char c : {'\0', '\n', '\r', '"', '\'', ';'}) Stops[c] = true;
-  }
-};
-constexpr ScanTable LineScanStops;
+// Bytes the line scan has to look at (and the zero at the text's end); the C
+// library passes over all others many bytes at a time.
+constexpr const char* LineScanStops = "\n\r\"';";
 
 // The last byte before `at` (back to the line's start) that is not a blank.
 const char* LastNonBlankBefore(const char* start, const char* at) {
@@ -107,7 +103,7 @@ char* CutLogicalLine(char* start, bool& isLast) {
   LineScan scan;
   char* at = start;
   for (;;) {
-    while (!LineScanStops.Stops[(unsigned char)*at]) ++at;
+    at += std::strcspn(at, LineScanStops);
     char c = *at;
     if (c == 0) return isLast = true, EndLogicalLine(at, at);
     if (IsLineEnd(c)) {
