@@ -102,8 +102,9 @@ void AppendLiteralByte(unsigned char byte) {
   Tokens.LiteralBuffer.append(reinterpret_cast<char*>(utf8), count);
 }
 
-// A string literal from the opening quote; escapes after '~'.
-void ReadStringLiteral() {
+// A string literal from the opening quote; escapes after '~'. Out of line, like
+// the character literal below: ReadToken then saves no registers for names.
+[[gnu::noinline]] void ReadStringLiteral() {
   ++SourceCursor;
   Tokens.LiteralBuffer.clear();
   bool store = SkipDepth == 0;
@@ -138,7 +139,7 @@ int64_t ReadUtf8CodePoint() {
   return value;
 }
 
-void ReadCharacterLiteral() {
+[[gnu::noinline]] void ReadCharacterLiteral() {
   ++SourceCursor;
   int64_t value = 0;
   if (*SourceCursor != '\'' && *SourceCursor)
@@ -193,16 +194,15 @@ char ReadToken() {
   char c = *start;
   if (c == '"') return ReadStringLiteral(), 0;
   if (c == '\'') return ReadCharacterLiteral(), Tokens.TokenText[0];
-  if (IsIdentifierChar(c)) {
-    const char* end = start + 1;
-    while (IsIdentifierChar(*end)) ++end;
-    SourceCursor = end;
-    if (end - start > 128) SourceCursor = start + 128, SetError(295);
-    Tokens.TokenText.append(start, size_t(SourceCursor - start));   // cleared above
-    if (IsIdentifierStart(c) && *SourceCursor == '$') Tokens.TokenText += *SourceCursor++, Tokens.TokenDollar = true;
-  }
+  if (!IsIdentifierChar(c)) return ReadOperator(), 0;
+  const char* end = start + 1;
+  while (IsIdentifierChar(*end)) ++end;
+  if (end - start > 128) end = start + 128, SetError(295);
+  else if (IsIdentifierStart(c) && *end == '$') ++end, Tokens.TokenDollar = true;
+  SourceCursor = end;
+  Tokens.TokenText.append(start, size_t(end - start));   // cleared above
   ReadOperator();
-  return Tokens.TokenText.empty() ? 0 : Tokens.TokenText[0];
+  return c;
 }
 
 int PeekToken() {
