@@ -79,6 +79,22 @@ ExpressionResult DoubleValue(double x) {
   return v;
 }
 
+bool IsConstantName(const std::string& name) { return !name.empty() && IsIdentifierStart(name[0]); }
+
+// A new constant, once the lookup has found none of its name.
+ConstantRecord* AddConstant(const std::string& name, const ExpressionResult& value) {
+  if (name.back() == '$' && !value.IsString()) return SetError(237), nullptr;
+  if (ErrorPending()) return nullptr;
+  auto record = std::make_unique<ConstantRecord>();
+  record->Name = DeclarationKey(name);
+  if (InDeclareModule()) record->Flags |= ConstPublic;
+  StoreValue(*record, value);
+  ConstantRecord* raw = record.get();
+  ConstantsByName.Add(raw);
+  Constants.push_back(std::move(record));
+  return raw;
+}
+
 ConstantRecord* DeclareBuiltin(const char* name, const ExpressionResult& value) {
   ConstantRecord* c = DeclareConstant(name, value);
   if (c) c->Flags |= ConstBuiltin;
@@ -98,7 +114,8 @@ void DeclareResidentConstants() {
       if (!SameValue(*existing, value)) SetCompileErrorFormatted(220, {r.Name});
       continue;
     }
-    if (ConstantRecord* c = DeclareConstant(r.Name, value)) c->Flags |= ConstResident;
+    if (!IsConstantName(r.Name)) SetError(64);
+    else if (ConstantRecord* c = AddConstant(r.Name, value)) c->Flags |= ConstResident;
   }
 }
 
@@ -158,21 +175,12 @@ ConstantRecord* FindConstant(const std::string& name) {
 }
 
 ConstantRecord* DeclareConstant(const std::string& name, const ExpressionResult& value) {
-  if (name.empty() || !IsIdentifierStart(name[0])) return SetError(64), nullptr;
+  if (!IsConstantName(name)) return SetError(64), nullptr;
   if (ConstantRecord* existing = FindConstant(name)) {
     if (!SameValue(*existing, value)) return SetCompileErrorFormatted(63, {name}), nullptr;
     return existing;
   }
-  if (name.back() == '$' && !value.IsString()) return SetError(237), nullptr;
-  if (ErrorPending()) return nullptr;
-  auto record = std::make_unique<ConstantRecord>();
-  record->Name = DeclarationKey(name);
-  if (InDeclareModule()) record->Flags |= ConstPublic;
-  StoreValue(*record, value);
-  ConstantRecord* raw = record.get();
-  ConstantsByName.Add(raw);
-  Constants.push_back(std::move(record));
-  return raw;
+  return AddConstant(name, value);
 }
 
 ExpressionResult ConstantOperand(const std::string& name) {
