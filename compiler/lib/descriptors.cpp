@@ -124,9 +124,9 @@ bool ReadCommands(ImageCursor& in, LibraryRecord& library) {
 }
 
 // Version 3 data is stored complemented and mixed with a running value.
-void DescrambleLibraryData(std::string& data, uint32_t sectionLength) {
+void DescrambleLibraryData(char* data, size_t size, uint32_t sectionLength) {
   uint32_t running = 0x6D616C77, step = 0x9E3779B9u + sectionLength;
-  for (size_t at = 0; at + 4 <= data.size(); at += 4) {
+  for (size_t at = 0; at + 4 <= size; at += 4) {
     uint32_t word = 0;
     for (int i = 3; i >= 0; --i) word = word << 8 | uint8_t(data[at + size_t(i)]);
     word = ~word ^ running;
@@ -135,43 +135,44 @@ void DescrambleLibraryData(std::string& data, uint32_t sectionLength) {
   }
 }
 
-// One tagged section at the cursor: false when it is not there; failed cursor when truncated.
-bool ReadSection(ImageCursor& in, const char* tag, int version, std::string& data) {
+// One tagged section at the cursor, left in the image (descrambled there) and
+// viewed: false when it is not there; failed cursor when truncated.
+bool ReadSection(ImageCursor& in, const char* tag, int version, std::string& image, std::string_view& data) {
   if (in.Remaining() < 12) return false;
   if (in.Long() != TagValue("MALW")) return false;
   uint32_t length = in.Long();
   if (in.Long() != TagValue(tag)) return false;
-  size_t stored = version == 3 ? (size_t(length) + 3) / 4 * 4 : length;
-  data = in.Bytes(stored);
-  if (version == 3 && !in.HasFailed()) DescrambleLibraryData(data, length), data.resize(length);
+  size_t start = in.Offset(), stored = version == 3 ? (size_t(length) + 3) / 4 * 4 : length;
+  if (!in.Skip(stored)) return true;
+  if (version == 3) DescrambleLibraryData(image.data() + start, stored, length);
+  data = std::string_view(image).substr(start, length);
   return true;
 }
 
-bool Unpack(std::string& data, uint32_t unpackedSize) {
+bool Unpack(std::string_view packed, uint32_t unpackedSize, std::string& out) {
   if (unpackedSize > MaxUnpackedSize) return false;
-  std::string out(unpackedSize, '\0');
+  out.assign(unpackedSize, '\0');
   uLongf size = unpackedSize;
   int status = uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
-                          reinterpret_cast<const Bytef*>(data.data()), uLong(data.size()));
-  if (status != Z_OK || size != unpackedSize) return false;
-  data.swap(out);
-  return true;
+                          reinterpret_cast<const Bytef*>(packed.data()), uLong(packed.size()));
+  return status == Z_OK && size == unpackedSize;
 }
 
 // The code sections after the header: DAT1, then optionally DBG1.
-bool ReadLibraryData(const std::string& image, size_t from, LibraryRecord& library,
-                     uint32_t storeFlags, uint32_t unpackedSize, const std::string& path) {
-  ImageCursor in(image, from);
+bool ReadLibraryData(LibraryRecord& library, size_t from, uint32_t storeFlags, uint32_t unpackedSize,
+                     const std::string& path) {
+  ImageCursor in(library.Image, from);
   if (in.HasFailed()) return false;
-  if (!ReadSection(in, "DAT1", library.Version, library.Data)) return true;
+  if (!ReadSection(in, "DAT1", library.Version, library.Image, library.Data)) return true;
   if (in.HasFailed()) return false;
   if (storeFlags & 1) {
     if (library.Version == 3) return SetCompileErrorFormatted(307, {FilePart(path)}), true;
-    if (!Unpack(library.Data, unpackedSize)) return false;
+    if (!Unpack(library.Data, unpackedSize, library.UnpackedData)) return false;
+    library.Data = library.UnpackedData;
   }
   if (in.AtEnd()) return true;
-  std::string debugData;
-  if (ReadSection(in, "DBG1", library.Version, debugData) || in.HasFailed()) {
+  std::string_view debugData;
+  if (ReadSection(in, "DBG1", library.Version, library.Image, debugData) || in.HasFailed()) {
     if (in.HasFailed()) return false;
     library.DebugData = debugData;
   }
@@ -248,9 +249,9 @@ void LoadLibraryImage(std::string image, const std::string& path) {
   if (header.HasFailed()) return RefuseLibrary(path);
   LibraryRecord& library = Libraries.emplace_back(std::move(candidate));
   LibraryPointers.push_back(&library);
-  bool readable = ReadCommands(header, library) &&
-                  ReadLibraryData(image, headerEnd, library, storeFlags, unpackedSize, path);
-  if (!readable) RefuseLibrary(path);
+  bool readable = ReadCommands(header, library);
+  library.Image = std::move(image);   // the code sections are read in place
+  if (!readable || !ReadLibraryData(library, headerEnd, storeFlags, unpackedSize, path)) RefuseLibrary(path);
 }
 
 void ScanLibraryFolder(const std::string& folder, FolderMode mode, int errorCode) {
@@ -388,15 +389,16 @@ const std::vector<LibraryRecord*>& LibraryList() { return LibraryPointers; }
 std::string LibraryDebugTexts() {
   std::string text;
   for (LibraryRecord* library : UsedLibraryCopy)
-    if (!library->DebugData.empty()) text += library->DebugData + "\n";
+    if (!library->DebugData.empty()) text.append(library->DebugData) += '\n';
   return text;
 }
 
 std::string LibraryScriptTexts() {
   LibraryRecord* base = FindLibrary("SystemBase");
-  std::string text = base ? base->Data + "\n" : "";
+  std::string text;
+  if (base) text.append(base->Data) += '\n';
   for (auto at = UsedLibraryCopy.rbegin(); at != UsedLibraryCopy.rend(); ++at)
-    if (*at != base) text += (*at)->Data + "\n";
+    if (*at != base) text.append((*at)->Data) += '\n';
   return text;
 }
 

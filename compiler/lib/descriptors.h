@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct LibraryRecord;
@@ -41,8 +42,10 @@ struct LibraryRecord {
   int CommandCount = 0;
   LibraryCommand* StartCommand = nullptr;
   LibraryCommand* EndCommand = nullptr;
-  std::string Data;                     // the library's JavaScript, unpacked
-  std::string DebugData;                // the debugger's JavaScript, or empty
+  std::string Image;                    // the descriptor file, which Data and DebugData view
+  std::string UnpackedData;             // the JavaScript of a packed library, which Data views
+  std::string_view Data;                // the library's JavaScript, unpacked
+  std::string_view DebugData;           // the debugger's JavaScript, or empty
   std::vector<std::string> ScriptFiles; // page scripts and styles, and "cordova " plug-in lines
   std::vector<std::string> Dependencies;
   std::string HelpDirectory;
