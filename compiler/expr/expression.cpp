@@ -212,13 +212,30 @@ int ReadTypeSuffix() {
   return type;
 }
 
+// Kind and type marks of a readable and assignable place of a native type.
+void TypePlace(Operand& o, int type, int fixedLength) {
+  o.Type = type;
+  if (type == TypeString || type == TypeFixedString) {
+    o.Kind = KindString;
+    if (type == TypeFixedString) o.FixedLength = fixedLength, o.TypeFlags = FlagFixedString;
+    return;
+  }
+  o.Kind = KindVariable;
+  if (IsFloatType(type)) o.TypeFlags = FlagFloat | (type == TypeDouble ? FlagDouble : 0);
+  else if (type == TypeQuad || type == TypeInteger) o.TypeFlags = FlagWide;
+}
+
+// One return, so the operand is built where the caller keeps it.
 Operand VariableOperand(const std::string& word, int type) {
+  Operand o;
   VariableRecord* v = !word.empty() && word.back() == '$'
                           ? UseVariable(word.substr(0, word.size() - 1), type)
                           : UseVariable(word, type);
-  Operand o = v ? OperandOfType(v->Type, std::string(), v->FixedLength) : Operand();   // one return: built in place
-  if (v) o.Text = v->ScriptName;   // copied straight in, not through the argument
-  if (v && (v->Structure || Tokens.TokenOperator == '\\')) StructuredVariableOperand(*v, o);
+  if (v) {
+    TypePlace(o, v->Type, v->FixedLength);
+    o.Text = v->ScriptName;
+    if (v->Structure || Tokens.TokenOperator == '\\') StructuredVariableOperand(*v, o);
+  }
   return o;
 }
 
@@ -799,15 +816,7 @@ bool IsFloatOperand(const ExpressionResult& value) { return value.IsFloat(); }
 
 ExpressionResult OperandOfType(int type, std::string text, int fixedLength) {
   Operand o;
-  o.Type = type;
   o.Text = std::move(text);
-  if (type == TypeString || type == TypeFixedString) {
-    o.Kind = KindString;
-    if (type == TypeFixedString) o.FixedLength = fixedLength, o.TypeFlags = FlagFixedString;
-    return o;
-  }
-  o.Kind = KindVariable;
-  if (IsFloatType(type)) o.TypeFlags = FlagFloat | (type == TypeDouble ? FlagDouble : 0);
-  else if (type == TypeQuad || type == TypeInteger) o.TypeFlags = FlagWide;
+  TypePlace(o, type, fixedLength);
   return o;
 }
