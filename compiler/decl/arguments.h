@@ -9,11 +9,13 @@
 
 // The '(' is read. `argument(i, text)` compiles the argument of parameter i
 // into its converted text (false after an error); `defaultText(i)` gives an
-// omitted one. Texts are appended to `list` with ',' between them.
+// omitted one. Texts are appended to `list`, each after a ',' once the list
+// is longer than its first `opening` characters (a call's text before its '(').
 template <class Argument, class DefaultText>
 bool ReadCallArguments(const std::string& name, size_t parameterCount, size_t optionalCount, Argument argument,
-                       DefaultText defaultText, std::string& list) {
+                       DefaultText defaultText, std::string& list, size_t opening = 0) {
   size_t count = 0;
+  std::string text;   // one argument's text, its buffer kept for the next
   SkipBlanks();
   if (*SourceCursor == ')') {
     ++SourceCursor;
@@ -21,14 +23,17 @@ bool ReadCallArguments(const std::string& name, size_t parameterCount, size_t op
   } else {
     do {
       if (count >= parameterCount) return SetCompileErrorFormatted(52, {name}), false;
-      std::string text;
       if (!argument(count++, text)) return false;
-      list += (list.empty() ? "" : ",") + text;
+      if (list.size() > opening) list += ',';
+      list += text;
     } while (Tokens.TokenOperator == ',');
     if (Tokens.TokenOperator != ')') return SetError(6), false;
     ReadOperator();
   }
   if (count + optionalCount < parameterCount) return SetCompileErrorFormatted(50, {name}), false;
-  for (; count < parameterCount; ++count) list += (list.empty() ? "" : ",") + defaultText(count);
+  for (; count < parameterCount; ++count) {
+    if (list.size() > opening) list += ',';
+    list += defaultText(count);
+  }
   return true;
 }

@@ -293,14 +293,14 @@ ProcedureRecord* Register(std::unique_ptr<ProcedureRecord> head, bool declareOnl
   return kept;
 }
 
-std::string ReturnLine(int type, const std::string& value) {
+void EmitReturnLine(int type, std::string_view value) {
   struct CastRow { int Type; const char* Cast; };
   static constexpr CastRow casts[] = {{TypeByte, "mallow_CastByte("}, {TypeLong, "mallow_CastLong("},
                                       {TypeCharacter, "mallow_CastCharacter("}, {TypeAscii, "mallow_CastAscii("},
                                       {TypeUnicode, "mallow_CastUnicode("}, {TypeWord, "mallow_CastWord("}};
   for (const CastRow& row : casts)
-    if (row.Type == type) return "if (1) return " + std::string(row.Cast) + value + ");";
-  return "if (1) return " + value + ";";
+    if (row.Type == type) return EmitLine("if (1) return ", row.Cast, value, ");");
+  EmitLine("if (1) return ", value, ";");
 }
 
 // An argument's script text converted for its parameter; false after an error.
@@ -314,8 +314,8 @@ bool ArgumentText(const Parameter& p, const ExpressionResult& value, std::string
   return true;
 }
 
-// Arguments up to the closing ')' (the '(' is read); the call's argument text.
-bool ReadArguments(const ProcedureRecord& p, std::string& list) {
+// Arguments up to the closing ')' (the '(' is read), appended to the call's text.
+bool ReadArguments(const ProcedureRecord& p, std::string& call) {
   auto argument = [&p](size_t index, std::string& text) {
     const Parameter& parameter = p.Parameters[index];
     ExpressionResult value;
@@ -326,7 +326,8 @@ bool ReadArguments(const ProcedureRecord& p, std::string& list) {
     const Parameter& parameter = p.Parameters[index];
     return parameter.PoolsDefault ? LiteralPoolName(AddStringLiteral(parameter.DefaultValue.Text)) : parameter.DefaultText;
   };
-  return ReadCallArguments(p.Name, p.Parameters.size(), size_t(p.OptionalCount), argument, defaultText, list);
+  return ReadCallArguments(p.Name, p.Parameters.size(), size_t(p.OptionalCount), argument, defaultText, call,
+                           call.size());
 }
 
 // The open procedure's function text: its end lines, then the header above the body.
@@ -426,10 +427,9 @@ void CompileProcedureReturn(const char* arguments) {
   if (!CompileExpression(ExprWholeStatement, ClassOfType(Open->ReturnType), value)) return;
   if (isString && !value.IsString()) return SetCompileErrorFormatted(94, {"ProcedureReturn"});
   if (!isString && value.IsString()) return SetCompileErrorFormatted(189, {"ProcedureReturn"});
-  std::string text = value.Text;
   bool wide = Open->ReturnType == TypeInteger || Open->ReturnType == TypeQuad;
-  if (wide && value.IsFloat()) text = "mallow_BankerRound(" + text + ")";
-  EmitLine(ReturnLine(Open->ReturnType, text));
+  if (wide && value.IsFloat()) value.Text = "mallow_BankerRound(" + value.Text + ")";
+  EmitReturnLine(Open->ReturnType, value.Text);
 }
 
 const std::string& OpenProcedureName() {
@@ -451,9 +451,11 @@ bool IsProcedureDeclared(const std::string& name) { return Find(name) != nullptr
 
 ExpressionResult CallThroughHead(const ProcedureRecord& p, const std::string& calleeText) {
   ExpressionResult result;
-  std::string list;
-  if (!ReadArguments(p, list)) return result;
-  result.Text = DryRunDepth > 0 ? "0" : calleeText + "(" + list + ")";
+  std::string& text = result.Text;   // the call written in place: callee, '(', arguments
+  text.assign(calleeText).append("(");
+  if (!ReadArguments(p, text)) return text.clear(), result;
+  if (DryRunDepth > 0) text = "0";
+  else text += ')';
   result.Type = p.ReturnType;
   result.IsCallResult = true;
   result.Kind = p.ReturnType == TypeString ? KindString : KindValue;
