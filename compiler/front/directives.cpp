@@ -231,33 +231,48 @@ bool ReadLiteralAfter(const char* afterWord, const char* keyword) {
 
 }  // namespace
 
-bool CompileDirectiveOrSkip(const char* statementStart) {
-  const char* wordEnd = statementStart;
-  if (MayStartDirective(*statementStart))
-    while (IsIdentifierChar(*wordEnd)) ++wordEnd;
-  std::string_view word(statementStart, size_t(wordEnd - statementStart));
+namespace {
+
+// Runs the directive that the word at `start` names; false when it names none.
+// Out of line, like the raw and skipped lines below: most statements need
+// neither, and CompileDirectiveOrSkip then saves no registers.
+[[gnu::noinline]] bool CompileDirectiveWord(const char* start) {
+  const char* wordEnd = start;
+  while (IsIdentifierChar(*wordEnd)) ++wordEnd;
+  std::string_view word(start, size_t(wordEnd - start));
   void (*directive)(const char*) = nullptr;
   if (const DirectiveRow* row = FindConditionalDirective(word)) directive = row->Compile;
   else if (Statements.InlineJsMode && SameWord(word, "DisableJS")) directive = DisableJS;
   else if (SameWord(word, "EndHeaderSection")) directive = EndHeaderSection;
-  if (directive) {
-    // The ends of the raw blocks stand in a preprocessed file with the blocks' lines.
-    if (directive == DisableJS || directive == EndHeaderSection) WritePreprocessedStatement(statementStart);
-    Tokens.TokenOperator = 1;
-    Tokens.OperatorPrecedence = 0;
-    directive(wordEnd);
-    return true;
-  }
-  bool raw = Statements.InlineJsMode || Statements.InHeaderSection;
-  if (raw || *statementStart == '!') {
-    if (SkipDepth > 0) return PassLine(statementStart), true;
-    if (raw) return CopyRawLine(statementStart), true;
-    return false;
-  }
-  if (SkipDepth == 0) return false;
+  if (!directive) return false;
+  // The ends of the raw blocks stand in a preprocessed file with the blocks' lines.
+  if (directive == DisableJS || directive == EndHeaderSection) WritePreprocessedStatement(start);
   Tokens.TokenOperator = 1;
-  SkipToStatementEnd(statementStart);
+  Tokens.OperatorPrecedence = 0;
+  directive(wordEnd);
   return true;
+}
+
+// A `!` line or a line of a raw block: passed over while skipping, copied in a block.
+[[gnu::noinline]] bool PassOrCopyRawLine(const char* start, bool inRawBlock) {
+  if (SkipDepth > 0) return PassLine(start), true;
+  if (inRawBlock) return CopyRawLine(start), true;
+  return false;
+}
+
+[[gnu::noinline]] bool SkipStatement(const char* start) {
+  Tokens.TokenOperator = 1;
+  SkipToStatementEnd(start);
+  return true;
+}
+
+}  // namespace
+
+bool CompileDirectiveOrSkip(const char* statementStart) {
+  if (MayStartDirective(*statementStart) && CompileDirectiveWord(statementStart)) return true;
+  bool raw = Statements.InlineJsMode || Statements.InHeaderSection;
+  if (raw || *statementStart == '!') return PassOrCopyRawLine(statementStart, raw);
+  return SkipDepth > 0 && SkipStatement(statementStart);
 }
 
 void CompileEnableJS(const char*) {
