@@ -58,24 +58,32 @@ void SetOperator(int code) {
 // that ReadOperator, which runs for every token, stays small.
 [[gnu::noinline]] void ReadOperatorWord() {
   const char* start = SourceCursor;
-  const char* end = start;
-  while (IsIdentifierChar(*end) && end - start < 255) ++end;
-  size_t length = size_t(end - start);
   struct Row { std::string_view Text; int Code; };
   static constexpr Row rows[] = {{"AND", OpAnd}, {"OR", OpOr},   {"XOR", OpXOr},         {"NOT", OpNot},
                                  {"TO", OpTo},   {"STEP", OpStep}, {"EXTENDS", OpExtends}, {"AS", OpAs}};
+  constexpr size_t longest = 7;
+  size_t length = 0;
+  while (length <= longest && IsIdentifierChar(start[length])) ++length;
   auto allowed = [](int code) {
     return code == OpExtends ? Tokens.InStructureBlock : code == OpAs ? Tokens.InImportBlock : true;
   };
-  if (length <= 7)
-    for (const Row& row : rows)
-      if (row.Text.size() == length && row.Text[0] == (*start & ~0x20) && allowed(row.Code) &&
-          strncasecmp(start, row.Text.data(), length) == 0) {
-        SourceCursor = end;
-        return SetOperator(row.Code);
-      }
+  // Letters, digits and '_' without bit 5 match an upper-case letter only as that letter.
+  auto sameWord = [start](std::string_view upper) {
+    for (size_t i = 0; i < upper.size(); ++i)
+      if ((start[i] & ~0x20) != upper[i]) return false;
+    return true;
+  };
+  for (const Row& row : rows)
+    if (row.Text.size() == length && sameWord(row.Text) && allowed(row.Code)) {
+      SourceCursor = start + length;
+      return SetOperator(row.Code);
+    }
   // The first word of a statement may be followed by another word (If a, For i...).
-  if (!Tokens.ReadingFirstWord) SetCompileErrorFormatted(79, {std::string(start, end)});
+  if (!Tokens.ReadingFirstWord) {
+    const char* end = start + length;
+    while (IsIdentifierChar(*end) && end - start < 255) ++end;
+    SetCompileErrorFormatted(79, {std::string(start, end)});
+  }
   Tokens.OperatorPrecedence = -1;
 }
 

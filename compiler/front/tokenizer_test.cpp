@@ -34,6 +34,7 @@ TEST(Tokenizer, OperatorCodes) {
       {"a<<2", "a/10 2/0"},       {"a>>2", "a/13 2/0"},      {"(x)", "/40 x/41 /0"},
       {"Mod::Item", "Mod/27 Item/0"}, {"Mod ::Item", "Mod/0"}, {"a And b", "a/24 b/0"},
       {"i To 5 Step 2", "i/18 5/19 2/0"}, {"x$+1", "x$/43 1/0"}, {"1$", "1/36 /0"},
+      {"a aNd b", "a/24 b/0"},    {"a XOR b", "a/22 b/0"},
   };
   for (const Row& row : rows) EXPECT_EQ(Tokenize(row.text), row.tokens) << row.text;
 }
@@ -83,6 +84,8 @@ TEST(Tokenizer, Errors) {
   struct Row { std::string text; int code; bool escaped; } rows[] = {
       {"\"abc", 108, false},        {"'ab'", 54, false},        {std::string(129, 'n'), 295, false},
       {std::string(128, 'n'), 0, false}, {"a Extends b", 79, false}, {"a As b", 79, false},
+      {"a Andy b", 79, false},      {"a Stepping b", 79, false}, {"a To1 b", 79, false},
+      {"a " + std::string(300, 'o'), 79, false},
       {"\"a\\qb\"", 320, true},    {"\"a\\tb\"", 0, true},
   };
   for (const Row& row : rows) {
