@@ -27,6 +27,7 @@
 #include "front/reader.h"
 #include "front/tokenizer.h"
 #include "lib/descriptors.h"
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <strings.h>
@@ -462,32 +463,41 @@ bool AllowedInDataSection(const StatementRow* row) {
   return false;
 }
 
-// The statement table's rows grouped by the lower-case first letter of their
-// word, so a name is compared only with the words of its own letter.
+// The statement table's rows grouped by the lower-case first letter and the
+// length of their word, so a name is compared only with the words it could be.
 struct StatementIndex {
   static constexpr size_t RowCount = std::size(StatementTable);
-  uint8_t Start[27] = {};       // rows of letter i: Rows[Start[i]] up to Rows[Start[i + 1]]
-  uint8_t Rows[RowCount] = {};  // row numbers in letter order
+  static constexpr size_t LongestWord = [] {
+    size_t longest = 0;
+    for (const StatementRow& row : StatementTable) longest = std::max(longest, row.Word.size());
+    return longest;
+  }();
+  static constexpr size_t GroupCount = 26 * (LongestWord + 1);
+  uint8_t Start[GroupCount + 1] = {};   // rows of group g: Rows[Start[g]] up to Rows[Start[g + 1]]
+  uint8_t Rows[RowCount] = {};          // row numbers in group order
   constexpr StatementIndex() {
-    for (const StatementRow& row : StatementTable) ++Start[LetterOf(row.Word) + 1];
-    for (int i = 0; i < 26; ++i) Start[i + 1] += Start[i];
-    uint8_t next[26] = {};
+    for (const StatementRow& row : StatementTable) ++Start[GroupOf(row.Word) + 1];
+    for (size_t g = 0; g < GroupCount; ++g) Start[g + 1] += Start[g];
+    uint8_t next[GroupCount] = {};
     for (size_t i = 0; i < RowCount; ++i) {
-      int letter = LetterOf(StatementTable[i].Word);
-      Rows[Start[letter] + next[letter]++] = uint8_t(i);
+      size_t group = GroupOf(StatementTable[i].Word);
+      Rows[Start[group] + next[group]++] = uint8_t(i);
     }
   }
-  static constexpr int LetterOf(std::string_view word) { return (word[0] | 0x20) - 'a'; }
+  // For a word that starts with a letter and is at most LongestWord long.
+  static constexpr size_t GroupOf(std::string_view word) {
+    return size_t((word[0] | 0x20) - 'a') * (LongestWord + 1) + word.size();
+  }
 };
 static_assert(StatementIndex::RowCount < 256);
-constexpr StatementIndex StatementsByLetter;
+constexpr StatementIndex StatementGroups;
 
 const StatementRow* FindStatement(const std::string& word) {
-  if (!IsLetter(word[0])) return nullptr;
-  int letter = StatementIndex::LetterOf(word);
-  for (int i = StatementsByLetter.Start[letter]; i < StatementsByLetter.Start[letter + 1]; ++i) {
-    const StatementRow& row = StatementTable[StatementsByLetter.Rows[i]];
-    if (row.Word.size() == word.size() && CaseBlindEqual()(row.Word, word)) return &row;
+  if (!IsLetter(word[0]) || word.size() > StatementIndex::LongestWord) return nullptr;
+  size_t group = StatementIndex::GroupOf(word);
+  for (int i = StatementGroups.Start[group]; i < StatementGroups.Start[group + 1]; ++i) {
+    const StatementRow& row = StatementTable[StatementGroups.Rows[i]];
+    if (CaseBlindEqual()(row.Word, word)) return &row;
   }
   return nullptr;
 }
