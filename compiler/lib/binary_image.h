@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 // Four-character tags are stored first-character-highest, so on disk they read reversed.
 inline uint32_t TagValue(const char* text) {
@@ -38,12 +39,14 @@ class ImageCursor {
   uint64_t Quad() { return Unsigned(8); }
 
   // A zero-terminated text; refused when its terminator lies past the end.
-  std::string Text() {
+  std::string Text() { return std::string(TextView()); }
+  // The same, seen in the image: valid while the image lives unchanged.
+  std::string_view TextView() {
     if (Failed) return {};
     const void* zero = std::memchr(Image.data() + Position, 0, End - Position);
-    if (!zero) return Failed = true, std::string();
+    if (!zero) return Failed = true, std::string_view();
     size_t length = static_cast<const char*>(zero) - (Image.data() + Position);
-    std::string text = Image.substr(Position, length);
+    std::string_view text(Image.data() + Position, length);
     Position += length + 1;
     return text;
   }

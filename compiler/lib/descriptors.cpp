@@ -107,7 +107,7 @@ bool ReadCommands(ImageCursor& in, LibraryRecord& library) {
     if (count < 0) in.Fail();
     std::string kinds = in.Bytes(size_t(std::max(count, 0)));
     command.Flags = in.Long();
-    command.HelpText = in.Text();
+    command.HelpText = in.TextView();
     if (in.HasFailed() || command.Name.empty()) return CommandStore.pop_back(), false;
     command.Owner = &library;
     command.ParameterCount = count;
@@ -215,7 +215,7 @@ void InitCommandTable() {
   ResetLibraryUse();
 }
 
-void RegisterCompileTimeFunction(const std::string& name, const std::string& help, int argumentCount) {
+void RegisterCompileTimeFunction(const std::string& name, std::string_view help, int argumentCount) {
   LibraryCommand& command = CommandStore.emplace_back();
   command.Name = name;
   command.HelpText = help;
@@ -249,9 +249,11 @@ void LoadLibraryImage(std::string image, const std::string& path) {
   if (header.HasFailed()) return RefuseLibrary(path);
   LibraryRecord& library = Libraries.emplace_back(std::move(candidate));
   LibraryPointers.push_back(&library);
-  bool readable = ReadCommands(header, library);
-  library.Image = std::move(image);   // the code sections are read in place
-  if (!readable || !ReadLibraryData(library, headerEnd, storeFlags, unpackedSize, path)) RefuseLibrary(path);
+  library.Image = std::move(image);   // help texts and code sections are read in place
+  ImageCursor commands(library.Image, header.Offset(), headerEnd);
+  bool readable = ReadCommands(commands, library) &&
+                  ReadLibraryData(library, headerEnd, storeFlags, unpackedSize, path);
+  if (!readable) RefuseLibrary(path);
 }
 
 void ScanLibraryFolder(const std::string& folder, FolderMode mode, int errorCode) {
@@ -436,9 +438,11 @@ std::vector<std::string> LibraryPluginLines() {
 std::vector<std::string> FunctionListLines() {
   std::vector<std::string> lines;
   const uint32_t hidden = CommandStartUp | CommandEnd | CommandOverload | CommandDeprecated;
-  for (const LibraryCommand* command : Commands)
-    if (!(command->Flags & hidden))
-      lines.push_back(command->HelpText.empty() ? command->Name : command->Name + " " + command->HelpText);
+  for (const LibraryCommand* command : Commands) {
+    if (command->Flags & hidden) continue;
+    std::string& line = lines.emplace_back(command->Name);
+    if (!command->HelpText.empty()) line.append(" ").append(command->HelpText);
+  }
   return lines;
 }
 

@@ -26,7 +26,7 @@ constexpr uint32_t ExtraDebuggerOnly = 0x200;
 
 struct LibraryCommand {
   std::string Name;                 // as stored; the script name is "mallow_" + Name
-  std::string HelpText;             // the syntax line shown to the IDE
+  std::string_view HelpText;        // the syntax line shown to the IDE, in the library's image
   int UseCount = 0;                 // per compilation; -1 for start-up and end commands
   LibraryRecord* Owner = nullptr;   // the "Internal" pseudo-library for the compile-time functions
   int ParameterCount = 0;
@@ -42,7 +42,7 @@ struct LibraryRecord {
   int CommandCount = 0;
   LibraryCommand* StartCommand = nullptr;
   LibraryCommand* EndCommand = nullptr;
-  std::string Image;                    // the descriptor file, which Data and DebugData view
+  std::string Image;                    // the descriptor file, which Data, DebugData and help texts view
   std::string UnpackedData;             // the JavaScript of a packed library, which Data views
   std::string_view Data;                // the library's JavaScript, unpacked
   std::string_view DebugData;           // the debugger's JavaScript, or empty
@@ -60,7 +60,8 @@ void InitLibraryFolderLists();
 void InitCommandTable();
 // A compile-time function: a command of the "Internal" pseudo-library, which is
 // in no library list, so using it never loads a library. Placed in name order.
-void RegisterCompileTimeFunction(const std::string& name, const std::string& help, int argumentCount);
+// The help text is kept as a view: a literal.
+void RegisterCompileTimeFunction(const std::string& name, std::string_view help, int argumentCount);
 
 // Reads one descriptor; error 96 / 279 / 307 / 95 as the file deserves.
 void LoadLibraryFile(const std::string& path);
