@@ -40,8 +40,11 @@ bool SameName(std::string_view a, std::string_view b) { return CaseBlindEqual()(
 // The order of the names' lower-case texts, without making them.
 int CompareNames(std::string_view a, std::string_view b) {
   auto lower = [](char c) { return (unsigned char)(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
-  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return lower(a[i]) < lower(b[i]) ? -1 : 1;
+  for (size_t i = 0, common = std::min(a.size(), b.size()); i < common; ++i) {
+    if (a[i] == b[i]) continue;
+    unsigned char x = lower(a[i]), y = lower(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
   return a.size() < b.size() ? -1 : a.size() > b.size();
 }
 
