@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "base/options.h"
 #include "base/protocol.h"
+#include "decl/arena.h"
 #include "decl/modules.h"
 #include "decl/names.h"
 #include "emit/literals.h"
@@ -16,13 +17,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <memory>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-std::vector<std::unique_ptr<ConstantRecord>> Constants;   // declaration order
+std::vector<ConstantRecord*> Constants;       // declaration order
+RecordArena<ConstantRecord> ResidentRecords;  // the residents' constants: per process
+RecordArena<ConstantRecord> OwnRecords;       // every other constant: per compilation (ResetConstants)
 NameIndex<ConstantRecord, &ConstantRecord::Name> ConstantsByName;
 
 // Names a definition may not use (letter case ignored); the empty name too.
@@ -82,17 +84,18 @@ ExpressionResult DoubleValue(double x) {
 bool IsConstantName(const std::string& name) { return !name.empty() && IsIdentifierStart(name[0]); }
 
 // A new constant, once the lookup has found none of its name.
-ConstantRecord* AddConstant(const std::string& name, const ExpressionResult& value) {
+ConstantRecord* AddConstant(const std::string& name, const ExpressionResult& value,
+                            RecordArena<ConstantRecord>& records = OwnRecords) {
   if (name.back() == '$' && !value.IsString()) return SetError(237), nullptr;
   if (ErrorPending()) return nullptr;
-  auto record = std::make_unique<ConstantRecord>();
-  record->Name = DeclarationKey(name);
+  ConstantRecord made;
+  made.Name = DeclarationKey(name);
+  ConstantRecord* record = records.Keep(std::move(made));
   if (InDeclareModule()) record->Flags |= ConstPublic;
   StoreValue(*record, value);
-  ConstantRecord* raw = record.get();
-  ConstantsByName.Add(raw);
-  Constants.push_back(std::move(record));
-  return raw;
+  ConstantsByName.Add(record);
+  Constants.push_back(record);
+  return record;
 }
 
 ConstantRecord* DeclareBuiltin(const char* name, const ExpressionResult& value) {
@@ -106,6 +109,8 @@ void DeclareResidentConstants() {
   static bool taken = false;
   if (taken || ResidentTables.Constants.empty()) return;
   taken = true;
+  Constants.reserve(Constants.size() + ResidentTables.Constants.size());
+  ConstantsByName.Reserve(Constants.size() + ResidentTables.Constants.size());
   for (const ResidentConstant& r : ResidentTables.Constants) {
     ExpressionResult value = r.Kind == ResidentConstantKind::String   ? TextValue(r.Text)
                              : r.Kind == ResidentConstantKind::Double ? DoubleValue(r.Double)
@@ -115,7 +120,7 @@ void DeclareResidentConstants() {
       continue;
     }
     if (!IsConstantName(r.Name)) SetError(64);
-    else if (ConstantRecord* c = AddConstant(r.Name, value)) c->Flags |= ConstResident;
+    else if (ConstantRecord* c = AddConstant(r.Name, value, ResidentRecords)) c->Flags |= ConstResident;
   }
 }
 
@@ -328,7 +333,8 @@ void CollectResidentConstants(std::deque<ResidentConstant>& into) {
 }
 
 void ResetConstants() {
-  std::erase_if(Constants, [](const std::unique_ptr<ConstantRecord>& c) { return !(c->Flags & ConstResident); });
+  std::erase_if(Constants, [](const ConstantRecord* c) { return !(c->Flags & ConstResident); });
+  OwnRecords.Clear();
   ConstantsByName.Clear();
-  for (const auto& c : Constants) ConstantsByName.Add(c.get());
+  for (ConstantRecord* c : Constants) ConstantsByName.Add(c);
 }

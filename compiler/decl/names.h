@@ -81,6 +81,10 @@ class NameIndex {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
     Put(CaseBlindHash()(record->*KeyMember), record);
   }
+  // Room for `count` entries in all: adding them never regrows the slots.
+  void Reserve(size_t count) {
+    while (count * 2 > slots_.size()) Grow();
+  }
   void Clear() {
     if (count_) slots_.assign(slots_.size(), Slot()), tags_.assign(tags_.size(), 0);
     count_ = 0;
