@@ -12,6 +12,7 @@
 #include "expr/numbers.h"
 #include "front/tokenizer.h"
 #include "lib/residents.h"
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -37,6 +38,14 @@ constexpr const char* BuiltinConstantNames[] = {
     "TQ_Compiler_FilePath", "TQ_Compiler_Filename", "TQ_Compiler_Home", "TQ_Compiler_Procedure",
     "TQ_Compiler_Module", "TQ_Compiler_EnableExplicit", "TQ_Compiler_IsMainFile",
     "TQ_Compiler_IsIncludeFile", "TQ_Compiler_DPIAware", "Null$", ""};
+
+// The names of the BuiltinText constants. ORDER BuiltinText
+constexpr const char* BuiltinTextNames[] = {"TQ_Compiler_File", "TQ_Compiler_FilePath", "TQ_Compiler_Filename",
+                                            "TQ_Compiler_Home", "TQ_Compiler_Procedure", "TQ_Compiler_Module"};
+static_assert(std::size(BuiltinTextNames) == size_t(BuiltinText::Count));
+// Their records, found once by SetBuiltinConstants, since procedure heads and
+// ends set them all along; none after ResetConstants.
+ConstantRecord* BuiltinTextRecords[size_t(BuiltinText::Count)] = {};
 
 bool IsBuiltinName(std::string_view name) {
   for (const char* builtin : BuiltinConstantNames)
@@ -231,9 +240,10 @@ void SetBuiltinConstants() {
       {"TQ_Compiler_Version", CompilerVersionNumber()}, {"TQ_Compiler_EnableExplicit", 0},
       {"TQ_Compiler_IsMainFile", 1}, {"TQ_Compiler_IsIncludeFile", 0}};
   for (const IntegerRow& row : integers) DeclareBuiltin(row.Name, IntegerValue(row.Value));
-  for (const char* name : {"TQ_Compiler_File", "TQ_Compiler_FilePath", "TQ_Compiler_Filename",
-                           "TQ_Compiler_Home", "TQ_Compiler_Procedure", "TQ_Compiler_Module"})
-    DeclareBuiltin(name, TextValue(""));
+  for (size_t i = 0; i < std::size(BuiltinTextNames); ++i) {
+    DeclareBuiltin(BuiltinTextNames[i], TextValue(""));
+    BuiltinTextRecords[i] = FindRecord(BuiltinTextNames[i]);
+  }
   DeclareBuiltin("Null$", TextValue(NullStringMarker));
 }
 
@@ -241,8 +251,8 @@ void SetBuiltinInteger(const char* name, int64_t value) {
   if (ConstantRecord* c = FindRecord(name)) c->IntValue = value;
 }
 
-void SetBuiltinText(const char* name, const std::string& text) {
-  if (ConstantRecord* c = FindRecord(name)) c->Text = text;
+void SetBuiltinText(BuiltinText which, const std::string& text) {
+  if (ConstantRecord* c = BuiltinTextRecords[size_t(which)]) c->Text = text;
 }
 
 bool CheckConstantDefinition(const std::string& optionText, const std::string& definition, bool quiet) {
@@ -335,6 +345,7 @@ void CollectResidentConstants(std::deque<ResidentConstant>& into) {
 void ResetConstants() {
   std::erase_if(Constants, [](const ConstantRecord* c) { return !(c->Flags & ConstResident); });
   OwnRecords.Clear();
+  std::fill(std::begin(BuiltinTextRecords), std::end(BuiltinTextRecords), nullptr);
   ConstantsByName.Clear();
   for (ConstantRecord* c : Constants) ConstantsByName.Add(c);
 }

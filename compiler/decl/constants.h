@@ -32,7 +32,10 @@ void CompileConstantStatement();
 void SetBuiltinConstants();
 // The integer value of a built-in constant changes (line, enumeration value, ...).
 void SetBuiltinInteger(const char* name, int64_t value);
-void SetBuiltinText(const char* name, const std::string& text);
+// The built-in texts that follow the compilation: the source file, the procedure
+// and the module being compiled. ORDER BuiltinText
+enum class BuiltinText { File, FilePath, Filename, Home, Procedure, Module, Count };
+void SetBuiltinText(BuiltinText which, const std::string& text);
 // Checks a "name=value" definition of "-t" or CONSTANT; prints why it is refused
 // (unless quiet) and returns false then.
 bool CheckConstantDefinition(const std::string& optionText, const std::string& definition, bool quiet);

@@ -54,7 +54,7 @@ void LeaveBlock() {
   ExplicitMode = MainExplicit, DefaultType = MainDefaultType;
   SetDebuggerLines(MainDebuggerLines);
   SetBuiltinInteger("TQ_Compiler_EnableExplicit", ExplicitMode);
-  SetBuiltinText("TQ_Compiler_Module", "");
+  SetBuiltinText(BuiltinText::Module, "");
   Current = nullptr;
   Declaring = false;
 }
@@ -78,14 +78,14 @@ ModuleScope EnterModuleScope(ModuleRecord* module) {
   ModuleScope saved{Current, Declaring};
   Current = module;
   Declaring = true;
-  SetBuiltinText("TQ_Compiler_Module", module->Name);
+  SetBuiltinText(BuiltinText::Module, module->Name);
   return saved;
 }
 
 void RestoreModuleScope(const ModuleScope& saved) {
   Current = saved.Module;
   Declaring = saved.Declaring;
-  SetBuiltinText("TQ_Compiler_Module", Current ? Current->Name : "");
+  SetBuiltinText(BuiltinText::Module, Current ? Current->Name : "");
 }
 
 ModuleRecord* TakePendingModule() {
@@ -124,7 +124,7 @@ void CompileDeclareModule(const char* arguments) {
   Declaring = true;
   ExplicitMode = false, DefaultType = TypeInteger;
   SetDebuggerLines(true);
-  SetBuiltinText("TQ_Compiler_Module", name);
+  SetBuiltinText(BuiltinText::Module, name);
 }
 
 void CompileEndDeclareModule(const char* arguments) {
@@ -148,7 +148,7 @@ void CompileModule(const char* arguments) {
   ExplicitMode = m->SavedExplicit, DefaultType = m->SavedDefaultType;
   SetDebuggerLines(m->SavedDebuggerLines);
   SetBuiltinInteger("TQ_Compiler_EnableExplicit", ExplicitMode);
-  SetBuiltinText("TQ_Compiler_Module", name);
+  SetBuiltinText(BuiltinText::Module, name);
 }
 
 void CompileEndModule(const char* arguments) {

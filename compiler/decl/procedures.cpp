@@ -395,7 +395,7 @@ void CompileProcedureHead(const char* arguments, bool stringReturn, bool declare
   if (RuntimeHeadPending) record->Runtime = true, ++record->UseCount;
   Open = record;
   ClearProcedureLabels();
-  SetBuiltinText("TQ_Compiler_Procedure", record->Name);
+  SetBuiltinText(BuiltinText::Procedure, record->Name);
   if (!Options.PreprocessFile.empty()) return;   // the body stays in the source order
   PushOutputBuffer(ProcedureCodeBuffer);
   record->BodyStart = ProcedureCodeBuffer.Text.size();
@@ -410,7 +410,7 @@ void CompileEndProcedure() {
   if (Options.PreprocessFile.empty()) CloseProcedureBody();
   EndProcedureVariables();
   EndProcedureCollections();
-  SetBuiltinText("TQ_Compiler_Procedure", "");
+  SetBuiltinText(BuiltinText::Procedure, "");
   Open = nullptr;
   ReadOperator();
 }

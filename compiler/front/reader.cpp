@@ -180,10 +180,10 @@ void CountLines(int physicalLines) {
 // describe the includer again.
 void PublishFileConstants() {
   const std::string& file = Reader.CurrentFileName;
-  SetBuiltinText("TQ_Compiler_File", file);
-  SetBuiltinText("TQ_Compiler_FilePath", PathPart(file));
-  SetBuiltinText("TQ_Compiler_Filename", FilePart(file));
-  SetBuiltinText("TQ_Compiler_Home", HomeDirectory);
+  SetBuiltinText(BuiltinText::File, file);
+  SetBuiltinText(BuiltinText::FilePath, PathPart(file));
+  SetBuiltinText(BuiltinText::Filename, FilePart(file));
+  SetBuiltinText(BuiltinText::Home, HomeDirectory);
   SetBuiltinInteger("TQ_Compiler_IsIncludeFile", Reader.IncludeDepth > 0);
   SetBuiltinInteger("TQ_Compiler_IsMainFile", Reader.IncludeDepth == 0);
 }
