@@ -89,7 +89,8 @@ bool IsJavaScriptLine(const char* start) {
 
 // True when the line starting at `start` goes on after the physical line
 // ending at `at`. Skipped lines do not continue, except in a macro body.
-bool ContinuesAt(const char* start, const char* at) {
+// Inline: the line scan asks it at every line end.
+[[gnu::always_inline]] inline bool ContinuesAt(const char* start, const char* at) {
   return ContinuesAfter(start, LastNonBlankBefore(start, at)) && !IsJavaScriptLine(start) &&
          !(SkipDepth > 0 && !Statements.InMacroDefinition);
 }
