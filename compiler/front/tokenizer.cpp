@@ -54,6 +54,13 @@ void SetOperator(int code) {
   Tokens.OperatorPrecedence = Precedences[code];
 }
 
+// Error 79 names the word (its first 255 characters).
+[[gnu::noinline]] void ReportNoOperatorWord(const char* start) {
+  const char* end = start;
+  while (IsIdentifierChar(*end) && end - start < 255) ++end;
+  SetCompileErrorFormatted(79, {std::string(start, end)});
+}
+
 // Operator words; any other word is error 79, left unread. Out of line, so
 // that ReadOperator, which runs for every token, stays small.
 [[gnu::noinline]] void ReadOperatorWord() {
@@ -62,6 +69,12 @@ void SetOperator(int code) {
   static constexpr Row rows[] = {{"AND", OpAnd}, {"OR", OpOr},   {"XOR", OpXOr},         {"NOT", OpNot},
                                  {"TO", OpTo},   {"STEP", OpStep}, {"EXTENDS", OpExtends}, {"AS", OpAs}};
   constexpr size_t longest = 7;
+  constexpr unsigned lengths = [] {   // bit n: some operator word has n letters
+    unsigned mask = 0;
+    for (const Row& row : rows) mask |= 1u << row.Text.size();
+    return mask;
+  }();
+  static_assert(lengths >> (longest + 1) == 0);
   size_t length = 0;
   while (length <= longest && IsIdentifierChar(start[length])) ++length;
   auto allowed = [](int code) {
@@ -73,17 +86,14 @@ void SetOperator(int code) {
       if ((start[i] & ~0x20) != upper[i]) return false;
     return true;
   };
-  for (const Row& row : rows)
-    if (row.Text.size() == length && sameWord(row.Text) && allowed(row.Code)) {
-      SourceCursor = start + length;
-      return SetOperator(row.Code);
-    }
+  if (lengths >> length & 1)
+    for (const Row& row : rows)
+      if (row.Text.size() == length && sameWord(row.Text) && allowed(row.Code)) {
+        SourceCursor = start + length;
+        return SetOperator(row.Code);
+      }
   // The first word of a statement may be followed by another word (If a, For i...).
-  if (!Tokens.ReadingFirstWord) {
-    const char* end = start + length;
-    while (IsIdentifierChar(*end) && end - start < 255) ++end;
-    SetCompileErrorFormatted(79, {std::string(start, end)});
-  }
+  if (!Tokens.ReadingFirstWord) ReportNoOperatorWord(start);
   Tokens.OperatorPrecedence = -1;
 }
 
