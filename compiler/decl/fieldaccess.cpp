@@ -84,12 +84,12 @@ void CompileFieldAccess(StructureRecord& start, ExpressionResult& operand) {
   StructureRecord* structure = &start;
   for (;;) {
     ReadToken();
-    std::string name = Tokens.TokenText;
-    if (Tokens.TokenDollar) name.pop_back();
+    std::string_view name = Tokens.TokenText;
+    if (Tokens.TokenDollar) name.remove_suffix(1);
     if (name.empty()) return SetError(180);
     FieldRecord* f = FindField(*structure, name);
-    if (!f) return SetCompileErrorFormatted(51, {name});
-    operand.Text.append(".").append(FieldScriptName(*f));
+    if (!f) return SetCompileErrorFormatted(51, {std::string(name)});
+    AppendFieldScriptName(operand.Text.append("."), *f);
     CheckRepeatedSuffix(*f);
     if (ErrorPending()) return;
     if (f->TypeCode == TypeArray || f->TypeCode == TypeList || f->TypeCode == TypeMap)

@@ -488,7 +488,7 @@ StructureRecord* FindStructure(const std::string& name) {
   return s;
 }
 
-FieldRecord* FindField(StructureRecord& structure, const std::string& name) {
+FieldRecord* FindField(StructureRecord& structure, std::string_view name) {
   for (FieldRecord& f : structure.Fields)
     if (CaseBlindEqual()(f.Name, name)) return &f;
   return nullptr;
@@ -499,7 +499,12 @@ std::string StructureConstructorName(const StructureRecord& structure) {
   return structure.Module ? LowerCaseName(structure.Module->Name) + "$" + lower : "s_" + lower;
 }
 
-std::string FieldScriptName(const FieldRecord& field) { return "_" + field.Name; }
+std::string FieldScriptName(const FieldRecord& field) {
+  std::string name;
+  AppendFieldScriptName(name, field);
+  return name;
+}
+void AppendFieldScriptName(std::string& text, const FieldRecord& field) { text.append("_").append(field.Name); }
 
 void MarkStructureUsed(StructureRecord& structure) {
   structure.Flags |= StructUsed;

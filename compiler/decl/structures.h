@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ModuleRecord;
@@ -113,10 +114,11 @@ int ReadSuffixTypeAtCursor();
 StructureRecord* FindStructure(const std::string& name);
 // "Long", "Byte", ...: the names no Structure, Interface or Prototype may take.
 bool IsNativeTypeName(const std::string& name);
-FieldRecord* FindField(StructureRecord& structure, const std::string& name);
+FieldRecord* FindField(StructureRecord& structure, std::string_view name);
 // "s_person", or "<module>$<name>" for a structure of a module.
 std::string StructureConstructorName(const StructureRecord& structure);
 std::string FieldScriptName(const FieldRecord& field);
+void AppendFieldScriptName(std::string& text, const FieldRecord& field);
 // A structure named by a type suffix becomes Used (it gets a constructor).
 void MarkStructureUsed(StructureRecord& structure);
 // True when the structure of the name got its constructor in this script head.
