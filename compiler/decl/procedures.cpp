@@ -453,7 +453,10 @@ ExpressionResult CallThroughHead(const ProcedureRecord& p, const std::string& ca
   ExpressionResult result;
   std::string& text = result.Text;   // the call written in place: callee, '(', arguments
   text.assign(calleeText).append("(");
-  if (!ReadArguments(p, text)) return text.clear(), result;
+  if (!ReadArguments(p, text)) {
+    text.clear();
+    return result;
+  }
   if (DryRunDepth > 0) text = "0";
   else text += ')';
   result.Type = p.ReturnType;
