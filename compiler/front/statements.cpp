@@ -69,9 +69,9 @@ std::string CompileCondition() {
   if (first == OpAnd || first == OpOr || first == OpXOr) return SetError(1), "";   // `If And a`
   SourceCursor = AfterFirstWord;
   ExpressionResult condition;
-  if (!CompileExpression(ExprComparisons, ClassInteger, condition)) return condition.Text;
+  if (!CompileExpression(ExprComparisons, ClassInteger, condition)) return std::move(condition.Text);
   if (condition.IsString()) SetError(condition.TypeFlags == FlagLiteral ? 182 : 146);
-  return condition.Text;
+  return std::move(condition.Text);
 }
 
 // ---- If ----
@@ -218,7 +218,7 @@ void CompileSelect() {
   if (value.TypeFlags == FlagLiteral && value.IsString()) return SetError(182);
   record.IsString = value.IsString();
   EmitLine("var ", record.Variable, "=", value.Text, ";");
-  SelectStack.push_back(record);
+  SelectStack.push_back(std::move(record));
   BlockStack.push_back({BlockSelect, ++LabelCounter, "", int(SelectStack.size()) - 1});
 }
 
