@@ -1,6 +1,6 @@
 // Resident file reader (versions 1 to 9) and writer (version 9). A file is
-// decoded whole into a scratch record and merged only when every count, length
-// and text lies inside it, so a damaged file leaves nothing behind.
+// decoded straight into the tables, and its records are taken out again unless
+// every count, length and text lies inside it, so a damaged file leaves nothing behind.
 #include "lib/residents.h"
 #include "base/errors.h"
 #include "base/files.h"
@@ -264,14 +264,11 @@ int ResidentVersion(uint32_t tag) {
   return 0;
 }
 
+// The records a file added from `from` on: resident when the file was whole, dropped when not.
 template <typename T>
-void MarkResident(std::deque<T>& records) {
-  for (T& record : records) record.IsResident = true;
-}
-
-template <typename T>
-void Append(std::deque<T>& to, std::deque<T>& from) {
-  for (T& record : from) to.push_back(std::move(record));
+void KeepIfWhole(std::deque<T>& records, size_t from, bool whole) {
+  if (!whole) return records.resize(from);
+  for (size_t i = from; i < records.size(); ++i) records[i].IsResident = true;
 }
 
 }  // namespace
@@ -300,16 +297,15 @@ void InitResidents() { ResidentTables = {}; }
 
 void LoadResidentFile(const std::string& path) {
   std::string image;
-  ResidentDeclarations file;
-  if (!ReadWholeFile(path, image) || !ReadResidentImage(image, file)) return;
-  MarkResident(file.Structures);
-  MarkResident(file.Constants);
-  MarkResident(file.Macros);
-  MarkResident(file.Prototypes);
-  Append(ResidentTables.Structures, file.Structures);
-  Append(ResidentTables.Constants, file.Constants);
-  Append(ResidentTables.Macros, file.Macros);
-  Append(ResidentTables.Prototypes, file.Prototypes);
+  if (!ReadWholeFile(path, image)) return;
+  ResidentDeclarations& into = ResidentTables;
+  size_t structures = into.Structures.size(), constants = into.Constants.size();
+  size_t macros = into.Macros.size(), prototypes = into.Prototypes.size();
+  bool whole = ReadResidentImage(image, into);
+  KeepIfWhole(into.Structures, structures, whole);
+  KeepIfWhole(into.Constants, constants, whole);
+  KeepIfWhole(into.Macros, macros, whole);
+  KeepIfWhole(into.Prototypes, prototypes, whole);
 }
 
 const ResidentStructure* FindResidentStructure(const std::string& name) {
