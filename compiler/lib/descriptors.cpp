@@ -48,6 +48,17 @@ int CompareNames(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : a.size() > b.size();
 }
 
+// The first eight lower-case characters, first highest and zero-padded: keys
+// compare as the names' starts do, since a name holds no zero.
+uint64_t OrderKeyOf(std::string_view name) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i) {
+    unsigned char c = i < name.size() ? (unsigned char)name[i] : 0;
+    key = key << 8 | (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return key;
+}
+
 // Stored parameter byte -> kind code of the call compiler; every other byte is an integer.
 uint8_t ParameterKind(uint8_t stored) {
   static const uint8_t FromSixtyFour[] = {8, 9, 23, 12, 13, 22, 7, 26, 30, 28, 32, 27, 31, 29, 33, 34};
@@ -62,9 +73,12 @@ void RefuseLibrary(const std::string& path) { SetCompileErrorFormatted(96, {File
 
 // Places the command in name order: from `from` forward, before the first greater name.
 size_t InsertCommand(LibraryCommand* command, size_t from) {
+  command->OrderKey = OrderKeyOf(command->Name);
   size_t at = from;
   while (at < Commands.size()) {
-    int order = CompareNames(Commands[at]->Name, command->Name);
+    uint64_t key = Commands[at]->OrderKey;
+    int order = key != command->OrderKey ? (key < command->OrderKey ? -1 : 1)
+                                         : CompareNames(Commands[at]->Name, command->Name);
     if (order == 0) {
       const LibraryRecord* owner = Commands[at]->Owner;
       SetCompileErrorFormatted(95, {command->Name, command->Owner->Name, owner ? owner->Name : ""});

@@ -34,6 +34,7 @@ struct LibraryCommand {
   uint32_t ExtraFlags = 0;
   std::vector<uint8_t> Parameters;  // kind codes, translated from the stored bytes
   int ParameterSize = 0;            // 8 per parameter, plus 8 for a string result
+  uint64_t OrderKey = 0;            // the name's first eight characters in lower case, set when placed
 };
 
 struct LibraryRecord {

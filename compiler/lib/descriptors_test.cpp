@@ -224,6 +224,22 @@ TEST_F(DescriptorTest, DuplicateCommandNamesBothLibraries) {
   EXPECT_EQ(CompileError.Text, "Duplicated library command: Foo() (in libraries Two and One).");
 }
 
+// Names that tie or differ around their eighth character, in case only, or
+// above byte 127, arriving from two libraries in turn.
+TEST_F(DescriptorTest, CommandTableIsInCaseBlindNameOrder) {
+  DescriptorSpec first, second;
+  first.Name = "One", second.Name = "Two";
+  first.Commands = {{"ab", "", ""}, {"openwindowa", "", ""}, {"OpenWindowB", "", ""}, {"Zed", "", ""}};
+  second.Commands = {{"A", "", ""}, {"ABC", "", ""}, {"OPENWINDOW", "", ""}, {"OpenWindowAB", "", ""},
+                     {"Z\xC4", "", ""}};
+  Load(DescriptorImage(first), "one.mwl");
+  Load(DescriptorImage(second), "two.mwl");
+  std::vector<std::string> names;
+  for (const LibraryCommand* command : CommandList()) names.push_back(command->Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "ab", "ABC", "OPENWINDOW", "openwindowa", "OpenWindowAB",
+                                             "OpenWindowB", "Zed", "Z\xC4"}));
+}
+
 TEST_F(DescriptorTest, DependenciesComeFirstInStartCallsAndScripts) {
   DescriptorSpec base, a, b, c;
   base.Name = "SystemBase", base.Code = "BASE";
