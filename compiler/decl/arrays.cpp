@@ -128,19 +128,21 @@ ExpressionResult CompileArrayElement(ArrayRecord& a, const ElementType& written,
     whole.Use = CollectionUse::Whole;
     return whole;
   }
-  std::string text = name + ".array";
+  ExpressionResult element;
+  std::string& text = element.Text;
+  text.append(name).append(".array");
   int count = 0;
   do {
     ExpressionResult index;
     if (!CompileExpression(ExprNumericOnly, ClassInteger, index)) return ExpressionResult();
-    text += "[" + IndexText(index) + "]";
+    text.append("[").append(IndexText(index)).append("]");
     ++count;
   } while (Tokens.TokenOperator == ',' && a.Dimensions > 1);
   if (a.Dimensions > 1 && count != a.Dimensions)
     return SetCompileErrorFormatted(176, {CollectionDisplayName(a)}), ExpressionResult();
   if (Tokens.TokenOperator != ')') return SetError(6), ExpressionResult();
   ReadOperator();
-  ExpressionResult element = ElementOperand(a, std::move(text), name);
+  DescribeElement(a, element, name);
   element.Use = CollectionUse::Element;
   return element;
 }

@@ -474,25 +474,24 @@ void CompileCollectionField(const FieldRecord& field, ExpressionResult& operand)
   operand = CompileElementOf(r, ElementType(), operand.Text);
 }
 
-ExpressionResult ElementOperand(const CollectionRecord& r, std::string text, const std::string& collectionText) {
-  ExpressionResult o;
-  if (r.Structure && !HoldsReferences(r)) {
+void DescribeElement(const CollectionRecord& r, ExpressionResult& o, const std::string& collectionText) {
+  if (r.Structure && !HoldsReferences(r))
     o.Kind = KindVariable, o.Type = TypeStructure, o.TypeFlags = FlagStructure, o.StructureOfOperand = r.Structure;
-    o.Text = std::move(text);
-  } else {
-    o = OperandOfType(r.TypeCode, std::move(text), r.TypeCode == TypeFixedString ? int(r.ElementSize) : 0);
-  }
+  else
+    DescribePlace(o, r.TypeCode, r.TypeCode == TypeFixedString ? int(r.ElementSize) : 0);
   if (Tokens.TokenOperator != '\\') {
     if (InAddressOperand() && r.Kind != CollectionKind::Array && !(o.TypeFlags & FlagStructure))
       o.Kind = KindValue, o.TypeFlags = FlagAddress;   // the element object itself
     o.Collection = &r;
     o.CollectionText = collectionText;
-    return o;
+    return;
   }
-  if (!r.Structure) return SetError(r.Kind == CollectionKind::Array ? 24 : 75), ExpressionResult();
+  if (!r.Structure) {
+    o = ExpressionResult();
+    return SetError(r.Kind == CollectionKind::Array ? 24 : 75);
+  }
   if (r.Structure->IsInterface()) CompileMethodCall(*r.Structure, o);
   else CompileFieldAccess(*r.Structure, o);
-  return o;
 }
 
 bool HoldsReferences(const CollectionRecord& record) {

@@ -24,9 +24,10 @@ bool IsSameElementType(const CollectionRecord& record, const ElementType& elemen
 CollectionRecord* CreateCollection(CollectionKind kind, const std::string& name, const ElementType& element);
 // `name` may become an array, list or map: keyword, command and clash checks.
 bool CheckCollectionName(CollectionKind kind, const std::string& name);
-// The element operand of a record's element type and the given script text; a
-// backslash after it continues with field access or a method call.
-ExpressionResult ElementOperand(const CollectionRecord& record, std::string text, const std::string& collectionText);
+// Makes a fresh descriptor holding an element's script text the element operand
+// of the record's element type; a backslash after it continues with field
+// access or a method call.
+void DescribeElement(const CollectionRecord& record, ExpressionResult& element, const std::string& collectionText);
 // Element constructor: a structure's constructor name, else the native type's one.
 std::string ElementConstructorName(const CollectionRecord& record);
 bool IsNativeElement(const CollectionRecord& record);

@@ -32,10 +32,10 @@ std::string NewListLine(const ListRecord& l, const std::string& target) {
 }
 
 // The current element's text by element type; a native one's address is its element.
-std::string CurrentText(const ListRecord& l, const std::string& name) {
-  if (HoldsReferences(l)) return name + ".current._i";
-  if (l.Structure || InAddressOperand()) return name + ".current";
-  return name + ".current." + TypeNameSuffix(l.TypeCode);
+void AppendCurrentText(std::string& text, const ListRecord& l, const std::string& name) {
+  text.append(name).append(".current");
+  if (HoldsReferences(l)) text.append("._i");
+  else if (!l.Structure && !InAddressOperand()) text.append(".").append(TypeNameSuffix(l.TypeCode));
 }
 
 // NewList [*]name[.type]()
@@ -45,11 +45,16 @@ void DeclareList(const std::string& name, const ElementType& element) {
 
 // name(), the '(' read: the current element.
 ExpressionResult CompileListElement(ListRecord& l, const std::string& name) {
+  ExpressionResult current;
   SkipBlanks();
-  if (*SourceCursor != ')') return SetError(90), ExpressionResult();
+  if (*SourceCursor != ')') {
+    SetError(90);
+    return current;
+  }
   ++SourceCursor;
   ReadOperator();
-  ExpressionResult current = ElementOperand(l, CurrentText(l, name), name);
+  AppendCurrentText(current.Text, l, name);
+  DescribeElement(l, current, name);
   current.Use = CollectionUse::Current;
   return current;
 }

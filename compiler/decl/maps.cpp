@@ -13,11 +13,10 @@ namespace {
 
 // What follows an element's text: its value field, none for structures and
 // inside '@' (the element itself).
-std::string ValueField(const MapRecord& m) {
-  if (InAddressOperand()) return "";
-  if (HoldsReferences(m)) return "._i";
-  if (m.Structure) return "";
-  return std::string(".") + TypeNameSuffix(m.TypeCode);
+void AppendValueField(std::string& text, const MapRecord& m) {
+  if (InAddressOperand()) return;
+  if (HoldsReferences(m)) text.append("._i");
+  else if (!m.Structure) text.append(".").append(TypeNameSuffix(m.TypeCode));
 }
 
 // The optional slot count (which the script does not need) and ')'.
@@ -61,20 +60,27 @@ void DeclareMap(const std::string& name, const ElementType& element) {
 }
 
 // name(key) or name(), the '(' read.
+// Every return hands back `element`, so the operand is built where the caller keeps it.
 ExpressionResult CompileMapElement(MapRecord& m, const std::string& name) {
   SkipBlanks();
   bool isCurrent = *SourceCursor == ')';
-  std::string text = name + ".current";
+  ExpressionResult element;
+  std::string& text = element.Text;
   if (isCurrent) {
     ++SourceCursor;
+    text.append(name).append(".current");
   } else {
     ExpressionResult key;
-    if (!CompileExpression(ExprStringOnly, ClassInteger, key)) return ExpressionResult();
-    if (Tokens.TokenOperator != ')') return SetError(1), ExpressionResult();
-    text = "mallow_GetMapElement(" + name + "," + key.Text + ")";
+    if (!CompileExpression(ExprStringOnly, ClassInteger, key)) return element;
+    if (Tokens.TokenOperator != ')') {
+      SetError(1);
+      return element;
+    }
+    text.append("mallow_GetMapElement(").append(name).append(",").append(key.Text).append(")");
   }
   ReadOperator();
-  ExpressionResult element = ElementOperand(m, text + ValueField(m), name);
+  AppendValueField(text, m);
+  DescribeElement(m, element, name);
   element.Use = isCurrent ? CollectionUse::Current : CollectionUse::Element;
   return element;
 }

@@ -212,19 +212,6 @@ int ReadTypeSuffix() {
   return type;
 }
 
-// Kind and type marks of a readable and assignable place of a native type.
-void TypePlace(Operand& o, int type, int fixedLength) {
-  o.Type = type;
-  if (type == TypeString || type == TypeFixedString) {
-    o.Kind = KindString;
-    if (type == TypeFixedString) o.FixedLength = fixedLength, o.TypeFlags = FlagFixedString;
-    return;
-  }
-  o.Kind = KindVariable;
-  if (IsFloatType(type)) o.TypeFlags = FlagFloat | (type == TypeDouble ? FlagDouble : 0);
-  else if (type == TypeQuad || type == TypeInteger) o.TypeFlags = FlagWide;
-}
-
 // One return, so the operand is built where the caller keeps it.
 Operand VariableOperand(const std::string& word, int type) {
   Operand o;
@@ -232,7 +219,7 @@ Operand VariableOperand(const std::string& word, int type) {
                           ? UseVariable(word.substr(0, word.size() - 1), type)
                           : UseVariable(word, type);
   if (v) {
-    TypePlace(o, v->Type, v->FixedLength);
+    DescribePlace(o, v->Type, v->FixedLength);
     o.Text = v->ScriptName;
     if (v->Structure || Tokens.TokenOperator == '\\') StructuredVariableOperand(*v, o);
   }
@@ -817,6 +804,18 @@ bool IsFloatOperand(const ExpressionResult& value) { return value.IsFloat(); }
 ExpressionResult OperandOfType(int type, std::string text, int fixedLength) {
   Operand o;
   o.Text = std::move(text);
-  TypePlace(o, type, fixedLength);
+  DescribePlace(o, type, fixedLength);
   return o;
+}
+
+void DescribePlace(ExpressionResult& o, int type, int fixedLength) {
+  o.Type = type;
+  if (type == TypeString || type == TypeFixedString) {
+    o.Kind = KindString;
+    if (type == TypeFixedString) o.FixedLength = fixedLength, o.TypeFlags = FlagFixedString;
+    return;
+  }
+  o.Kind = KindVariable;
+  if (IsFloatType(type)) o.TypeFlags = FlagFloat | (type == TypeDouble ? FlagDouble : 0);
+  else if (type == TypeQuad || type == TypeInteger) o.TypeFlags = FlagWide;
 }

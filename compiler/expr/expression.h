@@ -73,6 +73,8 @@ int ClassOfType(int type);
 // The operand of a readable and assignable place of a native type: variables,
 // array, list and map elements; `fixedLength` is a fixed string's length.
 ExpressionResult OperandOfType(int type, std::string text, int fixedLength = 0);
+// The same kind and type marks given to a fresh descriptor in place.
+void DescribePlace(ExpressionResult& operand, int type, int fixedLength = 0);
 // True while the operand of '@' is compiled (a method call gives the method's address).
 bool InAddressOperand();
 // Type of a descriptor's variable is a floating one.
