@@ -133,8 +133,8 @@ ExpressionResult CompileArrayElement(ArrayRecord& a, const ElementType& written,
   text.append(name).append(".array");
   int count = 0;
   do {
-    ExpressionResult index;
-    if (!CompileExpression(ExprNumericOnly, ClassInteger, index)) return ExpressionResult();
+    ExpressionResult index = CompileExpression(ExprNumericOnly, ClassInteger);
+    if (ErrorPending()) return ExpressionResult();
     text.append("[").append(IndexText(index)).append("]");
     ++count;
   } while (Tokens.TokenOperator == ',' && a.Dimensions > 1);

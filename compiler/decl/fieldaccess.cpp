@@ -39,8 +39,8 @@ void CheckRepeatedSuffix(const FieldRecord& f) {
 
 // `[index]` of a fixed-array field; the '[' is the current operator.
 void CompileFixedIndex(ExpressionResult& operand) {
-  ExpressionResult index;
-  if (!CompileExpression(ExprNumericOnly, ClassInteger, index)) return;
+  ExpressionResult index = CompileExpression(ExprNumericOnly, ClassInteger);
+  if (ErrorPending()) return;
   if (Tokens.TokenOperator != ']') return SetError(179);
   std::string text = index.Text;
   if (index.IsFloat()) text = index.Kind == KindConstant ? std::to_string(index.IntValue) : "mallow_BankerRound(" + text + ")";

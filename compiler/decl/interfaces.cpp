@@ -101,9 +101,9 @@ bool ReadMethodParameter(MethodEntry& m) {
 bool ReadMethodArguments(const MethodEntry& m, std::string& list) {
   auto argument = [&m](size_t index, std::string& text) {
     int type = m.Parameters[index].TypeCode;
-    ExpressionResult value;
     bool isContainer = type == TypeArray || type == TypeList || type == TypeMap;
-    if (!CompileExpression(isContainer ? unsigned(ExprAcceptsWhole) : 0u, ClassOfType(type), value)) return false;
+    ExpressionResult value = CompileExpression(isContainer ? unsigned(ExprAcceptsWhole) : 0u, ClassOfType(type));
+    if (ErrorPending()) return false;
     if (isContainer) {
       CollectionKind kind = type == TypeArray ? CollectionKind::Array
                             : type == TypeList ? CollectionKind::List : CollectionKind::Map;

@@ -70,8 +70,8 @@ ExpressionResult CompileMapElement(MapRecord& m, const std::string& name) {
     ++SourceCursor;
     text.append(name).append(".current");
   } else {
-    ExpressionResult key;
-    if (!CompileExpression(ExprStringOnly, ClassInteger, key)) return element;
+    ExpressionResult key = CompileExpression(ExprStringOnly, ClassInteger);
+    if (ErrorPending()) return element;
     if (Tokens.TokenOperator != ')') {
       SetError(1);
       return element;

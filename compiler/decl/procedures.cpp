@@ -318,9 +318,9 @@ bool ArgumentText(const Parameter& p, const ExpressionResult& value, std::string
 bool ReadArguments(const ProcedureRecord& p, std::string& call) {
   auto argument = [&p](size_t index, std::string& text) {
     const Parameter& parameter = p.Parameters[index];
-    ExpressionResult value;
     unsigned options = parameter.IsCollection ? unsigned(ExprAcceptsWhole) : 0u;
-    return CompileExpression(options, ClassOfType(parameter.Type), value) && ArgumentText(parameter, value, text);
+    ExpressionResult value = CompileExpression(options, ClassOfType(parameter.Type));
+    return !ErrorPending() && ArgumentText(parameter, value, text);
   };
   auto defaultText = [&p](size_t index) {
     const Parameter& parameter = p.Parameters[index];
@@ -423,8 +423,8 @@ void CompileProcedureReturn(const char* arguments) {
   if (AtStatementEnd()) return EmitLine(isString ? "if (1) return \"\";" : "if (1) return 0;"), ReadOperator();
   if (IsOperatorWord(ReadIdentifier())) return SetError(1);   // `ProcedureReturn To`
   SourceCursor = arguments;
-  ExpressionResult value;
-  if (!CompileExpression(ExprWholeStatement, ClassOfType(Open->ReturnType), value)) return;
+  ExpressionResult value = CompileExpression(ExprWholeStatement, ClassOfType(Open->ReturnType));
+  if (ErrorPending()) return;
   if (isString && !value.IsString()) return SetCompileErrorFormatted(94, {"ProcedureReturn"});
   if (!isString && value.IsString()) return SetCompileErrorFormatted(189, {"ProcedureReturn"});
   bool wide = Open->ReturnType == TypeInteger || Open->ReturnType == TypeQuad;

@@ -702,13 +702,13 @@ std::string ConstantText(const ExpressionResult& value, bool asFloat) {
   return asFloat ? DoubleText(value.FloatValue) : std::to_string(value.IntValue);
 }
 
-bool CompileExpression(unsigned options, int numericClass, ExpressionResult& out) {
+ExpressionResult CompileExpression(unsigned options, int numericClass) {
   ExpressionContext saved = Context;
   Context.Class = numericClass;
   Context.ComparisonsAllowed = options & ExprComparisons;
   if (options & ExprConstantValue) Context.IsConstantValue = true;   // also for the arguments inside
   // Nested expressions (arguments) keep the count: the limit holds for the whole statement.
-  out = ParseFull(1);
+  Operand out = ParseFull(1);
   if (out.Kind == KindNone && !ErrorPending()) SetError(1);
   if (!(options & ExprAcceptsWhole)) RefuseWhole(out);
   if (!(options & ExprKeepLiteral)) PoolLiteral(out);
@@ -719,6 +719,11 @@ bool CompileExpression(unsigned options, int numericClass, ExpressionResult& out
     if ((options & ExprWholeStatement) && Tokens.TokenOperator != OpEnd) SetError(4);
   }
   Context = saved;
+  return out;
+}
+
+bool CompileExpression(unsigned options, int numericClass, ExpressionResult& out) {
+  out = CompileExpression(options, numericClass);
   return !ErrorPending();
 }
 
@@ -774,8 +779,7 @@ void AssignTo(Operand& target, const char* statementStart, bool wholeStatement, 
   if (Tokens.TokenOperator == OpEnd && suffix != TypeNone) return;   // `p.Point` alone declares p
   bool isCompound = Tokens.TokenOperator != '=';
   if (isCompound) SourceCursor = statementStart;   // `a + 1` is `a = a + 1`
-  Operand value;
-  CompileExpression(wholeStatement ? unsigned(ExprWholeStatement) : 0u, ClassOfType(target.Type), value);
+  Operand value = CompileExpression(wholeStatement ? unsigned(ExprWholeStatement) : 0u, ClassOfType(target.Type));
   if (ErrorPending()) return;
   if (target.TypeFlags & FlagStructure) return AssignStructure(target, value);
   if (target.IsString() && !value.IsString()) return SetError(7);

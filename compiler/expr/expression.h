@@ -62,7 +62,10 @@ enum : unsigned {
 };
 
 // Compiles one expression starting at the current token (its first token already
-// read unless startFresh). True when no error is pending afterwards.
+// read unless startFresh). The descriptor is built where the caller keeps it;
+// ErrorPending() tells whether it failed.
+ExpressionResult CompileExpression(unsigned options, int numericClass);
+// The same into `out`; true when no error is pending afterwards.
 bool CompileExpression(unsigned options, int numericClass, ExpressionResult& out);
 // Statement form `target = value` or compound `a + 1`, with the target's word
 // read; writes the line and returns the target's descriptor.

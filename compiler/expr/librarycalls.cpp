@@ -53,8 +53,8 @@ bool PrescanArguments(const std::string& name, std::vector<SourceMark>& starts, 
   ++DryRunDepth, ++CountingDepth;
   do {
     starts.push_back(Here());
-    ExpressionResult value;
-    if (!CompileExpression(ExprKeepLiteral | ExprAcceptsWhole, ClassInteger, value)) break;
+    CompileExpression(ExprKeepLiteral | ExprAcceptsWhole, ClassInteger);   // read over to find the next start
+    if (ErrorPending()) break;
   } while (Tokens.TokenOperator == ',');
   --DryRunDepth, --CountingDepth;
   if (ErrorPending()) return false;
@@ -169,8 +169,8 @@ bool CompileArguments(const LibraryCommand& command, const std::vector<SourceMar
     GoTo(starts[slots[i]]);
     KindGroup group = GroupOf(command.Parameters[i]);
     bool whole = IsCollectionGroup(group) || group == KindGroup::Structure;
-    ExpressionResult value;
-    if (!CompileExpression(whole ? unsigned(ExprAcceptsWhole) : 0u, ClassOfGroup(group), value)) return false;
+    ExpressionResult value = CompileExpression(whole ? unsigned(ExprAcceptsWhole) : 0u, ClassOfGroup(group));
+    if (ErrorPending()) return false;
     bool last = slots[i] + 1 == starts.size();
     if (Tokens.TokenOperator != (last ? ')' : ',')) return SetError(1), false;
     if (!ArgumentText(command.Parameters[i], value, texts[i])) return false;
