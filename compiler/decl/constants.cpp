@@ -12,7 +12,6 @@
 #include "expr/numbers.h"
 #include "front/tokenizer.h"
 #include "lib/residents.h"
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -43,9 +42,11 @@ constexpr const char* BuiltinConstantNames[] = {
 constexpr const char* BuiltinTextNames[] = {"TQ_Compiler_File", "TQ_Compiler_FilePath", "TQ_Compiler_Filename",
                                             "TQ_Compiler_Home", "TQ_Compiler_Procedure", "TQ_Compiler_Module"};
 static_assert(std::size(BuiltinTextNames) == size_t(BuiltinText::Count));
-// Their records, found once by SetBuiltinConstants, since procedure heads and
-// ends set them all along; none after ResetConstants.
+// The records of the constants the compiler sets or reads all along (procedure
+// heads and ends, every constant operand), as the index finds them: found again
+// whenever the index is built (SetBuiltinConstants, ResetConstants).
 ConstantRecord* BuiltinTextRecords[size_t(BuiltinText::Count)] = {};
+ConstantRecord* LineRecord = nullptr;
 
 bool IsBuiltinName(std::string_view name) {
   for (const char* builtin : BuiltinConstantNames)
@@ -177,6 +178,11 @@ namespace {
 ConstantRecord* FindRecord(std::string_view key) {
   return ConstantsByName.Find(key);
 }
+
+void FindBuiltinRecords() {
+  for (size_t i = 0; i < std::size(BuiltinTextNames); ++i) BuiltinTextRecords[i] = FindRecord(BuiltinTextNames[i]);
+  LineRecord = FindRecord("TQ_Compiler_Line");
+}
 }  // namespace
 
 ConstantRecord* FindConstant(const std::string& name) {
@@ -203,7 +209,7 @@ ExpressionResult ConstantOperand(const std::string& name) {
   if (!c && !ErrorPending()) SetCompileErrorFormatted(prefixed ? 282 : 60, {name});
   if (!c) return ExpressionResult();
   if (c->Flags & ConstString) return TextValue(c->Text);
-  if (c == FindRecord("TQ_Compiler_Line")) c->IntValue = SourcePosition.CurrentLine + 1;
+  if (c == LineRecord) c->IntValue = SourcePosition.CurrentLine + 1;
   // A floating constant reads exactly as a literal of its value would.
   ExpressionResult v = c->Flags & ConstDouble ? DoubleValue(c->DoubleValue) : IntegerValue(c->IntValue);
   if (c->Flags & ConstDouble) v.IntValue = RoundToInteger(c->DoubleValue);
@@ -240,11 +246,9 @@ void SetBuiltinConstants() {
       {"TQ_Compiler_Version", CompilerVersionNumber()}, {"TQ_Compiler_EnableExplicit", 0},
       {"TQ_Compiler_IsMainFile", 1}, {"TQ_Compiler_IsIncludeFile", 0}};
   for (const IntegerRow& row : integers) DeclareBuiltin(row.Name, IntegerValue(row.Value));
-  for (size_t i = 0; i < std::size(BuiltinTextNames); ++i) {
-    DeclareBuiltin(BuiltinTextNames[i], TextValue(""));
-    BuiltinTextRecords[i] = FindRecord(BuiltinTextNames[i]);
-  }
+  for (const char* name : BuiltinTextNames) DeclareBuiltin(name, TextValue(""));
   DeclareBuiltin("Null$", TextValue(NullStringMarker));
+  FindBuiltinRecords();
 }
 
 void SetBuiltinInteger(const char* name, int64_t value) {
@@ -345,7 +349,7 @@ void CollectResidentConstants(std::deque<ResidentConstant>& into) {
 void ResetConstants() {
   std::erase_if(Constants, [](const ConstantRecord* c) { return !(c->Flags & ConstResident); });
   OwnRecords.Clear();
-  std::fill(std::begin(BuiltinTextRecords), std::end(BuiltinTextRecords), nullptr);
   ConstantsByName.Clear();
   for (ConstantRecord* c : Constants) ConstantsByName.Add(c);
+  FindBuiltinRecords();
 }
