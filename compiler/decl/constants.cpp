@@ -60,6 +60,12 @@ bool SameValue(const ConstantRecord& c, const ExpressionResult& v) {
   return !(c.Flags & (ConstString | ConstDouble)) && c.IntValue == v.IntValue;
 }
 
+bool SameStoredValue(const ConstantRecord& c, const ConstantRecord& other) {
+  if (other.Flags & ConstString) return (c.Flags & ConstString) && c.Text == other.Text;
+  if (other.Flags & ConstDouble) return (c.Flags & ConstDouble) && c.DoubleValue == other.DoubleValue;
+  return !(c.Flags & (ConstString | ConstDouble)) && c.IntValue == other.IntValue;
+}
+
 void StoreValue(ConstantRecord& c, const ExpressionResult& v) {
   c.Flags &= ~(ConstString | ConstDouble);
   if (v.IsString()) c.Flags |= ConstString, c.Text = v.LiteralText;
@@ -93,16 +99,13 @@ ExpressionResult DoubleValue(double x) {
 
 bool IsConstantName(const std::string& name) { return !name.empty() && IsIdentifierStart(name[0]); }
 
-// A new constant, once the lookup has found none of its name.
-ConstantRecord* AddConstant(const std::string& name, const ExpressionResult& value,
-                            RecordArena<ConstantRecord>& records = OwnRecords) {
-  if (name.back() == '$' && !value.IsString()) return SetError(237), nullptr;
+// Enters a new constant, once the lookup has found none of its name: `made`
+// holds its key and value.
+ConstantRecord* AddConstant(ConstantRecord&& made, RecordArena<ConstantRecord>& records) {
+  if (made.Name.back() == '$' && !(made.Flags & ConstString)) return SetError(237), nullptr;
   if (ErrorPending()) return nullptr;
-  ConstantRecord made;
-  made.Name = DeclarationKey(name);
   ConstantRecord* record = records.Keep(std::move(made));
   if (InDeclareModule()) record->Flags |= ConstPublic;
-  StoreValue(*record, value);
   ConstantsByName.Add(record);
   Constants.push_back(record);
   return record;
@@ -114,24 +117,39 @@ ConstantRecord* DeclareBuiltin(const char* name, const ExpressionResult& value) 
   return c;
 }
 
-// The loaded residents' constants join the table once; resets keep them.
+// A resident constant as a record, its name and text moved out of `r`.
+ConstantRecord TakeResidentConstant(ResidentConstant& r) {
+  ConstantRecord made;
+  made.Name = std::move(r.Name);
+  if (r.Kind == ResidentConstantKind::String) made.Flags |= ConstString, made.Text = std::move(r.Text);
+  else if (r.Kind == ResidentConstantKind::Double) made.Flags |= ConstDouble, made.DoubleValue = r.Double;
+  else made.IntValue = r.Integer;
+  return made;
+}
+
+// The loaded residents' constants join the table once, handed over by the
+// resident tables; resets keep them.
 void DeclareResidentConstants() {
   static bool taken = false;
   if (taken || ResidentTables.Constants.empty()) return;
   taken = true;
   Constants.reserve(Constants.size() + ResidentTables.Constants.size());
   ConstantsByName.Reserve(Constants.size() + ResidentTables.Constants.size());
-  for (const ResidentConstant& r : ResidentTables.Constants) {
-    ExpressionResult value = r.Kind == ResidentConstantKind::String   ? TextValue(r.Text)
-                             : r.Kind == ResidentConstantKind::Double ? DoubleValue(r.Double)
-                                                                      : IntegerValue(r.Integer);
-    if (ConstantRecord* existing = FindConstant(r.Name)) {
-      if (!SameValue(*existing, value)) SetCompileErrorFormatted(220, {r.Name});
+  for (ResidentConstant& r : ResidentTables.Constants) {
+    ConstantRecord made = TakeResidentConstant(r);
+    if (ConstantRecord* existing = FindConstant(made.Name)) {
+      if (!SameStoredValue(*existing, made)) SetCompileErrorFormatted(220, {made.Name});
       continue;
     }
-    if (!IsConstantName(r.Name)) SetError(64);
-    else if (ConstantRecord* c = AddConstant(r.Name, value, ResidentRecords)) c->Flags |= ConstResident;
+    if (!IsConstantName(made.Name)) {
+      SetError(64);
+      continue;
+    }
+    if (CurrentModule()) made.Name = DeclarationKey(made.Name);
+    made.Flags |= ConstResident;
+    AddConstant(std::move(made), ResidentRecords);
   }
+  ResidentTables.Constants.clear();
 }
 
 // Local date and time as seconds since 1970, counted as if local time were UTC.
@@ -200,7 +218,10 @@ ConstantRecord* DeclareConstant(const std::string& name, const ExpressionResult&
     if (!SameValue(*existing, value)) return SetCompileErrorFormatted(63, {name}), nullptr;
     return existing;
   }
-  return AddConstant(name, value);
+  ConstantRecord made;
+  made.Name = DeclarationKey(name);
+  StoreValue(made, value);
+  return AddConstant(std::move(made), OwnRecords);
 }
 
 ExpressionResult ConstantOperand(const std::string& name) {
