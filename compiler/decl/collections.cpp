@@ -621,13 +621,11 @@ bool CollectionArgumentText(CollectionKind kind, const CollectionSignature* para
   return true;
 }
 
-std::string LocalCollectionDeclarations() {
-  std::string text;
+void AppendLocalCollectionDeclarations(std::string& text) {
   for (CollectionKind kind : AllKinds)
     for (const auto& r : Local.Records[int(kind)])
       if (!(r->Flags & (CollectionParameter | CollectionStatic)))
         text.append("var ").append(r->ScriptName).append(RowOf(kind).LocalValue).append("\n");
-  return text;
 }
 
 void EndProcedureCollections() {

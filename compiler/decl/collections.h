@@ -99,8 +99,8 @@ std::string CollectionScriptName(const CollectionRecord& record);
 // commands, which take any element type. False after error 15/16/103 or 73/212/242.
 bool CollectionArgumentText(CollectionKind kind, const CollectionSignature* parameter,
                             const ExpressionResult& value, std::string& text);
-// The "var" lines of the open procedure's own arrays, lists and maps.
-std::string LocalCollectionDeclarations();
+// Appends the "var" lines of the open procedure's own arrays, lists and maps.
+void AppendLocalCollectionDeclarations(std::string& text);
 // EndProcedure: locals go (statics live on in their storage), Shared marks are cleared.
 void EndProcedureCollections();
 

@@ -336,10 +336,13 @@ void CloseProcedureBody() {
   EmitLine("}");
   Open->BodyLength = ProcedureCodeBuffer.Text.size() - Open->BodyStart;
   PopOutputBuffer();
-  std::string& header = Open->Header;
+  static std::string header;   // built here and kept at its length: one allocation a procedure
   header.assign(Open->Waits ? "async function " : "function ").append(ScriptNameOf(*Open)).append("(");
   for (size_t i = 0; i < Open->Parameters.size(); ++i) header.append(i ? "," : "").append(Open->Parameters[i].ScriptName);
-  header.append(") {\n").append(ProcedureLocalDeclarations()).append(LocalCollectionDeclarations());
+  header.append(") {\n");
+  AppendProcedureLocalDeclarations(header);
+  AppendLocalCollectionDeclarations(header);
+  Open->Header = header;
 }
 
 // An exported DLL procedure's caller may not pass the runtime's arrays, lists and maps.

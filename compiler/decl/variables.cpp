@@ -67,9 +67,14 @@ constexpr SuffixRow Suffixes[] = {{'b', TypeByte}, {'w', TypeWord}, {'l', TypeLo
                                   {'q', TypeQuad}, {'i', TypeInteger}, {'a', TypeAscii},
                                   {'u', TypeUnicode}};
 
+void AppendInitialText(std::string& text, const VariableRecord& v) {
+  if (IsWholeStructure(v)) text.append("new ").append(StructureConstructorName(*v.Structure)).append("()");
+  else text.append(IsStringType(v.Type) ? "\"\"" : "0");   // a fixed string too: it is never a number
+}
 std::string InitialText(const VariableRecord& v) {
-  if (IsWholeStructure(v)) return "new " + StructureConstructorName(*v.Structure) + "()";
-  return IsStringType(v.Type) ? "\"\"" : "0";   // a fixed string too: it is never a number
+  std::string text;
+  AppendInitialText(text, v);
+  return text;
 }
 
 // The structure or prototype a suffix just named; pointers take only those.
@@ -233,11 +238,13 @@ VariableRecord* DeclareParameter(const std::string& name, int type) {
   return Create(LocalVariables, name, type, VarLocal | VarParameter);
 }
 
-std::string ProcedureLocalDeclarations() {
-  std::string text;
-  for (const auto& v : LocalVariables.Records)
-    if (!(v->Flags & (VarParameter | VarStatic))) text.append("var ").append(v->ScriptName).append("=").append(InitialText(*v)).append(";\n");
-  return text;
+void AppendProcedureLocalDeclarations(std::string& text) {
+  for (const auto& v : LocalVariables.Records) {
+    if (v->Flags & (VarParameter | VarStatic)) continue;
+    text.append("var ").append(v->ScriptName).append("=");
+    AppendInitialText(text, *v);
+    text.append(";\n");
+  }
 }
 
 void EndProcedureVariables() {

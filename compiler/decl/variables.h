@@ -60,8 +60,8 @@ bool IsStringType(int type);
 void BeginProcedureVariables(const std::string& procedureName);
 // A parameter's local; none when the name is taken (error 119).
 VariableRecord* DeclareParameter(const std::string& name, int type);
-// The "var" lines of the procedure's locals (parameters and statics excepted).
-std::string ProcedureLocalDeclarations();
+// Appends the "var" lines of the procedure's locals (parameters and statics excepted).
+void AppendProcedureLocalDeclarations(std::string& text);
 void EndProcedureVariables();
 bool InsideProcedure();
 // A Static variable's first value, as the script text of its storage.
