@@ -136,8 +136,11 @@ ProcedureRecord* FindCallable(const std::string& name) {
 const std::string& ScriptNameOf(ProcedureRecord& p) {
   if (!p.ScriptName.empty()) return p.ScriptName;
   if (p.Imported) return p.ScriptName = p.ImportedName;
-  std::string prefix = p.Module.empty() ? "" : LowerCaseName(p.Module) + "$";
-  return p.ScriptName = prefix + "f_" + LowerCaseName(p.Name);
+  std::string& name = p.ScriptName;
+  if (!p.Module.empty()) AppendLowerCase(name, p.Module), name.append("$");
+  name.append("f_");
+  AppendLowerCase(name, p.Name);
+  return name;
 }
 
 // The default value's script text, from a constant of the parameter's class.
