@@ -163,9 +163,15 @@ unsigned NewRecordFlags(bool pointer) {
 // The item's own script name; a static one lives on in its storage.
 void NameForScript(CollectionRecord& r) {
   const KindRow& row = RowOf(r.Kind);
-  std::string own = ((r.Flags & CollectionPointer) ? row.PointerPrefix : row.Prefix) + BareName(r.Name);
-  if (r.Flags & CollectionStatic) r.ScriptName = StaticStorageName(own);
-  else r.ScriptName = (r.Module.empty() ? "" : LowerCaseName(r.Module) + "$") + own;
+  const char* prefix = (r.Flags & CollectionPointer) ? row.PointerPrefix : row.Prefix;
+  std::string_view bare = std::string_view(r.Name).substr(r.Name[0] == '*');
+  std::string& name = r.ScriptName;
+  if (r.Flags & CollectionStatic) {
+    name = StaticStorageName(std::string(prefix).append(bare));
+    return;
+  }
+  if (!r.Module.empty()) AppendLowerCase(name, r.Module), name.append("$");
+  name.append(prefix).append(bare);
 }
 
 // Dim / NewList / NewMap: [*]name[::name][$|.type], the tokenizer left at the
