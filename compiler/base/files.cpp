@@ -233,16 +233,33 @@ bool IsFileIncluded(const std::string& path) {
 
 void ResetIncludedFiles() { IncludedFiles.clear(); }
 
-bool CreateAppTempDirectory() {
+namespace {
+
+// Where the temporary build folder is made: $TMPDIR, else /tmp.
+std::string AppTempRoot() {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/mallowscript-XXXXXX";
-  if (!mkdtemp(pattern.data())) {
-    SetErrorText("Can't create the temporary build folder (" + pattern + ").");
-    AppTempDirectory.clear();
-    return false;
-  }
+  return tmp && *tmp ? tmp : "/tmp";
+}
+
+bool RefuseAppTempDirectory(const std::string& pattern) {
+  SetErrorText("Can't create the temporary build folder (" + pattern + ").");
+  AppTempDirectory.clear();
+  return false;
+}
+
+}  // namespace
+
+bool CreateAppTempDirectory() {
+  std::string pattern = AppTempRoot() + "/mallowscript-XXXXXX";
+  if (!mkdtemp(pattern.data())) return RefuseAppTempDirectory(pattern);
   AppTempDirectory = pattern + "/";
   return true;
+}
+
+bool CheckAppTempDirectory() {
+  std::string root = AppTempRoot();
+  if (DirectoryExists(root) && access(root.c_str(), W_OK | X_OK) == 0) return true;
+  return RefuseAppTempDirectory(root + "/mallowscript-XXXXXX");
 }
 
 namespace {

@@ -53,6 +53,9 @@ void ResetIncludedFiles();
 bool CreateAppTempDirectory();
 // Removes it with everything in it, in-process.
 void DeleteAppTempDirectory();
+// The refusal CreateAppTempDirectory would give, without making the folder: for
+// builds that need none (making and removing it cost a plain build about 0.15 ms).
+bool CheckAppTempDirectory();
 
 // Creates a folder and its missing parents (mode 0755); false when it fails.
 bool MakeFolders(const std::string& path);

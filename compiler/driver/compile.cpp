@@ -204,9 +204,19 @@ void CopyIcon(const std::string& webDirectory, const std::string& projectDirecto
   if (!CopyFile(Options.IconFile, favicon)) SetCompileErrorFormattedAlways(312, {Options.IconFile});
 }
 
+// The working folder serves the optimizer, app builds and the copies, and is
+// kept on request; a plain build writes its outputs straight to their absolute
+// paths, which no working folder changes.
+bool NeedsWorkingFolder(const std::string& outputPath) {
+  return IsAppBuild() || Options.KeepAppDirectory || (Options.Optimize && !Options.Commented) ||
+         !Options.ResourceDirectory.empty() || !Options.CopyLibrariesPath.empty() || !Options.IconFile.empty() ||
+         outputPath.empty() || outputPath[0] != '/';
+}
+
 void WriteOutputs(const std::string& outputPath) {
-  if (!CreateAppTempDirectory()) return;
-  if (chdir(AppTempDirectory.c_str()) != 0) {}
+  bool working = NeedsWorkingFolder(outputPath);
+  if (working ? !CreateAppTempDirectory() : !CheckAppTempDirectory()) return;
+  if (working && chdir(AppTempDirectory.c_str()) != 0) {}
   std::string projectDirectory = AppTempDirectory + "app";
   std::string webDirectory = PathPart(outputPath);
   if (IsAppBuild()) CreateCordovaProject(projectDirectory), webDirectory = projectDirectory + "/www";
