@@ -10,10 +10,9 @@
 template <class Record>
 class RecordArena {
  public:
-  Record* Keep(Record&& record) {
-    if (chunks_.empty() || chunks_.back().size() == kChunkSize) chunks_.emplace_back().reserve(kChunkSize);
-    return &chunks_.back().emplace_back(std::move(record));
-  }
+  Record* Keep(Record&& record) { return &Room().emplace_back(std::move(record)); }
+  // A new record made in place, for a caller that fills it there.
+  Record* Make() { return &Room().emplace_back(); }
   // The first chunk's room is kept for the next records.
   void Clear() {
     if (chunks_.size() > 1) chunks_.resize(1);
@@ -22,5 +21,9 @@ class RecordArena {
 
  private:
   static constexpr size_t kChunkSize = 64;
+  std::vector<Record>& Room() {
+    if (chunks_.empty() || chunks_.back().size() == kChunkSize) chunks_.emplace_back().reserve(kChunkSize);
+    return chunks_.back();
+  }
   std::vector<std::vector<Record>> chunks_;   // each reserved once, so never moved
 };

@@ -18,6 +18,17 @@ TEST(RecordArena, RecordsKeepTheirAddressThroughManyChunks) {
   for (int i = 0; i < 1000; ++i) EXPECT_EQ(kept[i]->Name, "a name longer than sixteen characters " + std::to_string(i));
 }
 
+TEST(RecordArena, RecordsMadeInPlaceStartEmptyAndKeepTheirAddress) {
+  RecordArena<Named> arena;
+  std::vector<Named*> made;
+  for (int i = 0; i < 200; ++i) {
+    made.push_back(arena.Make());
+    EXPECT_TRUE(made.back()->Name.empty());
+    made.back()->Name = "made " + std::to_string(i);
+  }
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(made[i]->Name, "made " + std::to_string(i));
+}
+
 TEST(RecordArena, ClearedArenaTakesNewRecords) {
   RecordArena<Named> arena;
   for (int i = 0; i < 200; ++i) arena.Keep({"old"});

@@ -27,11 +27,12 @@ struct VariableTable {
   NameIndex<VariableRecord> ByName;
 
   VariableRecord* Find(std::string_view name) const { return ByName.Find(name); }
-  VariableRecord* Add(VariableRecord&& record) {
-    VariableRecord* kept = Storage.Keep(std::move(record));
-    ByName.Add(kept);
-    Records.push_back(kept);
-    return kept;
+  // A record made in the storage is found only once added.
+  VariableRecord* Make() { return Storage.Make(); }
+  VariableRecord* Add(VariableRecord* made) {
+    ByName.Add(made);
+    Records.push_back(made);
+    return made;
   }
   void Clear() { Storage.Clear(), Records.clear(), ByName.Clear(); }
 };
@@ -46,11 +47,10 @@ std::string ProcedureKey;                  // lower-case name of the open proced
 // gets a number.
 TextSet TopLevelNames;
 
-std::string UniqueTopLevelName(std::string name) {
-  if (TopLevelNames.Insert(name)) return name;
+void MakeTopLevelNameUnique(std::string& name) {
+  if (TopLevelNames.Insert(name)) return;
   std::string base = name + "_";
   for (int n = 2; !TopLevelNames.Insert(name = base + std::to_string(n)); ++n) {}
-  return name;
 }
 
 struct StaticStorage {
@@ -95,7 +95,7 @@ bool TakeNamedType(VariableRecord& record, int explicitType, bool pointer) {
 VariableRecord* Create(VariableTable& table, const std::string& name, int explicitType, unsigned flags) {
   bool pointer = name[0] == '*';
   if (!pointer && LookupCompilerKeyword(name)) return SetCompileErrorFormatted(142, {name}), nullptr;
-  VariableRecord record;
+  VariableRecord& record = *table.Make();   // one refused below stays unadded, never found
   record.Name = name;
   record.Type = explicitType == TypeNone ? DefaultType : explicitType;
   if (record.Type == TypeFixedString) record.FixedLength = CurrentTypeDescriptor.FixedLength;
@@ -109,9 +109,9 @@ VariableRecord* Create(VariableTable& table, const std::string& name, int explic
   if (flags & VarStatic) script.append("so_").append(ProcedureKey).append("$");
   script.append((flags & (VarGlobal | VarStatic)) == VarGlobal ? "g_" : pointer ? "p_" : "v_");
   AppendLowerCase(script, std::string_view(name).substr(pointer));
-  if (topLevel) script = UniqueTopLevelName(std::move(script));
+  if (topLevel) MakeTopLevelNameUnique(script);
   if (flags & VarStatic) StaticStorages.push_back({record.ScriptName, record.Type, InitialText(record), ""});
-  return table.Add(std::move(record));
+  return table.Add(&record);
 }
 
 // A suffix written again must name the variable's own type.
@@ -262,7 +262,9 @@ void SetStaticInitialValue(VariableRecord* v, const std::string& valueText) {
 }
 
 std::string StaticStorageName(const std::string& ownScriptName) {
-  return UniqueTopLevelName(ScriptPrefix() + "so_" + ProcedureKey + "$" + ownScriptName);
+  std::string name = ScriptPrefix() + "so_" + ProcedureKey + "$" + ownScriptName;
+  MakeTopLevelNameUnique(name);
+  return name;
 }
 
 void AddStaticStorageLines(const std::string& storageName, std::string lines) {
