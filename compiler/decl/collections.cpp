@@ -37,12 +37,13 @@ struct CollectionTable {
       if (r->Kind == kind) return r;
     return nullptr;
   }
-  CollectionRecord* Add(CollectionRecord&& record) {
-    CollectionRecord* kept = Storage.Keep(std::move(record));
-    kept->OlderOfKey = ByKey.Find(kept->Key);
-    ByKey.Add(kept);
-    Records[int(kept->Kind)].push_back(kept);
-    return kept;
+  // A record made in the storage is found only once added.
+  CollectionRecord* Make() { return Storage.Make(); }
+  CollectionRecord* Add(CollectionRecord* made) {
+    made->OlderOfKey = ByKey.Find(made->Key);
+    ByKey.Add(made);
+    Records[int(made->Kind)].push_back(made);
+    return made;
   }
   void Clear() {
     Storage.Clear();
@@ -357,20 +358,22 @@ CollectionRecord* CreateCollection(CollectionKind kind, const std::string& name,
   if (pointer && element.Type && !structure) return SetError(264), nullptr;
   bool isInterface = structure && structure->IsInterface();
   bool holdsReference = pointer || isInterface;
-  CollectionRecord record;
+  unsigned flags = NewRecordFlags(pointer) | (isInterface ? unsigned(CollectionInterfaceElements) : 0u);
+  bool local = flags & CollectionLocal;
+  CollectionTable& table = local ? Local : Outer;
+  CollectionRecord& record = *table.Make();
   record.Kind = kind;
   record.Name = name;
   record.Structure = structure;
   record.TypeCode = holdsReference ? TypeInteger : element.Type ? element.Type : DefaultType;
   record.ElementSize = holdsReference ? 8 : structure ? uint32_t(structure->Size) : NativeTypeSize(record.TypeCode);
   if (record.TypeCode == TypeFixedString) record.ElementSize = uint32_t(element.FixedLength);
-  record.Flags = NewRecordFlags(pointer) | (isInterface ? unsigned(CollectionInterfaceElements) : 0u);
-  bool local = record.Flags & CollectionLocal;
+  record.Flags = flags;
   record.Key = local ? name : DeclarationKey(name);
   if (!local && CurrentModule()) record.Module = CurrentModule()->Name;
   NameForScript(record);
   NoteCollectionLibrary(kind);
-  return (local ? Local : Outer).Add(std::move(record));
+  return table.Add(&record);
 }
 
 CollectionRecord* ExistingForDeclaration(CollectionKind kind, const std::string& name) {
