@@ -145,6 +145,18 @@ def test_unwritable_page_is_an_error():
         check(out.startswith("Error: Can't write the"), out)
 
 
+def test_unusable_temporary_folder_refuses_the_build():
+    with scratch() as d:
+        write(d, "a.mw", "")
+        env = dict(os.environ, TMPDIR=os.path.join(d, "missing"))
+        for page in (os.path.join(d, "page.html"), "page.html"):
+            code, out = run(["a.mw", "-q", "-o", page], cwd=d, env=env)
+            expect_equal(code, 1, "status for " + page)
+            check(out.startswith("Error: Can't create the temporary build folder (" + env["TMPDIR"] + "/mallowscript-"),
+                  out)
+            expect_equal(sorted(os.listdir(d)), ["a.mw"], "nothing written for " + page)
+
+
 def test_favicon_not_copied_onto_itself():
     with scratch() as d:
         write(d, "a.mw", "")
