@@ -142,36 +142,37 @@ const char* StrFunctionOf(const Operand& o) {
 // replaces `left`.
 void ParseConcatenation(Operand& left) {
   std::string chain;   // JavaScript of the computed part so far
-  auto flushLiteral = [&](Operand& part) {
-    if (!part.IsPendingLiteral) return;
-    PoolLiteral(part);
-    AppendTerm(chain, {part.Text});
+  bool hasLiteral = left.IsPendingLiteral;   // a literal part is being joined after it
+  std::string literal;                        // that part's text
+  auto flushLiteral = [&] {
+    if (!hasLiteral) return;
+    AppendTerm(chain, {LiteralPoolName(AddStringLiteral(literal))});
+    hasLiteral = false;
   };
-  Operand pending = std::move(left);
-  if (!pending.IsPendingLiteral) chain = std::move(pending.Text), pending = Operand();
+  if (hasLiteral) literal = std::move(left.LiteralText);
+  else chain = std::move(left.Text);
   bool wasConcatenating = Context.InConcatenation;
   Context.InConcatenation = true;
   while (LevelOf('+') == 3 && !ErrorPending()) {
     Operand right = ParseFull(4);
     if (right.IsPendingLiteral && right.LiteralText == NullStringMarker) right.LiteralText.clear();
     if (right.IsString()) {
-      if (right.IsPendingLiteral && pending.IsPendingLiteral) {
-        if (pending.LiteralText.size() + right.LiteralText.size() > LiteralLimit) return SetError(252);
-        pending.LiteralText += right.LiteralText;
+      if (right.IsPendingLiteral && hasLiteral) {
+        if (literal.size() + right.LiteralText.size() > LiteralLimit) return SetError(252);
+        literal += right.LiteralText;
         continue;
       }
-      flushLiteral(pending);
-      if (right.IsPendingLiteral) pending = std::move(right);
-      else AppendTerm(chain, {right.Text}), pending = Operand();
+      flushLiteral();
+      if (right.IsPendingLiteral) hasLiteral = true, literal = std::move(right.LiteralText);
+      else AppendTerm(chain, {right.Text});
     } else if (right.Kind == KindConstant && !(right.TypeFlags & FlagCompileTime)) {
       std::string text = NumberAsLiteralText(right);
-      if (pending.IsPendingLiteral) pending.LiteralText += text;
-      else pending.IsPendingLiteral = true, pending.LiteralText = text, pending.Kind = KindString;
+      if (hasLiteral) literal += text;
+      else hasLiteral = true, literal = std::move(text);
     } else {
       if (right.TypeFlags & FlagStructure) return SetError(272);
-      flushLiteral(pending);
+      flushLiteral();
       AppendTerm(chain, {StrFunctionOf(right), right.Text, ")"});
-      pending = Operand();
     }
   }
   Context.InConcatenation = wasConcatenating;
@@ -179,10 +180,10 @@ void ParseConcatenation(Operand& left) {
   left.Kind = KindString;
   if (chain.empty()) {
     left.IsPendingLiteral = true;
-    left.LiteralText = std::move(pending.LiteralText);
+    left.LiteralText = std::move(literal);
     return;
   }
-  flushLiteral(pending);
+  flushLiteral();
   left.Text = std::move(chain);
   left.TypeFlags = FlagStringOp;
 }
