@@ -315,21 +315,28 @@ Operand LiteralOperand() {
   return o;
 }
 
-// One operand with its prefixes; the token holding it is already read.
+// `$ff` or `%101`: the literal after the prefix, already read.
+Operand RadixLiteralOperand(int radix) {
+  Operand o;
+  ParseNumericLiteral(radix, o);
+  return o;
+}
+
+// One operand with its prefixes; the token holding it is already read. Each
+// path returns its operand as it is built: none is made ahead for them all.
 Operand ParseOperandFromToken() {
   NestingGuard nesting;
   if (OperandNesting > MaxOperandNesting) return SetError(111), Operand();
   if (Tokens.StringLiteralLength >= 0 || Tokens.IsCharacterLiteral) return LiteralOperand();
-  Operand o;
   const std::string& word = Tokens.TokenText;
   if (word.empty()) {
     int op = Tokens.TokenOperator;
     if (op == '(') return ParseParenthesis();
     if (op == '*') {   // a pointer variable: `*name`, the star against the name
-      if (*SourceCursor == ' ' || *SourceCursor == '\t') return SetError(1), o;
+      if (*SourceCursor == ' ' || *SourceCursor == '\t') return SetError(1), Operand();
       ReadToken();
-      if (Tokens.TokenText.empty() || !IsIdentifierStart(Tokens.TokenText[0])) return SetError(1), o;
-      if (Tokens.TokenOperator == '(' && IsLibraryCommandName(Tokens.TokenText)) return SetError(1), o;   // *Len(...)
+      if (Tokens.TokenText.empty() || !IsIdentifierStart(Tokens.TokenText[0])) return SetError(1), Operand();
+      if (Tokens.TokenOperator == '(' && IsLibraryCommandName(Tokens.TokenText)) return SetError(1), Operand();   // *Len(...)
       Tokens.TokenText.insert(0, "*");
       return ParseOperandFromToken();
     }
@@ -340,20 +347,19 @@ Operand ParseOperandFromToken() {
     }
     if (op == '$' || op == '%') {
       ReadToken();
-      if (Tokens.TokenText.empty()) return SetError(1), o;
-      ParseNumericLiteral(op == '$' ? 16 : 2, o);
-      return o;
+      if (Tokens.TokenText.empty()) return SetError(1), Operand();
+      return RadixLiteralOperand(op == '$' ? 16 : 2);
     }
     if (op == '#') {
       ReadToken();
-      if (Tokens.TokenText.empty()) return SetError(64), o;
+      if (Tokens.TokenText.empty()) return SetError(64), Operand();
       return ConstantOperand(Tokens.TokenText);
     }
     if (op == '@') return AddressOperand();
-    return SetError(1), o;
+    return SetError(1), Operand();
   }
   if (Tokens.TokenOperator == OpModule) {   // `M::item`: the lookup of the item uses M
-    if (!ResolveModulePrefix(word)) return o;
+    if (!ResolveModulePrefix(word)) return Operand();
     ReadToken();
     return ParseOperandFromToken();
   }
@@ -366,7 +372,7 @@ Operand ParseOperandFromToken() {
   if (Tokens.TokenOperator != '.' && !Tokens.TokenDollar) return VariableOperand(word, TypeNone);
   std::string name = word;   // the suffix is read as a token of its own
   int type = ReadTypeSuffix();
-  if (Tokens.TokenOperator == '(' && IsLibraryCommandName(name)) return SetError(1), o;   // Len.l(...)
+  if (Tokens.TokenOperator == '(' && IsLibraryCommandName(name)) return SetError(1), Operand();   // Len.l(...)
   if (Tokens.TokenOperator == '(' && !ErrorPending()) return CollectionOperand(name, type);
   return VariableOperand(name, type);
 }
