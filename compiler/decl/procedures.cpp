@@ -474,19 +474,30 @@ ExpressionResult CallThroughHead(const ProcedureRecord& p, const std::string& ca
   return result;
 }
 
+namespace {
+
 // A procedure that waits is awaited, which makes the code calling it wait too.
+// Every return hands back `result`, so the call is built where the caller keeps it.
+ExpressionResult CallOperandOf(ProcedureRecord& p) {
+  ++p.UseCount;
+  ExpressionResult result = CallThroughHead(p, ScriptNameOf(p));
+  if (ErrorPending() || DryRunDepth > 0) return result;
+  if (!p.Waits) {
+    p.CalledUnawaited = true;
+    return result;
+  }
+  result.Text = "(await " + result.Text + ")";
+  NoteAwaitedCall();
+  return result;
+}
+
+}  // namespace
+
 ExpressionResult ProcedureCallOperand(const std::string& name) {
   bool prefixed = PrefixPending();
   ProcedureRecord* p = FindCallable(name);
   if (!p && !ErrorPending()) SetCompileErrorFormatted(prefixed ? 281 : 12, {name});
-  if (!p) return ExpressionResult();
-  ++p->UseCount;
-  ExpressionResult result = CallThroughHead(*p, ScriptNameOf(*p));
-  if (ErrorPending() || DryRunDepth > 0) return result;
-  if (!p->Waits) return p->CalledUnawaited = true, result;
-  result.Text = "(await " + result.Text + ")";
-  NoteAwaitedCall();
-  return result;
+  return p ? CallOperandOf(*p) : ExpressionResult();
 }
 
 void NoteOpenProcedureWaits() {

@@ -258,6 +258,15 @@ ExpressionResult CompileCall(LibraryCommand* command) {
   return result;
 }
 
+// Commands of the debugger's own library leave nothing when it is off.
+ExpressionResult SilentCall(LibraryCommand* command) {
+  ++DryRunDepth;
+  ExpressionResult result = CompileCall(command);
+  --DryRunDepth;
+  result.Text = "0";
+  return result;
+}
+
 }  // namespace
 
 void NoteAwaitedCall() {
@@ -275,12 +284,8 @@ ExpressionResult LibraryCallOperand(const std::string& name) {
   LibraryCommand* command = FindLibraryCommand(name);
   if (!command) return ExpressionResult();
   if (command->Flags & CommandCompileTime) return CompileTimeFunction(name);   // evaluated, not called
-  // Commands of the debugger's own library leave nothing when it is off.
   bool silent = !Options.Debugger && (command->ExtraFlags & ExtraDebuggerOnly);
-  if (silent) ++DryRunDepth;
-  ExpressionResult result = CompileCall(command);
-  if (silent) --DryRunDepth, result.Text = "0";
-  return result;
+  return silent ? SilentCall(command) : CompileCall(command);
 }
 
 void CompileLibraryCallStatement(const std::string& name) {
