@@ -113,36 +113,51 @@ void DimensionField(ArrayRecord& a, bool isReDim, const DeclarationTarget& targe
   EmitLine(DimLine(dimensioned, target.Text));
 }
 
-// name(index, ...) or name(), the '(' read.
-ExpressionResult CompileArrayElement(ArrayRecord& a, const ElementType& written, const std::string& name) {
-  if (!IsSameElementType(a, written)) return SetError(61), ExpressionResult();
-  SkipBlanks();
-  if (*SourceCursor == ')') {
-    ++SourceCursor;
-    ReadOperator();
-    if (Tokens.TokenOperator == '\\') return SetCompileErrorFormatted(186, {CollectionDisplayName(a)}), ExpressionResult();
-    ExpressionResult whole;
-    whole.Kind = KindValue;
-    whole.Text = whole.CollectionText = name;
-    whole.Collection = &a;
-    whole.Use = CollectionUse::Whole;
-    return whole;
-  }
+namespace {
+
+// name(), the ')' next: the whole array.
+ExpressionResult WholeArrayOperand(ArrayRecord& a, const std::string& name) {
+  ++SourceCursor;
+  ReadOperator();
+  if (Tokens.TokenOperator == '\\') return SetCompileErrorFormatted(186, {CollectionDisplayName(a)}), ExpressionResult();
+  ExpressionResult whole;
+  whole.Kind = KindValue;
+  whole.Text = whole.CollectionText = name;
+  whole.Collection = &a;
+  whole.Use = CollectionUse::Whole;
+  return whole;
+}
+
+// name(index, ...). Every return hands back `element` (with no text after an
+// error), so the operand is built where the caller keeps it.
+ExpressionResult IndexedElement(ArrayRecord& a, const std::string& name) {
   ExpressionResult element;
   std::string& text = element.Text;
   text.append(name).append(".array");
   int count = 0;
   do {
     ExpressionResult index = CompileExpression(ExprNumericOnly, ClassInteger);
-    if (ErrorPending()) return ExpressionResult();
+    if (ErrorPending()) break;
     text.append("[").append(IndexText(index)).append("]");
     ++count;
   } while (Tokens.TokenOperator == ',' && a.Dimensions > 1);
-  if (a.Dimensions > 1 && count != a.Dimensions)
-    return SetCompileErrorFormatted(176, {CollectionDisplayName(a)}), ExpressionResult();
-  if (Tokens.TokenOperator != ')') return SetError(6), ExpressionResult();
+  if (!ErrorPending() && a.Dimensions > 1 && count != a.Dimensions) SetCompileErrorFormatted(176, {CollectionDisplayName(a)});
+  if (!ErrorPending() && Tokens.TokenOperator != ')') SetError(6);
+  if (ErrorPending()) {
+    text.clear();
+    return element;
+  }
   ReadOperator();
   DescribeElement(a, element, name);
   element.Use = CollectionUse::Element;
   return element;
+}
+
+}  // namespace
+
+// name(index, ...) or name(), the '(' read.
+ExpressionResult CompileArrayElement(ArrayRecord& a, const ElementType& written, const std::string& name) {
+  if (!IsSameElementType(a, written)) return SetError(61), ExpressionResult();
+  SkipBlanks();
+  return *SourceCursor == ')' ? WholeArrayOperand(a, name) : IndexedElement(a, name);
 }

@@ -234,12 +234,15 @@ bool RefuseWhole(const Operand& o) {
   return true;
 }
 
-Operand ParseParenthesis() {
-  if (Context.InConcatenation) return SetError(245), Operand();
+// Every return hands back `inner`, so the operand is built where the caller keeps it.
+Operand ParenthesizedOperand() {
   ++Tokens.OpenParentheses;
   Operand inner = ParseFull(1);
   if (ErrorPending()) return inner;
-  if (Tokens.TokenOperator != ')') return SetError(6), inner;
+  if (Tokens.TokenOperator != ')') {
+    SetError(6);
+    return inner;
+  }
   if (RefuseWhole(inner)) return inner;
   --Tokens.OpenParentheses;
   ReadOperator();
@@ -247,6 +250,11 @@ Operand ParseParenthesis() {
   if (inner.Kind != KindConstant && !inner.IsString() && !inner.Text.empty()) Wrap(inner.Text, "(", {")"});
   if (inner.Kind == KindVariable) inner.Kind = KindValue;
   return inner;
+}
+
+Operand ParseParenthesis() {
+  if (Context.InConcatenation) return SetError(245), Operand();
+  return ParenthesizedOperand();
 }
 
 Operand Negate(Operand o, int op) {
