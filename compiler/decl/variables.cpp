@@ -110,7 +110,10 @@ VariableRecord* Create(VariableTable& table, const std::string& name, int explic
   script.append((flags & (VarGlobal | VarStatic)) == VarGlobal ? "g_" : pointer ? "p_" : "v_");
   AppendLowerCase(script, std::string_view(name).substr(pointer));
   if (topLevel) MakeTopLevelNameUnique(script);
-  if (flags & VarStatic) StaticStorages.push_back({record.ScriptName, record.Type, InitialText(record), ""});
+  if (flags & VarStatic) {
+    record.StaticStorage = int(StaticStorages.size());
+    StaticStorages.push_back({record.ScriptName, record.Type, InitialText(record), ""});
+  }
   return table.Add(&record);
 }
 
@@ -257,8 +260,7 @@ void EndProcedureVariables() {
 bool InsideProcedure() { return InProcedure; }
 
 void SetStaticInitialValue(VariableRecord* v, const std::string& valueText) {
-  for (StaticStorage& s : StaticStorages)
-    if (s.ScriptName == v->ScriptName) s.Value = valueText;
+  if (v->StaticStorage >= 0) StaticStorages[v->StaticStorage].Value = valueText;
 }
 
 std::string StaticStorageName(const std::string& ownScriptName) {

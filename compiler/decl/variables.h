@@ -34,6 +34,7 @@ struct VariableRecord {
                                          // interface holder (whole structures have Type 7)
   PrototypeRecord* Prototype = nullptr;  // the prototype the variable holds
   int FixedLength = 0;                   // the length of a fixed string (Type 10)
+  int StaticStorage = -1;                // a Static's place in the list of static storages
 };
 
 // The declaration statement whose items are being resolved.
