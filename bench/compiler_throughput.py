@@ -4,7 +4,9 @@
 # a few arrays, lists, maps and structures),
 # compiles each with mwcompiler and prints source lines per second and peak
 # memory, next to esbuild (installed from npm into a scratch folder)
-# transforming the same program's JavaScript.
+# transforming the same program's JavaScript. The two tools take turns, RUNS
+# times each, and each one's fastest run counts, so a cold start or a busy
+# moment of the machine does not decide a figure or the ratio.
 # Usage: MALLOWSCRIPT_HOME=build/install/ bench/compiler_throughput.py [sizes...]
 import os
 import resource
@@ -14,6 +16,7 @@ import tempfile
 import time
 
 ESBUILD_VERSION = "0.28.2"
+RUNS = 5
 BLOCK = """\
 total = total + i * 3 - (i / 2)
 If total > 1000 And i % 7 = 0
@@ -159,6 +162,12 @@ def run_measured(command, cwd):
     return elapsed, usage.ru_maxrss
 
 
+def fastest_runs(commands, cwd):
+    """Runs the commands in turn, RUNS rounds; the fastest (seconds, peak kilobytes) of each."""
+    rounds = [[run_measured(command, cwd) for command in commands] for _ in range(RUNS)]
+    return [min(times) for times in zip(*rounds)]
+
+
 def install_esbuild(folder):
     subprocess.run(["npm", "install", "--silent", "--no-audit", "--no-fund", "--prefix", folder,
                     f"esbuild@{ESBUILD_VERSION}"], check=True, stdout=subprocess.DEVNULL)
@@ -186,12 +195,12 @@ def main():
             source = os.path.join(scratch, f"bench{size}.mw")
             generate(source, size)
             lines = count_lines(source)
-            seconds, peak = run_measured([compiler, source, "-q", "-o", f"bench{size}.html",
-                                          "-js", f"bench{size}.js"], scratch)
+            compile_command = [compiler, source, "-q", "-o", f"bench{size}.html", "-js", f"bench{size}.js"]
+            run_measured(compile_command, scratch)   # writes the script esbuild reads
             script = os.path.join(scratch, f"bench{size}.js")
             js_lines = count_lines(script)
-            esb_seconds, esb_peak = run_measured([esbuild, script, f"--outfile={script}.out.js",
-                                                  "--log-level=error"], scratch)
+            esbuild_command = [esbuild, script, f"--outfile={script}.out.js", "--log-level=error"]
+            (seconds, peak), (esb_seconds, esb_peak) = fastest_runs([compile_command, esbuild_command], scratch)
             rate, esb_rate = lines / seconds, js_lines / esb_seconds
             print(f"{lines:>9} {seconds:>8.3f} {rate:>12,.0f} {peak / 1024:>7.1f} "
                   f"{js_lines:>9} {esb_seconds:>9.3f} {esb_rate:>12,.0f} {esb_peak / 1024:>7.1f} "
