@@ -7,6 +7,20 @@
 #include <csignal>
 #include <unistd.h>
 
+// A fresh folder under /tmp, removed with all it holds when the test ends.
+struct ScratchFolder {
+  std::string Path;
+  ScratchFolder() {
+    char name[] = "/tmp/mwfilesXXXXXX";
+    if (mkdtemp(name)) Path = name;
+  }
+  ~ScratchFolder() {
+    if (Path.empty()) return;
+    AppTempDirectory = Path + "/";
+    DeleteAppTempDirectory();
+  }
+};
+
 TEST(Files, PathRules) {
   IncludeDirectory = "/home/u";
   EXPECT_EQ(JoinPath("src", "a.mw"), "/home/u/src/a.mw");
@@ -42,9 +56,9 @@ TEST(Files, IncludeRegistryKnowsFilesByIdentity) {
 // A folder copied into one of its own subfolders leaves that subfolder out
 // instead of copying it into itself again and again; so do links to parents.
 TEST(Files, CopyIntoOwnSubfolderSkipsTheDestination) {
-  char folder[] = "/tmp/mwfilesXXXXXX";
-  ASSERT_TRUE(mkdtemp(folder));
-  std::string dir = folder;
+  ScratchFolder scratch;
+  ASSERT_FALSE(scratch.Path.empty());
+  std::string dir = scratch.Path;
   ASSERT_TRUE(MakeFolders(dir + "/res/out/web"));
   ASSERT_TRUE(WriteWholeFile(dir + "/res/a.png", "a"));
   ASSERT_TRUE(WriteWholeFile(dir + "/res/out/b.png", "b"));
@@ -57,16 +71,14 @@ TEST(Files, CopyIntoOwnSubfolderSkipsTheDestination) {
   EXPECT_TRUE(CopyDirectory(dir + "/res", dir + "/copy", "*", 1));
   EXPECT_TRUE(FileExists(dir + "/copy/out/b.png"));
   EXPECT_FALSE(DirectoryExists(dir + "/copy/out/up"));
-  AppTempDirectory = dir + "/";
-  DeleteAppTempDirectory();
 }
 
 // A file is written over in place: a shorter text leaves nothing of the longer
 // one behind, and a device, which cannot be cut, is written to all the same.
 TEST(Files, WritingOverAFileCutsItToTheNewText) {
-  char folder[] = "/tmp/mwfilesXXXXXX";
-  ASSERT_TRUE(mkdtemp(folder));
-  std::string dir = folder, text;
+  ScratchFolder scratch;
+  ASSERT_FALSE(scratch.Path.empty());
+  std::string dir = scratch.Path, text;
   ASSERT_TRUE(WriteWholeFile(dir + "/a.js", std::string(100000, 'x')));
   ASSERT_TRUE(WriteWholeFile(dir + "/a.js", "short"));
   ASSERT_TRUE(ReadWholeFile(dir + "/a.js", text));
@@ -76,16 +88,14 @@ TEST(Files, WritingOverAFileCutsItToTheNewText) {
   EXPECT_EQ(text, "longer");
   EXPECT_TRUE(WriteWholeFile("/dev/null", "x"));
   EXPECT_FALSE(WriteWholeFile(dir + "/none/a.js", "x"));
-  AppTempDirectory = dir + "/";
-  DeleteAppTempDirectory();
 }
 
 // A write that fails part-way (here past a file size limit) is reported and
 // leaves an empty file, not the new text's start over the old text's end.
 TEST(Files, AFailedWriteLeavesNoMixOfOldAndNew) {
-  char folder[] = "/tmp/mwfilesXXXXXX";
-  ASSERT_TRUE(mkdtemp(folder));
-  std::string dir = folder, text;
+  ScratchFolder scratch;
+  ASSERT_FALSE(scratch.Path.empty());
+  std::string dir = scratch.Path, text;
   ASSERT_TRUE(WriteWholeFile(dir + "/a.js", std::string(200000, 'o')));
   rlimit saved;
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -99,8 +109,6 @@ TEST(Files, AFailedWriteLeavesNoMixOfOldAndNew) {
   EXPECT_FALSE(written);
   ASSERT_TRUE(ReadWholeFile(dir + "/a.js", text));
   EXPECT_TRUE(text.empty()) << text.size() << " bytes left";
-  AppTempDirectory = dir + "/";
-  DeleteAppTempDirectory();
 }
 
 TEST(Process, OutputOfBothStreamsAndPartialLines) {
