@@ -54,13 +54,7 @@ bool IsBuiltinName(std::string_view name) {
   return false;
 }
 
-bool SameValue(const ConstantRecord& c, const ExpressionResult& v) {
-  if (v.IsString()) return (c.Flags & ConstString) && c.Text == v.LiteralText;
-  if (v.IsFloat()) return (c.Flags & ConstDouble) && c.DoubleValue == v.FloatValue;
-  return !(c.Flags & (ConstString | ConstDouble)) && c.IntValue == v.IntValue;
-}
-
-bool SameStoredValue(const ConstantRecord& c, const ConstantRecord& other) {
+bool SameValue(const ConstantRecord& c, const ConstantRecord& other) {
   if (other.Flags & ConstString) return (c.Flags & ConstString) && c.Text == other.Text;
   if (other.Flags & ConstDouble) return (c.Flags & ConstDouble) && c.DoubleValue == other.DoubleValue;
   return !(c.Flags & (ConstString | ConstDouble)) && c.IntValue == other.IntValue;
@@ -138,7 +132,7 @@ void DeclareResidentConstants() {
   for (ResidentConstant& r : ResidentTables.Constants) {
     ConstantRecord made = TakeResidentConstant(r);
     if (ConstantRecord* existing = FindConstant(made.Name)) {
-      if (!SameStoredValue(*existing, made)) SetCompileErrorFormatted(220, {made.Name});
+      if (!SameValue(*existing, made)) SetCompileErrorFormatted(220, {made.Name});
       continue;
     }
     if (!IsConstantName(made.Name)) {
@@ -214,13 +208,13 @@ ConstantRecord* FindConstant(const std::string& name) {
 
 ConstantRecord* DeclareConstant(const std::string& name, const ExpressionResult& value) {
   if (!IsConstantName(name)) return SetError(64), nullptr;
+  ConstantRecord made;
+  StoreValue(made, value);
   if (ConstantRecord* existing = FindConstant(name)) {
-    if (!SameValue(*existing, value)) return SetCompileErrorFormatted(63, {name}), nullptr;
+    if (!SameValue(*existing, made)) return SetCompileErrorFormatted(63, {name}), nullptr;
     return existing;
   }
-  ConstantRecord made;
   made.Name = DeclarationKey(name);
-  StoreValue(made, value);
   return AddConstant(std::move(made), OwnRecords);
 }
 
@@ -330,9 +324,7 @@ void CheckPublicConstantClash(const std::string& module) {
     std::string bare = c->Name.substr(prefix.size());
     ConstantRecord* main = FindRecord(bare);
     if (!main) continue;
-    ExpressionResult value = c->Flags & ConstString ? TextValue(c->Text)
-                             : c->Flags & ConstDouble ? DoubleValue(c->DoubleValue) : IntegerValue(c->IntValue);
-    if (!SameValue(*main, value)) return SetCompileErrorFormatted(63, {bare});
+    if (!SameValue(*main, *c)) return SetCompileErrorFormatted(63, {bare});
   }
 }
 
