@@ -11,12 +11,11 @@
 #include "decl/procedures.h"
 #include "decl/structures.h"
 #include "decl/variables.h"
+#include "decl/wordindex.h"
 #include "emit/literals.h"
 #include "expr/expression.h"
 #include "front/tokenizer.h"
 #include "lib/descriptors.h"
-#include <array>
-#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <strings.h>
@@ -240,32 +239,9 @@ constexpr DeclarationRow DeclarationTable[] = {
     {"PrototypeC", [](const char* a, bool s) { CompilePrototypeHead(a, s); }},
 };
 
-// For each lower-case first letter, a bit per length of the declaration words
-// with that letter, and a bit per row (row i: bit i) whose word has it:
-// ordinary statements mostly skip the search, and a declaration meets only
-// the rows of its letter.
-constexpr std::array<uint32_t, 26> DeclarationLengths = [] {
-  std::array<uint32_t, 26> lengths{};
-  for (const DeclarationRow& row : DeclarationTable) lengths[(row.Word[0] | 0x20) - 'a'] |= 1u << row.Word.size();
-  return lengths;
-}();
-static_assert(std::size(DeclarationTable) <= 64);
-constexpr std::array<uint64_t, 26> DeclarationRows = [] {
-  std::array<uint64_t, 26> rows{};
-  for (size_t i = 0; i < std::size(DeclarationTable); ++i) rows[(DeclarationTable[i].Word[0] | 0x20) - 'a'] |= uint64_t(1) << i;
-  return rows;
-}();
+constexpr WordIndex<DeclarationTable> DeclarationWords;
 
-const DeclarationRow* FindDeclaration(std::string_view word) {
-  char first = char(word.empty() ? 0 : word[0] | 0x20);
-  if (first < 'a' || first > 'z' || word.size() >= 32 || !(DeclarationLengths[first - 'a'] & (1u << word.size())))
-    return nullptr;
-  for (uint64_t rows = DeclarationRows[first - 'a']; rows; rows &= rows - 1) {
-    const DeclarationRow& row = DeclarationTable[std::countr_zero(rows)];
-    if (CaseBlindEqual()(row.Word, word)) return &row;
-  }
-  return nullptr;
-}
+const DeclarationRow* FindDeclaration(std::string_view word) { return DeclarationWords.Find(word); }
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "decl/prototypes.h"
 #include "decl/structures.h"
 #include "decl/variables.h"
+#include "decl/wordindex.h"
 #include "expr/expression.h"
 #include "expr/librarycalls.h"
 #include "front/datasections.h"
@@ -27,7 +28,6 @@
 #include "front/reader.h"
 #include "front/tokenizer.h"
 #include "lib/descriptors.h"
-#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <strings.h>
@@ -463,44 +463,9 @@ bool AllowedInDataSection(const StatementRow* row) {
   return false;
 }
 
-// The statement table's rows grouped by the lower-case first letter and the
-// length of their word, so a name is compared only with the words it could be.
-struct StatementIndex {
-  static constexpr size_t RowCount = std::size(StatementTable);
-  static constexpr size_t LongestWord = [] {
-    size_t longest = 0;
-    for (const StatementRow& row : StatementTable) longest = std::max(longest, row.Word.size());
-    return longest;
-  }();
-  static constexpr size_t GroupCount = 26 * (LongestWord + 1);
-  uint8_t Start[GroupCount + 1] = {};   // rows of group g: Rows[Start[g]] up to Rows[Start[g + 1]]
-  uint8_t Rows[RowCount] = {};          // row numbers in group order
-  constexpr StatementIndex() {
-    for (const StatementRow& row : StatementTable) ++Start[GroupOf(row.Word) + 1];
-    for (size_t g = 0; g < GroupCount; ++g) Start[g + 1] += Start[g];
-    uint8_t next[GroupCount] = {};
-    for (size_t i = 0; i < RowCount; ++i) {
-      size_t group = GroupOf(StatementTable[i].Word);
-      Rows[Start[group] + next[group]++] = uint8_t(i);
-    }
-  }
-  // For a word that starts with a letter and is at most LongestWord long.
-  static constexpr size_t GroupOf(std::string_view word) {
-    return size_t((word[0] | 0x20) - 'a') * (LongestWord + 1) + word.size();
-  }
-};
-static_assert(StatementIndex::RowCount < 256);
-constexpr StatementIndex StatementGroups;
+constexpr WordIndex<StatementTable> StatementWords;
 
-const StatementRow* FindStatement(const std::string& word) {
-  if (!IsLetter(word[0]) || word.size() > StatementIndex::LongestWord) return nullptr;
-  size_t group = StatementIndex::GroupOf(word);
-  for (int i = StatementGroups.Start[group]; i < StatementGroups.Start[group + 1]; ++i) {
-    const StatementRow& row = StatementTable[StatementGroups.Rows[i]];
-    if (CaseBlindEqual()(row.Word, word)) return &row;
-  }
-  return nullptr;
-}
+const StatementRow* FindStatement(const std::string& word) { return StatementWords.Find(word); }
 
 bool IsStatementStart(char c) {
   return IsLetter(c) || c == '_' || c == '#' || c == '!' || c == '*' || c == ':' ||
