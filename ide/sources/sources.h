@@ -6,8 +6,10 @@
 
 #include "build/build.h"
 
+#include <array>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +24,26 @@ struct SourceFile : CompileTarget, SourceSettingsFields {
   int32_t IsUtf8 = 1;          // text encoding: 1 UTF-8, 0 one byte per character
   int32_t CurrentLine = 1;     // caret line from 1, kept up to date by the editor
   int32_t CursorColumn = 1;    // caret byte offset in its line + 1
+  int32_t CharColumn = 1;      // caret character column from 1, kept by the editor
+  int32_t DisplayColumn = 1;   // caret column from 1 with tabs expanded, kept by the editor
   ProjectFileEntry* ProjectFileLink = nullptr;  // its project entry, when in the open project
+
+  // The file as last read or written; the file-change monitor compares against it.
+  int32_t FileOnDisk = 0;      // 1 once read or written; 0 new, or found deleted
+  int64_t DiskDate = 0;        // modification time, seconds
+  int64_t DiskSize = 0;        // bytes
+  std::string DiskMD5;         // 32 lower-case hex digits
+
+  int Editor = 0;              // gadget number of its editor, 0 for the project tab
+  int32_t Modified = 0;        // explicit modified mark, beside the editor's own flag
+  int32_t ModifiedShown = 0;   // modified state the tab and menus show now
+  int32_t FoldsExpanded = 1;   // toggle-all-folds state: 1 when most folds are open
+  int32_t IsReadOnly = 0;      // shown but never saved over its file
+
+  // Session history bookkeeping, written only by the history recorder.
+  std::string HistoryName;
+  int32_t HistoryTooLarge = 0;
+  int32_t HistoryUnsaved = 0;
 };
 
 // One file of the open project. Owned by ProjectModel::ProjectFiles.
@@ -115,6 +136,50 @@ class SourcesHost {
   virtual std::string HostName();
 };
 
+// ---- Open sources (the list model; the GUI operations are in opensources.h)
+
+// Every tab's record in tab order, the project tab first while a project is open. The
+// list owns the records; only closing a source frees one. Code that keeps a source
+// across a message box or an event flush keeps its ID and finds it again.
+extern std::vector<std::unique_ptr<SourceFile>> SourceList;
+extern SourceFile* ActiveSource;   // the shown tab's record; null before the first source
+extern SourceFile* ProjectSource;  // the project tab's record while a project is open
+
+int SourceIndex(const SourceFile* source);  // -1 when not in the list
+SourceFile* FindSourceByID(int64_t id);     // null for 0 or a closed source
+// The open source of a file (the same file after normalising), skipping the project tab.
+SourceFile* FindSourceByFileName(const std::string& fileName);
+// The tab that is active after the tab at `closed` went: the same record when another
+// tab closed, else its left neighbour, or the new first tab when the first one closed.
+// Indexes are those before the removal; the result is an index after it.
+int IndexAfterClose(int closed, int active);
+// The next (or previous) tab, wrapping around at both ends.
+int SwitchedTabIndex(int current, int count, bool previous);
+
+// ---- The file on disk
+
+struct DiskState {
+  bool Exists = false;
+  int64_t Size = 0;
+  int64_t Date = 0;  // modification time, seconds
+  std::string MD5;   // filled only when asked for
+};
+DiskState ReadDiskState(const std::string& fileName, bool withFingerprint);
+void StoreDiskState(SourceFile& source, const DiskState& state);  // FileOnDisk, DiskSize, ...
+// Compares the file with the source's disk fields: a new size, or a new date with other
+// bytes (a touched file is no change). `now` is filled as far as the test read it.
+bool HasFileChangedOnDisk(const SourceFile& source, DiskState& now);
+
+// ---- Recent files: entries 1..100 source files, 101..200 projects, newest first
+
+// Puts a file at the top of its group; false when it was the newest entry already, or
+// when its name holds a control character, which the preferences file cannot keep.
+bool AddRecentFile(std::array<std::string, 201>& recent, int historySize, const std::string& fileName,
+                   bool isProject);
+// "<n>)  <path>" with n right-aligned to the digits of historySize; a project shows its
+// file part and "  (<name>)"; "" for an empty entry.
+std::string RecentFileMenuText(const std::array<std::string, 201>& recent, int historySize, int index);
+
 // ---- Per-source settings storage
 
 // Reads the settings of a source whose text (with LF breaks, in its encoding) was just
@@ -145,6 +210,17 @@ bool WriteSourceSettings(SourceFile& source, bool forCompiler, bool reportErrors
 // safe replacement of the file; false, with the old file intact, when that fails.
 bool SaveSourceWithSettings(SourceFile& source, const std::string& fileName, std::string_view code,
                             bool forCompiler, SourcesHost& host, std::string& error);
+
+// Saves a source to fileName: its editor text (LF breaks, in its encoding) with its mark
+// and line ending, and its settings where its mode keeps them, in one safe replacement.
+// FileName and IsCode take the new name's values only when the file was written; on
+// failure the old file stays and `error` says why.
+bool WriteSourceFile(SourceFile& source, const std::string& fileName, std::string_view text,
+                     SourcesHost& host, std::string& error);
+// The copy the compiler and the tools read: LF breaks and the settings block whatever
+// the mode; the record's file fields stay as they are.
+bool WriteSourceCopy(SourceFile& source, const std::string& fileName, std::string_view text,
+                     SourcesHost& host);
 
 // ---- Projects
 
