@@ -29,7 +29,7 @@ MenuRecord* FindMenu(int number) {
 }
 
 void OnActivate(GtkMenuItem* item, gpointer) {
-  if (g_object_get_data(G_OBJECT(item), "pl-updating")) return;
+  if (g_object_get_data(G_OBJECT(item), "pl-updating") || gtk_menu_item_get_submenu(item)) return;  // a sub-menu opens
   MenuRecord* menu = FindMenu(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), "pl-menu")));
   if (!menu) return;
   Event event;
@@ -186,13 +186,13 @@ void MenuCheckItem(int item, const std::string& text) {
 
 void MenuBar() { AppendItem(gtk_separator_menu_item_new(), -1); }
 
-void OpenSubMenu(const std::string& text, int image) {
+void OpenSubMenu(const std::string& text, int image, int item) {
   if (!building || !CurrentShell()) return;
   GtkWidget* widget = gtk_menu_item_new();
   gtk_container_add(GTK_CONTAINER(widget), ItemContent(text, image, building->withImages));
   GtkWidget* submenu = gtk_menu_new();
   gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), submenu);
-  AppendItem(widget, -1);
+  AppendItem(widget, item);
   openShells.push_back(submenu);
 }
 
@@ -217,6 +217,11 @@ void DisableMenuItem(int menu, int item, bool disable) {
   if (GtkWidget* widget = FindItem(menu, item)) gtk_widget_set_sensitive(widget, !disable);
 }
 
+bool IsMenuItemDisabled(int menu, int item) {
+  GtkWidget* widget = FindItem(menu, item);
+  return widget && !gtk_widget_get_sensitive(widget);
+}
+
 void SetMenuItemText(int menu, int item, const std::string& text) {
   GtkWidget* widget = FindItem(menu, item);
   MenuRecord* record = FindMenu(menu);
@@ -227,15 +232,30 @@ void SetMenuItemText(int menu, int item, const std::string& text) {
   gtk_widget_show_all(widget);
 }
 
-void DisplayPopupMenu(int menu, int window) {
+void DisplayPopupMenu(int menu, int window, int x, int y) {
   MenuRecord* record = FindMenu(menu);
   WindowRecord* owner = FindWindowRecord(window);
-  if (!record || !GTK_IS_MENU(record->shell)) return;
+  if (!record || !GTK_IS_MENU(record->shell) || !owner) return;
   g_object_set_data(G_OBJECT(record->shell), "pl-shown-in", GINT_TO_POINTER(window));
-  if (owner && !gtk_menu_get_attach_widget(GTK_MENU(record->shell))) {
+  if (!gtk_menu_get_attach_widget(GTK_MENU(record->shell))) {
     gtk_menu_attach_to_widget(GTK_MENU(record->shell), owner->window, nullptr);
   }
-  gtk_menu_popup_at_pointer(GTK_MENU(record->shell), nullptr);
+  // Menus are shown from the program's own event loop, after GTK's handler of
+  // the click has returned: there is no current event to place the menu by, so
+  // it is placed at a rectangle of the window, the pointer's or the given one.
+  GdkWindow* target = gtk_widget_get_window(owner->window);
+  if (!target) return;
+  GdkRectangle place = {x, y, 1, 1};
+  if (x < 0 || y < 0) {
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(target));
+    gdk_window_get_device_position(target, gdk_seat_get_pointer(seat), &place.x, &place.y, nullptr);
+  }
+  gtk_menu_popup_at_rect(GTK_MENU(record->shell), target, &place, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+}
+
+bool IsPopupMenuShown(int menu) {
+  MenuRecord* record = FindMenu(menu);
+  return record && GTK_IS_MENU(record->shell) && gtk_widget_get_mapped(record->shell);
 }
 
 int MenuBarHeight(int window) {

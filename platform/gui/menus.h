@@ -24,14 +24,19 @@ void MenuTitle(const std::string& text);
 void MenuItem(int item, const std::string& text, int image = -1);
 void MenuCheckItem(int item, const std::string& text);
 void MenuBar();                       // a separator
-void OpenSubMenu(const std::string& text, int image = -1);
+// A sub-menu numbered item (-1: no number) can be disabled like an item.
+void OpenSubMenu(const std::string& text, int image = -1, int item = -1);
 void CloseSubMenu();
 
 void SetMenuItemState(int menu, int item, bool checked);
 bool GetMenuItemState(int menu, int item);
 void DisableMenuItem(int menu, int item, bool disable);
+bool IsMenuItemDisabled(int menu, int item);
 void SetMenuItemText(int menu, int item, const std::string& text);
-void DisplayPopupMenu(int menu, int window);   // at the pointer
+// At x, y of the window (its top left corner 0, 0), or at the pointer when x or
+// y is -1. Shown from the program's event loop, so it needs no triggering event.
+void DisplayPopupMenu(int menu, int window, int x = -1, int y = -1);
+bool IsPopupMenuShown(int menu);
 int MenuBarHeight(int window);                 // 0 without a menu bar
 
 // Toolbars: one per window, at the top of the window under the menu bar.
@@ -40,6 +45,11 @@ void FreeToolbar(int toolbar);
 void ToolbarImageButton(int toolbar, int item, int image, bool toggle = false);
 void ToolbarSeparator(int toolbar);
 void ToolbarToolTip(int toolbar, int item, const std::string& text);
+// The button's text, shown only in the menu of buttons that did not fit ("&" the mnemonic).
+void ToolbarButtonText(int toolbar, int item, const std::string& text);
+std::string GetToolbarToolTip(int toolbar, int item);
+bool IsToolbarButtonDisabled(int toolbar, int item);
+std::string OverflowMenuText(int toolbar, int item);  // the row of that button in the overflow menu
 void SetToolbarButtonState(int toolbar, int item, bool pressed);
 bool GetToolbarButtonState(int toolbar, int item);
 void DisableToolbarButton(int toolbar, int item, bool disable);

@@ -58,6 +58,40 @@ void SetInitial(GtkFileChooser* chooser, const std::string& initialFile, bool sa
   g_free(name);
 }
 
+// The box's kind: the one asked for, else information for a plain message and
+// a question when the user has to choose.
+GtkMessageType MessageType(int flags) {
+  if (flags & MessageError) return GTK_MESSAGE_ERROR;
+  if (flags & MessageWarning) return GTK_MESSAGE_WARNING;
+  if (flags & MessageQuestion) return GTK_MESSAGE_QUESTION;
+  if (flags & MessageInfo) return GTK_MESSAGE_INFO;
+  return (flags & 0xF) == MessageOk ? GTK_MESSAGE_INFO : GTK_MESSAGE_QUESTION;
+}
+
+// The kind's icon beside the text; message dialogs stopped showing it themselves.
+void AddMessageIcon(GtkWidget* dialog, int flags) {
+  const char* names[] = {"dialog-information", "dialog-warning", "dialog-question", "dialog-error"};
+  GtkWidget* icon = gtk_image_new_from_icon_name(names[MessageType(flags)], GTK_ICON_SIZE_DIALOG);
+  gtk_widget_set_valign(icon, GTK_ALIGN_START);
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(dialog), icon);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  gtk_widget_show(icon);
+}
+
+// Buttons of their natural width at the end of the row, as in other dialogs,
+// instead of stretched over the whole width.
+void ArrangeMessageButtons(GtkWidget* dialog) {
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  GtkWidget* area = gtk_dialog_get_action_area(GTK_DIALOG(dialog));
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  if (!GTK_IS_BUTTON_BOX(area)) return;
+  gtk_button_box_set_layout(GTK_BUTTON_BOX(area), GTK_BUTTONBOX_END);
+  gtk_box_set_spacing(GTK_BOX(area), 6);
+  gtk_container_set_border_width(GTK_CONTAINER(area), 6);
+  gtk_style_context_remove_class(gtk_widget_get_style_context(dialog), "message-dialog");
+}
+
 GtkWidget* NewChooser(const std::string& title, GtkFileChooserAction action, const char* acceptLabel) {
   return gtk_file_chooser_dialog_new(title.c_str(), ActiveParent(), action, "_Cancel", GTK_RESPONSE_CANCEL,
                                      acceptLabel, GTK_RESPONSE_ACCEPT, nullptr);
@@ -77,18 +111,18 @@ int MessageRequester(const std::string& title, const std::string& text, int flag
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     return buttons == MessageOk ? ResultOk : buttons == MessageYesNo ? ResultNo : ResultCancel;
   }
-  GtkMessageType type = (flags & MessageError) ? GTK_MESSAGE_ERROR : (flags & MessageWarning) ? GTK_MESSAGE_WARNING
-                      : (flags & MessageQuestion) ? GTK_MESSAGE_QUESTION : (flags & MessageInfo) ? GTK_MESSAGE_INFO
-                      : GTK_MESSAGE_OTHER;
-  GtkWidget* dialog = gtk_message_dialog_new(ActiveParent(), GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, "%s", text.c_str());
+  GtkWidget* dialog = gtk_message_dialog_new(ActiveParent(), GTK_DIALOG_MODAL, MessageType(flags), GTK_BUTTONS_NONE, "%s", text.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+  AddMessageIcon(dialog, flags);
   if (buttons == MessageOk) {
     gtk_dialog_add_button(GTK_DIALOG(dialog), "_OK", ResultOk);
   } else {
-    gtk_dialog_add_button(GTK_DIALOG(dialog), "_Yes", ResultYes);
-    gtk_dialog_add_button(GTK_DIALOG(dialog), "_No", ResultNo);
     if (buttons == MessageYesNoCancel) gtk_dialog_add_button(GTK_DIALOG(dialog), "_Cancel", ResultCancel);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), "_No", ResultNo);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), "_Yes", ResultYes);
   }
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), buttons == MessageOk ? ResultOk : ResultYes);
+  ArrangeMessageButtons(dialog);
   int response = Run(dialog);
   gtk_widget_destroy(dialog);
   if (response == ResultOk || response == ResultYes || response == ResultNo || response == ResultCancel) return response;

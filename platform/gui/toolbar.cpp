@@ -124,6 +124,33 @@ void ToolbarToolTip(int toolbar, int item, const std::string& text) {
   if (GtkToolItem* button = FindButton(toolbar, item)) gtk_tool_item_set_tooltip_text(button, text.c_str());
 }
 
+void ToolbarButtonText(int toolbar, int item, const std::string& text) {
+  GtkToolItem* button = FindButton(toolbar, item);
+  if (!button || !GTK_IS_TOOL_BUTTON(button)) return;
+  gtk_tool_button_set_label(GTK_TOOL_BUTTON(button), ToMnemonic(text).c_str());
+  gtk_tool_button_set_use_underline(GTK_TOOL_BUTTON(button), TRUE);
+}
+
+std::string GetToolbarToolTip(int toolbar, int item) {
+  GtkToolItem* button = FindButton(toolbar, item);
+  gchar* text = button ? gtk_widget_get_tooltip_text(GTK_WIDGET(button)) : nullptr;
+  std::string result = text ? text : "";
+  g_free(text);
+  return result;
+}
+
+bool IsToolbarButtonDisabled(int toolbar, int item) {
+  GtkToolItem* button = FindButton(toolbar, item);
+  return button && !gtk_widget_get_sensitive(GTK_WIDGET(button));
+}
+
+std::string OverflowMenuText(int toolbar, int item) {
+  GtkToolItem* button = FindButton(toolbar, item);
+  GtkWidget* proxy = button ? gtk_tool_item_retrieve_proxy_menu_item(button) : nullptr;
+  GtkWidget* child = proxy && GTK_IS_BIN(proxy) ? gtk_bin_get_child(GTK_BIN(proxy)) : nullptr;
+  return child && GTK_IS_LABEL(child) ? gtk_label_get_text(GTK_LABEL(child)) : "";
+}
+
 void SetToolbarButtonState(int toolbar, int item, bool pressed) {
   GtkToolItem* button = FindButton(toolbar, item);
   if (!button || !GTK_IS_TOGGLE_TOOL_BUTTON(button)) return;
