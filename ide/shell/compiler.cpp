@@ -45,7 +45,7 @@ void ReportWrongResponse() {
 
 bool StartCompiler(CompilerRecord& Compiler) {
   StopCompiler(Compiler);
-  Compiler.VersionText.clear();
+  Compiler.VersionText = "Mallowscript";
   Compiler.IsStarted = Compiler.IsReady = false;
   pl::ProcessOptions options;
   options.pipeInput = options.pipeOutput = true;

@@ -1,6 +1,7 @@
 // Connects start-up, the dispatcher and the preferences to the platform's GUI:
 // the main window's services, message boxes, images and fonts, and the event
 // queue, whose events become the dispatcher's.
+#include "commands.h"
 #include "mainmenu.h"
 #include "mainwindow.h"
 #include "platform/gui/app.h"
@@ -53,6 +54,8 @@ void ShowErrorLogPopup() {
     if (entry.Kind == MenuEntryKind::Separator) pl::MenuBar();
     else pl::MenuItem(entry.Item, entry.Text);
   }
+  for (const MenuEntry& entry : PopupMenuPlan(ErrorLogPopupMenu))
+    if (entry.Kind != MenuEntryKind::Separator && !IsCommandAvailable(entry.Item)) pl::DisableMenuItem(ErrorLogPopupMenu, entry.Item, true);
   pl::DisplayPopupMenu(ErrorLogPopupMenu, WINDOW_Main);
 }
 
@@ -86,6 +89,25 @@ void CloseToolWindow(int window) {
       tool.WindowHeight = pl::WindowHeight(window);
   }
   pl::CloseWindow(window);
+}
+
+void ConnectCommandWindow() {
+  Dispatch.HandleMainMenuCommand = HandleMainMenuCommand;
+  CommandWindow.UpdateSourceMenuStates = UpdateMenuStates;
+  CommandWindow.UpdateDebuggerMenuStates = UpdateMenuStates;
+  CommandWindow.SetMenuCheck = [](int item, bool checked) { pl::SetMenuItemState(MainMenu, item, checked); };
+  CommandWindow.ShowOrHideErrorLog = [](int shown) {
+    if (shown && !Prefs.Global.AlwaysHideLog) ShowErrorLog();
+    else HideErrorLog();
+    ResizeMainWindow();
+  };
+  CommandWindow.ErrorLogLines = [] {
+    std::vector<std::string> lines;
+    for (int i = 0; i < pl::CountGadgetItems(GADGET_ErrorLog); i++) lines.push_back(pl::GetGadgetItemText(GADGET_ErrorLog, i));
+    return lines;
+  };
+  CommandWindow.ClearErrorLogGadget = [] { pl::ClearGadgetItems(GADGET_ErrorLog); };
+  CommandWindow.SetClipboardText = pl::SetClipboardText;
 }
 
 void ConnectDispatcher() {
@@ -133,5 +155,6 @@ void ConnectGui() {
   Services.StoreMainWindowGeometry = StoreMainWindowGeometry;
   Services.CloseMainWindow = CloseMainWindow;
   ConnectDispatcher();
+  ConnectCommandWindow();
   ConnectPreferenceHost();
 }

@@ -1,5 +1,8 @@
 // Menus, toolbar and status bar of the main window, made from the plans of
 // mainmenu.cpp and maintoolbar.cpp.
+#include <set>
+
+#include "commands.h"
 #include "iconthemes.h"
 #include "mainmenu.h"
 #include "maintoolbar.h"
@@ -14,6 +17,7 @@
 namespace {
 
 int MainToolbar = -1;  // toolbar number, -1 when there is none
+std::set<int> DisabledItems;  // items of menu 0 disabled last, for buttons made later
 
 int ImageOrNone(int image) { return image != 0 && pl::IsImage(image) ? image : -1; }
 
@@ -24,15 +28,17 @@ void BuildMenu(const MenuPlan& plan) {
       case MenuEntryKind::Item: pl::MenuItem(entry.Item, entry.Text, ImageOrNone(entry.Image)); break;
       case MenuEntryKind::CheckItem: pl::MenuCheckItem(entry.Item, entry.Text); break;
       case MenuEntryKind::Separator: pl::MenuBar(); break;
-      case MenuEntryKind::OpenSubmenu: pl::OpenSubMenu(entry.Text); break;
+      case MenuEntryKind::OpenSubmenu: pl::OpenSubMenu(entry.Text, -1, entry.Item); break;
       case MenuEntryKind::CloseSubmenu: pl::CloseSubMenu(); break;
     }
   }
 }
 
 void MarkCheckItems(int menu, const MenuPlan& plan) {
-  for (const MenuEntry& entry : plan)
+  for (const MenuEntry& entry : plan) {
     if (entry.Kind == MenuEntryKind::CheckItem && entry.Checked) pl::SetMenuItemState(menu, entry.Item, true);
+    if (entry.Kind == MenuEntryKind::OpenSubmenu && entry.Item != -1) pl::DisableMenuItem(menu, entry.Item, entry.Disabled);
+  }
 }
 
 void AddToolbarButton(const ToolbarButtonPlan& button) {
@@ -42,7 +48,24 @@ void AddToolbarButton(const ToolbarButtonPlan& button) {
     return;
   }
   pl::ToolbarImageButton(MainToolbar, button.Item, image, button.Toggle);
+  pl::ToolbarButtonText(MainToolbar, button.Item, button.Text);
   if (!button.Tooltip.empty()) pl::ToolbarToolTip(MainToolbar, button.Item, button.Tooltip);
+  bool disabled = DisabledItems.count(button.Item) || (button.Kind == ToolbarButtonPlan::Button && !IsCommandAvailable(button.Item));
+  pl::DisableToolbarButton(MainToolbar, button.Item, disabled);
+}
+
+SourceMenuFacts CurrentSourceFacts() { return MenuLists.SourceFacts ? MenuLists.SourceFacts() : SourceMenuFacts{}; }
+
+// Without an active source nothing counts as code.
+DebuggerMenuFacts CurrentDebuggerFacts() {
+  return MenuLists.DebuggerFacts ? MenuLists.DebuggerFacts() : DebuggerMenuFacts{.IsNonCode = true};
+}
+
+// Commands whose subsystem is missing, on the menu and in the popups too.
+void DisableUnavailableItems(int menu, const MenuPlan& plan) {
+  for (const MenuEntry& entry : plan)
+    if ((entry.Kind == MenuEntryKind::Item || entry.Kind == MenuEntryKind::CheckItem) && !IsCommandAvailable(entry.Item))
+      pl::DisableMenuItem(menu, entry.Item, true);
 }
 
 }  // namespace
@@ -52,16 +75,24 @@ void CreateMainMenu() {
   MenuPlan plan = MainMenuPlan();
   BuildMenu(plan);
   MarkCheckItems(MainMenu, plan);
-  ApplySourceMenuStates(MenuLists.SourceFacts ? MenuLists.SourceFacts() : SourceMenuFacts{});
-  // Without an active source nothing counts as code.
-  ApplyDebuggerMenuStates(MenuLists.DebuggerFacts ? MenuLists.DebuggerFacts() : DebuggerMenuFacts{.IsNonCode = true});
+  DisabledItems.clear();
+  DisableUnavailableItems(MainMenu, plan);
+  UpdateMenuStates();
+}
+
+void UpdateMenuStates() {
+  ApplySourceMenuStates(CurrentSourceFacts());
+  ApplyDebuggerMenuStates(CurrentDebuggerFacts());
+  EnableCompilerCommands(DefaultCompiler.IsReady);
 }
 
 void CreatePopupMenus() {
   for (int menu : {EditorPopupMenu, TargetsPopupMenu, SourceTabPopupMenu}) {
     if (pl::IsMenu(menu)) pl::FreeMenu(menu);
     pl::CreatePopupMenu(menu, Prefs.Global.EnableMenuIcons != 0);
-    BuildMenu(PopupMenuPlan(menu));
+    MenuPlan plan = PopupMenuPlan(menu);
+    BuildMenu(plan);
+    DisableUnavailableItems(menu, plan);
   }
 }
 
@@ -75,10 +106,7 @@ int CreateMainToolbar() {
       if (button.Kind == ToolbarButtonPlan::Space) pl::DisableToolbarButton(MainToolbar, button.Item, true);
     }
   }
-  if (!DefaultCompiler.IsReady) {
-    pl::DisableToolbarButton(MainToolbar, CompileCommand, true);
-    pl::DisableToolbarButton(MainToolbar, SyntaxCheckCommand, true);
-  }
+  UpdateMenuStates();  // the buttons follow their items, set before the toolbar existed
   ShowMainToolbarByPreference();
   return MainToolbar;
 }
@@ -88,6 +116,9 @@ void ShowMainToolbarByPreference() {
 }
 
 void DisableMenuAndToolbarItem(int MenuItem, bool Disable) {
+  Disable = Disable || !IsCommandAvailable(MenuItem);  // never enabled and inert
+  if (Disable) DisabledItems.insert(MenuItem);
+  else DisabledItems.erase(MenuItem);
   pl::DisableMenuItem(MainMenu, MenuItem, Disable);
   if (MainToolbar != -1) pl::DisableToolbarButton(MainToolbar, MenuItem, Disable);
 }
@@ -104,7 +135,7 @@ void ApplySourceMenuStates(const SourceMenuFacts& Facts) {
   for (auto [item, checked] : states.Checks) pl::SetMenuItemState(MainMenu, item, checked);
   for (const MenuItemState& state : states.Enable) {
     bool menuOnly = state.Item >= 49 && state.Item <= 51;  // form commands: the toolbar keeps its own state
-    if (menuOnly) pl::DisableMenuItem(MainMenu, state.Item, state.Disabled);
+    if (menuOnly) pl::DisableMenuItem(MainMenu, state.Item, state.Disabled || !IsCommandAvailable(state.Item));
     else DisableMenuAndToolbarItem(state.Item, state.Disabled);
   }
 }

@@ -31,8 +31,12 @@ class PlanWriter {
   MenuPlan Plan;
   void Title(const char* key) { Plan.push_back(Entry(MenuEntryKind::Title, -1, Language("MenuTitle", key))); }
   void Bar() { Plan.push_back(Entry(MenuEntryKind::Separator)); }
-  void Submenu(const char* key) { Plan.push_back(Entry(MenuEntryKind::OpenSubmenu, -1, Language("MenuItem", key))); }
-  void EndSubmenu() { Plan.push_back(Entry(MenuEntryKind::CloseSubmenu)); }
+  void Submenu(const char* key, int number) { Plan.push_back(Entry(MenuEntryKind::OpenSubmenu, number, Language("MenuItem", key))); }
+  // A sub-menu that got no entry is disabled rather than opening as a blank box.
+  void EndSubmenu() {
+    if (Plan.back().Kind == MenuEntryKind::OpenSubmenu) Plan.back().Disabled = true;
+    Plan.push_back(Entry(MenuEntryKind::CloseSubmenu));
+  }
   void Plain(int item, const std::string& text) { Plan.push_back(Entry(MenuEntryKind::Item, item, text)); }
   // Commands by number; Separator and SubmenuEnd stand between them.
   void Commands(std::initializer_list<int> commands) {
@@ -70,7 +74,7 @@ void Targets(PlanWriter& menu, int firstItem, bool checkDefault) {
 std::vector<std::string> HelpFiles() { return MenuLists.HelpFileMenuTexts ? MenuLists.HelpFileMenuTexts() : std::vector<std::string>{}; }
 
 void ExternalHelp(PlanWriter& menu) {
-  menu.Submenu("ExternalHelp");
+  menu.Submenu("ExternalHelp", SubmenuExternalHelp);
   std::vector<std::string> files = HelpFiles();
   for (size_t i = 0; i < files.size(); i++) menu.Plain(FirstHelpFileItem + int(i), files[i]);
   menu.EndSubmenu();
@@ -79,9 +83,9 @@ void ExternalHelp(PlanWriter& menu) {
 void FileAndEditMenus(PlanWriter& menu) {
   menu.Title("File");
   menu.Commands({0, 1, 2, 3, 4, 5, 6, 7, 8, Separator, 14, Separator});
-  menu.Submenu("FileFormat");
+  menu.Submenu("FileFormat", SubmenuFileFormat);
   menu.Commands({9, 10, Separator, 11, 12, 13, SubmenuEnd, Separator, 15, Separator, 16});
-  menu.Submenu("RecentFiles");
+  menu.Submenu("RecentFiles", SubmenuRecentFiles);
   RecentFiles(menu, 0);
   menu.EndSubmenu();
   menu.Commands({Separator, 17});
@@ -94,16 +98,16 @@ void FileAndEditMenus(PlanWriter& menu) {
 void ProjectAndCompilerMenus(PlanWriter& menu) {
   menu.Title("Project");
   menu.Commands({41, 42});
-  menu.Submenu("RecentProjects");
+  menu.Submenu("RecentProjects", SubmenuRecentProjects);
   RecentFiles(menu, 100);
   menu.EndSubmenu();
   menu.Commands({43, Separator, 44, 45, 46, Separator, 47});
   menu.Title("Compiler");
   menu.Commands({52, 54, Separator, 55, 56, Separator, 57, Separator, 58, 59, Separator});
-  menu.Submenu("SetDefaultTarget");
+  menu.Submenu("SetDefaultTarget", SubmenuDefaultTarget);
   Targets(menu, FirstDefaultTargetItem, true);
   menu.EndSubmenu();
-  menu.Submenu("BuildTarget");
+  menu.Submenu("BuildTarget", SubmenuBuildTarget);
   Targets(menu, FirstBuildTargetItem, false);
   menu.EndSubmenu();
   menu.Commands({60});
@@ -113,7 +117,7 @@ void DebuggerToolsHelpMenus(PlanWriter& menu) {
   menu.Title("Debugger");
   menu.Commands({61, Separator, 68});
   if (!Prefs.Global.AlwaysHideLog) {
-    menu.Submenu("ErrorLog");
+    menu.Submenu("ErrorLog", SubmenuErrorLog);
     menu.Commands({72, Separator, 73, 74, Separator, 75, SubmenuEnd});
   } else {
     menu.Commands({75});
@@ -174,14 +178,38 @@ MenuPlan PopupMenuPlan(int Menu) {
   return menu.Plan;
 }
 
-MenuStates SourceMenuStates(const SourceMenuFacts& Facts) {
+namespace {
+
+// Without an active source nothing can be saved, edited or compiled.
+MenuStates StatesWithoutSource(const SourceMenuFacts& facts) {
   MenuStates states;
-  if (!Facts.HasActiveSource) return states;
+  auto set = [&](int first, int last, bool disabled) {
+    for (int item = first; item <= last; item++) states.Enable.push_back({item, disabled});
+  };
+  set(2, 14, true);
+  set(16, 16, !facts.IsHistoryOpen);
+  set(18, 38, true);
+  set(40, 40, true);
+  set(43, 47, true);
+  if (facts.IsProjectOpen) set(43, 44, false), set(47, 47, false);
+  set(49, 56, true);
+  set(58, 60, true);  // restarting the compiler needs no source
+  for (int i = 0; i < MaxMenuTargets; i++) set(FirstDefaultTargetItem + i, FirstDefaultTargetItem + i, !facts.IsProjectOpen),
+                                             set(FirstBuildTargetItem + i, FirstBuildTargetItem + i, !facts.IsProjectOpen);
+  return states;
+}
+
+}  // namespace
+
+MenuStates SourceMenuStates(const SourceMenuFacts& Facts) {
+  if (!Facts.HasActiveSource) return StatesWithoutSource(Facts);
+  MenuStates states;
   auto set = [&](std::initializer_list<int> items, bool disabled) {
     for (int item : items) states.Enable.push_back({item, disabled});
   };
   bool inProject = Facts.IsProjectTab || Facts.IsProjectFile;
   bool nonCode = !inProject && !Facts.IsCodeSource;
+  set({4, 7, 40}, false);  // disabled while there was no source
   set({49, 50, 51}, !Facts.IsFormSource);
   states.Checks = {{9, Facts.Encoding == 0}, {10, Facts.Encoding == 1}, {11, Facts.NewLine == 0},
                    {12, Facts.NewLine == 1}, {13, Facts.NewLine == 2}};
@@ -194,15 +222,13 @@ MenuStates SourceMenuStates(const SourceMenuFacts& Facts) {
     set({43, 44, 45, 46, 47}, true);
   }
   for (int i = 0; i < MaxMenuTargets; i++) set({FirstDefaultTargetItem + i, FirstBuildTargetItem + i}, !Facts.IsProjectOpen);
-  if (Facts.IsProjectTab) set({2, 3, 6, 9, 10, 11, 12, 13}, true);
+  // Each state is set both ways, so that leaving the project tab enables again what it disabled.
+  set({2, 3, 6, 9, 10, 11, 12, 13}, Facts.IsProjectTab);
   set({5}, !Facts.IsNamed || Facts.IsProjectTab || Facts.IsFormSource);
   set({8}, !Facts.IsNamed || Facts.IsProjectTab || Facts.IsFormSource || !Facts.IsModified);
   set({14}, !Facts.IsProjectTab && !Facts.IsNamed);
-  if (Facts.IsProjectTab) {
-    for (int item = 18; item <= 38; item++) set({item}, true);
-  } else {
-    set({24, 25, 26, 29, 31, 32}, nonCode);
-  }
+  for (int item = 18; item <= 38; item++) set({item}, Facts.IsProjectTab);
+  if (!Facts.IsProjectTab) set({24, 25, 26, 29, 31, 32}, nonCode);
   set({52, 53, 54, 55, 56, 58, 59}, nonCode);
   set({60}, nonCode || !Facts.IsProjectOpen);
   return states;

@@ -16,6 +16,7 @@ struct MenuEntry {
   std::string Text;
   int Image = 0;      // icon-theme image, 0 none
   bool Checked = false;  // initial mark of a check item
+  bool Disabled = false; // a sub-menu without entries
 };
 using MenuPlan = std::vector<MenuEntry>;
 
@@ -25,6 +26,9 @@ constexpr int MainMenu = 0, EditorPopupMenu = 1, ProjectFilesPopupMenu = 9, Targ
 constexpr int FirstRecentFileItem = 164, FirstDefaultTargetItem = 567, FirstBuildTargetItem = 668,
               FirstExternalToolItem = 365, FirstHelpFileItem = 466, FirstSourceListItem = 1791;
 constexpr int MaxMenuTargets = 100;
+// Item numbers of the sub-menus, so that an empty one can be disabled; no command has them.
+constexpr int SubmenuFileFormat = 1700, SubmenuRecentFiles = 1701, SubmenuRecentProjects = 1702,
+              SubmenuDefaultTarget = 1703, SubmenuBuildTarget = 1704, SubmenuErrorLog = 1705, SubmenuExternalHelp = 1706;
 
 
 // "Text" or "Text\tShortcut" for a command, with its icon unless it is a check item.

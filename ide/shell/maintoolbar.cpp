@@ -68,6 +68,7 @@ std::vector<ToolbarButtonPlan> MainToolbarPlan() {
       if (item.Action == "Menu:VisualDesigner" || button.Item < 0) continue;
       std::string tooltip = isMenu ? CommandText(button.Item) : item.Action.substr(5);
       button.Toggle = item.Action == "Menu:Debugger";
+      button.Text = tooltip;
       if (item.Icon.rfind("External", 0) == 0) {
         button.ExternalFile = item.Icon.substr(std::min<size_t>(9, item.Icon.size()));
         button.Tooltip = WithoutAmpersands(tooltip);

@@ -18,6 +18,7 @@ struct ToolbarButtonPlan {
   int Image = 0;              // theme image, SpaceImage or PlaceholderImage; 0 with ExternalFile
   std::string ExternalFile;   // image file of an "External:" icon, loaded by the GUI
   std::string Tooltip;        // "&" removed; empty for a placeholder
+  std::string Text;           // the command's menu text, for the row of the overflow menu
   bool Toggle = false;
 };
 

@@ -38,6 +38,8 @@ void CreatePopupMenus();
 int CreateMainToolbar();
 void ShowMainToolbarByPreference();
 void DisableMenuAndToolbarItem(int MenuItem, bool Disable);
+// Every state that follows the active source, the debugger and the compiler, again.
+void UpdateMenuStates();
 // Enables, disables and checks the items that follow the active source (UpdateSourceMenuStates).
 void ApplySourceMenuStates(const SourceMenuFacts& Facts);
 // The same for the Debugger menu and the debugger toolbar button (UpdateDebuggerMenuStates).

@@ -71,7 +71,7 @@ void InstallCrashHandler();
 // ---- The compiler child in standby mode
 struct CompilerRecord {
   std::string Executable;   // absolute path of the compiler program
-  std::string VersionText;  // third field of its start line, "" when not started
+  std::string VersionText = "Mallowscript";  // third field of its start line once one came
   bool IsStarted = false;   // the start line was right
   bool IsReady = false;     // "READY" arrived
 };

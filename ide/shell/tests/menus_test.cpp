@@ -103,7 +103,28 @@ TEST_F(MenusTest, StatesFollowTheActiveSource) {
   EXPECT_FALSE(DisabledIn(states, 52));
   EXPECT_TRUE(DisabledIn(states, 8));  // not modified
   EXPECT_EQ(states.Checks[2], std::make_pair(11, true));
-  EXPECT_TRUE(SourceMenuStates({}).Enable.empty());
+  // Leaving the project tab enables again what it disabled.
+  for (int item : {2, 3, 6, 18, 27, 38}) EXPECT_FALSE(DisabledIn(states, item)) << item;
+}
+
+TEST_F(MenusTest, StatesWithoutAnySource) {
+  MenuStates states = SourceMenuStates({});
+  for (int item : {2, 3, 4, 6, 7, 18, 28, 36, 43, 44, 47, 52, 58, 59, 60, FirstDefaultTargetItem, FirstBuildTargetItem + 5})
+    EXPECT_TRUE(DisabledIn(states, item)) << item;
+  for (int item : {0, 1, 15, 17, 39, 41, 42, 57}) EXPECT_FALSE(DisabledIn(states, item)) << item;
+  states = SourceMenuStates({.IsProjectOpen = true});
+  for (int item : {43, 44, 47}) EXPECT_FALSE(DisabledIn(states, item)) << item;
+}
+
+TEST_F(MenusTest, EmptySubmenusAreDisabled) {
+  MenuPlan plan = MainMenuPlan();
+  for (int submenu : {SubmenuRecentFiles, SubmenuRecentProjects, SubmenuDefaultTarget, SubmenuBuildTarget})
+    EXPECT_TRUE(FindItem(plan, submenu) && FindItem(plan, submenu)->Disabled) << submenu;
+  EXPECT_FALSE(FindItem(plan, SubmenuFileFormat)->Disabled);
+  MenuLists.RecentFileMenuText = [](int entry) { return entry == 3 ? std::string("a.mw") : std::string(); };
+  plan = MainMenuPlan();
+  EXPECT_FALSE(FindItem(plan, SubmenuRecentFiles)->Disabled);
+  EXPECT_TRUE(FindItem(plan, SubmenuRecentProjects)->Disabled);
 }
 
 TEST_F(MenusTest, ToolbarPlan) {
