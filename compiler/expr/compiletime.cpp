@@ -269,7 +269,7 @@ ExpressionResult ConstantFunction() {
 // Bool(Expression): a constant folds to 1 or 0, anything else becomes a test.
 ExpressionResult BoolFunction() {
   ExpressionResult value;
-  if (!CompileExpression(ExprComparisons | ExprKeepLiteral, ClassInteger, value)) return value;
+  if (!CompileExpression(ExprComparisons | ExprKeepLiteral, ClassOfOperands, value)) return value;
   if (value.IsPendingLiteral) return SetError(182), value;
   if (!CloseCall()) return value;
   if (value.Kind == KindConstant) return ConstantResult(value.IsFloat() ? value.FloatValue != 0 : value.IntValue != 0);

@@ -46,6 +46,7 @@ struct ExpressionContext {
   int PendingOperands = 0;        // levels holding a left operand
   bool InConcatenation = false;   // a string concatenation is in progress
   bool IsConstantValue = false;   // the value of a constant definition is compiled
+  bool FollowsOperands = false;   // the class widens with a 64-bit operand (ClassOfOperands)
 };
 ExpressionContext Context;
 int AddressDepth = 0;   // > 0 while the operand of '@' is compiled
@@ -107,6 +108,14 @@ void MakeValue(Operand& o, std::string text, bool isFloat) {
 
 void PromoteFor(const Operand& o) {
   if (!IsFloatClass() && o.IsFloat()) Context.Class = (o.TypeFlags & FlagDouble) ? ClassDouble : ClassFloat;
+}
+
+// A 64-bit operand of an expression without target type makes its integer
+// arithmetic wide; a pointer value keeps address arithmetic as it is.
+void WidenFor(const Operand& o) {
+  if (Context.FollowsOperands && Context.Class == ClassInteger && (o.TypeFlags & FlagWide) &&
+      !(o.TypeFlags & FlagPointer))
+    Context.Class = ClassWide;
 }
 
 // ---- string operands ----
@@ -612,6 +621,7 @@ void ParseLevel(int levelNumber, Operand& left) {
   if (++Context.PendingOperands > MaxPendingOperands) return SetError(111);
   int startClass = Context.Class;
   PromoteFor(left);
+  WidenFor(left);
   LevelState level(left);
   level.HasComputed = left.Kind != KindConstant;
   if (!level.HasComputed) level.Pending = std::move(left), left = Operand();
@@ -622,6 +632,7 @@ void ParseLevel(int levelNumber, Operand& left) {
     if (right.Kind == KindNone) return left = std::move(right), SetError(1);
     if (right.IsString()) return left = std::move(right), SetError(8);
     if (!IsFloatClass() && right.IsFloat()) PromoteFor(right), level.Promoted = true;
+    WidenFor(right);
     bool folds = !level.HasComputed && right.Kind == KindConstant;   // the fold checks its operands
     if (IsBitOperator(op) && IsFloatClass() && !folds) return left = std::move(right), SetError(112);
     if (levelNumber == 3) ApplyAdditive(level, op, right);
@@ -719,7 +730,8 @@ std::string ConstantText(const ExpressionResult& value, bool asFloat) {
 
 ExpressionResult CompileExpression(unsigned options, int numericClass) {
   ExpressionContext saved = Context;
-  Context.Class = numericClass;
+  Context.FollowsOperands = numericClass == ClassOfOperands;
+  Context.Class = Context.FollowsOperands ? ClassInteger : numericClass;
   Context.ComparisonsAllowed = options & ExprComparisons;
   if (options & ExprConstantValue) Context.IsConstantValue = true;   // also for the arguments inside
   // Nested expressions (arguments) keep the count: the limit holds for the whole statement.

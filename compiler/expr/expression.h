@@ -25,8 +25,11 @@ enum class CollectionUse : uint8_t {
   Element,   // `a(i)`, `M(key)`
 };
 
-// Arithmetic of the expression being compiled.
-enum NumericClass : int { ClassInteger = 0, ClassFloat = 4, ClassDouble = 12, ClassWide = 32 };
+// Arithmetic of the expression being compiled. ClassOfOperands is for an
+// expression with no target type (Debug, conditions, Select, call arguments
+// that take any integer): it starts as ClassInteger and widens to ClassWide
+// once a 64-bit operand takes part, so such a value is never cut to 32 bits.
+enum NumericClass : int { ClassInteger = 0, ClassFloat = 4, ClassDouble = 12, ClassWide = 32, ClassOfOperands = 64 };
 
 struct StructureRecord;
 

@@ -112,7 +112,7 @@ int ClassOfGroup(KindGroup group) {
     case KindGroup::Float: return ClassFloat;
     case KindGroup::Double: return ClassDouble;
     case KindGroup::Quad: return ClassWide;
-    default: return ClassInteger;
+    default: return ClassOfOperands;   // a command's integer takes 64-bit values
   }
 }
 

@@ -91,7 +91,7 @@ void CompileDebug(const char* arguments) {
   SourceCursor = arguments;
   if (!DebuggerLinesOn()) return SkipRestOfStatement();
   ExpressionResult value;
-  if (!CompileExpression(0, ClassInteger, value)) return;
+  if (!CompileExpression(0, ClassOfOperands, value)) return;
   int64_t level = 0;
   if (Tokens.TokenOperator == ',' && !ReadIntegerConstant(level)) return;
   if (level <= DebugLevel) EmitLine("mallow.debug.Print(" + PrintedText(value) + ");");

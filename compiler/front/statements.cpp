@@ -69,7 +69,7 @@ std::string CompileCondition() {
   if (first == OpAnd || first == OpOr || first == OpXOr) return SetError(1), "";   // `If And a`
   SourceCursor = AfterFirstWord;
   ExpressionResult condition;
-  if (!CompileExpression(ExprComparisons, ClassInteger, condition)) return std::move(condition.Text);
+  if (!CompileExpression(ExprComparisons, ClassOfOperands, condition)) return std::move(condition.Text);
   if (condition.IsString()) SetError(condition.TypeFlags == FlagLiteral ? 182 : 146);
   return std::move(condition.Text);
 }
@@ -163,7 +163,7 @@ void CompileFor() {
   if (Tokens.TokenOperator != OpTo) return SetError(21);
   BlockStack.push_back({BlockFor, ++LabelCounter, counter.Text, -1});
   ExpressionResult end;
-  if (!CompileExpression(ExprNumericOnly, ClassInteger, end)) return;
+  if (!CompileExpression(ExprNumericOnly, ClassOfOperands, end)) return;
   if (end.TypeFlags & FlagComparison) return SetError(1);
   int64_t step = 1;
   if (Tokens.TokenOperator == OpStep) {
@@ -214,7 +214,7 @@ void CompileSelect() {
   SelectRecord record;
   record.Variable = "mw_select" + std::to_string(++SelectCounter);
   ExpressionResult value;
-  if (!CompileExpression(0, ClassInteger, value)) return;
+  if (!CompileExpression(0, ClassOfOperands, value)) return;
   if (value.TypeFlags == FlagLiteral && value.IsString()) return SetError(182);
   record.IsString = value.IsString();
   EmitLine("var ", record.Variable, "=", value.Text, ";");
@@ -225,7 +225,7 @@ void CompileSelect() {
 // One Case item: a value, or `a To b` for numbers.
 bool CompileCaseItem(SelectRecord& select, std::string& condition, bool isFirst) {
   ExpressionResult value;
-  if (!CompileExpression(0, ClassInteger, value)) return false;
+  if (!CompileExpression(0, ClassOfOperands, value)) return false;
   if (select.IsString && !value.IsString()) return SetCompileErrorFormatted(94, {"Case"}), false;
   if (!select.IsString && value.IsString()) return SetCompileErrorFormatted(189, {"Case"}), false;
   if (value.TypeFlags & (FlagLogical | FlagComparison)) return SetError(value.TypeFlags & FlagLogical ? 209 : 1), false;
@@ -233,7 +233,7 @@ bool CompileCaseItem(SelectRecord& select, std::string& condition, bool isFirst)
   if (Tokens.TokenOperator == OpTo) {
     if (select.IsString) return SetError(1), false;
     ExpressionResult last;
-    if (!CompileExpression(0, ClassInteger, last)) return false;
+    if (!CompileExpression(0, ClassOfOperands, last)) return false;
     condition.append("(").append(select.Variable).append(">=").append(value.Text);
     condition.append(" && ").append(select.Variable).append("<=").append(last.Text).append(")");
   } else {
