@@ -158,13 +158,18 @@ void ParseConcatenation(Operand& left) {
     AppendTerm(chain, {LiteralPoolName(AddStringLiteral(literal))});
     hasLiteral = false;
   };
-  if (hasLiteral) literal = std::move(left.LiteralText);
+  // The empty-string constant's value is a marker that stands alone only.
+  auto textOf = [](std::string& literalText) {
+    if (literalText == NullStringMarker) literalText.clear();
+    return std::move(literalText);
+  };
+  if (hasLiteral) literal = textOf(left.LiteralText);
   else chain = std::move(left.Text);
   bool wasConcatenating = Context.InConcatenation;
   Context.InConcatenation = true;
   while (LevelOf('+') == 3 && !ErrorPending()) {
     Operand right = ParseFull(4);
-    if (right.IsPendingLiteral && right.LiteralText == NullStringMarker) right.LiteralText.clear();
+    if (right.IsPendingLiteral) right.LiteralText = textOf(right.LiteralText);
     if (right.IsString()) {
       if (right.IsPendingLiteral && hasLiteral) {
         if (literal.size() + right.LiteralText.size() > LiteralLimit) return SetError(252);

@@ -474,6 +474,9 @@ RUN_CASES = [
     ("Procedure.d Half(x.d)\n ProcedureReturn x / 2\nEndProcedure\nh.d = Half(Half(5))\n! console.log(v_h)", "1.25"),
     ('#Greeting = "hi " + 3\n#Half = 0.5\nd.d = #Half * 3\ns$ = #Greeting + "!"\n'
      "! console.log(v_s, v_d)", "hi 3! 1.5"),
+    # the empty-string constant joins as an empty text, also inside a constant's value
+    ('#N$ = #Null$ + "n" + #Null$\na$ = "a"\ns$ = #Null$ + "m" + #N$ + #Null$ + a$ + #Null$\n'
+     "! console.log(v_s)", "mna"),
     # fixed strings: longer values are cut, shorter ones padded with blanks, whatever the value's source
     ('Define.s{5} a = "hello world", b = "hi"\nc.s{3} = a + b\nProcedure.s P()\n Static s.s{2} = "xyz"\n'
      ' s + "!"\n ProcedureReturn s\nEndProcedure\nd$ = P() + "|" + Len(b)\n'
