@@ -22,6 +22,7 @@
 #include "front/keywords.h"
 #include "front/statements.h"
 #include "front/tokenizer.h"
+#include "lib/descriptors.h"
 #include "lib/imports.h"
 #include "lib/residents.h"
 #include <bit>
@@ -237,14 +238,24 @@ bool SameParameters(const ProcedureRecord& a, const ProcedureRecord& b) {
   return true;
 }
 
-// The name after the keyword with its checks; empty after an error.
-std::string ReadProcedureName() {
+// A procedure may not take the name of a library command: calls would still reach the command.
+bool RefuseCommandName(const std::string& name) {
+  const LibraryCommand* command = FindLibraryCommand(name);
+  if (!command) return false;
+  SetCompileErrorFormatted(97, {command->Owner ? command->Owner->Name : "Internal"});
+  return true;
+}
+
+// The name after the keyword with its checks; empty after an error. A prototype
+// names a type, which no command name can shadow.
+std::string ReadProcedureName(bool isPrototype) {
   SkipBlanks();
   if (!IsIdentifierStart(*SourceCursor)) return SetError(81), "";
   std::string name = ReadIdentifier();
   if (IsOperatorWord(name)) return SetCompileErrorFormatted(210, {name}), "";
   if (*SourceCursor == '$') return SetError(1), "";
   if (LookupCompilerKeyword(name)) return SetCompileErrorFormatted(213, {name}), "";
+  if (!isPrototype && RefuseCommandName(name)) return "";
   if (int clash = CollectionNameClash(name)) return SetError(clash), "";
   if (IsPrototypeVariable(name)) return SetCompileErrorFormatted(225, {name}), "";
   SkipBlanks();
@@ -254,13 +265,13 @@ std::string ReadProcedureName() {
 }
 
 // Head of Procedure or Declare into a new record; none after an error.
-std::unique_ptr<ProcedureRecord> ParseHead(bool stringReturn) {
+std::unique_ptr<ProcedureRecord> ParseHead(bool stringReturn, bool isPrototype) {
   auto record = std::make_unique<ProcedureRecord>();
   int type = stringReturn ? TypeString : ReadSuffixAtCursor();
   if (type < 0) return nullptr;
   if (type == TypeStructure) return SetError(86), nullptr;
   record->ReturnType = type == TypeNone ? TypeInteger : type;
-  record->Name = ReadProcedureName();
+  record->Name = ReadProcedureName(isPrototype);
   if (record->Name.empty()) return nullptr;
   BeginProcedureVariables(record->Name);
   if (!ReadParameters(*record)) return nullptr;
@@ -389,7 +400,7 @@ void CompileProcedureHead(const char* arguments, bool stringReturn, bool declare
   if (!declareOnly && MissingBlockEnd()) return SetError(113);
   if (!declareOnly && InDeclareModule()) return SetError(296);
   SourceCursor = arguments;
-  std::unique_ptr<ProcedureRecord> head = ParseHead(stringReturn);
+  std::unique_ptr<ProcedureRecord> head = ParseHead(stringReturn, false);
   if (head) head->Dll = dll;
   ProcedureRecord* record = head ? Register(std::move(head), declareOnly) : nullptr;
   if (declareOnly || !record) {
@@ -510,7 +521,7 @@ void NoteOpenProcedureWaits() {
 void CompilePrototypeHead(const char* arguments, bool stringReturn) {
   if (Open || InsideProcedure()) return SetError(35);
   SourceCursor = arguments;
-  std::unique_ptr<ProcedureRecord> head = ParseHead(stringReturn);
+  std::unique_ptr<ProcedureRecord> head = ParseHead(stringReturn, true);
   EndProcedureVariables();
   if (!head) return;
   std::string name = head->Name;

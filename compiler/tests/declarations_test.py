@@ -165,6 +165,9 @@ PROCEDURE_ROWS = [
     ("Procedure To()", "Error: Line 1 - A procedure can't have the same name as an operand: To."),
     ("Procedure 1a()", "Error: Line 1 - A procedure name needs to start with a character (a-z or _)."),
     ("Procedure While()", "Error: Line 1 - A procedure can't have the same name as a keyword: While."),
+    ("Procedure.i Len(s$) : EndProcedure", "Error: Line 1 - Invalid name: same as a command (from library 'String')."),
+    ("Declare len(s$)", "Error: Line 1 - Invalid name: same as a command (from library 'String')."),
+    ("Prototype Len(s$) : Define l.Len", ""),   # a prototype names a type, not a call
     ("Procedure p", "Error: Line 1 - A procedure must begin with a '('."),
     ("If 1 : Procedure p() : EndProcedure : EndIf", "Error: Line 1 - A procedure can't be declared inside an If, Repeat, While or For."),
     ("Procedure p()\nProcedure q()", "Error: Line 2 - Can't define a procedure inside another procedure."),

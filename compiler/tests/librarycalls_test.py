@@ -62,9 +62,6 @@ CODE_CASES = [
     ('x = Vibrate(100) + Vibrate("a", "b")', "v_x=(navigator.vibrate(100,_S1)+navigator.vibrate(_S2,_S3));"),
     ("d.d = Ratio(1) : x = Ratio(2, 3)", "v_d=window.ratio(1,0.5);\nv_x=mallow_BankerRound(window.ratio(2,3));"),
     ("Procedure Vibrate(a)\nEndProcedure\nx = Vibrate(1)", "v_x=f_vibrate(1);"),
-    # After a module prefix the name is the module's procedure, not the command.
-    ("DeclareModule M\nDeclare Len(a)\nEndDeclareModule\nModule M\nProcedure Len(a)\nEndProcedure\nEndModule\n"
-     'x = M::Len(5) + Len("ab")', "v_x=(m$f_len(5)+mallow_Len(_S1));"),
     # A command as a statement; the nested calls are compiled last argument first.
     ('Traced(Trim(Left(b$, Len(c$))))', "mallow_Traced(mallow_Trim(mallow_Left(v_b,mallow_Len(v_c))));"),
     # Commands of the debugger's library leave nothing without the debugger.
@@ -76,6 +73,8 @@ CODE_CASES = [
 ]
 
 ERROR_CASES = [
+    # After a module prefix the name is never the command.
+    ("DeclareModule M\nEndDeclareModule\nx = M::Len(5)", "Error: Line 3 - Module item 'Len()' not found."),
     ("x = Len(1)", "Error: Line 1 - Bad parameter type: a string is expected."),
     ('x = Sqr("4")', "Error: Line 1 - Bad parameter type, number expected instead of string."),
     ("x = Left(a$)", "Error: Line 1 - Left(): Incorrect number of parameters."),
