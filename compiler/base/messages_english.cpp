@@ -376,6 +376,7 @@ constexpr const char* EnglishText[] = {
     /* 366 */ "Java 17 is needed to create Android package on MacOS. It can be found here: https://jdk.java.net/archive/ (get the DMG installer).",
     /* 367 */ "'EndHeaderSection' without 'HeaderSection'.",
     /* 368 */ "",
+    /* 369 */ "A file name can't hold a tab or a line break: %s.",
 };
 static_assert(std::size(EnglishText) == MessageCount);
 

@@ -27,9 +27,25 @@ void WriteStartupError(const std::string& message) { WriteProtocolLine("ERROR\t"
 
 void WriteSubsystemError(const std::string& name) { WriteProtocolLine("ERROR\tSUBSYSTEM\t" + name); }
 
+namespace {
+
+// A message as one protocol field: its tabs and line breaks become blanks.
+std::string MessageField(const std::string& message) {
+  std::string field = message;
+  for (char& c : field)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return field;
+}
+
+}  // namespace
+
+bool IsProtocolFieldSafe(const std::string& text) {
+  return text.find_first_of("\t\n\r") == std::string::npos;
+}
+
 void WriteErrorBlock(int line, const std::string& message, const std::string& includeName,
                      int includeLine, int macroLine, const std::string& macroText) {
-  std::string block = "ERROR\tSYNTAX\t" + std::to_string(line) + "\nMESSAGE\t" + message + "\n";
+  std::string block = "ERROR\tSYNTAX\t" + std::to_string(line) + "\nMESSAGE\t" + MessageField(message) + "\n";
   if (!includeName.empty())
     block += "INCLUDEFILE\t" + includeName + "\t" + std::to_string(includeLine) + "\n";
   if (macroLine > 0) {
@@ -44,7 +60,7 @@ void WriteErrorBlock(int line, const std::string& message, const std::string& in
 
 void WriteWarningBlock(int line, const std::string& message, const std::string& includeName) {
   if (!CompileFlags.Warnings) return;
-  std::string block = "WARNING\t" + std::to_string(line) + "\nMESSAGE\t" + message + "\n";
+  std::string block = "WARNING\t" + std::to_string(line) + "\nMESSAGE\t" + MessageField(message) + "\n";
   if (!includeName.empty())
     block += "INCLUDEFILE\t" + includeName + "\t" + std::to_string(line) + "\n";
   block += "OUTPUT\tCOMPLETE";

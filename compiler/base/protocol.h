@@ -16,6 +16,9 @@ void WriteProtocolLine(const std::string& line);
 // Writes an outside tool's text as it is, carriage returns removed, then a line feed.
 void PrintProtocolText(const std::string& text);
 
+// No tab, line feed or carriage return: the text can stand as one field of a line.
+bool IsProtocolFieldSafe(const std::string& text);
+
 void PrintStartingLine();
 void WriteStartupError(const std::string& message);
 void WriteSubsystemError(const std::string& name);

@@ -179,6 +179,7 @@ std::string ListedText(const std::string& text) {
     if (out.size() > 2046) break;
     if (c == '\n') out += "\\n";
     else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";   // a tab would split the line's fields
     else out += c;
   }
   return out;

@@ -139,8 +139,10 @@ void ResetCompileOptions() {
 bool HandleCompileCommand(const std::string& flagFields) {
   ApplyCompileFlags(flagFields);
   SourceDirectory = PathPart(Options.SourceAlias.empty() ? Options.SourceFile : Options.SourceAlias);
-  std::string file = RequestRedirect(Options.SourceFile, "MAINFILE");
-  LoadSourceFile(file);
+  // A line break in the name (a carriage return passes as part of the field)
+  // would break the REDIRECT and error lines that carry it.
+  if (IsProtocolFieldSafe(Options.SourceFile)) LoadSourceFile(RequestRedirect(Options.SourceFile, "MAINFILE"));
+  else SetCompileErrorFormattedAlways(369, {Options.SourceFile});
   bool ok = false;
   if (!ErrorPending()) {
     if (!Options.IncludeFolder.empty()) IncludeDirectory = Options.IncludeFolder;

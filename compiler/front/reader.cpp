@@ -252,6 +252,8 @@ void IncludeSourceFile(const std::string& path, const std::string& written) {
   Reader.IncludePath.clear();
   if (Reader.IncludeDepth > 127) return SetError(233);
   if (Reader.IncludeCount > 8191) return SetError(354);
+  // The name as written goes into protocol fields (REDIRECT, PROGRESS, INCLUDEFILE).
+  if (Options.Standby && !IsProtocolFieldSafe(path)) return SetCompileErrorFormatted(369, {path});
   std::string name = RequestRedirect(path, "INCLUDEFILE");
   std::string text;
   if (!ReadWholeFile(name, text)) return SetCompileErrorFormatted(91, {name});

@@ -5,7 +5,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from mwtest import check, expect_equal, run_tests, scratch, write  # noqa: E402
+from mwtest import check, expect_equal, home_with_residents, run, run_tests, scratch, write  # noqa: E402
 from standby import Standby  # noqa: E402
 
 STARTING = "STARTING\t3.10\tMallowscript 3.10 (Linux - x64)"
@@ -152,6 +152,39 @@ def test_missing_installation_start_error():
     check(s.read().startswith("ERROR\tThe 'MALLOWSCRIPT_HOME' env variable"), "error line")
     expect_equal(s.read(), None, "nothing after the error")
     expect_equal(s.process.wait(10), 1, "status")
+
+
+def test_no_field_holds_a_tab_or_line_break():
+    """Names that would break a line are refused; messages and listed texts become one field each."""
+    with scratch() as d:
+        write(d, "own.mw", '#Lines$ = "a" + Chr(10) + "b" + Chr(13) + "c\td"\n')
+        expect_equal(run(["own.mw", "-r", "own.res", "-q"], cwd=d), (0, ""), "writing the resident")
+        home = home_with_residents(d, os.path.join(d, "own.res"))
+        s = Standby(env=dict(os.environ, MALLOWSCRIPT_HOME=home))
+        s.read_until("READY")
+        main = write(d, "main\rname.mw", "x = 1\n")
+        s.send("SOURCE", main)
+        s.send("COMPILE", "REDIRECT")
+        expect_equal(s.compile_answer()[1:],
+                     [f"MESSAGE\tA file name can't hold a tab or a line break: {d}/main name.mw.", "OUTPUT\tCOMPLETE"],
+                     "a carriage return in the source name, refused before any REDIRECT")
+        write(d, "a\tb.mwi", "x = 1\n")
+        includes = write(d, "includes.mw", '\n\nIncludeFile "a\tb.mwi"\n')
+        s.send("SOURCE", includes)
+        s.send("COMPILE", "PROGRESS", "REDIRECT")
+        expect_equal(s.read(), "REDIRECT\tMAINFILE\t" + includes, "the main file asked for")
+        s.send(includes)
+        answer = s.compile_answer()
+        check(not any(line.startswith(("REDIRECT\tINCLUDEFILE", "PROGRESS\tINCLUDES")) for line in answer), answer)
+        expect_equal(answer[-3:], ["ERROR\tSYNTAX\t3", f"MESSAGE\tA file name can't hold a tab or a line break: {d}/a b.mwi.",
+                                   "OUTPUT\tCOMPLETE"], "a tab in an include's name")
+        s.send("SOURCE", write(d, "stop.mw", 'CompilerError "a\tb\tc"\n'))
+        s.send("COMPILE")
+        expect_equal(s.compile_answer(), ["ERROR\tSYNTAX\t1", "MESSAGE\ta b c", "OUTPUT\tCOMPLETE"], "message")
+        s.send("CONSTANTLIST")
+        rows = s.read_until("OUTPUT\tCOMPLETE")
+        check("2\tLines$\ta\\nb\\rc\\td" in rows, rows)
+        expect_equal(s.end(), 0, "status")
 
 
 if __name__ == "__main__":
