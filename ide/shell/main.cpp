@@ -2,11 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "debugger/debugger.h"
 #include "mainwindow.h"
 #include "shell.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   ConnectGui();
+  ConnectDebugger();
   return RunIDE(arguments);
 }

@@ -1,0 +1,10 @@
+// What the debugger's files share.
+#pragma once
+#include "debugger.h"
+#include "preferences.h"
+#include "sources/sources.h"
+
+// Include file k (1 to IncludeCount) as stored; "" past the table.
+std::string IncludeFile(const RunningDebugger& Debugger, int Index);
+// The debug output window of a record, opened when it is missing.
+void EnsureDebugOutputWindow(RunningDebugger& Debugger);

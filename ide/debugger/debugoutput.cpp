@@ -1,0 +1,256 @@
+// The debug output window of a session: the program's Debug lines, with copy,
+// save, clear and drag. A start report makes a new hidden window; the first
+// output shows it; closing it only hides it, the lines stay.
+#include <algorithm>
+
+#include "debugger_private.h"
+#include "platform/gui/app.h"
+#include "platform/gui/events.h"
+#include "platform/gui/gadgets.h"
+#include "platform/gui/menus.h"
+#include "platform/gui/windows.h"
+#include "platform/system/files.h"
+#include "shell.h"
+
+namespace {
+
+enum ControlAction { ShowOutput = 1, ClearOutput = 2, SaveOutput = 3, CopyOutput = 4, HideOutput = 5 };
+constexpr int ReturnShortcutEvent = 0;
+constexpr int ReturnKey = 0xFF0D;
+
+std::string SavePath;  // where the save requesters start; the last file saved
+
+int& Setting(const char* key) { return DebuggerSetting(key); }
+
+void Layout(RunningDebugger& d) {
+  int window = d.Windows[DebugOutputSlot];
+  int w = pl::WindowWidth(window), h = pl::WindowHeight(window) - pl::StatusBarHeight(d.DebugOutputStatusBar);
+  auto natural = [](int gadget, int minimum) {
+    int width = 0, height = 0;
+    pl::GadgetRequiredSize(gadget, width, height);
+    return std::pair{std::max(width, minimum), height};
+  };
+  auto [copyWidth, buttonHeight] = natural(d.DebugCopyButton, 120);
+  int saveWidth = natural(d.DebugSaveButton, 120).first, clearWidth = natural(d.DebugClearButton, 120).first;
+  int displayWidth = natural(d.DebugDisplayButton, 60).first;
+  int inputHeight = natural(d.DebugInputField, 0).second;
+  auto [labelWidth, labelHeight] = natural(d.DebugInputLabel, 0);
+  pl::ResizeGadget(d.DebugOutputGadget, 10, buttonHeight + 20, std::max(w - 20, 1), std::max(h - buttonHeight - inputHeight - 35, 1));
+  int bottom = h - inputHeight - 10;
+  pl::ResizeGadget(d.DebugInputLabel, 10, bottom, labelWidth, labelHeight);
+  pl::ResizeGadget(d.DebugInputField, labelWidth + 15, bottom, std::max(w - displayWidth - labelWidth - 30, 1), inputHeight);
+  pl::ResizeGadget(d.DebugDisplayButton, w - displayWidth - 10, bottom, displayWidth, inputHeight);
+  if (w < copyWidth + saveWidth + clearWidth + 40) {
+    int each = (w - 40) / 3;
+    pl::ResizeGadget(d.DebugCopyButton, 10, 10, each, buttonHeight);
+    pl::ResizeGadget(d.DebugSaveButton, each + 20, 10, each, buttonHeight);
+    pl::ResizeGadget(d.DebugClearButton, 2 * each + 30, 10, each, buttonHeight);
+  } else {
+    pl::ResizeGadget(d.DebugCopyButton, w - clearWidth - saveWidth - copyWidth - 30, 10, copyWidth, buttonHeight);
+    pl::ResizeGadget(d.DebugSaveButton, w - clearWidth - saveWidth - 20, 10, saveWidth, buttonHeight);
+    pl::ResizeGadget(d.DebugClearButton, w - clearWidth - 10, 10, clearWidth, buttonHeight);
+  }
+}
+
+std::string AllText(const RunningDebugger& d, const char* separator, bool afterLast) {
+  std::string text;
+  int count = pl::CountGadgetItems(d.DebugOutputGadget);
+  for (int i = 0; i < count; i++) {
+    text += pl::GetGadgetItemText(d.DebugOutputGadget, i);
+    if (afterLast || i + 1 < count) text += separator;
+  }
+  return text;
+}
+
+void ShowSaveError(const std::string& file) {
+  std::string text = Language("Debugger", "SaveError");
+  for (std::string field : {"%filename%", "%FILENAME%", "%FileName%"})
+    for (size_t at; (at = text.find(field)) != std::string::npos;) text.replace(at, field.size(), file);
+  DebugHost->MessageBox("Torvane Debugger", text, 0);
+}
+
+// The save requester with its overwrite question; "" when the user gave up.
+std::string AskSaveFile(const std::string& start) {
+  for (;;) {
+    std::string file = DebugHost->AskSaveFileName(Language("Debugger", "SaveFileTitle"), start, Language("Debugger", "SaveFilePattern"));
+    if (file.empty()) return "";
+    if (file.substr(file.rfind('/') + 1).find('.') == std::string::npos) file += ".txt";
+    if (pl::FileSize(file) == pl::FileMissing) return file;
+    int answer = DebugHost->MessageBox("Torvane Debugger",
+                                       Language("FileStuff", "FileExists") + "\n" + Language("FileStuff", "OverWrite"), 2);
+    if (answer == 6) return file;
+    if (answer != 7) return "";
+  }
+}
+
+void SaveText(const std::string& file, const std::string& text) {
+  if (pl::WriteFileBytes(file, text)) SavePath = file;
+  else ShowSaveError(file);
+}
+
+// The page names a file; it is saved only where the user then chooses, since
+// the page could otherwise overwrite any file of the user's.
+void SaveOnRequest(RunningDebugger& d, const std::string& pageName) {
+  FlushDebugOutputText(d);
+  std::string folder = SavePath.empty() ? d.MainFile.substr(0, d.MainFile.rfind('/') + 1) : SavePath.substr(0, SavePath.rfind('/') + 1);
+  std::string file = AskSaveFile(folder + pageName.substr(pageName.rfind('/') + 1));
+  if (!file.empty()) SaveText(file, AllText(d, "\n", false));
+}
+
+void CloseRequested(RunningDebugger& d) {
+  int window = d.Windows[DebugOutputSlot];
+  int state = pl::GetWindowState(window);
+  if (Setting("MemorizeWindows") && state != pl::WindowStateMinimized) {
+    Setting("DebugWindowMaximize") = state == pl::WindowStateMaximized;
+    if (state != pl::WindowStateMaximized) {
+      Setting("DebugWindowX") = pl::WindowX(window), Setting("DebugWindowY") = pl::WindowY(window);
+      Setting("DebugWindowWidth") = pl::WindowWidth(window), Setting("DebugWindowHeight") = pl::WindowHeight(window);
+    }
+  }
+  HideDebugOutputWindow(d);
+  FreeEndedDebugger(&d);
+}
+
+void GadgetEvent(RunningDebugger& d, int gadget, int type) {
+  if (gadget == d.DebugCopyButton) pl::SetClipboardText(AllText(d, "\n", false));
+  else if (gadget == d.DebugClearButton) pl::ClearGadgetItems(d.DebugOutputGadget);
+  else if (gadget == d.DebugSaveButton) {
+    std::string file = AskSaveFile(SavePath);
+    if (!file.empty()) SaveText(file, AllText(d, "\n", true));
+  } else if (gadget == d.DebugOutputGadget && type == pl::GadgetDragStart) {
+    pl::DragText(d.DebugOutputGadget, GetDebugOutputDragText(d));
+  }
+}
+
+}  // namespace
+
+void OpenDebugOutputWindow(RunningDebugger& Debugger) {
+  int flags = pl::WindowInvisible | pl::WindowResizable | pl::WindowCloseButton | pl::WindowTitleBar |
+              pl::WindowMinimizeButton | pl::WindowMaximizeButton;
+  std::string title = Language("Debugger", "DebugWindowTitle") + " - " + DebuggerTitleFileName(Debugger.MainFile);
+  int window = pl::OpenWindow(-1, Setting("DebugWindowX"), Setting("DebugWindowY"), Setting("DebugWindowWidth"),
+                              Setting("DebugWindowHeight"), title, flags);
+  if (window == -1) return;
+  RunningDebugger& d = Debugger;
+  d.Windows[DebugOutputSlot] = window;
+  d.DebugOutputGadget = pl::ListViewGadget(-1, 0, 0, 10, 10, pl::ListMultiSelect);
+  d.DebugInputField = pl::ComboBoxGadget(-1, 0, 0, 10, 10, pl::ComboEditable);
+  d.DebugDisplayButton = pl::ButtonGadget(-1, 0, 0, 10, 10, Language("Debugger", "Display"));
+  d.DebugInputLabel = pl::TextGadget(-1, 0, 0, 10, 10, Language("Debugger", "Debug") + ":");
+  d.DebugCopyButton = pl::ButtonGadget(-1, 0, 0, 10, 10, Language("Debugger", "Copy"));
+  d.DebugSaveButton = pl::ButtonGadget(-1, 0, 0, 10, 10, Language("Debugger", "Save"));
+  d.DebugClearButton = pl::ButtonGadget(-1, 0, 0, 10, 10, Language("Debugger", "Clear"));
+  d.DebugOutputStatusBar = pl::CreateStatusBar(-1, window);
+  pl::AddStatusBarField(d.DebugOutputStatusBar, pl::StatusFieldRest);
+  // Evaluating expressions needs a channel to the program, which the web page has not.
+  pl::DisableGadget(d.DebugInputField, true);
+  pl::DisableGadget(d.DebugDisplayButton, true);
+  if (Prefs.Debugger.DebugOutFontHandle != -1) pl::SetGadgetFont(d.DebugOutputGadget, Prefs.Debugger.DebugOutFontHandle);
+  if (Setting("DebugWindowMaximize")) pl::SetWindowState(window, pl::WindowStateMaximized);
+  Layout(d);
+  pl::SetWindowSticky(window, Setting("StayOnTop") != 0);
+  pl::AddKeyboardShortcut(window, ReturnKey, ReturnShortcutEvent);
+  AddDebuggerShortcuts(window);
+  d.DebugOutputPopup = 1;
+  d.DebugOutputVisible = 0;
+}
+
+void EnsureDebugOutputWindow(RunningDebugger& Debugger) {
+  if (!Debugger.Windows[DebugOutputSlot]) OpenDebugOutputWindow(Debugger);
+}
+
+void ShowDebugOutputWindow(RunningDebugger& Debugger, bool Activate) {
+  EnsureDebugOutputWindow(Debugger);
+  int window = Debugger.Windows[DebugOutputSlot];
+  if (!window) return;
+  pl::HideWindow(window, false);
+  if (Activate) pl::SetActiveWindow(window);
+  else pl::RaiseWindow(window);
+  pl::StatusBarText(Debugger.DebugOutputStatusBar, 0, "");
+  Debugger.DebugOutputVisible = 1;
+  Debugger.DebugOutputPopup = 0;
+}
+
+void HideDebugOutputWindow(RunningDebugger& Debugger) {
+  if (int window = Debugger.Windows[DebugOutputSlot]) pl::HideWindow(window, true);
+  Debugger.DebugOutputVisible = 0;
+}
+
+void CloseDebugOutputWindow(RunningDebugger& Debugger) {
+  if (int window = Debugger.Windows[DebugOutputSlot]) pl::CloseWindow(window);
+  Debugger.Windows[DebugOutputSlot] = 0;
+  Debugger.DebugOutputVisible = Debugger.DebugOutputPopup = 0;
+}
+
+void FlushDebugOutputText(RunningDebugger& Debugger) {
+  if (!Debugger.HasPendingDebugText) return;
+  std::string& text = Debugger.PendingDebugText;
+  int gadget = Debugger.DebugOutputGadget;
+  if (Debugger.Windows[DebugOutputSlot]) {
+    for (size_t start = 0;;) {
+      size_t end = text.find('\n', start);
+      pl::AddGadgetItem(gadget, -1, text.substr(start, end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    if (pl::IsWindowVisible(Debugger.Windows[DebugOutputSlot])) pl::SetGadgetAttribute(gadget, pl::TreeScrollY, 0x3FFFFFFF);
+  }
+  text.clear();
+  Debugger.HasPendingDebugText = 0;
+}
+
+void HandleDebugOutputCommand(RunningDebugger& Debugger) {
+  if (Debugger.Command != 41) return;
+  switch (Debugger.Value1) {
+    case ShowOutput: ShowDebugOutputWindow(Debugger, true); break;
+    case ClearOutput:
+      FlushDebugOutputText(Debugger);
+      pl::ClearGadgetItems(Debugger.DebugOutputGadget);
+      break;
+    case SaveOutput:
+      if (Debugger.DataSize > 0) SaveOnRequest(Debugger, Debugger.Data);
+      break;
+    case CopyOutput:
+      FlushDebugOutputText(Debugger);
+      pl::SetClipboardText(AllText(Debugger, "\n", false));
+      break;
+    case HideOutput: HideDebugOutputWindow(Debugger); break;
+    default: break;
+  }
+}
+
+std::vector<std::string> DebugOutputLines(const RunningDebugger& Debugger) {
+  std::vector<std::string> lines;
+  if (!Debugger.Windows[DebugOutputSlot]) return lines;
+  int count = pl::CountGadgetItems(Debugger.DebugOutputGadget);
+  for (int i = 0; i < count; i++) lines.push_back(pl::GetGadgetItemText(Debugger.DebugOutputGadget, i));
+  return lines;
+}
+
+// The selected lines from the current one on, or every line.
+std::string GetDebugOutputDragText(const RunningDebugger& Debugger) {
+  int gadget = Debugger.DebugOutputGadget, current = pl::GetGadgetState(gadget);
+  int count = pl::CountGadgetItems(gadget);
+  std::string selected;
+  bool hasLaterSelection = false;
+  for (int i = std::max(current, 0); current != -1 && i < count; i++)
+    if (pl::GetGadgetItemState(gadget, i) & pl::ItemSelected) {
+      selected += pl::GetGadgetItemText(gadget, i) + "\n";
+      hasLaterSelection |= i > current;
+    }
+  return hasLaterSelection ? selected : AllText(Debugger, "\n", true);
+}
+
+int DispatchDebuggerWindowEvent(const WindowEvent& Event) {
+  for (RunningDebugger& d : RunningDebuggers) {
+    if (Event.Window <= 0 || d.Windows[DebugOutputSlot] != Event.Window) continue;
+    switch (Event.Kind) {
+      case WindowEventKind::CloseWindow: CloseRequested(d); break;
+      case WindowEventKind::SizeWindow: Layout(d); break;
+      case WindowEventKind::Gadget: GadgetEvent(d, Event.Gadget, Event.Type); break;
+      default: break;
+    }
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,61 @@
+// The debugger inside the IDE: the host that reaches the main window, the
+// requesters and (once they are connected) the sources and the editor, and the
+// debugger's places in the dispatcher and shutdown.
+#include <ctime>
+
+#include "debugger_private.h"
+#include "maintoolbar.h"
+#include "mainwindow.h"
+#include "platform/gui/requesters.h"
+#include "shell.h"
+
+DebuggerHooks DebuggerIde;
+
+namespace {
+
+class IdeDebuggerHost : public DebuggerHost {
+ public:
+  void ShowLogLine(const std::string& line) override { CallService(Services.AddLogLine, line); }
+  void ShowStatusMessage(const std::string& text, int duration) override { ::ShowStatusMessage(text, duration); }
+  void RaiseMainWindow() override { CallService(Services.BringMainWindowToFront); }
+  void ShowUrlInWebView(const std::string& url) override { CallService(DebuggerIde.ShowUrlInWebView, url); }
+  bool IsProgramShown() override { return DebuggerIde.IsProgramShown && DebuggerIde.IsProgramShown(); }
+  void UpdateDebuggerMenuStates() override { CallService(DebuggerIde.UpdateDebuggerMenuStates); }
+};
+
+IdeDebuggerHost IdeHost;
+DebuggerHost NoHost;
+
+}  // namespace
+
+DebuggerHost* DebugHost = &NoHost;
+
+void SetDebuggerHost(DebuggerHost* Host) { DebugHost = Host ? Host : &NoHost; }
+
+int DebuggerHost::MessageBox(const std::string& Title, const std::string& Text, int Flags) {
+  return ShowMessageRequester(Title, Text, Flags);
+}
+
+std::string DebuggerHost::AskSaveFileName(const std::string& Title, const std::string& Start, const std::string& Pattern) {
+  return pl::SaveFileRequester(Title, Start, Pattern);
+}
+
+std::string DebuggerHost::AskInput(const std::string& Title, const std::string& Text, const std::string& Default) {
+  return pl::InputRequester(Title, Text, Default).value_or("");
+}
+
+int64_t DebuggerHost::LocalTime() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return int64_t(now) + local.tm_gmtoff;
+}
+
+void ConnectDebugger() {
+  SetDebuggerHost(&IdeHost);
+  Dispatch.DebuggerWindowMenuEvent = [](int window, const WindowEvent& event) {
+    return event.Kind == WindowEventKind::Menu ? DebuggerWindowMenuEvent(window, event.MenuItem) : 0;
+  };
+  Dispatch.DispatchDebuggerWindowEvent = [](int, const WindowEvent& event) { return DispatchDebuggerWindowEvent(event); };
+  Services.EndAllDebuggers = EndAllDebuggers;
+}
