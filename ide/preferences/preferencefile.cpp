@@ -353,7 +353,7 @@ void BindEditHistory(GroupIO& io) {
   io.Int("WindowSplitter", h.WindowSplitter);
 }
 
-void LoadIssues(const pl::PreferenceReader& store, std::vector<Issue>& list) {
+void LoadIssues(const pl::PreferenceReader& store, std::vector<IssueSetting>& list) {
   list.clear();
   int32_t count = store.ReadInteger("Count", -1);
   if (count < 0) {
@@ -363,7 +363,7 @@ void LoadIssues(const pl::PreferenceReader& store, std::vector<Issue>& list) {
   }
   for (int32_t n = 1; n <= count; n++) {
     std::string i = std::to_string(n);
-    Issue issue{store.ReadString("Name_" + i, ""), store.ReadString("Expr_" + i, ""),
+    IssueSetting issue{store.ReadString("Name_" + i, ""), store.ReadString("Expr_" + i, ""),
                 std::clamp(store.ReadInteger("Prio_" + i, 2), 0, 4), store.ReadInteger("Color_" + i, 0xFFFFFF),
                 store.ReadInteger("Mode_" + i, 0), store.ReadInteger("InTool_" + i, 1),
                 store.ReadInteger("InBrowser_" + i, 0)};
@@ -382,7 +382,7 @@ void BindIssues(GroupIO& io) {
   }
   io.Writer().WriteInteger("Count", int32_t(s.IssueList.size()));
   for (size_t n = 0; n < s.IssueList.size(); n++) {
-    const Issue& issue = s.IssueList[n];
+    const IssueSetting& issue = s.IssueList[n];
     std::string i = std::to_string(n + 1);
     io.Writer().WriteString("Name_" + i, issue.Name);
     io.Writer().WriteString("Expr_" + i, issue.Expression);

@@ -72,14 +72,14 @@ struct EditHistorySettings {
   int32_t WindowSplitter = 300;
 };
 
-struct Issue {
+struct IssueSetting {  // one issue as the preferences store it; the scanner compiles them into Issue
   std::string Name, Expression;
   int32_t Priority = 2, Color = 0xFFFFFF, CodeMode = 0, InTool = 1, InBrowser = 0;
 };
 struct IssuesSettings {
   int32_t MultiFile = 1, Selected = 0;
   std::array<int32_t, 5> ColSize = {60, 250, 50, 120, 80};
-  std::vector<Issue> IssueList;
+  std::vector<IssueSetting> IssueList;
 };
 
 struct FindSettings {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "debugger/debugger.h"
+#include "editor/editor.h"
 #include "mainwindow.h"
 #include "shell.h"
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   ConnectGui();
   ConnectDebugger();
+  ConnectEditor();
   return RunIDE(arguments);
 }

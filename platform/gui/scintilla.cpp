@@ -243,4 +243,50 @@ void CallTipShow(int gadget, intptr_t position, const std::string& text) { SendS
 void CallTipCancel(int gadget) { Send(gadget, SCI_CALLTIPCANCEL); }
 void UsePopup(int gadget, bool usePopup) { Send(gadget, SCI_USEPOPUP, usePopup ? SC_POPUP_ALL : SC_POPUP_NEVER); }
 
+
+void ClearCmdKey(int gadget, int keyDefinition) { Send(gadget, SCI_CLEARCMDKEY, uintptr_t(keyDefinition)); }
+void AssignCmdKey(int gadget, int keyDefinition, int command) { Send(gadget, SCI_ASSIGNCMDKEY, uintptr_t(keyDefinition), command); }
+void NewLine(int gadget) { Send(gadget, SCI_NEWLINE); }
+void Tab(int gadget) { Send(gadget, SCI_TAB); }
+void BackTab(int gadget) { Send(gadget, SCI_BACKTAB); }
+void SetTabIndents(int gadget, bool tabIndents) { Send(gadget, SCI_SETTABINDENTS, tabIndents); }
+void SetWordChars(int gadget, const std::string& characters) { SendString(gadget, SCI_SETWORDCHARS, 0, characters); }
+void SetMouseDwellTime(int gadget, int milliseconds) { Send(gadget, SCI_SETMOUSEDWELLTIME, uintptr_t(milliseconds)); }
+void SetScrollWidth(int gadget, int width) { Send(gadget, SCI_SETSCROLLWIDTH, uintptr_t(width)); }
+void SetScrollWidthTracking(int gadget, bool tracking) { Send(gadget, SCI_SETSCROLLWIDTHTRACKING, tracking); }
+void SetModEventMask(int gadget, int mask) { Send(gadget, SCI_SETMODEVENTMASK, uintptr_t(mask)); }
+void SetUndoCollection(int gadget, bool collect) { Send(gadget, SCI_SETUNDOCOLLECTION, collect); }
+void SetCodePage(int gadget, int codePage) { Send(gadget, SCI_SETCODEPAGE, uintptr_t(codePage)); }
+intptr_t CountCharacters(int gadget, intptr_t start, intptr_t end) { return Send(gadget, SCI_COUNTCHARACTERS, uintptr_t(start), end); }
+intptr_t GetAnchor(int gadget) { return Send(gadget, SCI_GETANCHOR); }
+void SetAnchor(int gadget, intptr_t position) { Send(gadget, SCI_SETANCHOR, uintptr_t(position)); }
+void ChooseCaretX(int gadget) { Send(gadget, SCI_CHOOSECARETX); }
+void LineScroll(int gadget, intptr_t columns, intptr_t lines) { Send(gadget, SCI_LINESCROLL, uintptr_t(columns), lines); }
+intptr_t GetEndStyled(int gadget) { return Send(gadget, SCI_GETENDSTYLED); }
+
+void SetSelectionFore(int gadget, int color) { Send(gadget, SCI_SETSELFORE, 1, Bgr(color)); }
+
+void SetElementColour(int gadget, int element, int color, int alpha) {
+  constexpr unsigned SetElementColourMessage = 2753;  // SCI_SETELEMENTCOLOUR of Scintilla 5
+  Send(gadget, SetElementColourMessage, uintptr_t(element), intptr_t(uint32_t(Bgr(color)) | (uint32_t(alpha & 0xFF) << 24)));
+}
+
+void SetWhitespaceFore(int gadget, int color) { Send(gadget, SCI_SETWHITESPACEFORE, 1, Bgr(color)); }
+void SetViewWhitespace(int gadget, int mode) { Send(gadget, SCI_SETVIEWWS, uintptr_t(mode)); }
+void SetIndentationGuides(int gadget, int mode) { Send(gadget, SCI_SETINDENTATIONGUIDES, uintptr_t(mode)); }
+
+void SetFoldMarginColours(int gadget, int color) {
+  Send(gadget, SCI_SETFOLDMARGINCOLOUR, 1, Bgr(color));
+  Send(gadget, SCI_SETFOLDMARGINHICOLOUR, 1, Bgr(color));
+}
+
+void SetFoldFlags(int gadget, int flags) { Send(gadget, SCI_SETFOLDFLAGS, uintptr_t(flags)); }
+int GetMarginWidth(int gadget, int margin) { return int(Send(gadget, SCI_GETMARGINWIDTHN, uintptr_t(margin))); }
+void ShowLines(int gadget, intptr_t first, intptr_t last) { Send(gadget, SCI_SHOWLINES, uintptr_t(first), last); }
+bool GetLineVisible(int gadget, intptr_t line) { return Send(gadget, SCI_GETLINEVISIBLE, uintptr_t(line)) != 0; }
+intptr_t GetFoldParent(int gadget, intptr_t line) { return Send(gadget, SCI_GETFOLDPARENT, uintptr_t(line)); }
+void IndicatorSetAlpha(int gadget, int indicator, int alpha) { Send(gadget, SCI_INDICSETALPHA, uintptr_t(indicator), alpha); }
+void IndicatorSetOutlineAlpha(int gadget, int indicator, int alpha) { Send(gadget, SCI_INDICSETOUTLINEALPHA, uintptr_t(indicator), alpha); }
+void IndicatorSetUnder(int gadget, int indicator, bool under) { Send(gadget, SCI_INDICSETUNDER, uintptr_t(indicator), under); }
+
 }  // namespace pl::sci

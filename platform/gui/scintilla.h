@@ -145,4 +145,44 @@ void CallTipShow(int gadget, intptr_t position, const std::string& text);
 void CallTipCancel(int gadget);
 void UsePopup(int gadget, bool usePopup);
 
+// Keys, commands and behaviour.
+void ClearCmdKey(int gadget, int keyDefinition);    // key + (SCMOD_ modifiers << 16)
+void AssignCmdKey(int gadget, int keyDefinition, int command);
+void NewLine(int gadget);
+void Tab(int gadget);
+void BackTab(int gadget);
+void SetTabIndents(int gadget, bool tabIndents);
+void SetWordChars(int gadget, const std::string& characters);
+void SetMouseDwellTime(int gadget, int milliseconds);
+void SetScrollWidth(int gadget, int width);
+void SetScrollWidthTracking(int gadget, bool tracking);
+void SetModEventMask(int gadget, int mask);
+void SetUndoCollection(int gadget, bool collect);
+void SetCodePage(int gadget, int codePage);         // 0 or SC_CP_UTF8
+intptr_t CountCharacters(int gadget, intptr_t start, intptr_t end);
+intptr_t GetAnchor(int gadget);
+void SetAnchor(int gadget, intptr_t position);
+void ChooseCaretX(int gadget);
+void LineScroll(int gadget, intptr_t columns, intptr_t lines);
+intptr_t GetEndStyled(int gadget);
+
+// More colours, views and folding.
+void SetSelectionFore(int gadget, int color);
+// Element colours of Scintilla 5 (the SC_ELEMENT_ numbers below), with alpha 0-255.
+constexpr int ElementSelectionInactiveText = 16;
+constexpr int ElementSelectionInactiveBack = 17;
+void SetElementColour(int gadget, int element, int color, int alpha);
+void SetWhitespaceFore(int gadget, int color);
+void SetViewWhitespace(int gadget, int mode);
+void SetIndentationGuides(int gadget, int mode);
+void SetFoldMarginColours(int gadget, int color);  // the fold margin and its highlight
+void SetFoldFlags(int gadget, int flags);
+int GetMarginWidth(int gadget, int margin);
+void ShowLines(int gadget, intptr_t first, intptr_t last);
+bool GetLineVisible(int gadget, intptr_t line);
+intptr_t GetFoldParent(int gadget, intptr_t line);
+void IndicatorSetAlpha(int gadget, int indicator, int alpha);
+void IndicatorSetOutlineAlpha(int gadget, int indicator, int alpha);
+void IndicatorSetUnder(int gadget, int indicator, bool under);
+
 }  // namespace pl::sci

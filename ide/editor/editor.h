@@ -1,0 +1,83 @@
+// The source editor: one Scintilla editing component per open source, with the
+// IDE's own highlighting, folding and line markers kept in step with the scan,
+// the editor keys, the caret status and the editor area of the main window.
+// The sources subsystem creates and frees an editor with its source record;
+// everything else reaches a source's text through the functions below.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct SourceFile;
+struct SourceScanData;
+struct ScanSource;
+
+// ---- Lifetime and text (called by the sources subsystem)
+
+// Creates the editing component of a source inside the editor area (hidden until
+// ShowSourceEditor) and stores its gadget number in source.Editor. The record must
+// stay where it is until FreeSourceEditor. -1 when the component cannot be made.
+int CreateSourceEditor(SourceFile& source);
+void FreeSourceEditor(SourceFile& source);
+
+// Replaces the whole text by `bytes`: the source's encoding (source.IsUtf8), line
+// ends LF (the editor always holds LF; the file's ending is the loader's and saver's
+// business). Clears undo, sets the save point, scans a code source and refreshes its
+// folding and markers.
+void SetSourceText(SourceFile& source, std::string_view bytes);
+// The whole text as the editor holds it: the source's encoding, LF line ends.
+std::string GetSourceText(const SourceFile& source);
+
+bool IsSourceTextModified(const SourceFile& source);  // unsaved changes since the save point
+void SetSourceSavePoint(SourceFile& source);          // after a save
+void SetSourceReadOnly(SourceFile& source, bool readOnly);
+bool IsSourceReadOnly(const SourceFile& source);
+
+// After source.IsUtf8 changed: the editor's code page follows (the text is not
+// converted: ChangeSourceEncoding converts it and calls SetSourceText).
+void ApplySourceEncoding(SourceFile& source);
+// After source.IsCode changed (renamed to another extension): rescans or clears the
+// scan, folds, markers and styles.
+void RefreshEditorForSourceType(SourceFile& source);
+
+// ---- The editor area of the main window
+
+// Shows this source's editor in the editor area and hides the one shown before;
+// null hides every editor. It becomes the editor that the notifications, the status
+// bar and the keys treat as the active one.
+void ShowSourceEditor(SourceFile* source);
+SourceFile* ShownSource();
+void FocusSourceEditor(SourceFile& source);
+// Places the shown editor below the tab bar (the main window's layout calls it).
+void LayoutSourceEditor(int tabBarHeight);
+
+// ---- Folds, markers and caret, per source (never only the active one)
+
+std::string EncodeSourceFolding(const SourceFile& source);  // the "Folding" settings value
+void RestoreFoldingState(SourceFile& source, const std::string& encoded);
+std::string GetMarkedLinesList(const SourceFile& source);   // the "Markers" value: "3,17"
+void RestoreLineMarkers(SourceFile& source, const std::string& list);
+int32_t FirstVisibleSourceLine(const SourceFile& source);   // from 0
+// Caret to a line (from 1) and column (bytes, from 1), scrolled near the top.
+void GotoSourcePosition(SourceFile& source, int32_t line, int32_t byteColumn);
+
+// ---- Scan data of an open source (the scanner's view of it)
+
+SourceScanData* SourceScanDataOf(const SourceFile& source);
+ScanSource* ScanSourceOf(const SourceFile& source);
+
+// ---- Start-up and preferences
+
+// Connects the editor to the shell's services (editor area layout) once at start-up.
+void ConnectEditor();
+// Re-applies fonts, colours and margins to every editor after a preferences change.
+void ApplyEditorPreferences();
+
+// What the editor tells the rest of the IDE. The sources subsystem fills these in.
+struct EditorHooks {
+  // The modified state of a source's text changed (save point left or reached).
+  std::function<void(SourceFile&)> ModifiedChanged;
+};
+extern EditorHooks EditorEvents;

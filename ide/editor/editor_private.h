@@ -1,0 +1,136 @@
+// What the editor's own files share: the per-source editor record, the editor
+// text that the scanner reads, the style, marker and indicator numbers, and the
+// functions that one file of the editor calls in another.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor.h"
+#include "scanner/scanner.h"
+
+struct SCNotification;
+
+// HighlightStyle: the text styles of every editor and code view.
+enum HighlightStyle : int {
+  StyleText = 1,
+  StyleKeyword = 2,
+  StyleComment = 3,
+  StyleConstant = 4,
+  StyleString = 5,
+  StyleFunction = 6,
+  StyleInlineCode = 7,
+  StyleOperator = 8,
+  StyleStructure = 9,
+  StyleNumber = 10,
+  StylePointer = 11,
+  StyleSeparator = 12,
+  StyleLabel = 13,
+  StyleCustomKeyword = 14,
+  StyleModule = 15,
+  StyleBadEscape = 16,
+  StyleDefault = 32,
+  StyleLineNumber = 33,
+  StyleBraceLight = 34,
+  StyleBraceBad = 35,
+  StyleIndentGuide = 37,
+};
+
+// EditorMarker: the line markers of a source editor.
+enum EditorMarker : int {
+  MarkerBlockLine = 0,
+  MarkerBlockLastCorner = 1,
+  MarkerBlockCorner = 2,
+  MarkerUnused = 3,
+  MarkerProcedure = 4,
+  MarkerInlineCode = 11,
+  MarkerBreakpoint = 15,
+  MarkerDebuggerLine = 16,
+  MarkerWarningLine = 17,
+  MarkerErrorLine = 18,
+  MarkerWarningSymbol = 19,
+  MarkerErrorSymbol = 20,
+  MarkerBreakpointSymbol = 21,
+  MarkerUser = 22,
+  MarkerDebuggerSymbol = 23,
+};
+
+// EditorIndicator: the indicators of a source editor.
+enum EditorIndicator : int { IndicatorMatch = 0, IndicatorMismatch = 1, IndicatorOccurrence = 2 };
+
+constexpr int FoldLevelBase = 1024;
+constexpr int FoldHeaderFlag = 0x2000;
+constexpr int FoldLevelMask = 0x0FFF;
+
+// The scanner's view of an open source's text: reads straight from its editor.
+class EditorSourceText : public SourceText {
+ public:
+  EditorSourceText(int gadget, const SourceFile& source) : gadget_(gadget), source_(source) {}
+  int LineCount() const override;
+  bool IsUtf8() const override;
+  std::string LineBytes(int line) const override;
+  int64_t LineStartPosition(int line) const override;
+  std::string BytesBetween(int64_t start, int64_t end) const override;
+  int64_t LineEndPosition(int line) const override;
+  std::string AllBytes() const override;
+
+ private:
+  int gadget_;
+  const SourceFile& source_;
+};
+
+// The editor's state of one open source. Owned by the editor's registry, made by
+// CreateSourceEditor and freed by FreeSourceEditor.
+struct EditorRecord {
+  EditorRecord(int gadget, SourceFile& source) : Gadget(gadget), Source(source), Text(gadget, source) {}
+  int Gadget;                     // the editing component
+  SourceFile& Source;             // the record this editor belongs to
+  SourceScanData ScanData;        // the scan of the text
+  EditorSourceText Text;          // what the scanner reads
+  ScanSource Scan;                // ScanData and Text for the scan drivers
+  int32_t LastUpdateLine = 1;     // caret line seen by the previous caret update, from 1
+  bool LineTouched = false;       // the caret line was edited since the last rescan
+  bool BrowserUpdatePending = false;
+  std::array<int32_t, 20> ViewedLines{};  // caret lines visited, newest first
+};
+
+EditorRecord* FindEditor(int gadget);
+EditorRecord* FindEditor(const SourceFile& source);
+EditorRecord* ShownEditor();   // the active source's editor, or null
+std::vector<EditorRecord*> AllEditors();
+
+extern bool TextTransferActive;  // the whole text is being copied in or out
+
+// Editor creation and styles.
+void ApplyEditorStyles(EditorRecord& editor);
+void ApplyEditorBackground(EditorRecord& editor);
+void UpdateLineNumberWidth(EditorRecord& editor);
+int PreferenceColor(int colorIndex);   // effective colour as 0xRRGGBB
+int PreferenceColorValue(int32_t color);  // r + g*256 + b*65536 as 0xRRGGBB
+bool IsColorInUse(int colorIndex);
+
+// Styling runs.
+void StyleNeededRange(EditorRecord& editor, intptr_t endPosition);
+void RestyleLeftLine(EditorRecord& editor, int line);
+void RehighlightSource(EditorRecord& editor);
+
+// Notifications, folding and markers.
+void EditorNotification(int gadget, const SCNotification& notification);
+void UpdateFoldingAndMarkers(EditorRecord& editor, int firstLine, int lastLine);
+void ClearFoldingAndMarkers(EditorRecord& editor);
+void ScanAndFoldWholeSource(EditorRecord& editor);
+
+// Caret and status.
+void UpdateCaretPosition(EditorRecord& editor);
+void UpdateCursorStatus(EditorRecord& editor);
+bool IsInlineCodeLine(const EditorRecord& editor, intptr_t line);
+void UpdateSourceModifiedState(EditorRecord& editor);
+
+// The scanner's tables and options from the preferences (fold words, custom
+// keywords, issues); again after every change of the preferences.
+void ApplyScannerPreferences();
+
+// Keys.
+bool EditorKeyPress(EditorRecord& editor, int shortcut);

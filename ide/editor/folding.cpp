@@ -1,0 +1,210 @@
+// Folding and line markers from the scan: fold levels, the procedure background,
+// the inline-code flag, issue line backgrounds and the block guides of a range
+// of lines; the stored fold state and the user's marked lines of any source.
+#include <algorithm>
+
+#include "colortable.h"
+#include "editor_private.h"
+#include "platform/gui/gadgets.h"
+#include "platform/gui/scintilla.h"
+#include "preferences.h"
+#include "sources/sources.h"
+
+namespace {
+
+constexpr int FoldMarginMarkers[] = {SC_MARKNUM_FOLDEROPEN, SC_MARKNUM_FOLDER,     SC_MARKNUM_FOLDEREND,
+                                     SC_MARKNUM_FOLDEROPENMID, SC_MARKNUM_FOLDERSUB, SC_MARKNUM_FOLDERTAIL,
+                                     SC_MARKNUM_FOLDERMIDTAIL, MarkerBlockLine,      MarkerBlockLastCorner,
+                                     MarkerBlockCorner};
+
+// What is open at the start of a line: macro, procedure and inline-code sections.
+struct FoldWalkState {
+  bool InMacro = false, InProcedure = false, InInline = false;
+};
+
+// The sections still open before `firstLine`, found by walking back.
+FoldWalkState StateBefore(const SourceScanData& scan, int firstLine) {
+  FoldWalkState state;
+  int macro = 0, procedure = 0, inlineCode = 0;
+  bool procedureSettled = false, inlineSettled = false;
+  for (int line = firstLine - 1; line >= 0; line--) {
+    for (const ScanItem* item = scan.Lines[line].FirstItem; item; item = item->Next) {
+      switch (item->Kind) {
+        case ItemMacro: macro++; break;
+        case ItemMacroEnd: macro--; break;
+        case ItemProcedure: if (!procedureSettled) procedure++; break;
+        case ItemProcedureEnd: if (!procedureSettled) procedure--; break;
+        case ItemInlineCodeStart: if (!inlineSettled) inlineCode++; break;
+        case ItemInlineCodeEnd: if (!inlineSettled) inlineCode--; break;
+      }
+    }
+    if (macro >= 1) {
+      state.InMacro = true;
+      state.InProcedure = false;
+      break;
+    }
+    if (!procedureSettled && procedure >= 1) state.InProcedure = procedureSettled = true;
+    if (!inlineSettled && inlineCode >= 1) state.InInline = inlineSettled = true;
+  }
+  return state;
+}
+
+bool SetMarker(int gadget, int line, int& markers, int marker, bool on) {
+  bool isOn = markers & (1 << marker);
+  if (isOn == on) return false;
+  if (on) pl::sci::MarkerAdd(gadget, line, marker);
+  else pl::sci::MarkerDelete(gadget, line, marker);
+  markers ^= 1 << marker;
+  return true;
+}
+
+// The issue of the line that gives its background: the lowest priority wins.
+int IssueMarkerOf(const ScanItem* item, int& issuePriority, int issueMarker) {
+  if (item->Value < 0 || size_t(item->Value) >= IssueList.size()) return issueMarker;
+  const Issue& issue = IssueList[size_t(item->Value)];
+  if (issue.Marker == -1 || issue.Priority >= issuePriority) return issueMarker;
+  issuePriority = issue.Priority;
+  return issue.Marker;
+}
+
+// Block guides: a line inside a fold, the end of an outermost fold, of a nested one.
+int BlockGuideOf(int startLevel, int level, bool isHeader) {
+  if (isHeader) return level == startLevel && startLevel > FoldLevelBase ? MarkerBlockLine : -1;
+  if (startLevel == FoldLevelBase) return -1;
+  if (level >= startLevel) return MarkerBlockLine;
+  return level == FoldLevelBase ? MarkerBlockLastCorner : MarkerBlockCorner;
+}
+
+}  // namespace
+
+void UpdateFoldingAndMarkers(EditorRecord& editor, int firstLine, int lastLine) {
+  const SourceScanData& scan = editor.ScanData;
+  if (!editor.Source.IsCode || !Prefs.Folding.EnableFolding || !scan.Lines) return;
+  int gadget = editor.Gadget;
+  int last = std::min(int(pl::sci::GetLineCount(gadget)), scan.LineCount) - 1;
+  if (last < 0) return;
+  firstLine = std::clamp(firstLine, 0, last);
+  if (lastLine < 0 || lastLine > last) lastLine = last;
+  int level = firstLine > 0 ? (pl::sci::GetFoldLevel(gadget, firstLine) & FoldLevelMask) : FoldLevelBase;
+  level = std::max(level, FoldLevelBase);
+  FoldWalkState state = firstLine > 0 ? StateBefore(scan, firstLine) : FoldWalkState{};
+  bool markersChanged = false;
+  for (int line = firstLine; line <= last; line++) {
+    if (line > lastLine + 2 && level == (pl::sci::GetFoldLevel(gadget, line) & FoldLevelMask)) break;
+    int startLevel = level, header = 0, issueMarker = -1, issuePriority = 5;
+    bool inlineHere = state.InInline, procedureHere = state.InProcedure;
+    for (const ScanItem* item = scan.Lines[line].FirstItem; item; item = item->Next) {
+      if (!state.InMacro) {
+        switch (item->Kind) {
+          case ItemFoldStart: level++, header = FoldHeaderFlag; break;
+          case ItemFoldEnd: level = std::max(level - 1, FoldLevelBase); break;
+          case ItemProcedure: procedureHere = state.InProcedure = true; break;
+          case ItemProcedureEnd: state.InProcedure = false; break;
+          case ItemInlineCodeStart: state.InInline = true; break;
+          case ItemInlineCodeEnd: inlineHere = state.InInline = false; break;
+        }
+      }
+      if (item->Kind == ItemMacro) state.InMacro = true;
+      if (item->Kind == ItemMacroEnd) {
+        state.InMacro = false;
+        if (EndMacroFolds) level = std::max(level - 1, FoldLevelBase);
+      }
+      if (item->Kind == ItemIssue) issueMarker = IssueMarkerOf(item, issuePriority, issueMarker);
+    }
+    pl::sci::SetFoldLevel(gadget, line, startLevel | header);
+    int markers = pl::sci::MarkerGet(gadget, line);
+    for (int marker = FirstIssueMarker; marker <= LastIssueMarker; marker++)
+      markersChanged |= SetMarker(gadget, line, markers, marker, marker == issueMarker);
+    markersChanged |= SetMarker(gadget, line, markers, MarkerProcedure, UseProcedureBackColor && procedureHere);
+    markersChanged |= SetMarker(gadget, line, markers, MarkerInlineCode, inlineHere);
+    int guide = BlockGuideOf(startLevel, level, header != 0);
+    for (int marker : {int(MarkerBlockLine), int(MarkerBlockLastCorner), int(MarkerBlockCorner)})
+      markersChanged |= SetMarker(gadget, line, markers, marker, marker == guide);
+    if (!pl::sci::GetLineVisible(gadget, line)) {
+      intptr_t parent = pl::sci::GetFoldParent(gadget, line);
+      if (parent < 0 || (pl::sci::GetLineVisible(gadget, parent) && pl::sci::GetFoldExpanded(gadget, parent)))
+        pl::sci::ShowLines(gadget, line, line);
+    }
+  }
+  if (markersChanged) pl::RedrawGadget(gadget);
+}
+
+// Folding off, or a plain-text source: every line at the base level and shown,
+// without fold and guide markers; plain text also loses the scan's markers.
+void ClearFoldingAndMarkers(EditorRecord& editor) {
+  int gadget = editor.Gadget;
+  intptr_t count = pl::sci::GetLineCount(gadget);
+  for (intptr_t line = 0; line < count; line++) pl::sci::SetFoldLevel(gadget, line, FoldLevelBase);
+  pl::sci::ShowLines(gadget, 0, count - 1);
+  for (int marker : FoldMarginMarkers) pl::sci::MarkerDeleteAll(gadget, marker);
+  if (editor.Source.IsCode) return;
+  for (int marker = 0; marker <= 31; marker++)
+    if (marker != MarkerInlineCode && marker != MarkerUser) pl::sci::MarkerDeleteAll(gadget, marker);
+  for (int indicator : {int(IndicatorMatch), int(IndicatorMismatch)}) {
+    pl::sci::SetIndicatorCurrent(gadget, indicator);
+    pl::sci::IndicatorClearRange(gadget, 0, pl::sci::GetLength(gadget));
+  }
+}
+
+void ScanAndFoldWholeSource(EditorRecord& editor) {
+  editor.ScanData.IsUtf8 = editor.Source.IsUtf8;
+  if (!editor.Source.IsCode) return;
+  ScanWholeSource(editor.Scan);
+  BuildModuleNameIndex(editor.ScanData, &editor.Scan);
+  UpdateFoldingAndMarkers(editor, 0, -1);
+}
+
+std::string EncodeSourceFolding(const SourceFile& source) {
+  EditorRecord* editor = FindEditor(source);
+  if (!editor) return "";
+  std::vector<bool> expanded;
+  int gadget = editor->Gadget;
+  for (intptr_t line = 0, count = pl::sci::GetLineCount(gadget); line < count; line++)
+    if (pl::sci::GetFoldLevel(gadget, line) & FoldHeaderFlag) expanded.push_back(pl::sci::GetFoldExpanded(gadget, line));
+  return EncodeFoldingState(expanded, source.IsCode != 0);
+}
+
+void RestoreFoldingState(SourceFile& source, const std::string& encoded) {
+  EditorRecord* editor = FindEditor(source);
+  if (!editor || !source.IsCode || encoded.empty()) return;
+  std::string text;  // blanks, line ends and other characters outside the alphabet do not count
+  for (char c : encoded)
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '-') text += c;
+  int gadget = editor->Gadget;
+  std::vector<intptr_t> headers;
+  for (intptr_t line = 0, count = pl::sci::GetLineCount(gadget); line < count; line++)
+    if (pl::sci::GetFoldLevel(gadget, line) & FoldHeaderFlag) headers.push_back(line);
+  std::vector<bool> expanded = DecodeFoldingState(text, headers.size());
+  size_t open = 0;
+  for (size_t i = 0; i < headers.size(); i++) {
+    if (pl::sci::GetFoldExpanded(gadget, headers[i]) != expanded[i]) pl::sci::ToggleFold(gadget, headers[i]);
+    open += expanded[i];
+  }
+  source.FoldsExpanded = headers.size() - open < open;
+}
+
+std::string GetMarkedLinesList(const SourceFile& source) {
+  EditorRecord* editor = FindEditor(source);
+  if (!editor) return "";
+  std::string list;
+  for (intptr_t line = pl::sci::MarkerNext(editor->Gadget, 0, 1 << MarkerUser); line >= 0;
+       line = pl::sci::MarkerNext(editor->Gadget, line + 1, 1 << MarkerUser))
+    list += (list.empty() ? "" : ",") + std::to_string(line + 1);
+  return list;
+}
+
+void RestoreLineMarkers(SourceFile& source, const std::string& list) {
+  EditorRecord* editor = FindEditor(source);
+  if (!editor) return;
+  pl::sci::MarkerDeleteAll(editor->Gadget, MarkerUser);
+  size_t start = 0;
+  while (start < list.size()) {
+    size_t comma = list.find(',', start);
+    std::string field = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (field.empty()) break;
+    long value = std::strtol(field.c_str(), nullptr, 10);
+    if (value >= 1) pl::sci::MarkerAdd(editor->Gadget, value - 1, MarkerUser);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+}

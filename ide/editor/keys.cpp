@@ -1,0 +1,33 @@
+// The editor key handler: Tab and Shift+Tab indent, Return and keypad Enter
+// insert a line end. The component's own bindings for these keys are removed
+// at creation, so without this handler they would do nothing. The main window's
+// shortcuts reach their menu items before any gadget sees the key.
+#include "editor_private.h"
+#include "platform/gui/scintilla.h"
+#include "platform/gui/windows.h"
+
+namespace {
+
+constexpr int KeyTab = 0xFF09, KeyLeftTab = 0xFE20, KeyReturn = 0xFF0D, KeyPadEnter = 0xFF8D;
+
+}  // namespace
+
+// Within a line Tab inserts an indentation step; across lines the component
+// indents or unindents the selected lines.
+bool EditorKeyPress(EditorRecord& editor, int shortcut) {
+  int key = shortcut & 0xFFFF;
+  bool control = shortcut & pl::ShortcutControl, shift = shortcut & pl::ShortcutShift;
+  if (shortcut & pl::ShortcutAlt) return false;
+  int gadget = editor.Gadget;
+  if (key == KeyReturn || key == KeyPadEnter) {
+    if (control) return false;
+    pl::sci::NewLine(gadget);
+    return true;
+  }
+  if ((key == KeyTab || key == KeyLeftTab) && !control) {
+    if (shift || key == KeyLeftTab) pl::sci::BackTab(gadget);
+    else pl::sci::Tab(gadget);
+    return true;
+  }
+  return false;
+}
