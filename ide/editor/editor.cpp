@@ -263,6 +263,27 @@ void GotoSourcePosition(SourceFile& source, int32_t line, int32_t byteColumn) {
   pl::sci::ChooseCaretX(gadget);
 }
 
+EditorFacts ReadSourceEditorFacts(const SourceFile& source) {
+  EditorFacts facts;
+  EditorRecord* editor = FindEditor(source);
+  if (!editor) return facts;
+  UpdateCaretPosition(*editor);
+  facts.CurrentLine = source.CurrentLine;
+  facts.CursorColumn = source.CursorColumn;
+  facts.FirstVisibleLine = FirstVisibleSourceLine(source);
+  facts.Folding = EncodeSourceFolding(source);
+  facts.Markers = GetMarkedLinesList(source);
+  return facts;
+}
+
+void UpdateSourceFolding(SourceFile& source, int firstLine, int lastLine) {
+  if (EditorRecord* editor = FindEditor(source)) UpdateFoldingAndMarkers(*editor, firstLine, lastLine);
+}
+
+void UpdateSourceCursorStatus(SourceFile& source) {
+  if (EditorRecord* editor = FindEditor(source)) UpdateCursorStatus(*editor);
+}
+
 SourceScanData* SourceScanDataOf(const SourceFile& source) {
   EditorRecord* editor = FindEditor(source);
   return editor ? &editor->ScanData : nullptr;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "build/build.h"
+
 struct SourceFile;
 struct SourceScanData;
 struct ScanSource;
@@ -60,6 +62,12 @@ void RestoreFoldingState(SourceFile& source, const std::string& encoded);
 std::string GetMarkedLinesList(const SourceFile& source);   // the "Markers" value: "3,17"
 void RestoreLineMarkers(SourceFile& source, const std::string& list);
 int32_t FirstVisibleSourceLine(const SourceFile& source);   // from 0
+// Caret, first visible line, folds and markers of any source, for its settings block.
+EditorFacts ReadSourceEditorFacts(const SourceFile& source);
+// Fold levels and markers of lines firstLine..lastLine (from 0; -1: the last line).
+void UpdateSourceFolding(SourceFile& source, int firstLine, int lastLine);
+// The caret fields of the record and, for the shown source, the caret status text.
+void UpdateSourceCursorStatus(SourceFile& source);
 // Caret to a line (from 1) and column (bytes, from 1), scrolled near the top.
 void GotoSourcePosition(SourceFile& source, int32_t line, int32_t byteColumn);
 

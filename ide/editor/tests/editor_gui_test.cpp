@@ -1,0 +1,115 @@
+// The editor inside the running IDE under a display: a source's editor in the
+// editor area, its styles, fold points and case correction read back from the
+// editing component, and typing with real key events (Return, Tab).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "editor/editor.h"
+#include "mainwindow.h"
+#include "platform/gui/events.h"
+#include "platform/gui/gadgets.h"
+#include "platform/gui/menus.h"
+#include "platform/gui/scintilla.h"
+#include "platform/gui/windows.h"
+#include "platform/system/environment.h"
+#include "platform/system/process.h"
+#include "shell.h"
+#include "sources/sources.h"
+
+namespace {
+
+void Settle(int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += 10) {
+    FlushEvents();
+    pl::WaitEvent(10);
+  }
+}
+
+void Keys(const std::vector<std::string>& arguments) {
+  pl::RunAndWait("xdotool", arguments, 10000, nullptr, {});
+  Settle(300);
+}
+
+constexpr const char* Program =
+    "Procedure Test()\n"
+    "  a = 10 ; count\n"
+    "  s$ = \"text\"\n"
+    "EndProcedure\n";
+
+void CheckEditor() {
+  SourceFile source;
+  source.FileName = "test.mw";
+  ASSERT_NE(CreateSourceEditor(source), -1);
+  int editor = source.Editor;
+  SetSourceText(source, Program);
+  ShowSourceEditor(&source);
+  FocusSourceEditor(source);
+  Settle(500);
+  EXPECT_FALSE(pl::IsGadgetHidden(editor));
+  EXPECT_GT(pl::GadgetWidth(editor), 100);
+
+  std::string text = Program;
+  auto styleAt = [&](const std::string& word) { return pl::sci::GetStyleAt(editor, intptr_t(text.find(word))); };
+  EXPECT_EQ(styleAt("Procedure"), 2);   // keyword
+  EXPECT_EQ(styleAt("\"text\""), 5);    // string
+  EXPECT_EQ(styleAt("; count"), 3);     // comment
+  EXPECT_EQ(styleAt("10"), 10);         // number
+  EXPECT_EQ(styleAt("Test"), 6);        // procedure name before "("
+  EXPECT_TRUE(pl::sci::GetFoldLevel(editor, 0) & SC_FOLDLEVELHEADERFLAG);
+  EXPECT_EQ(pl::sci::GetFoldLevel(editor, 1) & SC_FOLDLEVELNUMBERMASK, SC_FOLDLEVELBASE + 1);
+  EXPECT_EQ(pl::sci::GetFoldLevel(editor, 4) & SC_FOLDLEVELNUMBERMASK, SC_FOLDLEVELBASE);
+  EXPECT_FALSE(IsSourceTextModified(source));
+
+  // Typing at the end: Return and Tab work, keywords are corrected when the caret leaves them.
+  pl::sci::GotoPos(editor, pl::sci::GetLength(editor));
+  Keys({"type", "--delay", "20", "procedure two()"});
+  Keys({"key", "Return", "Tab"});
+  Keys({"type", "--delay", "20", "x = 1"});
+  Keys({"key", "Return"});
+  Keys({"key", "BackSpace", "BackSpace"});
+  Keys({"type", "--delay", "20", "endprocedure"});
+  // The caret still touches the word, so it keeps its letters until the caret leaves the line.
+  EXPECT_EQ(GetSourceText(source), text + "Procedure two()\n  x = 1\nendprocedure");
+  Keys({"key", "Up"});
+  EXPECT_EQ(GetSourceText(source), text + "Procedure two()\n  x = 1\nEndProcedure");
+  EXPECT_TRUE(IsSourceTextModified(source));
+  EXPECT_TRUE(pl::sci::GetFoldLevel(editor, 4) & SC_FOLDLEVELHEADERFLAG);
+  EXPECT_EQ(pl::sci::GetFoldLevel(editor, 6) & SC_FOLDLEVELNUMBERMASK, SC_FOLDLEVELBASE + 1);
+  EXPECT_EQ(pl::GetStatusBarText(0, 0), "Line: 6   Column: 8");
+
+  // Shift+Tab within a line moves back one tab stop; keypad Enter is a line end too.
+  Keys({"key", "shift+Tab"});
+  EXPECT_EQ(pl::GetStatusBarText(0, 0), "Line: 6   Column: 7");
+  Keys({"key", "End", "KP_Enter"});
+  EXPECT_EQ(pl::sci::GetLineCount(editor), 8);
+  FreeSourceEditor(source);
+  EXPECT_FALSE(pl::IsGadget(editor));
+}
+
+TEST(Editor, HighlightsFoldsAndTypesInTheRunningIde) {
+  char pattern[] = "/tmp/editorguiXXXXXX";
+  std::string home = std::string(mkdtemp(pattern)) + "/";
+  pl::SetEnvironment("HOME", home);
+  ConnectGui();
+  ConnectEditor();
+  bool checked = false;
+  auto nextEvent = Services.NextEvent;
+  Services.NextEvent = [&](bool wait) -> WindowEvent {
+    if (wait && !checked) {
+      checked = true;
+      Settle(300);
+      CheckEditor();
+      pl::Event close;
+      close.kind = pl::EventKind::CloseWindow;
+      close.window = WINDOW_Main;
+      pl::PostEvent(close);
+    }
+    return nextEvent(wait);
+  };
+  EXPECT_EQ(RunIDE({"-p", home + "session.prefs"}), 0);
+  EXPECT_TRUE(checked);
+  std::filesystem::remove_all(home);
+}
+
+}  // namespace
