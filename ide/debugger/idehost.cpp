@@ -4,7 +4,9 @@
 #include <ctime>
 
 #include "debugger_private.h"
+#include "commands.h"
 #include "maintoolbar.h"
+#include "mainmenu.h"
 #include "mainwindow.h"
 #include "platform/gui/requesters.h"
 #include "shell.h"
@@ -25,6 +27,27 @@ class IdeDebuggerHost : public DebuggerHost {
 
 IdeDebuggerHost IdeHost;
 DebuggerHost NoHost;
+
+void ConnectCommands() {
+  Commands.DebuggerStop = [] { DebuggerStop(nullptr); };
+  Commands.DebuggerContinue = [] { DebuggerContinue(nullptr); };
+  Commands.DebuggerStep = [] { DebuggerStep(nullptr); };
+  Commands.DebuggerStepX = [] { DebuggerStepX(nullptr); };
+  Commands.DebuggerStepOver = [] { DebuggerStepOver(nullptr); };
+  Commands.DebuggerStepOut = [] { DebuggerStepOut(nullptr); };
+  for (auto [command, item] : {std::pair{&Commands.ToggleBreakpoint, 69}, {&Commands.ClearBreakpoints, 70},
+                               {&Commands.ClearDebuggerLineMarkers, 75}, {&Commands.ShowDebugOutputWindow, 76}})
+    *command = [item] { HandleDebuggerMenuCommand(item); };
+  // What the menu shows of the active source's session.
+  MenuLists.DebuggerFacts = [previous = MenuLists.DebuggerFacts] {
+    DebuggerMenuFacts facts = previous ? previous() : DebuggerMenuFacts{.IsNonCode = true};
+    if (RunningDebugger* debugger = FindDebuggerForSource(DebugHost->ActiveSource())) {
+      facts.HasDebugger = true;
+      facts.ProgramState = debugger->State;
+    }
+    return facts;
+  };
+}
 
 }  // namespace
 
@@ -58,4 +81,6 @@ void ConnectDebugger() {
   };
   Dispatch.DispatchDebuggerWindowEvent = [](int, const WindowEvent& event) { return DispatchDebuggerWindowEvent(event); };
   Services.EndAllDebuggers = EndAllDebuggers;
+  DebuggerIde.UpdateDebuggerMenuStates = [] { CallService(CommandWindow.UpdateDebuggerMenuStates); };
+  ConnectCommands();
 }

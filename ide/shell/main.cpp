@@ -5,6 +5,7 @@
 #include "debugger/debugger.h"
 #include "editor/editor.h"
 #include "mainwindow.h"
+#include "tools/tools.h"
 #include "shell.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
   ConnectGui();
   ConnectDebugger();
   ConnectEditor();
+  ConnectTools();
   return RunIDE(arguments);
 }

@@ -29,14 +29,18 @@ int& ErrorLogHeightSetting() { return DebuggerSetting("ErrorLogHeight"); }
 bool IsMaximized() { return pl::GetWindowState(WINDOW_Main) == pl::WindowStateMaximized; }
 bool IsMinimized() { return pl::GetWindowState(WINDOW_Main) == pl::WindowStateMinimized; }
 
-// One tab per tool placed in the panel, in tab order.
+// One tab per tool placed in the panel, in tab order, each tool built in its tab.
 void CreatePanelTabs() {
   pl::PanelGadget(GADGET_ToolsPanel, 0, 0, 100, 100);
   pl::CloseGadgetList();
   for (const PanelToolEntry* used : Prefs.ToolsPanel.UsedPanelTools) {
     PanelTool* tool = FindPanelTool(used->ToolId);
     if (!tool) continue;
-    pl::AddGadgetItem(GADGET_ToolsPanel, -1, Language("ToolsPanel", tool->ShortNameKey));
+    int tab = pl::AddGadgetItem(GADGET_ToolsPanel, -1, Language("ToolsPanel", tool->ShortNameKey));
+    if (tool->Methods.Create && pl::OpenGadgetList(GADGET_ToolsPanel, tab)) {  // the tool's gadgets land in its tab
+      tool->Methods.Create(*tool);
+      pl::CloseGadgetList();
+    }
     if (!MainWindow.ShownPanelTool) MainWindow.ShownPanelTool = tool;
   }
   MainWindow.ToolsPanelHasTools = pl::CountGadgetItems(GADGET_ToolsPanel) > 0;

@@ -1,0 +1,40 @@
+// The tools panel's running side and the web view tool: bringing a tool into
+// view (its panel tab or a window of its own), expanding a collapsed panel and
+// the auto-hide check, and the web view in which compiled programs run.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct PanelTool;
+
+// 1 while the web view tool's gadgets exist, in the panel or in its own window.
+extern int WebViewToolActive;
+// Shows an address in the web view tool and brings the tool to the front; ""
+// empties the view, which stops the page. Only pages of this address's origin
+// may report to the debugger. Does nothing while the tool is not open.
+void ShowUrlInWebViewTool(const std::string& Url);
+// The address the web view tool shows, "" none.
+std::string WebViewToolUrl();
+
+// Selects the tool's tab (expanding a collapsed panel for at least 2.5 s) or
+// opens it in a window of its own, or raises that window.
+void OpenPanelTool(const std::string& ToolId);
+void ExpandToolsPanel();
+// Timer 5 of the main window: collapses an auto-hiding panel the mouse has
+// left and expands it when the mouse comes near its edge.
+void ToolsPanelAutoHideCheck();
+void ResizeToolWindow(int Window);
+// Opens an address with the WebBrowser preference's program, else xdg-open.
+void OpenInBrowser(const std::string& Url);
+
+// The auto-hide rule without the window: where the mouse is (distance from the
+// panel's window edge), how wide the panel is, and the clock.
+struct AutoHideDecision {
+  bool Collapse = false, Expand = false;
+  int64_t HideTime = 0;   // the new pending hide time, 0 none
+};
+AutoHideDecision DecideAutoHide(bool IsExpanded, int Distance, int PanelWidth, int TriggerWidth, int64_t Now,
+                                int64_t HideTime, int HideDelay);
+
+// Fills the web view tool's operations and the dispatcher's tool entries.
+void ConnectTools();

@@ -1,0 +1,111 @@
+// The web view tool: the address field, the open-in-browser button and the web
+// view in which the compiled program runs. WebKit is started only when the
+// first address is shown, so that a start-up with the tool in the panel does
+// not pay for it; the page's window.mallowDebug goes to the debugger bridge.
+#include <algorithm>
+
+#include "commands.h"
+#include "debugger/debugger.h"
+#include "mainwindow.h"
+#include "platform/gui/gadgets.h"
+#include "platform/gui/webview.h"
+#include "platform/gui/windows.h"
+#include "shell.h"
+#include "tools/tools.h"
+
+int WebViewToolActive = 0;
+
+namespace {
+
+constexpr int OpenBrowserImage = 123;  // the icon theme's "WebView:OpenBrowser"
+constexpr int ViewTop = 33;
+
+int ViewHolder = 0;  // container that receives the web view when it is made
+
+void BindDebugger(int view) {
+  pl::WebViewBind(view, "mallowDebug", [](int gadget, const std::string& json) {
+    WebViewDebuggerMessage(pl::WebViewUrl(gadget), "[" + json + "]");
+  });
+}
+
+void EnsureWebView() {
+  if (pl::IsGadget(GADGET_WebView_WebView) || !pl::IsGadget(ViewHolder)) return;
+  pl::OpenGadgetList(ViewHolder);
+  pl::WebViewGadget(GADGET_WebView_WebView, 0, 0, std::max(pl::GadgetWidth(ViewHolder), 1), std::max(pl::GadgetHeight(ViewHolder), 1));
+  pl::CloseGadgetList();
+  BindDebugger(GADGET_WebView_WebView);
+}
+
+void WebViewCreate(PanelTool&) {
+  pl::StringGadget(GADGET_WebView_Url, 4, 4, 10, 25, "", pl::StringReadOnly);
+  pl::ButtonImageGadget(GADGET_WebView_OpenBrowser, 0, 4, 25, 25, OpenBrowserImage);
+  pl::SetGadgetToolTip(GADGET_WebView_OpenBrowser, Language("ToolsPanel", "OpenBrowser"));
+  ViewHolder = pl::ContainerGadget(-1, 0, ViewTop, 10, 10);
+  pl::CloseGadgetList();
+  WebViewToolActive = 1;
+}
+
+void WebViewDestroy(PanelTool&) {
+  WebViewToolActive = 0;
+  ViewHolder = 0;
+  SetDebuggedProgramOrigin("");
+}
+
+void WebViewResize(PanelTool&, int Width, int Height) {
+  pl::ResizeGadget(GADGET_WebView_Url, pl::Ignore, pl::Ignore, std::max(Width - 35, 1), pl::Ignore);
+  pl::ResizeGadget(GADGET_WebView_OpenBrowser, Width - 27, pl::Ignore, pl::Ignore, pl::Ignore);
+  int viewHeight = std::max(Height - ViewTop, 1);
+  pl::ResizeGadget(ViewHolder, 0, ViewTop, std::max(Width, 1), viewHeight);
+  if (pl::IsGadget(GADGET_WebView_WebView)) pl::ResizeGadget(GADGET_WebView_WebView, 0, 0, std::max(Width, 1), viewHeight);
+}
+
+void WebViewEvents(PanelTool&, int Gadget) {
+  if (Gadget == GADGET_WebView_OpenBrowser) OpenInBrowser(pl::GetGadgetText(GADGET_WebView_Url));
+}
+
+}  // namespace
+
+void ShowUrlInWebViewTool(const std::string& Url) {
+  if (!WebViewToolActive) return;
+  pl::SetGadgetText(GADGET_WebView_Url, Url);
+  SetDebuggedProgramOrigin(Url);
+  EnsureWebView();
+  pl::WebViewLoadUrl(GADGET_WebView_WebView, Url.empty() ? "about:blank" : Url);
+  OpenPanelTool("WebView");
+  pl::SetActiveGadget(GADGET_WebView_WebView);
+}
+
+std::string WebViewToolUrl() { return WebViewToolActive ? pl::GetGadgetText(GADGET_WebView_Url) : ""; }
+
+namespace {
+
+// The shell builds the tool records at start-up; their operations are filled in then.
+void FillWebViewOperations() {
+  if (PanelTool* tool = FindPanelTool("WebView")) {
+    PanelToolMethods& methods = tool->Methods;
+    methods.Create = WebViewCreate;
+    methods.Destroy = WebViewDestroy;
+    methods.Resize = WebViewResize;
+    methods.Events = WebViewEvents;
+    methods.PreferenceStart = methods.PreferenceApply = methods.PreferencePageCreate = methods.PreferencePageRead =
+        [](PanelTool&) {};
+    methods.PreferencePageEvent = [](PanelTool&, int) {};
+    methods.PreferenceChanged = [](PanelTool&, int) { return 0; };
+  }
+}
+
+}  // namespace
+
+void ConnectTools() {
+  auto previous = Services.CreateSubsystemTables;
+  Services.CreateSubsystemTables = [previous] {
+    if (previous) previous();
+    FillWebViewOperations();
+  };
+  Dispatch.ToolsPanelAutoHideCheck = ToolsPanelAutoHideCheck;
+  Dispatch.ResizeToolWindow = ResizeToolWindow;
+  Commands.OpenPanelTool = OpenPanelTool;
+  Commands.ShowEmptyWebView = [] { ShowUrlInWebViewTool(""); };
+  DebuggerIde.ShowUrlInWebView = ShowUrlInWebViewTool;
+  DebuggerIde.IsProgramShown = [] { return !WebViewToolUrl().empty(); };
+}
