@@ -4,19 +4,59 @@
 #include <ctime>
 
 #include "debugger_private.h"
+#include <algorithm>
+
 #include "commands.h"
+#include "editor/editor.h"
 #include "maintoolbar.h"
 #include "mainmenu.h"
 #include "mainwindow.h"
+#include "platform/gui/gadgets.h"
 #include "platform/gui/requesters.h"
+#include "platform/gui/scintilla.h"
 #include "shell.h"
 
 DebuggerHooks DebuggerIde;
 
 namespace {
 
+// Scintilla's marker calls take a mask of markers for the search.
+int EditorOf(const SourceFile& source) { return source.Editor > 0 && pl::IsGadget(source.Editor) ? source.Editor : 0; }
+
 class IdeDebuggerHost : public DebuggerHost {
  public:
+  std::vector<SourceFile*> OpenSources() override {
+    std::vector<SourceFile*> sources;
+    for (auto& source : SourceList)
+      if (source && source.get() != ProjectSource) sources.push_back(source.get());
+    return sources;
+  }
+  SourceFile* ActiveSource() override { return ::ActiveSource == ProjectSource ? nullptr : ::ActiveSource; }
+  bool IsProjectTabActive() override { return ProjectSource && ::ActiveSource == ProjectSource; }
+  bool OpenSourceFile(const std::string& file) override {
+    CallService(Services.OpenSourceFile, file);
+    return ::ActiveSource && IsSameFile(::ActiveSource->FileName, file);
+  }
+  int SourceLineCount(SourceFile& source) override {
+    int editor = EditorOf(source);
+    return editor ? int(pl::sci::GetLineCount(editor)) : 0;
+  }
+  void GotoSourceLine(SourceFile& source, int line1) override {
+    if (EditorOf(source)) GotoSourcePosition(source, line1, 1);
+  }
+  int CaretLine(SourceFile& source) override { return std::max(source.CurrentLine - 1, 0); }
+  void AddMarker(SourceFile& source, int line, int marker) override {
+    if (int editor = EditorOf(source)) pl::sci::MarkerAdd(editor, line, marker);
+  }
+  void DeleteMarker(SourceFile& source, int line, int marker) override {
+    int editor = EditorOf(source);
+    if (editor && line < 0) pl::sci::MarkerDeleteAll(editor, marker);
+    else if (editor) pl::sci::MarkerDelete(editor, line, marker);
+  }
+  int NextMarkerLine(SourceFile& source, int from, int marker) override {
+    int editor = EditorOf(source);
+    return editor ? int(pl::sci::MarkerNext(editor, from, 1 << marker)) : -1;
+  }
   void ShowLogLine(const std::string& line) override { CallService(Services.AddLogLine, line); }
   void ShowStatusMessage(const std::string& text, int duration) override { ::ShowStatusMessage(text, duration); }
   void RaiseMainWindow() override { CallService(Services.BringMainWindowToFront); }
@@ -38,6 +78,10 @@ void ConnectCommands() {
   for (auto [command, item] : {std::pair{&Commands.ToggleBreakpoint, 69}, {&Commands.ClearBreakpoints, 70},
                                {&Commands.ClearDebuggerLineMarkers, 75}, {&Commands.ShowDebugOutputWindow, 76}})
     *command = [item] { HandleDebuggerMenuCommand(item); };
+  // F9 and Alt+click into the editor's margin.
+  EditorEvents.BreakpointClicked = [](SourceFile& source, int line) {
+    if (&source == DebugHost->ActiveSource()) ToggleBreakpoint(line);
+  };
   // What the menu shows of the active source's session.
   MenuLists.DebuggerFacts = [previous = MenuLists.DebuggerFacts] {
     DebuggerMenuFacts facts = previous ? previous() : DebuggerMenuFacts{.IsNonCode = true};

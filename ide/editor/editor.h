@@ -87,5 +87,7 @@ void ApplyEditorPreferences();
 struct EditorHooks {
   // The modified state of a source's text changed (save point left or reached).
   std::function<void(SourceFile&)> ModifiedChanged;
+  // Alt+click into the symbol margin of a code source: the breakpoint of that line (from 0).
+  std::function<void(SourceFile&, int Line)> BreakpointClicked;
 };
 extern EditorHooks EditorEvents;

@@ -78,14 +78,17 @@ void OnNeedShown(EditorRecord& editor, const SCNotification& notification) {
     pl::sci::ToggleFold(gadget, last);
 }
 
-// Ctrl+click toggles the user's marker; a plain click opens or closes a fold.
+// Ctrl+click toggles the user's marker, Alt+click a breakpoint; a plain click
+// opens or closes a fold.
 void OnMarginClick(EditorRecord& editor, const SCNotification& notification) {
   int gadget = editor.Gadget;
   intptr_t line = pl::sci::LineFromPosition(gadget, notification.position);
   if (notification.modifiers == SCMOD_CTRL) {
     if (pl::sci::MarkerGet(gadget, line) & (1 << MarkerUser)) pl::sci::MarkerDelete(gadget, line, MarkerUser);
     else pl::sci::MarkerAdd(gadget, line, MarkerUser);
-  } else if (notification.modifiers != SCMOD_ALT && editor.Source.IsCode &&
+  } else if (notification.modifiers == SCMOD_ALT) {
+    if (editor.Source.IsCode && EditorEvents.BreakpointClicked) EditorEvents.BreakpointClicked(editor.Source, int(line));
+  } else if (editor.Source.IsCode &&
              (pl::sci::GetFoldLevel(gadget, line) & FoldHeaderFlag)) {
     pl::sci::ToggleFold(gadget, line);
   }

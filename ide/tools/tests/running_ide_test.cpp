@@ -1,0 +1,158 @@
+// The debugger in the running IDE under a display: a breakpoint set with the
+// menu command stays on its line through an edit, a page served on loopback and
+// shown in the web view tool of the panel fills the debug output window, marks
+// its error line in the editor and writes the error log, and a debugger
+// window's Kill empties the web view.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "commands.h"
+#include "debugger/debugger.h"
+#include "editor/editor.h"
+#include "mainwindow.h"
+#include "platform/gui/events.h"
+#include "platform/gui/gadgets.h"
+#include "platform/gui/scintilla.h"
+#include "platform/gui/webview.h"
+#include "platform/gui/windows.h"
+#include "platform/system/clock.h"
+#include "platform/system/environment.h"
+#include "platform/system/files.h"
+#include "platform/system/process.h"
+#include "shell.h"
+#include "sources/sources.h"
+#include "tools/tools.h"
+
+namespace {
+
+std::string Folder;
+int Port = 0;
+
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
+  int64_t deadline = pl::ElapsedMilliseconds() + milliseconds;
+  while (!condition()) {
+    if (pl::ElapsedMilliseconds() > deadline) return false;
+    FlushEvents();
+    pl::WaitEvent(20);
+  }
+  return true;
+}
+
+int FreePort() {
+  int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t size = sizeof address;
+  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
+  close(probe);
+  return ntohs(address.sin_port);
+}
+
+std::vector<std::string> ErrorLog() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < pl::CountGadgetItems(GADGET_ErrorLog); i++) lines.push_back(pl::GetGadgetItemText(GADGET_ErrorLog, i));
+  return lines;
+}
+
+bool HasMarker(int editor, int line, int marker) { return pl::sci::MarkerGet(editor, line) & (1 << marker); }
+
+void CheckDebugger() {
+  SourceList.push_back(std::make_unique<SourceFile>());
+  SourceFile& source = *SourceList.back();
+  source.FileName = Folder + "main.mw";
+  ASSERT_NE(CreateSourceEditor(source), -1);
+  SetSourceText(source, "a = 1\nb = 2\nDebug a + b\nc = 3\nd = 4\n");
+  ActiveSource = &source;
+  ShowSourceEditor(&source);
+  int editor = source.Editor;
+
+  GotoSourcePosition(source, 3, 1);
+  WaitUntil([&] { return source.CurrentLine == 3; }, 2000);
+  HandleMainMenuCommand(69);
+  EXPECT_TRUE(HasMarker(editor, 2, MarkerBreakpoint)) << "the breakpoint on the caret's line";
+  pl::sci::InsertText(editor, 0, "; a new first line\n");
+  EXPECT_TRUE(HasMarker(editor, 3, MarkerBreakpoint)) << "it stays on its line through an edit";
+  EXPECT_FALSE(HasMarker(editor, 2, MarkerBreakpoint));
+
+  ASSERT_EQ(WebViewToolActive, 1) << "the web view tool is in the panel by default";
+  CreateWebViewDebugger();
+  StartDebuggerSession(*WebViewDebugger);
+  ShowUrlInWebViewTool("http://127.0.0.1:" + std::to_string(Port) + "/main.html?t=1");
+  ASSERT_TRUE(WaitUntil([] { return WebViewDebugger && DebugOutputLines(*WebViewDebugger).size() >= 2 && ErrorLog().size() >= 2; }, 30000));
+  EXPECT_EQ(DebugOutputLines(*WebViewDebugger), (std::vector<std::string>{"3", "done"}));
+  EXPECT_TRUE(pl::IsWindowVisible(WebViewDebugger->Windows[DebugOutputSlot]));
+  std::vector<std::string> log = ErrorLog();
+  EXPECT_NE(log[log.size() - 2].find("[ERROR] main.mw (Line: 5)"), std::string::npos) << log[log.size() - 2];
+  EXPECT_NE(log.back().find("[ERROR] x is not defined"), std::string::npos) << log.back();
+  EXPECT_TRUE(HasMarker(editor, 4, MarkerError));
+  EXPECT_EQ(source.CurrentLine, 5) << "the caret on the error line";
+  EXPECT_TRUE(HasMarker(editor, 3, MarkerBreakpoint)) << "the error leaves the breakpoint";
+
+  EXPECT_EQ(DebuggerWindowMenuEvent(WebViewDebugger->Windows[DebugOutputSlot], 271), 1);
+  EXPECT_EQ(WebViewDebugger, nullptr);
+  EXPECT_EQ(pl::GetGadgetText(GADGET_WebView_Url), "");
+  EXPECT_NE(ErrorLog().back().find("The Program was killed."), std::string::npos);
+  ActiveSource = nullptr;
+  FreeSourceEditor(source);
+  SourceList.clear();
+}
+
+constexpr const char* Page = R"(<html><body><script>
+var mallowLine = 0;
+if (window.mallowDebug) {
+  window.mallowDebug({command: 0, filename: 'MAIN', sourcePath: 'FOLDER', includes: []});
+  window.mallowDebug({command: 5, text: '3'});
+  window.mallowDebug({command: 5, text: 'done'});
+  mallowLine = 4;
+  window.mallowDebug({command: 8, lineId: mallowLine, text: 'x is not defined'});
+}
+</script></body></html>)";
+
+TEST(DebuggerInTheIde, PageReportsIntoEditorLogAndOutput) {
+  char pattern[] = "/tmp/debuggerguiXXXXXX";
+  Folder = std::string(mkdtemp(pattern)) + "/";
+  pl::SetEnvironment("HOME", Folder);
+  std::string page = Page;
+  page.replace(page.find("MAIN"), 4, Folder + "main.mw");
+  page.replace(page.find("FOLDER"), 6, Folder);
+  ASSERT_TRUE(pl::WriteFileBytes(Folder + "main.html", page));
+  Port = FreePort();
+  pl::Process server;
+  pl::ProcessOptions options;
+  options.pipeOutput = true;
+  ASSERT_TRUE(server.Start(std::string(std::getenv("MALLOWSCRIPT_HOME")) + "compilers/mwmongoose",
+                           {" -listening_ports 127.0.0.1:" + std::to_string(Port) + " -document_root \"" + Folder + "\""}, options));
+  std::string banner;
+  ASSERT_EQ(server.ReadLine(banner, 10000), pl::ReadResult::Line);
+
+  ConnectGui();
+  ConnectDebugger();
+  ConnectEditor();
+  ConnectTools();
+  bool checked = false;
+  auto nextEvent = Services.NextEvent;
+  Services.NextEvent = [&](bool wait) -> WindowEvent {
+    if (wait && !checked) {
+      checked = true;
+      CheckDebugger();
+      pl::Event close;
+      close.kind = pl::EventKind::CloseWindow;
+      close.window = WINDOW_Main;
+      pl::PostEvent(close);
+    }
+    return nextEvent(wait);
+  };
+  EXPECT_EQ(RunIDE({"-p", Folder + "session.prefs"}), 0);
+  EXPECT_TRUE(checked);
+  server.Kill();
+  std::filesystem::remove_all(Folder);
+}
+
+}  // namespace
