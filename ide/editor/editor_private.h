@@ -94,6 +94,8 @@ struct EditorRecord {
   bool LineTouched = false;       // the caret line was edited since the last rescan
   bool BrowserUpdatePending = false;
   std::array<int32_t, 20> ViewedLines{};  // caret lines visited, newest first
+  std::vector<uint8_t> SectionStates;     // macro, procedure, inline code open at each line's start
+  int SectionStatesKnown = 0;             // SectionStates holds lines 0 to this one
 };
 
 EditorRecord* FindEditor(int gadget);
@@ -119,6 +121,8 @@ void RehighlightSource(EditorRecord& editor);
 // Notifications, folding and markers.
 void EditorNotification(int gadget, const SCNotification& notification);
 void UpdateFoldingAndMarkers(EditorRecord& editor, int firstLine, int lastLine);
+// An edit at `line`: the open sections from the line after it on are unknown.
+void ForgetSectionStatesFrom(EditorRecord& editor, int line);
 void ClearFoldingAndMarkers(EditorRecord& editor);
 void ScanAndFoldWholeSource(EditorRecord& editor);
 

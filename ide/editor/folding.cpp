@@ -22,30 +22,34 @@ struct FoldWalkState {
   bool InMacro = false, InProcedure = false, InInline = false;
 };
 
-// The sections still open before `firstLine`, found by walking back.
-FoldWalkState StateBefore(const SourceScanData& scan, int firstLine) {
-  FoldWalkState state;
-  int macro = 0, procedure = 0, inlineCode = 0;
-  bool procedureSettled = false, inlineSettled = false;
-  for (int line = firstLine - 1; line >= 0; line--) {
-    for (const ScanItem* item = scan.Lines[line].FirstItem; item; item = item->Next) {
-      switch (item->Kind) {
-        case ItemMacro: macro++; break;
-        case ItemMacroEnd: macro--; break;
-        case ItemProcedure: if (!procedureSettled) procedure++; break;
-        case ItemProcedureEnd: if (!procedureSettled) procedure--; break;
-        case ItemInlineCodeStart: if (!inlineSettled) inlineCode++; break;
-        case ItemInlineCodeEnd: if (!inlineSettled) inlineCode--; break;
-      }
-    }
-    if (macro >= 1) {
-      state.InMacro = true;
-      state.InProcedure = false;
-      break;
-    }
-    if (!procedureSettled && procedure >= 1) state.InProcedure = procedureSettled = true;
-    if (!inlineSettled && inlineCode >= 1) state.InInline = inlineSettled = true;
+uint8_t Packed(const FoldWalkState& state) { return uint8_t(state.InMacro | state.InProcedure << 1 | state.InInline << 2); }
+FoldWalkState Unpacked(uint8_t bits) { return {bool(bits & 1), bool(bits & 2), bool(bits & 4)}; }
+
+// The sections open after one item; a macro's body opens none of its own.
+void FollowItem(FoldWalkState& state, int kind) {
+  if (kind == ItemMacro) state.InMacro = true;
+  if (kind == ItemMacroEnd) state.InMacro = false;
+  if (state.InMacro) return;
+  if (kind == ItemProcedure) state.InProcedure = true;
+  if (kind == ItemProcedureEnd) state.InProcedure = false;
+  if (kind == ItemInlineCodeStart) state.InInline = true;
+  if (kind == ItemInlineCodeEnd) state.InInline = false;
+}
+
+// The sections open at the start of `line`. Each pass over the lines leaves the
+// state of every line it saw, so an edit near the end of a long source does not
+// walk the whole text again; lines after an edit count as unknown.
+FoldWalkState StateAtLine(EditorRecord& editor, int line) {
+  auto& states = editor.SectionStates;
+  if (states.size() < size_t(editor.ScanData.LineCount) + 1) states.resize(size_t(editor.ScanData.LineCount) + 1, 0);
+  int known = std::clamp(editor.SectionStatesKnown, 0, line);
+  FoldWalkState state = known == 0 ? FoldWalkState{} : Unpacked(states[size_t(known)]);
+  for (int i = known; i < line; i++) {
+    states[size_t(i)] = Packed(state);
+    for (const ScanItem* item = editor.ScanData.Lines[i].FirstItem; item; item = item->Next) FollowItem(state, item->Kind);
   }
+  states[size_t(line)] = Packed(state);
+  editor.SectionStatesKnown = line;
   return state;
 }
 
@@ -79,6 +83,7 @@ int BlockGuideOf(int startLevel, int level, bool isHeader) {
 
 void UpdateFoldingAndMarkers(EditorRecord& editor, int firstLine, int lastLine) {
   const SourceScanData& scan = editor.ScanData;
+  ForgetSectionStatesFrom(editor, firstLine);
   if (!editor.Source.IsCode || !Prefs.Folding.EnableFolding || !scan.Lines) return;
   int gadget = editor.Gadget;
   int last = std::min(int(pl::sci::GetLineCount(gadget)), scan.LineCount) - 1;
@@ -87,28 +92,22 @@ void UpdateFoldingAndMarkers(EditorRecord& editor, int firstLine, int lastLine) 
   if (lastLine < 0 || lastLine > last) lastLine = last;
   int level = firstLine > 0 ? (pl::sci::GetFoldLevel(gadget, firstLine) & FoldLevelMask) : FoldLevelBase;
   level = std::max(level, FoldLevelBase);
-  FoldWalkState state = firstLine > 0 ? StateBefore(scan, firstLine) : FoldWalkState{};
+  FoldWalkState state = StateAtLine(editor, firstLine);
   bool markersChanged = false;
   for (int line = firstLine; line <= last; line++) {
     if (line > lastLine + 2 && level == (pl::sci::GetFoldLevel(gadget, line) & FoldLevelMask)) break;
+    editor.SectionStates[size_t(line)] = Packed(state);
+    editor.SectionStatesKnown = line;
     int startLevel = level, header = 0, issueMarker = -1, issuePriority = 5;
     bool inlineHere = state.InInline, procedureHere = state.InProcedure;
     for (const ScanItem* item = scan.Lines[line].FirstItem; item; item = item->Next) {
-      if (!state.InMacro) {
-        switch (item->Kind) {
-          case ItemFoldStart: level++, header = FoldHeaderFlag; break;
-          case ItemFoldEnd: level = std::max(level - 1, FoldLevelBase); break;
-          case ItemProcedure: procedureHere = state.InProcedure = true; break;
-          case ItemProcedureEnd: state.InProcedure = false; break;
-          case ItemInlineCodeStart: state.InInline = true; break;
-          case ItemInlineCodeEnd: inlineHere = state.InInline = false; break;
-        }
-      }
-      if (item->Kind == ItemMacro) state.InMacro = true;
-      if (item->Kind == ItemMacroEnd) {
-        state.InMacro = false;
-        if (EndMacroFolds) level = std::max(level - 1, FoldLevelBase);
-      }
+      bool inMacro = state.InMacro;
+      FollowItem(state, item->Kind);
+      if (!inMacro && item->Kind == ItemFoldStart) level++, header = FoldHeaderFlag;
+      if (!inMacro && item->Kind == ItemFoldEnd) level = std::max(level - 1, FoldLevelBase);
+      if (!inMacro && item->Kind == ItemProcedure) procedureHere = true;
+      if (!inMacro && item->Kind == ItemInlineCodeEnd) inlineHere = false;
+      if (item->Kind == ItemMacroEnd && EndMacroFolds) level = std::max(level - 1, FoldLevelBase);
       if (item->Kind == ItemIssue) issueMarker = IssueMarkerOf(item, issuePriority, issueMarker);
     }
     pl::sci::SetFoldLevel(gadget, line, startLevel | header);
@@ -127,6 +126,10 @@ void UpdateFoldingAndMarkers(EditorRecord& editor, int firstLine, int lastLine) 
     }
   }
   if (markersChanged) pl::RedrawGadget(gadget);
+}
+
+void ForgetSectionStatesFrom(EditorRecord& editor, int line) {
+  editor.SectionStatesKnown = std::min(editor.SectionStatesKnown, std::max(line, 0));
 }
 
 // Folding off, or a plain-text source: every line at the base level and shown,

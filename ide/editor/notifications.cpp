@@ -58,6 +58,7 @@ void OnModified(EditorRecord& editor, const SCNotification& notification) {
   int line = int(pl::sci::LineFromPosition(editor.Gadget, notification.position));
   int added = int(notification.linesAdded);
   ShiftScanLines(editor.Scan, line, added);
+  ForgetSectionStatesFrom(editor, line);
   if (added < 0) {
     RescanEditedLines(editor.Scan, line, line + 1);
     UpdateFoldingAndMarkers(editor, line - 1, line + 10);

@@ -1184,7 +1184,7 @@ const CatalogEntry BuiltinCatalog[] = {
     {"DataBreakpoint", "Data Breakpoint"},
     {"LogError", "[ERROR]"},
     {"LogWarning", "[WARNING]"},
-    {"EditError", "Edit error"},
+    {"EditError", "Cannot edit sourcecode. It is being debugged."},
     {"MemoryError", "Cannot allocate memory for Debugger communication!%newline%Debugger quitting..."},
     {"PipeError", "Connection to debugged executable broken!%newline%Debugger quitting..."},
     {"VersionError", "The Version of debugger and executable do not match!%newline%Try recompiling the executable.%newline%If the problem persists, reinstall Torvane."},
