@@ -246,11 +246,32 @@ void DisplayPopupMenu(int menu, int window, int x, int y) {
   GdkWindow* target = gtk_widget_get_window(owner->window);
   if (!target) return;
   GdkRectangle place = {x, y, 1, 1};
-  if (x < 0 || y < 0) {
-    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(target));
-    gdk_window_get_device_position(target, gdk_seat_get_pointer(seat), &place.x, &place.y, nullptr);
-  }
-  gtk_menu_popup_at_rect(GTK_MENU(record->shell), target, &place, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(target));
+  GdkDevice* pointer = gdk_seat_get_pointer(seat);
+  if (x < 0 || y < 0) gdk_window_get_device_position(target, pointer, &place.x, &place.y, nullptr);
+  // The click that opened the menu, remade: the menu takes its grab and its
+  // release handling from it.
+  GdkEvent* trigger = gdk_event_new(GDK_BUTTON_PRESS);
+  trigger->button.window = GDK_WINDOW(g_object_ref(target));
+  trigger->button.send_event = TRUE;
+  trigger->button.time = GDK_CURRENT_TIME;
+  trigger->button.x = place.x, trigger->button.y = place.y;
+  trigger->button.button = 3;
+  gdk_event_set_device(trigger, pointer);
+  gtk_menu_popup_at_rect(GTK_MENU(record->shell), target, &place, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
+  gdk_event_free(trigger);
+}
+
+bool MenuItemScreenCenter(int menu, int item, int* x, int* y) {
+  GtkWidget* widget = FindItem(menu, item);
+  GdkWindow* window = widget && gtk_widget_get_mapped(widget) ? gtk_widget_get_window(widget) : nullptr;
+  if (!window) return false;
+  GtkAllocation area;
+  gtk_widget_get_allocation(widget, &area);
+  int originX = 0, originY = 0;
+  gdk_window_get_origin(window, &originX, &originY);
+  *x = originX + area.x + area.width / 2, *y = originY + area.y + area.height / 2;
+  return true;
 }
 
 bool IsPopupMenuShown(int menu) {

@@ -37,6 +37,8 @@ void SetMenuItemText(int menu, int item, const std::string& text);
 // y is -1. Shown from the program's event loop, so it needs no triggering event.
 void DisplayPopupMenu(int menu, int window, int x = -1, int y = -1);
 bool IsPopupMenuShown(int menu);
+// Where a shown item is on the screen, for driving menus as a user would.
+bool MenuItemScreenCenter(int menu, int item, int* x, int* y);
 int MenuBarHeight(int window);                 // 0 without a menu bar
 
 // Toolbars: one per window, at the top of the window under the menu bar.

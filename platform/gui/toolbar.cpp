@@ -133,7 +133,8 @@ void ToolbarButtonText(int toolbar, int item, const std::string& text) {
 
 std::string GetToolbarToolTip(int toolbar, int item) {
   GtkToolItem* button = FindButton(toolbar, item);
-  gchar* text = button ? gtk_widget_get_tooltip_text(GTK_WIDGET(button)) : nullptr;
+  GtkWidget* shown = button ? gtk_bin_get_child(GTK_BIN(button)) : nullptr;  // the item sets it on its button
+  gchar* text = shown ? gtk_widget_get_tooltip_text(shown) : nullptr;
   std::string result = text ? text : "";
   g_free(text);
   return result;

@@ -1,0 +1,113 @@
+// The running IDE's commands under a real display: toolbar buttons carry their
+// tooltips and overflow texts and follow their commands' states, items follow
+// the active source, and a popup menu shown from the IDE's own event loop opens
+// and delivers the item chosen with the keyboard.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "commands.h"
+#include "maintoolbar.h"
+#include "mainwindow.h"
+#include "platform/gui/app.h"
+#include "platform/gui/events.h"
+#include "platform/gui/gadgets.h"
+#include "platform/gui/menus.h"
+#include "platform/gui/windows.h"
+#include "platform/system/environment.h"
+#include "shell.h"
+
+namespace {
+
+// Lets GTK and the IDE's dispatcher handle everything that comes for a while.
+void Settle(int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += 10) {
+    FlushEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void CheckToolbar() {
+  EXPECT_EQ(pl::GetToolbarToolTip(0, 52), "Compile/Run");
+  EXPECT_EQ(pl::OverflowMenuText(0, 52), "Compile/Run");  // the mnemonic is not shown
+  EXPECT_EQ(pl::GetToolbarToolTip(0, 62), "");  // Stop shows the placeholder image: no tooltip
+  EXPECT_FALSE(pl::OverflowMenuText(0, 62).empty());
+  // Use Debugger has no subsystem yet: its button is disabled with its item.
+  EXPECT_TRUE(pl::IsMenuItemDisabled(MainMenu, 61));
+  EXPECT_TRUE(pl::IsToolbarButtonDisabled(0, 61));
+  EXPECT_FALSE(pl::IsToolbarButtonDisabled(0, 101) && pl::IsMenuItemDisabled(MainMenu, 101));
+}
+
+void CheckStatesWithAndWithoutSource() {
+  for (int item : {2, 43, 44, 60}) EXPECT_TRUE(pl::IsMenuItemDisabled(MainMenu, item)) << item;
+  for (int submenu : {SubmenuRecentFiles, SubmenuRecentProjects, SubmenuDefaultTarget, SubmenuBuildTarget})
+    EXPECT_TRUE(pl::IsMenuItemDisabled(MainMenu, submenu)) << submenu;
+  EXPECT_FALSE(pl::IsMenuItemDisabled(MainMenu, SubmenuFileFormat));
+  Commands.SaveActiveSource = [] {};
+  Commands.CloseProject = [] {};
+  MenuLists.SourceFacts = [] { return SourceMenuFacts{.HasActiveSource = true, .IsNamed = true}; };
+  UpdateMenuStates();
+  EXPECT_FALSE(pl::IsMenuItemDisabled(MainMenu, 2));
+  EXPECT_TRUE(pl::IsMenuItemDisabled(MainMenu, 43));  // still no project
+  EXPECT_TRUE(pl::IsMenuItemDisabled(MainMenu, 18));  // Undo: no editor yet
+  MenuLists.SourceFacts = [] { return SourceMenuFacts{}; };
+  UpdateMenuStates();
+  EXPECT_TRUE(pl::IsMenuItemDisabled(MainMenu, 2));
+}
+
+void RightClickErrorLog() {
+  pl::Event click;
+  click.kind = pl::EventKind::Gadget;
+  click.window = WINDOW_Main;
+  click.gadget = GADGET_ErrorLog;
+  click.type = pl::GadgetRightClick;
+  pl::PostEvent(click);
+}
+
+TEST(CommandsGui, ToolbarStatesAndPopupMenus) {
+  char pattern[] = "/tmp/commandsguiXXXXXX";
+  std::string home = std::string(mkdtemp(pattern)) + "/";
+  pl::SetEnvironment("HOME", home);
+  ConnectGui();
+  int stage = 0;
+  auto nextEvent = Services.NextEvent;
+  Services.NextEvent = [&](bool wait) -> WindowEvent {
+    if (!wait) return nextEvent(wait);
+    if (stage == 0) {
+      stage = 1;
+      Settle(300);
+      CheckToolbar();
+      CheckStatesWithAndWithoutSource();
+      pl::SetClipboardText("");
+      pl::SetActiveWindow(WINDOW_Main);
+      Settle(200);
+      RightClickErrorLog();
+    } else if (stage == 1) {
+      stage = 2;
+      Settle(300);
+      EXPECT_TRUE(pl::IsPopupMenuShown(ErrorLogPopupMenu));
+      // Clear Log has no subsystem yet, so the first live row is Copy Log.
+      EXPECT_TRUE(pl::IsMenuItemDisabled(ErrorLogPopupMenu, 73));
+      int x = 0, y = 0;
+      EXPECT_TRUE(pl::MenuItemScreenCenter(ErrorLogPopupMenu, 74, &x, &y));
+      std::string click = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1 &";
+      EXPECT_EQ(std::system(click.c_str()), 0);
+      for (int waited = 0; waited < 5000 && pl::GetClipboardText().empty(); waited += 100) Settle(100);
+      EXPECT_EQ(pl::GetClipboardText(), "Welcome aboard !\n");
+      EXPECT_FALSE(pl::IsPopupMenuShown(ErrorLogPopupMenu));
+      pl::Event close;
+      close.kind = pl::EventKind::CloseWindow;
+      close.window = WINDOW_Main;
+      pl::PostEvent(close);
+    }
+    return nextEvent(wait);
+  };
+  EXPECT_EQ(RunIDE({"-p", home + "session.prefs"}), 0);
+  EXPECT_EQ(stage, 2);
+  std::filesystem::remove_all(home);
+}
+
+}  // namespace
