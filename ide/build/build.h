@@ -99,6 +99,9 @@ struct CompileTarget {
   int32_t NbConstants = 0;        // used entries of Constants, at most 32
   std::array<std::string, 32> Constants;
   std::array<uint8_t, 32> ConstantEnabled{};
+  // 1 for a constant the user entered in this IDE: only then does a "$NAME" in it take
+  // the value of an environment variable, so a received file cannot read the environment.
+  std::array<uint8_t, 32> ConstantFromUser{};
 
   // Facts of the last successful compile; written by the compile code, never stored
   std::string RunExecutable;

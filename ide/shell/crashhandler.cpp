@@ -94,6 +94,7 @@ void IDEErrorHandler(const std::string& Message, const std::string& File, int Li
   int compiler = CompilerProcessId();
   if (compiler > 0) kill(compiler, SIGKILL);
   DeleteTemporaryFiles();
+  CleanupRunFiles();
   CallService(Services.CleanupRunFiles);
   _exit(CrashExitStatus);
 }

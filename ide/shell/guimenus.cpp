@@ -83,7 +83,7 @@ void CreateMainMenu() {
 void UpdateMenuStates() {
   ApplySourceMenuStates(CurrentSourceFacts());
   ApplyDebuggerMenuStates(CurrentDebuggerFacts());
-  EnableCompilerCommands(DefaultCompiler.IsReady);
+  EnableCompilerCommands(CompilerReady);
 }
 
 void CreatePopupMenus() {

@@ -121,7 +121,7 @@ bool CreateMainWindow() {
   if (!CreateStatusBar()) return false;
   CreatePopupMenus();
   if (CreateMainToolbar() == -1) return false;
-  EnableCompilerCommands(DefaultCompiler.IsReady);
+  EnableCompilerCommands(CompilerReady);
   StoreMainWindowMetrics();
   ResizeMainWindow();
   pl::AddWindowTimer(WINDOW_Main, TimerAutoHide, 500);

@@ -16,7 +16,6 @@ struct ShellServices {
   std::function<void()> LoadToolsConfiguration;    // external tools
   std::function<void()> ScanHelpDirectory;
   std::function<void()> ShowSplashScreen;          // not in build mode, not with NoSplashScreen
-  std::function<bool()> BuildTargetsFromCommandLine;  // true when every target built
   std::function<bool()> CreateMainWindow;          // false: "Can't create GUI!"
   std::function<void()> CreateTabBar;              // the source tab bar in the source container
   std::function<void(int TabBarHeight)> LayoutActiveSource;  // places the active source's page
@@ -50,7 +49,7 @@ struct ShellServices {
   std::function<void()> EndSessionHistory;         // waits for the writer to drain
   std::function<void()> EndAllDebuggers;
   std::function<void()> UnloadLibraryViewerPlugins;
-  std::function<void()> CleanupRunFiles;           // run files and web servers
+  std::function<void()> CleanupRunFiles;           // web servers
   std::function<void()> RemoveRunOnceFiles;
   // The main loop's event source: waits for the next event (Wait) or polls.
   std::function<WindowEvent(bool Wait)> NextEvent;

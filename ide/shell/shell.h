@@ -1,5 +1,5 @@
 // The IDE shell: start-up, command line, installation paths, temporary files,
-// the crash handler, the compiler child, the event dispatcher and shutdown of
+// the crash handler, the event dispatcher and shutdown of
 // mallowscript. Other subsystems reach the shell's state and services here.
 #pragma once
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "build/buildcore.h"
 #include "catalog.h"
 #include "dispatcher.h"
 #include "paneltools.h"
@@ -67,22 +68,6 @@ int DeleteTemporaryFiles();
 void InstallCrashHandler();
 // An error caught inside the IDE: tells the user, cleans up and ends the program.
 [[noreturn]] void IDEErrorHandler(const std::string& Message, const std::string& File, int Line);
-
-// ---- The compiler child in standby mode
-struct CompilerRecord {
-  std::string Executable;   // absolute path of the compiler program
-  std::string VersionText = "Mallowscript";  // third field of its start line once one came
-  bool IsStarted = false;   // the start line was right
-  bool IsReady = false;     // "READY" arrived
-};
-extern CompilerRecord DefaultCompiler;
-constexpr int CompilerStartTimeout = 15000;  // ms for the start line and for READY
-constexpr int CompilerEndTimeout = 1000;     // ms between "END" and the kill at shutdown
-bool StartCompiler(CompilerRecord& Compiler);
-// Waits for "READY"; Pump runs between reads (it flushes window events in the GUI).
-bool WaitCompilerReady(CompilerRecord& Compiler, const std::function<void()>& Pump = {});
-void StopCompiler(CompilerRecord& Compiler);
-int CompilerProcessId();  // 0 when none runs
 
 // ---- Start-up, main loop and shutdown
 int RunIDE(const std::vector<std::string>& Arguments);

@@ -2,6 +2,7 @@
 // targets and ends (console build) or runs the GUI event loop until the user
 // quits, then shuts down in a fixed order. One call per step.
 #include "iconthemes.h"
+#include "maintoolbar.h"
 #include "platform/system/environment.h"
 #include "preferences.h"
 #include "shell.h"
@@ -44,6 +45,23 @@ void ConnectPreferences() {
   }
 }
 
+// The build core reports through the console in a command-line build, else through the
+// message boxes, the error log and the status bar.
+void ConnectBuild() {
+  InstallationDirectory = InstallPath;
+  CommandLineBuildMode = BuildMode;
+  QuietMode = QuietBuild;
+  Build.Language = [](std::string_view group, std::string_view key) { return Language(group, key); };
+  Build.PrintLine = pl::PrintLine;
+  Build.ShowMessage = [](const std::string& title, const std::string& text) { ShowMessageRequester(title, text, 0); };
+  Build.AddLogLine = [](const std::string& line) { CallService(Services.AddLogLine, line); };
+  Build.SetStatusText = [](const std::string& text) { ShowStatusMessage(text, -1); };
+  Build.EnableCompileCommands = [](bool enabled) { CallService(Services.CompilerReadyChanged, enabled); };
+  if (!BuildMode) Build.PumpEvents = [] { FlushEvents(); };
+  Host.ReadCompilerVersion = [](CompilerInfo& info) { ReadCompilerVersion(info.Executable, info); };
+  Host.SortCompilerList = SortCompilerList;
+}
+
 void ReportMissingLanguage(const std::string& language) {
   if (BuildMode) {
     if (QuietBuild) return;
@@ -65,9 +83,10 @@ void FlushWithSplash() {
 }
 
 int RunConsoleBuild() {
-  bool built = Services.BuildTargetsFromCommandLine && Services.BuildTargetsFromCommandLine();
-  StopCompiler(DefaultCompiler);
+  bool built = BuildTargetsFromCommandLine({BuildProjectFile, BuildTargetList, ReadOnlyBuild != 0});
+  StopCompiler();
   DeleteTemporaryFiles();
+  CleanupRunFiles();
   CallService(Services.CleanupRunFiles);
   CallService(Services.RemoveRunOnceFiles);
   ExitCode = built ? 0 : 1;
@@ -133,8 +152,8 @@ void OpenWindowsAndFiles() {
   FlushEvents();
   CallService(Services.RunToolsForTrigger, 1);
   CallService(Services.CheckCrashedSessions);
-  WaitCompilerReady(DefaultCompiler, FlushEvents);
-  CallService(Services.CompilerReadyChanged, DefaultCompiler.IsReady);
+  WaitCompilerReady(false);
+  CallService(Services.CompilerReadyChanged, CompilerReady != 0);
   CallService(Services.AutoCheckForUpdates);
   CallService(Services.AddLogLine, Language("Misc", "Welcome"));
 }
@@ -203,12 +222,13 @@ int RunIDE(const std::vector<std::string>& Arguments) {
   if (parsed != CommandLineResult::Continue) return parsed == CommandLineResult::Done ? 0 : 1;
   if (!InitializePaths()) return 1;
   ConnectPreferences();
+  ConnectBuild();
   InitializePreferenceTables();
   CallService(Services.InitKeywordTables);
   LoadPreferences();
   LoadChosenLanguage();
-  DefaultCompiler.Executable = InstallPath + "compilers/mwcompiler";
-  if (!StartCompiler(DefaultCompiler) && BuildMode && ExitCode) return static_cast<int>(ExitCode);
+  // A wrong start line ends a command-line build at once; the reason was printed.
+  if (!StartCompiler(DefaultCompiler) && BuildMode && CompilerResponseFailed) return ExitCode = 1, 1;
   CallService(Services.ShowSplashScreen);
   if (!BuildMode) LoadThemeIcons(InstallPath, Prefs.Global.CurrentTheme), FlushWithSplash();
   CallService(Services.LoadToolsConfiguration);
@@ -218,8 +238,9 @@ int RunIDE(const std::vector<std::string>& Arguments) {
   if (BuildMode) return RunConsoleBuild();
   if (!(Services.CreateMainWindow && Services.CreateMainWindow())) {
     ShowMessageRequester("Mallowscript", "Critical Error! Can't create GUI!", 0);
-    StopCompiler(DefaultCompiler);
+    StopCompiler();
     DeleteTemporaryFiles();
+    CleanupRunFiles();
     return 1;
   }
   OpenWindowsAndFiles();
@@ -242,8 +263,9 @@ int ShutdownIDE() {
   CallService(Services.EndAllDebuggers);
   CallService(Services.UnloadLibraryViewerPlugins);
   SavePreferences();
-  StopCompiler(DefaultCompiler);
+  StopCompiler();
   DeleteTemporaryFiles();
+  CleanupRunFiles();
   CallService(Services.CleanupRunFiles);
   CallService(Services.RemoveRunOnceFiles);
   return 0;

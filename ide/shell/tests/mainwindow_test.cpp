@@ -50,7 +50,7 @@ TEST(MainWindow, StartsReadyShowsEverythingAndQuitsCleanly) {
     if (wait && !checked) {
       checked = true;
       Settle(500);
-      EXPECT_TRUE(DefaultCompiler.IsReady);
+      EXPECT_TRUE(CompilerReady);
       compilerPid = CompilerProcessId();
       EXPECT_FALSE(pl::IsWindow(WINDOW_Startup));  // the splash is gone
       EXPECT_TRUE(pl::IsWindowVisible(WINDOW_Main));

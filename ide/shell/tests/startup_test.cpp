@@ -111,7 +111,7 @@ TEST(Startup, SessionStartsTheCompilerAndShutsDownCleanly) {
   Services.NextEvent = [&](bool wait) {
     WindowEvent event;
     if (!wait) return event;  // nothing pending
-    readyInLoop = DefaultCompiler.IsReady;
+    readyInLoop = CompilerReady;
     compilerPid = CompilerProcessId();
     std::ofstream(temporary) << "x";
     RegisterTemporaryFile(temporary);
