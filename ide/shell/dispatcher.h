@@ -17,6 +17,7 @@ struct WindowEvent {
   int MenuItem = -1;
   int Timer = -1;
   std::string Data;   // Drop: file names separated by line feeds
+  intptr_t Value = 0; // a posted gadget event's data (the tab bar's tab index)
 };
 
 using WindowHandler = std::function<int64_t(const WindowEvent&)>;

@@ -46,6 +46,7 @@ struct ShellServices {
   std::function<void()> CloseToolWindows;          // each stores its geometry
   std::function<void()> StoreMainWindowGeometry;
   std::function<void()> CloseMainWindow;
+  std::function<void()> StopSubsystemThreads;      // threads of the subsystems, stopped and joined
   std::function<void()> EndSessionHistory;         // waits for the writer to drain
   std::function<void()> EndAllDebuggers;
   std::function<void()> UnloadLibraryViewerPlugins;

@@ -259,6 +259,7 @@ int ShutdownIDE() {
   CloseToolsAtShutdown();
   CallService(Services.StoreMainWindowGeometry);
   CallService(Services.CloseMainWindow);
+  CallService(Services.StopSubsystemThreads);
   CallService(Services.EndSessionHistory);
   CallService(Services.EndAllDebuggers);
   CallService(Services.UnloadLibraryViewerPlugins);

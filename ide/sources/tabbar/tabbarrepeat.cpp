@@ -70,3 +70,13 @@ void TabBarStopAutoRepeat() {
   stopSignal.notify_all();
   repeatThread.join();
 }
+
+namespace {
+
+// A program that ends without its shutdown (a console build, an early exit) still
+// joins the thread before the globals it reads are gone.
+struct JoinAtExit {
+  ~JoinAtExit() { TabBarStopAutoRepeat(); }
+} joinAtExit;
+
+}  // namespace
