@@ -135,7 +135,9 @@ int CreateSourceEditor(SourceFile& source) {
   ApplySourceEncoding(source);
   pl::SetGadgetKeyHandler(gadget, [](int number, int shortcut, bool isRelease) {
     EditorRecord* target = FindEditor(number);
-    return target && !isRelease && EditorKeyPress(*target, shortcut);
+    if (!target || isRelease) return false;
+    NoteEditorKey();
+    return EditorKeyPress(*target, shortcut);
   });
   pl::EnableGadgetDrop(gadget, true, false);
   ApplyEditorStyles(editor);

@@ -136,5 +136,9 @@ void UpdateSourceModifiedState(EditorRecord& editor);
 // keywords, issues); again after every change of the preferences.
 void ApplyScannerPreferences();
 
+// The benchmark's keystroke timing (off unless asked for by the environment).
+void NoteEditorKey();
+void NoteEditorUpdated();
+
 // Keys.
 bool EditorKeyPress(EditorRecord& editor, int shortcut);

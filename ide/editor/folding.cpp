@@ -94,6 +94,7 @@ void UpdateFoldingAndMarkers(EditorRecord& editor, int firstLine, int lastLine) 
   level = std::max(level, FoldLevelBase);
   FoldWalkState state = StateAtLine(editor, firstLine);
   bool markersChanged = false;
+  bool allVisible = pl::sci::GetAllLinesVisible(gadget);  // saves a question per line
   for (int line = firstLine; line <= last; line++) {
     if (line > lastLine + 2 && level == (pl::sci::GetFoldLevel(gadget, line) & FoldLevelMask)) break;
     editor.SectionStates[size_t(line)] = Packed(state);
@@ -119,7 +120,7 @@ void UpdateFoldingAndMarkers(EditorRecord& editor, int firstLine, int lastLine) 
     int guide = BlockGuideOf(startLevel, level, header != 0);
     for (int marker : {int(MarkerBlockLine), int(MarkerBlockLastCorner), int(MarkerBlockCorner)})
       markersChanged |= SetMarker(gadget, line, markers, marker, marker == guide);
-    if (!pl::sci::GetLineVisible(gadget, line)) {
+    if (!allVisible && !pl::sci::GetLineVisible(gadget, line)) {
       intptr_t parent = pl::sci::GetFoldParent(gadget, line);
       if (parent < 0 || (pl::sci::GetLineVisible(gadget, parent) && pl::sci::GetFoldExpanded(gadget, parent)))
         pl::sci::ShowLines(gadget, line, line);

@@ -44,6 +44,7 @@ void OnUpdateUi(EditorRecord& editor) {
   RememberViewedLine(editor);
   RescanLeftLine(editor);
   editor.LastUpdateLine = editor.Source.CurrentLine;
+  NoteEditorUpdated();
 }
 
 // Lines added or removed: the scan array shifts and the lines around the edit are

@@ -284,6 +284,7 @@ void SetFoldFlags(int gadget, int flags) { Send(gadget, SCI_SETFOLDFLAGS, uintpt
 int GetMarginWidth(int gadget, int margin) { return int(Send(gadget, SCI_GETMARGINWIDTHN, uintptr_t(margin))); }
 void ShowLines(int gadget, intptr_t first, intptr_t last) { Send(gadget, SCI_SHOWLINES, uintptr_t(first), last); }
 bool GetLineVisible(int gadget, intptr_t line) { return Send(gadget, SCI_GETLINEVISIBLE, uintptr_t(line)) != 0; }
+bool GetAllLinesVisible(int gadget) { return Send(gadget, SCI_GETALLLINESVISIBLE) != 0; }
 intptr_t GetFoldParent(int gadget, intptr_t line) { return Send(gadget, SCI_GETFOLDPARENT, uintptr_t(line)); }
 void IndicatorSetAlpha(int gadget, int indicator, int alpha) { Send(gadget, SCI_INDICSETALPHA, uintptr_t(indicator), alpha); }
 void IndicatorSetOutlineAlpha(int gadget, int indicator, int alpha) { Send(gadget, SCI_INDICSETOUTLINEALPHA, uintptr_t(indicator), alpha); }

@@ -180,6 +180,7 @@ void SetFoldFlags(int gadget, int flags);
 int GetMarginWidth(int gadget, int margin);
 void ShowLines(int gadget, intptr_t first, intptr_t last);
 bool GetLineVisible(int gadget, intptr_t line);
+bool GetAllLinesVisible(int gadget);
 intptr_t GetFoldParent(int gadget, intptr_t line);
 void IndicatorSetAlpha(int gadget, int indicator, int alpha);
 void IndicatorSetOutlineAlpha(int gadget, int indicator, int alpha);
