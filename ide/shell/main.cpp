@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "tools/tools.h"
 #include "shell.h"
+#include "sources/opensources.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
   ConnectDebugger();
   ConnectEditor();
   ConnectTools();
+  ConnectSources();
   return RunIDE(arguments);
 }

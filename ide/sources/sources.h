@@ -34,7 +34,7 @@ struct SourceFile : CompileTarget, SourceSettingsFields {
   int64_t DiskSize = 0;        // bytes
   std::string DiskMD5;         // 32 lower-case hex digits
 
-  int Editor = 0;              // gadget number of its editor, 0 for the project tab
+  int32_t Editor = -1;         // gadget number of its editor, -1 none (the project tab)
   int32_t Modified = 0;        // explicit modified mark, beside the editor's own flag
   int32_t ModifiedShown = 0;   // modified state the tab and menus show now
   int32_t FoldsExpanded = 1;   // toggle-all-folds state: 1 when most folds are open

@@ -1,0 +1,61 @@
+// The open sources in the running IDE: one tab and one editor per record of
+// SourceList (sources.h). Creating, activating and closing sources, loading and
+// saving them with their questions, the File menu's commands, the file-change
+// monitor and the recent files. GUI thread only; the shell starts it with
+// ConnectSources.
+#pragma once
+
+#include "sources.h"
+
+#include <string>
+
+// Fills the shell's services, dispatcher entries and menu lists with the sources'.
+void ConnectSources();
+
+// ---- The list and the active source
+void NewSource(const std::string& fileName, bool isNew);
+// Makes `target` the active source (null: the active one again): its tab, editor,
+// title and menus.
+void ChangeActiveSource(SourceFile* target);
+void CloseSource(SourceFile* source);    // null: the active one; never the project tab
+void SwitchSourceTab(bool previous);
+bool IsSourceModified(const SourceFile* source);  // null: the active one
+void SetSourceModified(bool isModified);
+// 1 marks the active source modified, 0 makes its text the saved one, -1 only shows
+// its state: the tab's "*" and the menus follow. The editor calls -1 when its save
+// point is reached or left.
+void UpdateSourceModifiedState(int state);
+std::string SourceTabTitle(const SourceFile* source);
+void UpdateSourceTab(SourceFile* source);
+void UpdateSourceMenuStates();
+
+// ---- Loading
+// 1 when the file is open in a text tab afterwards, 0 when it could not be loaded.
+int OpenSourceFile(const std::string& fileName, bool activate);
+int ReloadSourceFromDisk(const std::string& fileName);
+void ReloadActiveSource();
+void ChangeSourceEncoding(SourceFile* source, int isUtf8);
+void OpenFilesWithRequester();
+
+// ---- Saving; results as the File menu uses them (1 saved, 0 failed, -1 cancelled)
+int SaveSourceFile(const std::string& fileName);
+int SaveSourceCopy(const std::string& fileName);
+int SaveActiveSource();
+int SaveSourceAs();
+void SaveAllSources();
+int AskSaveSource(SourceFile* source);   // 1 go on, -1 cancelled
+int AskSaveAllSources();                 // 1 every source handled, 0 cancelled
+void AutoSaveSources();
+
+// ---- File menu commands that are more than one call
+void CloseActiveSourceAsked();           // Close: asks, then closes
+void SetActiveSourceNewLine(int newLineType);
+
+// ---- File-change monitor
+void UpdateFileMonitorTimer();
+void CheckSourcesChangedOnDisk();
+void FileMonitorWindowEvents(int eventType, int gadget);  // 1 menu, 2 close request, 3 gadget
+
+// ---- Recent files
+void AddRecentSourceFile(const std::string& fileName, bool isProject);
+void OpenRecentFileEntry(int entry);   // 1..100 files, 101..200 projects

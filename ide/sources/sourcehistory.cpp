@@ -1,0 +1,104 @@
+// The session history over the open sources: the history core (ide/services) sees
+// each source through a HistorySource kept beside it, whose bookkeeping fields are
+// copied back into the source after every call that may change them.
+#include "sources_private.h"
+
+#include "platform/gui/events.h"
+#include "platform/system/environment.h"
+#include "services/services.h"
+#include "shell/shell.h"
+
+#include <fstream>
+#include <map>
+
+namespace {
+
+std::map<int64_t, HistorySource> Mirrors;  // by source ID, while the source is open
+
+HistorySource& MirrorOf(const SourceFile& source) {
+  HistorySource& mirror = Mirrors[source.ID];
+  mirror.ID = source.ID;
+  mirror.IsProjectSource = &source == ProjectSource;
+  mirror.HoldsForm = source.FormWindow != nullptr;
+  mirror.FileName = source.FileName;
+  mirror.Encoding = source.IsUtf8;
+  mirror.HistoryName = source.HistoryName;
+  mirror.HistoryTooLarge = source.HistoryTooLarge;
+  mirror.HistoryUnsaved = source.HistoryUnsaved;
+  return mirror;
+}
+
+void CopyBack(SourceFile& source, const HistorySource& mirror) {
+  source.HistoryName = mirror.HistoryName;
+  source.HistoryTooLarge = mirror.HistoryTooLarge;
+  source.HistoryUnsaved = mirror.HistoryUnsaved;
+}
+
+void CopyAllBack() {
+  for (auto mirror = Mirrors.begin(); mirror != Mirrors.end();) {
+    SourceFile* source = FindSourceByID(mirror->first);
+    if (source) CopyBack(*source, mirror->second), ++mirror;
+    else mirror = Mirrors.erase(mirror);
+  }
+}
+
+class SourcesHistoryHost : public HistoryHost {
+ public:
+  std::string EditorText(const HistorySource& record) override {
+    SourceFile* source = FindSourceByID(record.ID);
+    return source ? source_editor::Text(*source) : "";
+  }
+  std::vector<HistorySource*> SourceList() override {
+    std::vector<HistorySource*> list;
+    for (auto& source : ::SourceList) list.push_back(&MirrorOf(*source));
+    return list;
+  }
+  HistorySettings Settings() override {
+    const EditHistorySettings& prefs = Prefs.EditHistory;
+    return {prefs.Enable != 0, prefs.Timer, prefs.MaxFileSize, prefs.PurgeMode, prefs.MaxCount, prefs.MaxDays};
+  }
+  std::string HistoryFilePath() override { return HistoryDatabaseFileName; }
+  std::string CatalogText(const std::string& group, const std::string& key, const std::string& fallback) override {
+    std::string text = Language(group, key);
+    return text == StringNotFound ? fallback : text;
+  }
+  void ShowMessage(const std::string& text) override { ShowMessageRequester("Mallowscript", text, 0); }
+  bool AskYesNo(const std::string& text) override { return ShowMessageRequester("Mallowscript", text, 1) == 6; }
+  void Fatal(const std::string& text) override { IDEErrorHandler(text, __FILE__, __LINE__); }
+  void LogError(const std::string& text) override { pl::PrintErrorLine(text); }  // any thread
+  void StartSnapshotTimer(int milliseconds) override { pl::AddWindowTimer(WINDOW_Main, TimerHistory, milliseconds); }
+  void OpenHistoryWindow(int64_t) override {}  // the history window is not there yet
+  bool IsIDEProcess(int64_t processId) override {
+    std::string name;
+    std::ifstream("/proc/" + std::to_string(processId) + "/comm") >> name;
+    return name == "mallowscript";
+  }
+  std::string DefaultCompilerVersion() override { return DefaultCompiler.VersionText; }
+  std::string LoginName() override { return pl::UserName(); }
+  void WaitForEvents(int milliseconds) override { pl::WaitEvent(milliseconds); }
+  void ShowHistoryWaitWindow(bool) override {}
+};
+
+SourcesHistoryHost HistoryHostInstance;
+
+}  // namespace
+
+void RecordSourceHistory(SourceFile& source, int eventKind) {
+  if (!IsHistoryOn()) return;
+  HistorySource& mirror = MirrorOf(source);
+  RecordHistoryEvent(mirror, HistoryEventKind(eventKind));
+  CopyBack(source, mirror);
+  if (eventKind == 2) Mirrors.erase(source.ID);
+}
+
+void StartSourcesHistory() { StartSessionHistory(HistoryHostInstance); }
+
+void RecordSourcesSnapshots() {
+  RecordEditSnapshots();
+  CopyAllBack();
+}
+
+void RecordSourcesClosed() {
+  RecordAllSourcesClosed();
+  CopyAllBack();
+}

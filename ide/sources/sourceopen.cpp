@@ -1,0 +1,151 @@
+// Bringing files into editor tabs: OpenSourceFile (one read into one buffer, the
+// mark, the line ending and the settings block), reloading the active source from
+// its file, converting a source between 8-bit text and UTF-8, and File > Open.
+#include "sources_private.h"
+#include "sourcetext.h"
+
+#include "platform/gui/requesters.h"
+#include "platform/system/fingerprint.h"
+#include "shell/shell.h"
+
+namespace {
+
+bool IsFormFileName(const std::string& fileName) {
+  std::string upper = settings_text::UpperAscii(paths::FilePart(fileName));
+  return upper.ends_with(".MWF") || upper.ends_with(".TQF");
+}
+
+// An untouched "<New>" tab that the loaded file takes the place of.
+SourceFile* ReplaceableEmptySource() {
+  if (!ActiveSource || ActiveSource == ProjectSource || !ActiveSource->FileName.empty()) return nullptr;
+  if (IsSourceModified(ActiveSource) || SourceList.size() != (ProjectSource ? 2u : 1u)) return nullptr;
+  return ActiveSource;
+}
+
+void ReportLoadError(const std::string& fileName) {
+  ShowSourceMessage(FileStuffText("LoadError") + "\n" + fileName);
+  ShowSourceStatus(FileStuffText("LoadError"), 3000);
+}
+
+// The bytes go somewhere else than an editor tab; false when they may be edited.
+bool RefuseOtherRoute(const DecodedSource& decoded, const std::string& fileName) {
+  if (decoded.Route == LoadRoute::Editor) return false;
+  ShowSourceStatus("", 0);
+  if (decoded.Route == LoadRoute::FileViewer) ShowViewerMissing(fileName);
+  else ShowSourceMessage(FileStuffText("NulBytes") + "\n" + fileName);
+  return true;
+}
+
+// The state of the file as read: the size and fingerprint of the bytes themselves.
+void StoreReadState(SourceFile& source, const std::string& fileName, const std::string& bytes) {
+  DiskState state = ReadDiskState(fileName, false);
+  state.Exists = true;
+  state.Size = int64_t(bytes.size());
+  state.MD5 = pl::Md5Fingerprint(bytes);
+  StoreDiskState(source, state);
+}
+
+// A text decoded from UTF-16 or UTF-32 is not what the file holds: it is saved as UTF-8.
+void NoteWideText(const DecodedSource& decoded) {
+  if (!decoded.WasWideText) return;
+  UpdateSourceModifiedState(1);
+  ShowSourceStatus(FileStuffText("WideTextConverted"), 5000);
+}
+
+void LoadDecodedText(SourceFile& source, const DecodedSource& decoded, bool isReload, SettingsValues& values) {
+  source.IsUtf8 = decoded.IsUtf8;
+  if (!isReload) source.NewLineType = decoded.NewLineType;
+  source_editor::ApplyCodePage(source);
+  size_t kept = ReadSourceSettings(source, decoded.Text, isReload, IdeSourcesHost(), values);
+  source_editor::Load(source, std::string_view(decoded.Text).substr(0, kept));
+}
+
+}  // namespace
+
+int OpenSourceFile(const std::string& fileName, bool activate) {
+  if (IsProjectFile(fileName)) {
+    if (Services.LoadProject) return Services.LoadProject(fileName);
+    ShowSourceMessage(FileStuffText("ProjectsUnavailable") + "\n" + fileName);
+    return 0;
+  }
+  if (SourceFile* open = FindSourceByFileName(fileName)) {
+    if (activate) ChangeActiveSource(open);
+    return 1;
+  }
+  ShowSourceStatus(FileStuffText("StatusLoading"), -1);
+  std::optional<std::string> bytes = pl::ReadFileBytes(fileName);
+  if (!bytes || pl::IsDirectory(fileName)) {
+    ReportLoadError(fileName);
+    return 0;
+  }
+  DecodedSource decoded = DecodeSourceBytes(*bytes, HasNativeFileExtension(fileName) || IsFormFileName(fileName));
+  if (RefuseOtherRoute(decoded, fileName)) return 0;
+  int64_t replaceable = ReplaceableEmptySource() ? ActiveSource->ID : 0;
+  NewSource(fileName, false);
+  SourceFile& source = *ActiveSource;
+  SettingsValues values;
+  if (!bytes->empty()) LoadDecodedText(source, decoded, false, values);
+  StoreReadState(source, fileName, *bytes);
+  AddRecentSourceFile(fileName, false);
+  if (SourceFile* empty = FindSourceByID(replaceable)) {
+    CloseSource(empty);
+    ChangeActiveSource(&source);
+  }
+  source_editor::RestoreView(source, Prefs.Global.MemorizeCursor ? values : SettingsValues{}, false);
+  ShowSourceStatus(FileStuffText("StatusLoaded"), 1000);
+  UpdateSourceModifiedState(0);
+  NoteWideText(decoded);
+  ChangeActiveSource(&source);
+  RecordSourceHistory(source, 1);
+  return 1;
+}
+
+int ReloadSourceFromDisk(const std::string& fileName) {
+  if (!ActiveSource || ActiveSource == ProjectSource) return 0;
+  SourceFile& source = *ActiveSource;
+  std::optional<std::string> bytes = pl::ReadFileBytes(fileName);
+  if (!bytes || pl::IsDirectory(fileName)) return 0;
+  DecodedSource decoded = DecodeSourceBytes(*bytes, HasNativeFileExtension(fileName) || IsFormFileName(fileName));
+  if (RefuseOtherRoute(decoded, fileName)) return 0;
+  SettingsValues values;
+  LoadDecodedText(source, decoded, true, values);
+  StoreReadState(source, fileName, *bytes);
+  source_editor::RestoreView(source, values, true);
+  NoteWideText(decoded);
+  ChangeActiveSource(&source);
+  return 1;
+}
+
+void ReloadActiveSource() {
+  if (!ActiveSource || ActiveSource == ProjectSource || ActiveSource->FileName.empty()) return;
+  if (IsSourceModified(ActiveSource) && AskSourceQuestion(FileStuffText("ReloadModified"), 1) != 6) return;
+  if (!ReloadSourceFromDisk(ActiveSource->FileName)) return;
+  UpdateSourceModifiedState(ActiveSource->Modified ? 1 : 0);
+  RecordSourceHistory(*ActiveSource, 5);
+}
+
+void ChangeSourceEncoding(SourceFile* source, int isUtf8) {
+  if (!source || source == ProjectSource || source->IsUtf8 == isUtf8) return;
+  std::string text = source_editor::Text(*source);
+  std::string converted = isUtf8 ? Latin1ToUTF8(text) : UTF8ToLatin1(text);
+  source->IsUtf8 = isUtf8;
+  source_editor::ApplyCodePage(*source);
+  source_editor::Load(*source, converted);
+  source->Modified = 1;  // the text differs from the file now
+  ShowModifiedState(*source);
+}
+
+void OpenFilesWithRequester() {
+  std::string start = Prefs.Global.SourceDirectory;
+  if (ActiveSource == ProjectSource && ProjectSource && Services.ProjectFileName) start = paths::FolderOf(Services.ProjectFileName());
+  else if (ActiveSource && !ActiveSource->FileName.empty()) start = paths::FolderOf(ActiveSource->FileName);
+  int chosenPattern = Prefs.Global.LastFilePattern;
+  std::vector<std::string> files = pl::OpenFileRequester(FileStuffText("OpenFileTitle"), start, FileStuffText("Pattern"),
+                                                         Prefs.Global.LastFilePattern, true, &chosenPattern);
+  if (files.empty()) return;
+  Prefs.Global.LastFilePattern = chosenPattern;
+  for (const std::string& file : files) {
+    OpenSourceFile(file, true);
+    FlushEvents();
+  }
+}

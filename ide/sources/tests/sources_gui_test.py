@@ -1,0 +1,202 @@
+"""Open sources in the running mallowscript, driven with keys as a user would: files
+named on the command line open, typed text is saved with the file's own mark, encoding
+and line ending; Save As, Reload, Close with its question, the file-change monitor and
+the recent-files menu across a restart work, and the session history fills. Every check
+reads files on disk or the main window's title."""
+import os
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+HOME = os.environ["MALLOWSCRIPT_HOME"]
+PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=20).stdout.strip()
+
+
+def wait_for(predicate, seconds=15):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.1)
+    return None
+
+
+def window_named(pattern):
+    found = xdotool("search", "--onlyvisible", "--name", pattern).split()
+    return found[0] if found else None
+
+
+def keys(*names):
+    for name in names:
+        xdotool("key", "--clearmodifiers", name)
+        time.sleep(0.15)
+
+
+def type_text(text):
+    xdotool("type", "--delay", "20", text)
+    time.sleep(0.2)
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return b""
+
+
+def code_part(data):
+    """The text before the settings block the IDE appends."""
+    at = data.find(b"; IDE Options")
+    return data if at < 0 else data[:at]
+
+
+class IDE:
+    def __init__(self, user_home, *files):
+        self.prefs = os.path.join(user_home, "session.prefs")
+        self.process = subprocess.Popen([PROGRAM, "-p", self.prefs, *files], env={**os.environ, "HOME": user_home},
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.window = wait_for(lambda: window_named("^Mallowscript [0-9]"), 30)
+        if self.window is None:
+            raise SystemExit("the main window never appeared")
+        xdotool("windowactivate", "--sync", self.window)
+        time.sleep(0.8)
+
+    def title(self):
+        return xdotool("getwindowname", self.window)
+
+    def wait_saved(self, path, contains):
+        return wait_for(lambda: os.path.exists(path) and contains in read(path), 10)
+
+    def answer(self, title, key):
+        box = wait_for(lambda: window_named(title), 10)
+        if box:
+            xdotool("windowactivate", "--sync", box)
+            time.sleep(0.2)
+            keys(key)
+        return box is not None
+
+    def quit(self):
+        xdotool("windowactivate", "--sync", self.window)
+        keys("alt+F4")
+        try:
+            return self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            return "still running"
+
+
+def typed_save_keeps_format(folder, user_home, name, original, typed_line, expected_code):
+    path = os.path.join(folder, name)
+    with open(path, "wb") as f:
+        f.write(original)
+    ide = IDE(user_home, path)
+    check(wait_for(lambda: ide.title().endswith(" - " + name), 5), f"{name}: title {ide.title()!r}")
+    keys("ctrl+End")
+    type_text(typed_line)
+    keys("Return", "ctrl+s")
+    saved = ide.wait_saved(path, b"; IDE Options")
+    check(saved, f"{name}: not saved")
+    if saved:
+        data = read(path)
+        check(code_part(data) == expected_code, f"{name}: saved {code_part(data)!r}, expected {expected_code!r}")
+    check(ide.quit() == 0, f"{name}: did not quit cleanly")
+    return path
+
+
+def test_formats(folder, user_home):
+    typed_save_keeps_format(folder, user_home, "bom.mw", b"\xef\xbb\xbfPrint \"\xc3\xa9\"\r\n", "Print 2",
+                            b"\xef\xbb\xbfPrint \"\xc3\xa9\"\r\nPrint 2\r\n\r\n")
+    typed_save_keeps_format(folder, user_home, "plain.mw", b"Print \"\xe9\"\n", "Print 2",
+                            b"Print \"\xe9\"\nPrint 2\n\n")
+    typed_save_keeps_format(folder, user_home, "mac.mw", b"Print 1\rPrint 3\r", "Print 2",
+                            b"Print 1\rPrint 3\rPrint 2\r\r")
+
+
+def test_save_as_reload_close(folder, user_home):
+    first = os.path.join(folder, "first.mw")
+    second = os.path.join(folder, "second.mw")
+    with open(first, "wb") as f:
+        f.write(b"Print 1\n")
+    ide = IDE(user_home, first)
+    # Save As through the File menu and the save requester.
+    keys("alt+f", "a")
+    requester = wait_for(lambda: window_named("^Save source code as"), 10)
+    check(requester, "Save As: no requester")
+    if requester:
+        keys("ctrl+a")
+        type_text(second)
+        keys("Return")
+    check(ide.wait_saved(second, b"Print 1"), "Save As: the new file was not written")
+    check(wait_for(lambda: ide.title().endswith(" - second.mw"), 5), f"Save As: title {ide.title()!r}")
+    # Reload drops the editor's changes after its question.
+    keys("ctrl+End")
+    type_text("junk")
+    keys("alt+f", "e")
+    check(ide.answer("^Mallowscript$", "alt+y"), "Reload: no question")
+    time.sleep(0.5)
+    keys("ctrl+s")
+    time.sleep(1)
+    check(b"junk" not in read(second), "Reload: the changes were kept")
+    # The file-change monitor: another program rewrites the file.
+    with open(second, "wb") as f:
+        f.write(b"Print 9\n")
+    check(ide.answer("^Torvane$", "Return"), "monitor: no question window")
+    time.sleep(0.5)
+    xdotool("windowactivate", "--sync", ide.window)
+    keys("ctrl+End")
+    type_text("Print 10")
+    keys("ctrl+s")
+    check(ide.wait_saved(second, b"Print 10"), "monitor: not saved after the reload")
+    check(code_part(read(second)).startswith(b"Print 9\nPrint 10"), f"monitor: reload lost, {read(second)!r}")
+    # Close asks about the unsaved change; Yes saves.
+    keys("ctrl+End", "Return")
+    type_text("Print 11")
+    keys("ctrl+w")
+    check(ide.answer("^Mallowscript$", "alt+y"), "Close: no question")
+    check(ide.wait_saved(second, b"Print 11"), "Close: Yes did not save")
+    check(wait_for(lambda: not ide.title().endswith("second.mw"), 5), f"Close: still shown, {ide.title()!r}")
+    keys("alt+f", "l")  # Close All, so the next start reopens nothing
+    check(ide.quit() == 0, "Save As run: did not quit cleanly")
+    return second
+
+
+def test_recent_files_across_restart(user_home, newest):
+    ide = IDE(user_home)
+    check(not ide.title().endswith(".mw"), f"restart: a file is open already, {ide.title()!r}")
+    keys("alt+f", "r", "Return")
+    check(wait_for(lambda: ide.title().endswith(" - " + os.path.basename(newest)), 5),
+          f"recent files: the newest entry did not open, {ide.title()!r}")
+    check(ide.quit() == 0, "recent run: did not quit cleanly")
+
+
+def test_history_filled(user_home):
+    database = os.path.join(user_home, ".mallowscript", "history.db")
+    check(os.path.exists(database), "no history.db")
+    if os.path.exists(database):
+        with sqlite3.connect(database) as db:
+            events = {row[0] for row in db.execute("SELECT event FROM event")}
+        check({1, 2, 3, 4}.issubset(events), f"history events {sorted(events)}")
+
+
+with tempfile.TemporaryDirectory() as user_home, tempfile.TemporaryDirectory() as folder:
+    test_formats(folder, user_home)
+    newest = test_save_as_reload_close(folder, user_home)
+    test_recent_files_across_restart(user_home, newest)
+    test_history_filled(user_home)
+
+print("\n".join(failures) if failures else "all passed")
+sys.exit(1 if failures else 0)
