@@ -436,39 +436,51 @@ bool FoldBinary(int op, const Operand& l, const Operand& r, Operand& out) {
   return SetError(1), false;
 }
 
-std::string DivisionText(const std::string& l, const std::string& r) {
-  if (IsFloatClass()) return Form({"((", l, "/", r, "))"});
-  // 64-bit values must not be cut to 32 bits: truncate the quotient instead.
-  if (Context.Class == ClassWide) return Form({"Math.trunc(", l, "/", r, ")"});
-  return Form({"((", l, "/", r, ")|0)"});
+// An operator's script form with a computed left side L: Before L Middle R After.
+struct OperatorForm {
+  std::string_view Before, Middle, After;
+};
+
+OperatorForm ComputedLeftForm(int op, bool rightConstant) {
+  switch (op) {
+    case '*': return {"(", "*", ")"};
+    case '/':
+      if (IsFloatClass()) return {"((", "/", "))"};
+      // 64-bit values must not be cut to 32 bits: truncate the quotient instead.
+      if (Context.Class == ClassWide) return {"Math.trunc(", "/", ")"};
+      return {"((", "/", ")|0)"};
+    case '&': return {"(", rightConstant ? " & " : "&", ")"};
+    case '|': return {"(", "|", ")"};
+    case '!': return {"(", "^", ")"};
+    case '%': return {"(", "%", ")"};
+    case OpShiftLeft:
+      if (Context.Class == ClassWide) return {"(", "*Math.pow(2,", "))"};
+      return {"(", "<<", ")"};
+    case OpShiftRight: return {"((", ">>", ")|0)"};
+  }
+  return {"", ComparisonText(op), ""};
 }
 
-// A computed result of one operator (at least one side computed).
-std::string OperatorText(int op, const Operand& l, const Operand& r) {
-  bool leftConstant = l.Kind == KindConstant, rightConstant = r.Kind == KindConstant;
+// The text of an operator with a constant left side and a computed right side.
+std::string ConstantLeftText(int op, const Operand& l, const Operand& r) {
   const std::string& L = l.Text;
   const std::string& R = r.Text;
   switch (op) {
     case '*':
-      if (leftConstant && !IsFloatClass()) {
-        if (l.IntValue == 1) return R;
-        if (l.IntValue == 2) return Form({"(", R, "+", R, ")"});
-        return Form({"(", R, "*", L, ")"});
-      }
-      return Form({"(", L, "*", R, ")"});
+      if (IsFloatClass()) break;
+      if (l.IntValue == 1) return R;
+      if (l.IntValue == 2) return Form({"(", R, "+", R, ")"});
+      return Form({"(", R, "*", L, ")"});
     case '/':
-      if (leftConstant && IsFloatClass()) return Form({"(", L, "/", R, ")"});
-      return DivisionText(L, R);
-    case '&': return leftConstant ? Form({"(", R, " & ", L, ")"}) : rightConstant ? Form({"(", L, " & ", R, ")"}) : Form({"(", L, "&", R, ")"});
-    case '|': return leftConstant ? Form({"(", R, "|", L, ")"}) : Form({"(", L, "|", R, ")"});
-    case '!': return leftConstant ? Form({"(", R, "^", L, ")"}) : Form({"(", L, "^", R, ")"});
-    case '%': return Form({"(", L, "%", R, ")"});
-    case OpShiftLeft:
-      if (Context.Class == ClassWide) return Form({"(", L, "*Math.pow(2,", R, "))"});
-      return Form({"(", L, "<<", R, ")"});
-    case OpShiftRight: return leftConstant ? Form({"(", L, ">>", R, ")"}) : Form({"((", L, ">>", R, ")|0)"});
+      if (IsFloatClass()) return Form({"(", L, "/", R, ")"});
+      break;
+    case '&': return Form({"(", R, " & ", L, ")"});
+    case '|': return Form({"(", R, "|", L, ")"});
+    case '!': return Form({"(", R, "^", L, ")"});
+    case OpShiftRight: return Form({"(", L, ">>", R, ")"});
   }
-  return L + ComparisonText(op) + R;
+  OperatorForm form = ComputedLeftForm(op, false);
+  return Form({form.Before, L, form.Middle, R, form.After});
 }
 
 bool IsBitOperator(int op) {
@@ -533,7 +545,19 @@ struct LevelState {
   Operand Pending;        // the constant left side, or the offset collected by + and - (zero as built)
   bool HasComputed = false;
   bool Promoted = false;  // an operand of this level made the arithmetic floating
+  // What each operator puts before Left's text, innermost first. Written once
+  // when the level ends, so a chain of a + b + c ... is built in linear time.
+  std::vector<std::string_view> Openings;
 };
+
+// Puts the openings collected in front of a text, outermost first.
+void WriteOpenings(std::string& text, std::vector<std::string_view>& openings) {
+  if (openings.empty()) return;
+  std::string front;
+  for (auto opening = openings.rbegin(); opening != openings.rend(); ++opening) front.append(*opening);
+  text.insert(0, front);
+  openings.clear();
+}
 
 // `+` and `-`: constants join the pending offset, which is written once at the end.
 void ApplyAdditive(LevelState& level, int op, Operand& right) {
@@ -544,7 +568,8 @@ void ApplyAdditive(LevelState& level, int op, Operand& right) {
     if (op == '-') Wrap(level.Left.Text, "(-(", {"))"});
     level.HasComputed = true;
   } else {
-    Wrap(level.Left.Text, "(", {op == '+' ? "+" : "-", right.Text, ")"});
+    level.Openings.push_back("(");
+    level.Left.Text.append(op == '+' ? "+" : "-").append(right.Text).append(")");
   }
 }
 
@@ -558,8 +583,14 @@ void ApplyOperator(LevelState& level, int op, Operand& right) {
   bool checksCount = op == OpShiftRight || (op == OpShiftLeft && Context.Class != ClassWide);
   if (checksCount && level.HasComputed && right.Kind == KindConstant && uint64_t(right.IntValue) > 63)
     SetError(238);
-  std::string text = OperatorText(op, level.HasComputed ? level.Left : level.Pending, right);
-  MakeValue(level.Left, std::move(text), IsFloatClass());
+  if (level.HasComputed) {
+    OperatorForm form = ComputedLeftForm(op, right.Kind == KindConstant);
+    level.Openings.push_back(form.Before);
+    level.Left.Text.append(form.Middle).append(right.Text).append(form.After);
+    MakeValue(level.Left, std::move(level.Left.Text), IsFloatClass());
+  } else {
+    MakeValue(level.Left, ConstantLeftText(op, level.Pending, right), IsFloatClass());
+  }
   level.HasComputed = true;
 }
 
@@ -571,6 +602,7 @@ void FinishLevel(LevelState& level, int levelNumber, int startClass) {
     MakeConstant(left, level.Pending.IntValue, level.Pending.FloatValue, isFloat || level.Pending.IsFloat());
     return;
   }
+  WriteOpenings(left.Text, level.Openings);
   if (levelNumber == 3 && (level.Pending.IntValue != 0 || level.Pending.FloatValue != 0))
     Wrap(left.Text, "(", {"+", ConstantText(level.Pending, isFloat), ")"});
   MakeValue(left, std::move(left.Text), isFloat);
@@ -684,6 +716,7 @@ void ParseLogical(Operand& left) {
   if (!Context.ComparisonsAllowed) return SetError(261);
   if (RefuseWhole(left)) return;
   bool leftIsChain = false;
+  std::vector<std::string_view> openings;   // as in an operator level
   while (Tokens.OperatorPrecedence == 1 && !ErrorPending()) {
     int op = Tokens.TokenOperator;
     const char* name = op == OpXOr ? "XOr" : op == OpAnd ? "And" : op == OpOr ? "Or" : "Not";
@@ -698,14 +731,15 @@ void ParseLogical(Operand& left) {
     } else {
       // The language groups left to right: keep that grouping in the script.
       std::string_view joint = op == OpAnd ? " && " : " || ";
-      if (op == OpXOr) Wrap(left.Text, "mallow_XOr(", {",", right.Text, ")"});
-      else if (leftIsChain) Wrap(left.Text, "(", {")", joint, right.Text});
+      if (op == OpXOr) openings.push_back("mallow_XOr("), left.Text.append(",").append(right.Text).append(")");
+      else if (leftIsChain) openings.push_back("("), left.Text.append(")").append(joint).append(right.Text);
       else left.Text.append(joint).append(right.Text);
       MakeValue(left, std::move(left.Text), false);
       leftIsChain = op != OpXOr;
     }
     left.TypeFlags = FlagLogical;
   }
+  WriteOpenings(left.Text, openings);
 }
 
 // An expression from a fresh token, with all levels from minLevel up.

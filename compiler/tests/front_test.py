@@ -5,6 +5,7 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from mwtest import check, expect_equal, run, run_tests, scratch, write  # noqa: E402
@@ -314,6 +315,19 @@ def test_reader_limits():
         code, out, _ = compile_source('IncludeFile "self.mwi"\n', d)
         check(out.startswith("Error: in included file") and "'IncludeFile' too deeply nested" in out, out)
 
+
+def test_long_operator_chains_compile_in_linear_time():
+    """100,000 terms of one operator level: each term is appended, never the whole text copied
+    (a copy per term took from 1 s for '+' to 40 s for '/')."""
+    with scratch() as d:
+        for source in ("x = 1" + " + a" * 100000, "x = 1" + " / a" * 100000,
+                       "If 1" + " And a" * 50000 + " XOr a" * 50000 + " : EndIf"):
+            write(d, "t.mw", source)
+            start = time.monotonic()
+            code, out = run(["t.mw", "-q"], cwd=d)   # too deep for node --check
+            seconds = time.monotonic() - start
+            expect_equal((code, out), (0, ""), f"compile of {source[:12]!r}...")
+            check(seconds < 5, f"{source[:12]!r}... took {seconds:.1f} s")
 
 def test_footer_bom_and_line_ends():
     with scratch() as d:
