@@ -3,6 +3,7 @@
 or to the console error, with the installed String and Math libraries and a
 fixture library (overloads, deprecated, debugger variant, parameter kinds) in a
 private subsystem. Argument: the descriptor packer."""
+import json
 import os
 import shutil
 import struct
@@ -283,6 +284,36 @@ def test_program_runs_under_node():
                              capture_output=True, text=True)
         expect_equal(ran.stdout.strip().splitlines()[-1:],
                      ["Hello World;11;HELLO|World;8;Hell0 W0rld!;12;3;1.50 -7 FF"], f"output: {ran.stderr}")
+
+
+def test_app_build_adds_the_plugins_of_the_program():
+    """An app build adds the purchase plug-in, the plug-in lines of the used libraries and
+    those named by Import blocks, each once; an unused library adds nothing."""
+    with scratch() as d:
+        env = fixture_home(d)
+        libraries = os.path.join(env["MALLOWSCRIPT_HOME"], "subsystems", "Calls", "libraries")
+        for name, command, plugin in (("InAppPurchase", "BuyItem", "cordova-plugin-file"),
+                                      ("Unused", "NeverCalled", "cordova-plugin-unused")):
+            write(d, f"{name}/library.txt", f"name {name}\ncode code.js\nscript cordova plugin add {plugin}\n"
+                  f"script cordova plugin add cordova-plugin-camera\ncommand {command} : ()\n")
+            write(d, f"{name}/code.js", f"function mallow_{command}() {{}}\n")
+            packed = subprocess.run([PACKER, os.path.join(d, name, "library.txt"), os.path.join(libraries, name + ".mwl")])
+            expect_equal(packed.returncode, 0, "packer status")
+        bin_folder = os.path.join(d, "bin")
+        os.mkdir(bin_folder)
+        os.symlink(os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "app", "testdata", "standin.py"), os.path.join(bin_folder, "cordova"))
+        log = os.path.join(d, "calls.log")
+        env.update(STANDIN_LOG=log, PATH=bin_folder + ":" + os.environ["PATH"])
+        write(d, "t.mw", 'Import "cordova plugin add cordova-plugin-camera"\nEndImport\n'
+                         'Import "cordova plugin add cordova-plugin-vibration"\nEndImport\nBuyItem()')
+        code, out = run(["t.mw", "-q", "-s", "Calls", "-a", "-o", "out.apk", "-pi", "com.example.app", "-av", "1.0",
+                         "-d", "-ik", "key"], cwd=d, env=env)
+        expect_equal(code, 0, out)
+        with open(log) as f:
+            plugins = [c["args"][2:] for c in map(json.loads, f) if c["args"][:2] == ["plugin", "add"]]
+        expect_equal(plugins, [["cordova-plugin-purchase", "--variable", "BILLING_KEY=key"],
+                               ["cordova-plugin-file"], ["cordova-plugin-camera"], ["cordova-plugin-vibration"],
+                               ["cordova-plugin-nativeaudio"]], "plug-ins added")
 
 
 run_tests(globals())
