@@ -187,6 +187,13 @@ class AppIconsTest(unittest.TestCase):
         truncated = self.path("truncated.png")
         with open(self.gradient, "rb") as f, open(truncated, "wb") as g:
             g.write(f.read(4000))
+        # Cut JPEG and BMP files, which their decoders would take as whole images.
+        cut_jpeg, cut_bmp = self.path("cut.jpg"), self.path("cut.bmp")
+        with open(os.path.join(TESTDATA, "blue-40x20.jpg"), "rb") as f, open(cut_jpeg, "wb") as g:
+            g.write(f.read()[:-2])   # all but the end marker
+        write_bmp(cut_bmp, 30, 17, (250, 5, 120))
+        with open(cut_bmp, "r+b") as f:
+            f.truncate(54 + 92 * 16)   # the last row missing
         out = self.fresh_dir("errors")
         missing = self.path("no such dir")
         usage = "Usage: mwcreateappicons targetos mode image.png outputdirectory"
@@ -200,6 +207,8 @@ class AppIconsTest(unittest.TestCase):
             (["ios", "icon", text, out], [f"Can't load image file: {text}"]),
             (["ios", "icon", svg, out], [f"Can't load image file: {svg}"]),
             (["ios", "icon", truncated, out], [f"Can't load image file: {truncated}"]),
+            (["ios", "icon", cut_jpeg, out], [f"Can't load image file: {cut_jpeg}"]),
+            (["ios", "icon", cut_bmp, out], [f"Can't load image file: {cut_bmp}"]),
             (["ios", "splashscreen", self.short, out], ["Error: splashscreen size has to be 2048x2048"]),
             (["android", "splashscreen", self.wide, out], ["Error: splashscreen size has to be 2048x2048"]),
             (["ios", "icon", self.wide, missing],

@@ -1,6 +1,7 @@
 // Loading and scaling for mwcreateappicons, over GdkPixbuf. Only the three source
 // formats the tool promises are decoded.
 #include "image.h"
+#include "wholefile.h"
 
 #include <algorithm>
 #include <iterator>
@@ -20,6 +21,23 @@ bool IsSourceFormat(GdkPixbufFormat *format) {
   return isSource;
 }
 
+// The JPEG and BMP decoders take a cut file as a whole image, so those files
+// are checked first.
+bool IsWholeFile(const char *path, GdkPixbufFormat *format) {
+  gchar *name = gdk_pixbuf_format_get_name(format);
+  std::string_view kind(name);
+  bool isJpeg = kind == "jpeg", isBmp = kind == "bmp";
+  g_free(name);
+  if (!isJpeg && !isBmp) return true;
+  gchar *contents = nullptr;
+  gsize length = 0;
+  if (!g_file_get_contents(path, &contents, &length, nullptr)) return false;
+  std::string_view data(contents, length);
+  bool whole = isJpeg ? IsWholeJpeg(data) : IsWholeBmp(data);
+  g_free(contents);
+  return whole;
+}
+
 }  // namespace
 
 // The format is asked first the way the loader itself will tell it. The whole-file
@@ -27,7 +45,7 @@ bool IsSourceFormat(GdkPixbufFormat *format) {
 // a whole image.
 Image LoadImage(const char *path) {
   GdkPixbufFormat *format = gdk_pixbuf_get_file_info(path, nullptr, nullptr);
-  if (!format || !IsSourceFormat(format)) return nullptr;
+  if (!format || !IsSourceFormat(format) || !IsWholeFile(path, format)) return nullptr;
   return Image(gdk_pixbuf_new_from_file(path, nullptr));
 }
 
