@@ -57,17 +57,6 @@ void DefineMarkers(int gadget) {
   for (const MarkerSymbol& row : Symbols) pl::sci::MarkerDefine(gadget, row.Marker, row.Symbol);
 }
 
-// Word characters for double-click selection: letters, digits, '_', the
-// preference's extra characters and the 8-bit letters 0xC0-0xFF.
-void SetEditorWordChars(int gadget) {
-  std::string& extra = Prefs.Editor.ExtraWordChars;
-  std::erase_if(extra, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
-  if (extra.empty()) extra = "$#*%";
-  std::string characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_" + extra;
-  for (int c = 0xC0; c <= 0xFF; c++) characters += char(c);
-  pl::sci::SetWordChars(gadget, characters);
-}
-
 void SetUpComponent(int gadget) {
   RemoveComponentKeyBindings(gadget);
   pl::sci::SetZoom(gadget, Prefs.Global.EditorZoom);
@@ -100,6 +89,17 @@ void PlaceEditor(EditorRecord& editor) {
 }
 
 }  // namespace
+
+// Word characters for double-click selection: letters, digits, '_', the
+// preference's extra characters and the 8-bit letters 0xC0-0xFF.
+void SetEditorWordChars(int gadget) {
+  std::string& extra = Prefs.Editor.ExtraWordChars;
+  std::erase_if(extra, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+  if (extra.empty()) extra = "$#*%";
+  std::string characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_" + extra;
+  for (int c = 0xC0; c <= 0xFF; c++) characters += char(c);
+  pl::sci::SetWordChars(gadget, characters);
+}
 
 EditorRecord* FindEditor(int gadget) {
   auto found = Editors.find(gadget);
@@ -258,11 +258,12 @@ void GotoSourcePosition(SourceFile& source, int32_t line, int32_t byteColumn) {
   intptr_t target = std::max<intptr_t>(line - 1, 0);
   pl::sci::LineScroll(gadget, -99999, -99999);
   pl::sci::EnsureVisible(gadget, target);
-  pl::sci::LineScroll(gadget, 0, target - 5);
+  pl::sci::LineScroll(gadget, 0, line - 5);
   intptr_t start = pl::sci::PositionFromLine(gadget, target);
   intptr_t end = pl::sci::GetLineEndPosition(gadget, target);
   pl::sci::GotoPos(gadget, std::min(start + std::max(byteColumn - 1, 0), end));
   pl::sci::ChooseCaretX(gadget);
+  UpdateCursorStatus(*editor);  // the caret fields are right before the next paint
 }
 
 EditorFacts ReadSourceEditorFacts(const SourceFile& source) {

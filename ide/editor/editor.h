@@ -76,6 +76,19 @@ void GotoSourcePosition(SourceFile& source, int32_t line, int32_t byteColumn);
 SourceScanData* SourceScanDataOf(const SourceFile& source);
 ScanSource* ScanSourceOf(const SourceFile& source);
 
+// ---- Code views: read-only highlighted BASIC text outside the source editors
+
+// Prepares an editing component (the caller's gadget) as a read-only code view.
+void SetupCodeView(int gadget, bool showLineNumbers);
+void ApplyStylesToCodeView(int gadget);   // after a preferences change
+void HighlightCodeView(int gadget);
+void SetCodeViewText(int gadget, const std::string& text, bool isUtf8);
+void SetEditorWordChars(int gadget);
+// The style callback of views styled by their owner (the diff window): SCI_STARTSTYLING
+// on StyledGadget first, then HighlightBuffer (highlighter.h) with this callback.
+extern int StyledGadget;
+void GadgetStylingCallback(char* tokenStart, size_t length, int style, bool isBold, bool caseCorrected);
+
 // ---- Start-up and preferences
 
 // Connects the editor to the shell's services (editor area layout) once at start-up.

@@ -109,6 +109,7 @@ extern bool TextTransferActive;  // the whole text is being copied in or out
 void ApplyEditorStyles(EditorRecord& editor);
 void ApplyEditorBackground(EditorRecord& editor);
 void UpdateLineNumberWidth(EditorRecord& editor);
+void SetTextStyles(int gadget);
 int PreferenceColor(int colorIndex);   // effective colour as 0xRRGGBB
 int PreferenceColorValue(int32_t color);  // r + g*256 + b*65536 as 0xRRGGBB
 bool IsColorInUse(int colorIndex);

@@ -28,7 +28,10 @@ constexpr struct {
 int Color(ColorIndex index) { return PreferenceColor(int(index)); }
 bool InUse(ColorIndex index) { return IsColorInUse(int(index)); }
 
-void SetFonts(int gadget) {
+}  // namespace
+
+// The editor font on every style, then the colours of the text styles.
+void SetTextStyles(int gadget) {
   const EditorSettings& settings = Prefs.Editor;
   bool bold = settings.EditorFontStyle & 1, italic = settings.EditorFontStyle & 2;
   pl::sci::StyleSetFont(gadget, StyleDefault, settings.EditorFontName, settings.EditorFontSize);
@@ -47,6 +50,8 @@ void SetFonts(int gadget) {
   }
   for (const auto& row : StyleColors) pl::sci::StyleSetFore(gadget, row.Style, Color(row.Color));
 }
+
+namespace {
 
 void SetMarginAndCaretColors(int gadget) {
   for (int style : {int(StyleBraceLight), int(StyleBraceBad)}) {
@@ -152,7 +157,7 @@ bool IsColorInUse(int colorIndex) {
 
 void ApplyEditorStyles(EditorRecord& editor) {
   int gadget = editor.Gadget;
-  SetFonts(gadget);
+  SetTextStyles(gadget);
   SetMarginAndCaretColors(gadget);
   SetMarkerColors(gadget);
   SetIssueStyles(gadget);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "colortable.h"
 #include "editor/editor.h"
 #include "mainwindow.h"
 #include "platform/gui/events.h"
@@ -87,6 +88,93 @@ void CheckEditor() {
   EXPECT_FALSE(pl::IsGadget(editor));
 }
 
+// Fold level of each line, 'H' after it for a fold point: "0H 1 1 0".
+std::string FoldLevels(int editor) {
+  std::string levels;
+  for (intptr_t line = 0; line < pl::sci::GetLineCount(editor); line++) {
+    int level = pl::sci::GetFoldLevel(editor, line);
+    levels += (line ? " " : "") + std::to_string((level & SC_FOLDLEVELNUMBERMASK) - SC_FOLDLEVELBASE);
+    if (level & SC_FOLDLEVELHEADERFLAG) levels += "H";
+  }
+  return levels;
+}
+
+// Lines (from 0) that carry a marker, joined by ",".
+std::string LinesWithMarker(int editor, int marker) {
+  std::string lines;
+  for (intptr_t line = 0; line < pl::sci::GetLineCount(editor); line++)
+    if (pl::sci::MarkerGet(editor, line) & (1 << marker)) lines += (lines.empty() ? "" : ",") + std::to_string(line);
+  return lines;
+}
+
+void CheckFoldingAndMarkers() {
+  constexpr int ProcedureMarker = 4, InlineMarker = 11, UserMarker = 22;
+  UseProcedureBackColor = 1;
+  struct Row {
+    const char* Text;
+    const char* Levels;
+    const char* ProcedureLines;
+    const char* InlineLines;
+  } rows[] = {
+      {"Procedure A()\n  x = 1\nEndProcedure\ny = 2\n", "0H 1 1 0 0", "0,1,2", ""},
+      // A macro's body opens no folds of its own and has no procedure background.
+      {"Macro M\n  Procedure P()\n  EndProcedure\nEndMacro\nx = 1", "0H 1 1 1 0", "", ""},
+      // The EnableJS and DisableJS lines themselves are not inline code.
+      {"EnableJS\n  var a = 1;\nDisableJS\n", "0H 1 1 0", "", "1"},
+  };
+  for (const Row& row : rows) {
+    SourceFile source;
+    source.FileName = "folds.mw";
+    CreateSourceEditor(source);
+    SetSourceText(source, row.Text);
+    EXPECT_EQ(FoldLevels(source.Editor), row.Levels) << row.Text;
+    EXPECT_EQ(LinesWithMarker(source.Editor, ProcedureMarker), row.ProcedureLines) << row.Text;
+    EXPECT_EQ(LinesWithMarker(source.Editor, InlineMarker), row.InlineLines) << row.Text;
+    FreeSourceEditor(source);
+  }
+
+  // Fold state and marked lines of a source that is not the shown one.
+  SourceFile source;
+  source.FileName = "state.mw";
+  CreateSourceEditor(source);
+  SetSourceText(source, "Procedure A()\nEndProcedure\nProcedure B()\nEndProcedure\nProcedure C()\nEndProcedure\n");
+  pl::sci::ToggleFold(source.Editor, 2);
+  std::string folding = EncodeSourceFolding(source);
+  EXPECT_EQ(folding, "0");  // 61: expanded, collapsed, expanded, then the unused bits set
+  SetSourceText(source, pl::sci::GetText(source.Editor));
+  RestoreFoldingState(source, " \n" + folding);  // blanks and line ends do not count
+  EXPECT_TRUE(pl::sci::GetFoldExpanded(source.Editor, 0));
+  EXPECT_FALSE(pl::sci::GetFoldExpanded(source.Editor, 2));
+  EXPECT_TRUE(pl::sci::GetFoldExpanded(source.Editor, 4));
+  RestoreLineMarkers(source, "2,,5");  // an empty field ends the list
+  EXPECT_EQ(LinesWithMarker(source.Editor, UserMarker), "1");
+  EXPECT_EQ(GetMarkedLinesList(source), "2");
+  EditorFacts facts = ReadSourceEditorFacts(source);
+  EXPECT_EQ(facts.Folding, folding);
+  EXPECT_EQ(facts.Markers, "2");
+
+  // Renamed to plain text: no folds, no scan markers, one style.
+  source.IsCode = 0;
+  RefreshEditorForSourceType(source);
+  EXPECT_EQ(FoldLevels(source.Editor), "0 0 0 0 0 0 0");
+  EXPECT_EQ(LinesWithMarker(source.Editor, ProcedureMarker), "");
+  EXPECT_EQ(LinesWithMarker(source.Editor, UserMarker), "1");
+  EXPECT_EQ(pl::sci::GetStyleAt(source.Editor, 0), 1);
+  FreeSourceEditor(source);
+}
+
+void CheckCodeView() {
+  pl::UseGadgetList(WINDOW_Main);
+  int view = pl::ScintillaGadget(-1, 0, 0, 200, 100);
+  SetupCodeView(view, true);
+  SetCodeViewText(view, "If x ; note\n", true);
+  EXPECT_TRUE(pl::sci::GetReadOnly(view));
+  EXPECT_EQ(pl::sci::GetStyleAt(view, 0), 2);
+  EXPECT_EQ(pl::sci::GetStyleAt(view, 5), 3);
+  EXPECT_GT(pl::sci::GetMarginWidth(view, 0), 0);
+  pl::FreeGadget(view);
+}
+
 TEST(Editor, HighlightsFoldsAndTypesInTheRunningIde) {
   char pattern[] = "/tmp/editorguiXXXXXX";
   std::string home = std::string(mkdtemp(pattern)) + "/";
@@ -100,6 +188,8 @@ TEST(Editor, HighlightsFoldsAndTypesInTheRunningIde) {
       checked = true;
       Settle(300);
       CheckEditor();
+      CheckFoldingAndMarkers();
+      CheckCodeView();
       pl::Event close;
       close.kind = pl::EventKind::CloseWindow;
       close.window = WINDOW_Main;
