@@ -5,12 +5,9 @@
 // step; a compile that is being answered is never interrupted by a query.
 #include "buildcore_private.h"
 
-// Only the tables: the scanner's full header and the preferences both declare an Issue.
-#include "scanner/scantables.h"
+#include "scanner/scanner.h"
 
 #include <algorithm>
-
-bool NameIndexKeyLess(std::string_view a, std::string_view b);  // the scanner's name index order
 
 std::vector<std::string> ConstantValues;
 LetterRanges StructureLetterRanges, InterfaceLetterRanges, ConstantLetterRanges;

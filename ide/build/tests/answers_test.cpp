@@ -2,7 +2,7 @@
 // their files and lines, and a compiler that dies, or answers out of step, mid-compile.
 #include "fakecompiler.h"
 
-#include "scanner/scantables.h"
+#include "scanner/scanner.h"
 
 namespace {
 
@@ -162,9 +162,16 @@ TEST_F(AnswersTest, ListsAreReadToTheirEndWhateverTheCount) {
 }
 
 TEST_F(AnswersTest, MemberQueriesAreRefusedDuringACompile) {
+  Steer("lists/STRUCTURELIST", "1\nPoint\nOUTPUT\tCOMPLETE");
   Steer("lists/STRUCTURE_Point", "x.l\ny.l\nOUTPUT\tCOMPLETE");
   CommandLineBuildMode = 0;
   ASSERT_TRUE(StartFake());
+  // The scanner asks through its one entry point.
+  ScanWorkspace workspace;
+  workspace.AskCompiler = QueryCompilerMembers;
+  Lines members;
+  EXPECT_TRUE(GetStructureMembers(workspace, "Point", members));
+  EXPECT_EQ(members, (Lines{"x.l", "y.l"}));
   Lines answer;
   EXPECT_TRUE(QueryCompilerMembers("STRUCTURE\tPoint", answer));
   EXPECT_EQ(answer, (Lines{"x.l", "y.l", "OUTPUT\tCOMPLETE"}));
