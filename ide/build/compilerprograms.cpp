@@ -131,11 +131,13 @@ bool ReadCompilerVersion(const std::string& executable, CompilerInfo& info) {
   }
   if (size_t mark = line.find("- (c)"); mark != std::string::npos) line = line.substr(0, mark);
   while (!line.empty() && line.back() == ' ') line.pop_back();
-  info.Fingerprint = pl::Md5FileFingerprint(executable);
   info.VersionText = line;
   std::vector<std::string> words = Words(line);
   info.Version = words.size() > 1 ? VersionNumber(words[1]) : 0;
   info.IsValid = info.Version >= 410;
+  // The fingerprint spares a usable program this probe at the next start; reading a
+  // large program for one that is not usable would only slow every start down.
+  info.Fingerprint = info.IsValid ? pl::Md5FileFingerprint(executable) : "";
   // The rest of the output is drained, but a program that keeps talking is not waited for.
   int64_t deadline = pl::ElapsedMilliseconds() + VersionDrainTimeout;
   std::string rest;

@@ -5,6 +5,8 @@
 
 #include "platform/system/files.h"
 
+#include <fstream>
+
 namespace {
 
 constexpr const char* CompileCopyName = "TQ_EditorOutput.tq";
@@ -38,7 +40,11 @@ std::string CopyForCompiler(const CompileTarget& target) {
     context.CompilerVersionText = DefaultCompiler.VersionText;
     *text += FormatSettingsTrailer(BuildSettingsLines(target, nullptr, context), 1, true);
   }
-  return pl::WriteFileBytes(copy, *text) ? copy : "";
+  // A plain write: the copy lives for one compile in a folder only this user can reach,
+  // so it needs neither the safe replacement nor the flush of a user's file.
+  std::ofstream file(copy, std::ios::binary | std::ios::trunc);
+  file << *text;
+  return file.flush() ? copy : "";
 }
 
 int CountWarnings() {

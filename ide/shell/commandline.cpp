@@ -110,6 +110,18 @@ void PrintUsage() {
   for (const char* line : UsageLines) pl::PrintLine(line);
 }
 
+bool IsConsoleCommandLine(const std::vector<std::string>& Arguments) {
+  for (size_t i = 0; i < Arguments.size(); i++) {
+    std::string argument = Arguments[i];
+    if (auto found = LongOptions.find(UpperAscii(argument)); found != LongOptions.end()) argument = found->second;
+    if (argument == "-h" || argument == "-v" || argument == "-b") return true;
+    if (argument.size() == 2 && argument[0] == '-' && std::string("ptaHselT").find(argument[1]) != std::string::npos &&
+        ++i >= Arguments.size())
+      return true;
+  }
+  return false;
+}
+
 CommandLineResult ParseCommandLine(const std::vector<std::string>& Arguments) {
   GotoLine = -1;
   for (size_t i = 0; i < Arguments.size(); i++) {

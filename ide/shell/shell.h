@@ -39,6 +39,9 @@ enum class CommandLineResult { Continue, Done, UsageError };
 // (their text is printed); UsageError (with the reason on stderr) for an option
 // that lacks its value.
 CommandLineResult ParseCommandLine(const std::vector<std::string>& Arguments);
+// True for a command line that runs without windows: a build (-b), help, the version, or
+// a usage error.
+bool IsConsoleCommandLine(const std::vector<std::string>& Arguments);
 void PrintUsage();
 void PrintVersionBanner();
 std::string VersionBanner();
