@@ -1,4 +1,5 @@
-// The mallowscript program: the IDE's entry point.
+// The mallowscript-gui program: the whole IDE with its windows. mallowscript hands it
+// every command line that is not a command-line build, help or the version.
 #include <string>
 #include <vector>
 
