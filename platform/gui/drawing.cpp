@@ -8,6 +8,8 @@
 #include "platform/gui/images.h"
 
 #include <cmath>
+#include <deque>
+#include <unordered_map>
 
 namespace pl::gui {
 
@@ -112,8 +114,28 @@ template <typename Builder> void Draw(uint32_t color, Builder&& build, bool forc
   cairo_restore(state.cr);
 }
 
-PangoLayout* TextLayout(cairo_t* cr, const std::string& text) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
+// Layouts share one Pango context, brought in line with the output's transform
+// and font options before use: making a context per text costs more than the text.
+PangoContext* sharedContext = nullptr;
+
+// Updating the context makes every layout of it shape again, so it is updated
+// only when the transform differs from the last one (all our outputs are image
+// surfaces with the same font options).
+void SyncContext(cairo_t* cr) {
+  static cairo_matrix_t last;
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
+  bool same = sharedContext && matrix.xx == last.xx && matrix.yx == last.yx && matrix.xy == last.xy &&
+              matrix.yy == last.yy && matrix.x0 == last.x0 && matrix.y0 == last.y0;
+  if (!sharedContext) sharedContext = pango_font_map_create_context(pango_cairo_font_map_get_default());
+  if (same) return;
+  pango_cairo_update_context(cr, sharedContext);
+  last = matrix;
+}
+
+PangoLayout* NewTextLayout(cairo_t* cr, const std::string& text) {
+  SyncContext(cr);
+  PangoLayout* layout = pango_layout_new(sharedContext);
   pango_layout_set_text(layout, text.c_str(), int(text.size()));
   PangoFontDescription* chosen = FontDescription(state.font);
   if (chosen) {
@@ -127,17 +149,61 @@ PangoLayout* TextLayout(cairo_t* cr, const std::string& text) {
   return layout;
 }
 
-void TextExtent(const std::string& text, double& width, double& height) {
-  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-  cairo_t* cr = cairo_create(scratch);
-  PangoLayout* layout = TextLayout(state.cr ? state.cr : cr, text);
+// The layouts made last, by font and text: a text measured and then drawn, or
+// drawn again, is shaped once. Cleared whenever a font number changes meaning.
+struct LayoutCache {
+  std::unordered_map<std::string, PangoLayout*> layouts;
+  std::deque<std::string> order;   // oldest first
+  int fontGeneration = -1;
+};
+LayoutCache layoutCache;
+constexpr size_t LayoutCacheSize = 2048;
+
+void ClearLayoutCache() {
+  for (auto& [key, layout] : layoutCache.layouts) g_object_unref(layout);
+  layoutCache.layouts.clear();
+  layoutCache.order.clear();
+}
+
+// A layout of the text in the current font, owned by the caller (unref it).
+PangoLayout* TextLayout(cairo_t* cr, const std::string& text) {
+  if (layoutCache.fontGeneration != FontGeneration()) {
+    ClearLayoutCache();
+    layoutCache.fontGeneration = FontGeneration();
+  }
+  if (!FontDescription(state.font)) return NewTextLayout(cr, text);   // the desktop's font may change
+  std::string key = std::to_string(state.font) + '\1' + text;
+  auto found = layoutCache.layouts.find(key);
+  if (found != layoutCache.layouts.end()) {
+    SyncContext(cr);
+    return PANGO_LAYOUT(g_object_ref(found->second));
+  }
+  PangoLayout* layout = NewTextLayout(cr, text);
+  if (layoutCache.order.size() >= LayoutCacheSize) {
+    auto oldest = layoutCache.layouts.find(layoutCache.order.front());
+    g_object_unref(oldest->second);
+    layoutCache.layouts.erase(oldest);
+    layoutCache.order.pop_front();
+  }
+  layoutCache.layouts[key] = PANGO_LAYOUT(g_object_ref(layout));
+  layoutCache.order.push_back(key);
+  return layout;
+}
+
+void LayoutExtent(PangoLayout* layout, double& width, double& height) {
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
   width = double(logical.width) / PANGO_SCALE;
   height = double(logical.height) / PANGO_SCALE;
+}
+
+// Measures on the output being drawn, or outside drawing on a scratch surface
+// kept for the purpose.
+void TextExtent(const std::string& text, double& width, double& height) {
+  static cairo_t* scratch = cairo_create(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+  PangoLayout* layout = TextLayout(state.cr ? state.cr : scratch, text);
+  LayoutExtent(layout, width, height);
   g_object_unref(layout);
-  cairo_destroy(cr);
-  cairo_surface_destroy(scratch);
 }
 
 bool Start(cairo_surface_t* surface) {
@@ -290,8 +356,9 @@ void FillArea(int x, int y, int64_t outlineColor, uint32_t color) {
 
 double DrawText(double x, double y, const std::string& text, uint32_t front, uint32_t back) {
   if (!state.cr) return x;
+  PangoLayout* layout = TextLayout(state.cr, text);   // one layout both measures and draws
   double width, height;
-  TextExtent(text, width, height);
+  LayoutExtent(layout, width, height);
   if (!(state.modes & DrawTransparent)) {
     int saved = state.modes;
     state.modes &= ~(DrawOutlined | DrawGradient);
@@ -301,7 +368,6 @@ double DrawText(double x, double y, const std::string& text, uint32_t front, uin
   cairo_save(state.cr);
   SetColor(state.cr, front);
   cairo_move_to(state.cr, x, y);
-  PangoLayout* layout = TextLayout(state.cr, text);
   pango_cairo_show_layout(state.cr, layout);
   g_object_unref(layout);
   cairo_restore(state.cr);

@@ -14,6 +14,7 @@ namespace {
 std::deque<Event> queue;   // raised, not yet taken; GUI thread only
 
 struct Binding {
+  int id;              // what BindEvent returned; 0 for gadget bindings
   EventKind kind;
   int window;          // or the gadget, for gadget bindings
   int type;            // gadget bindings: the type, or -1
@@ -130,8 +131,14 @@ void PostEvent(const Event& event) {
   g_idle_add_full(G_PRIORITY_DEFAULT, RaisePosted, new Event(event), nullptr);
 }
 
-void BindEvent(EventKind kind, int window, EventCallback callback) {
-  windowBindings.push_back(Binding{kind, window, -1, std::move(callback)});
+int BindEvent(EventKind kind, int window, EventCallback callback) {
+  static int lastId = 0;
+  windowBindings.push_back(Binding{++lastId, kind, window, -1, std::move(callback)});
+  return lastId;
+}
+
+void UnbindEventBinding(int binding) {
+  EraseBindings(windowBindings, [&](const Binding& b) { return b.id == binding; });
 }
 
 void UnbindEvent(EventKind kind, int window) {
@@ -139,7 +146,7 @@ void UnbindEvent(EventKind kind, int window) {
 }
 
 void BindGadgetEvent(int gadget, EventCallback callback, int type) {
-  gadgetBindings.push_back(Binding{EventKind::Gadget, gadget, type, std::move(callback)});
+  gadgetBindings.push_back(Binding{0, EventKind::Gadget, gadget, type, std::move(callback)});
 }
 
 void UnbindGadgetEvent(int gadget, int type) {

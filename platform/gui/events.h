@@ -93,8 +93,10 @@ void PostEvent(const Event& event);
 // queued; the event is queued as well. A size callback therefore runs during a
 // live resize. window or gadget -1 binds every one; type -1 every gadget type.
 using EventCallback = std::function<void(const Event&)>;
-void BindEvent(EventKind kind, int window, EventCallback callback);
-void UnbindEvent(EventKind kind, int window);
+// Returns the binding's number, for UnbindEventBinding.
+int BindEvent(EventKind kind, int window, EventCallback callback);
+void UnbindEvent(EventKind kind, int window);   // every binding of the kind and window
+void UnbindEventBinding(int binding);           // only this one
 void BindGadgetEvent(int gadget, EventCallback callback, int type = -1);
 void UnbindGadgetEvent(int gadget, int type = -1);
 

@@ -9,6 +9,7 @@ namespace pl::gui {
 namespace {
 
 std::map<int, PangoFontDescription*> fontRegistry;   // per process; owned
+int fontGeneration = 0;   // counts the changes of what a font number means
 
 bool IsFontNumberUsed(int number) { return fontRegistry.count(number) != 0; }
 
@@ -40,6 +41,8 @@ std::string FontCss(int font) {
 
 PangoFontDescription* FontDescription(int font) { return FindFont(font); }
 
+int FontGeneration() { return fontGeneration; }
+
 }  // namespace pl::gui
 
 namespace pl {
@@ -56,6 +59,7 @@ int LoadFont(int number, const std::string& name, int size, int style) {
   pango_font_description_set_weight(description, (style & FontBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(description, (style & FontItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   fontRegistry[number] = description;
+  ++fontGeneration;
   return number;
 }
 
@@ -64,6 +68,7 @@ void FreeFont(int font) {
   if (found == fontRegistry.end()) return;
   pango_font_description_free(found->second);
   fontRegistry.erase(found);
+  ++fontGeneration;
 }
 
 bool IsFont(int font) { return FindFont(font) != nullptr; }

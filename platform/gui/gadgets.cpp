@@ -213,6 +213,25 @@ bool OpenGadgetList(int gadget, int item) {
   return true;
 }
 
+bool OpenWindowGadgetList(int window) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record) return false;
+  PushGadgetList(record->gadgetArea, window);
+  return true;
+}
+
+bool GadgetDesktopPosition(int gadget, int& x, int& y) {
+  x = y = 0;
+  GadgetRecord* record = FindGadgetRecord(gadget);
+  GdkWindow* window = record ? gtk_widget_get_window(record->inner) : nullptr;
+  if (!window) return false;
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(record->inner, &allocation);
+  gdk_window_get_origin(window, &x, &y);
+  if (!gtk_widget_get_has_window(record->inner)) x += allocation.x, y += allocation.y;
+  return true;
+}
+
 void CloseGadgetList() {
   if (gadgetLists.size() > 1) gadgetLists.pop_back();
 }

@@ -107,6 +107,11 @@ bool UseGadgetList(int window);
 // splitter side (0, 1) current; CloseGadgetList goes back to the one before.
 bool OpenGadgetList(int gadget, int item = -1);
 void CloseGadgetList();
+// Makes a window's own list current on top of the others, so that CloseGadgetList
+// goes back to the list that was current before.
+bool OpenWindowGadgetList(int window);
+// The gadget's top-left corner on the desktop (false before it is shown).
+bool GadgetDesktopPosition(int gadget, int& x, int& y);
 // Moves an existing gadget into a splitter side, where it fills the side; what
 // was there is taken out (hidden, not freed) and may be put somewhere else again.
 void SetSplitterSide(int splitter, int side, int gadget);

@@ -178,6 +178,7 @@ void ImageChanged(int image);               // drops the cached pixbuf after dra
 uint32_t Premultiply(uint32_t color);       // 0xAARRGGBB to Cairo's pixel form
 uint32_t Unpremultiply(uint32_t pixel);
 PangoFontDescription* FontDescription(int font);   // borrowed; nullptr when none
+int FontGeneration();   // changes whenever a font number is loaded or freed
 std::string FontCss(int font);                     // empty for -1
 
 }  // namespace pl::gui
