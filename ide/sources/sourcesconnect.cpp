@@ -23,7 +23,9 @@ class IdeHost : public SourcesHost {
   int64_t GetUniqueID() override { return ::GetUniqueID(); }
   bool IsCommandLineBuild() override { return BuildMode != 0; }
   std::string Language(const std::string& group, const std::string& key) override { return ::Language(group, key); }
-  bool IsActiveSource(const SourceFile& source) override { return &source == ActiveSource; }
+  // Every open source's editor keeps its caret, folds and markers, so they are written
+  // for each source, not only for the one shown (a save loop would lose the others').
+  bool IsActiveSource(const SourceFile& source) override { return source.Editor > 0; }
   EditorFacts ReadEditorFacts(const SourceFile& source) override { return source_editor::Facts(source); }
   void ShowMessage(const std::string& title, const std::string& text) override { ShowMessageRequester(title, text, 0); }
   bool AskYesNo(const std::string& title, const std::string& text) override {
