@@ -43,6 +43,7 @@ struct ShellServices {
   // Shutdown, in order.
   std::function<void()> CloseProjectAtShutdown;
   std::function<void()> RecordAllSourcesClosed;
+  std::function<void()> CloseSourceWindows;        // the file-change question, its change seen
   std::function<void()> CloseToolWindows;          // each stores its geometry
   std::function<void()> StoreMainWindowGeometry;
   std::function<void()> CloseMainWindow;

@@ -254,6 +254,7 @@ int ShutdownIDE() {
   if (Services.IsProjectOpen && Services.IsProjectOpen() && Services.ProjectFileName)
     Prefs.OpenedProject = Services.ProjectFileName();
   CallService(Services.CloseProjectAtShutdown);
+  CallService(Services.CloseSourceWindows);
   CallService(Services.RecordAllSourcesClosed);
   CallService(Services.CloseToolWindows);
   CloseToolsAtShutdown();

@@ -23,11 +23,12 @@ bool IsMonitored(const SourceFile& source) {
 
 void AskAboutDeletedFile(SourceFile& source) {
   int64_t id = source.ID;
+  std::string text = LanguagePattern("FileStuff", "DeletedOnDisk", "%filename%", paths::FilePart(source.FileName));
   source.FileOnDisk = 0;  // reported once
   ChangeActiveSource(&source);
   FlushEvents();
-  int answer = AskSourceQuestion(
-      LanguagePattern("FileStuff", "DeletedOnDisk", "%filename%", paths::FilePart(source.FileName)), 1);
+  if (!FindSourceByID(id)) return;
+  int answer = AskSourceQuestion(text, 1);
   SourceFile* asked = FindSourceByID(id);
   if (!asked) return;
   ChangeActiveSource(asked);

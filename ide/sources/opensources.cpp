@@ -50,9 +50,10 @@ void ChangeActiveSource(SourceFile* target) {
 }
 
 void CloseSource(SourceFile* source) {
+  int64_t id = source ? source->ID : ActiveSource ? ActiveSource->ID : 0;
   FlushEvents();
-  if (!source) source = ActiveSource;
-  if (!source || source == ProjectSource || SourceIndex(source) < 0) return;
+  source = FindSourceByID(id);  // the flush may have closed it
+  if (!source || source == ProjectSource) return;
   RecordSourceHistory(*source, 2);
   int closed = SourceIndex(source);
   int active = SourceIndex(ActiveSource);

@@ -126,10 +126,11 @@ void SaveAllSources() {
     ActiveSource = &source;
     if (!IsSourceModified(&source)) return;
     if (source.FileName.empty()) {
+      int64_t id = source.ID;
       ChangeActiveSource(&source);  // the user sees what is being named
       FlushEvents();
-      shown = source.ID;
-      if (FindSourceByID(source.ID) == ActiveSource) SaveSourceAs();
+      shown = id;
+      if (SourceFile* named = FindSourceByID(id)) ActiveSource = named, SaveSourceAs();
       return;
     }
     if (SaveSourceFile(source.FileName)) RecordSourceHistory(source, 3);

@@ -84,6 +84,9 @@ void ConnectShellServices() {
   Services.StartSessionHistory = StartSourcesHistory;
   Services.CheckCrashedSessions = [] { CheckCrashedSessions(); };
   Services.RecordAllSourcesClosed = RecordSourcesClosed;
+  Services.CloseSourceWindows = [] {
+    if (pl::IsWindow(WINDOW_FileMonitor)) FileMonitorWindowEvents(2, -1);
+  };
   Services.EndSessionHistory = [] { EndSessionHistory(); };
   Services.OpenSourceFile = [](const std::string& file) { OpenSourceFile(file, true); };
   Services.HasOpenSource = [] { return SourceList.size() > (ProjectSource ? 1u : 0u); };

@@ -126,6 +126,22 @@ def test_formats(folder, user_home):
                             b"Print 1\rPrint 3\rPrint 2\r\r")
 
 
+def test_file_format_menu(folder, user_home):
+    path = os.path.join(folder, "format.mw")
+    with open(path, "wb") as f:
+        f.write(b"Print \"\xe9\"\nPrint 2")
+    ide = IDE(user_home, path)
+    keys("alt+f", "i", "w")  # Newline: Windows (CRLF)
+    keys("alt+f", "i", "u")  # Encoding: UTF-8
+    check(wait_for(lambda: ide.title().endswith("format.mw"), 5), f"format: title {ide.title()!r}")
+    keys("ctrl+s")
+    saved = ide.wait_saved(path, b"; IDE Options")
+    check(code_part(read(path)) == b"\xef\xbb\xbfPrint \"\xc3\xa9\"\r\nPrint 2\r\n",
+          f"format: saved {read(path)!r}")
+    keys("alt+f", "l")
+    check(ide.quit() == 0, "format run: did not quit cleanly")
+
+
 def test_save_as_reload_close(folder, user_home):
     first = os.path.join(folder, "first.mw")
     second = os.path.join(folder, "second.mw")
@@ -194,6 +210,7 @@ def test_history_filled(user_home):
 
 with tempfile.TemporaryDirectory() as user_home, tempfile.TemporaryDirectory() as folder:
     test_formats(folder, user_home)
+    test_file_format_menu(folder, user_home)
     newest = test_save_as_reload_close(folder, user_home)
     test_recent_files_across_restart(user_home, newest)
     test_history_filled(user_home)
