@@ -75,7 +75,16 @@ SourceMenuFacts ActiveSourceFacts() {
   return facts;
 }
 
+// A ready compiler brought its lists: the session's compiler version is recorded and
+// every open source is scanned and coloured again with them.
+void RefreshAfterCompilerReady() {
+  SetHistorySessionVersion();
+  for (const std::unique_ptr<SourceFile>& source : SourceList)
+    if (source.get() != ProjectSource) source_editor::SourceTypeChanged(*source);
+}
+
 void ConnectShellServices() {
+  Build.RefreshAfterCompilerReady = RefreshAfterCompilerReady;
   Services.CreateTabBar = CreateSourceTabs;
   Services.WindowTitleSuffix = [] {
     return ActiveSource && !ActiveSource->FileName.empty() ? " - " + paths::FilePart(ActiveSource->FileName) : std::string();
