@@ -301,6 +301,7 @@ void ConnectEditor() {
   StructureKeywordContext = IsStructureKeywordContext;
   Services.InitKeywordTables = InitKeywordTables;
   Services.LayoutActiveSource = LayoutSourceEditor;
+  ConnectEditCommands();
 }
 
 void ApplyEditorPreferences() {

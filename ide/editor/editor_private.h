@@ -141,5 +141,8 @@ void ApplyScannerPreferences();
 void NoteEditorKey();
 void NoteEditorUpdated();
 
+// Fills the main menu's entry points of the editing commands.
+void ConnectEditCommands();
+
 // Keys.
 bool EditorKeyPress(EditorRecord& editor, int shortcut);

@@ -84,6 +84,16 @@ void CheckEditor() {
   EXPECT_EQ(pl::GetStatusBarText(0, 0), "Line: 6   Column: 7");
   Keys({"key", "End", "KP_Enter"});
   EXPECT_EQ(pl::sci::GetLineCount(editor), 8);
+
+  // The main window's shortcuts work while the editor has the focus (the
+  // component's own Ctrl+letter bindings are gone).
+  std::string before = GetSourceText(source);
+  Keys({"type", "y"});
+  Keys({"key", "ctrl+z"});
+  EXPECT_EQ(GetSourceText(source), before);
+  Keys({"key", "ctrl+a"});
+  EXPECT_EQ(pl::sci::GetSelectionEnd(editor) - pl::sci::GetSelectionStart(editor), pl::sci::GetLength(editor));
+  EXPECT_NE(pl::GetStatusBarText(0, 0).find(" - [" + std::to_string(pl::sci::GetLength(editor)) + "]"), std::string::npos);
   FreeSourceEditor(source);
   EXPECT_FALSE(pl::IsGadget(editor));
 }
