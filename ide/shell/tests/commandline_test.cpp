@@ -83,6 +83,24 @@ TEST(CommandLine, OptionWithoutItsValueIsAUsageError) {
     EXPECT_EQ(Parse({"a.mw", option}), CommandLineResult::UsageError) << option;
 }
 
+// Only these command lines run without the GUI program: they must be told apart
+// before anything is parsed.
+TEST(CommandLine, ConsoleCommandLines) {
+  struct Row {
+    std::vector<std::string> Arguments;
+    bool IsConsole;
+  } rows[] = {
+      {{"-b", "p.mwp"}, true},          {{"--BUILD", "p.mwp", "-q"}, true}, {{"a.mw", "-h"}, true},
+      {{"--version"}, true},            {{"-l"}, true},  // a usage error is printed by the console program
+      {{"a.mw", "-l", "3"}, false},     {{"-p", "-b"}, false},               {{}, false},
+  };
+  for (const Row& row : rows) {
+    std::string name;
+    for (const std::string& argument : row.Arguments) name += argument + " ";
+    EXPECT_EQ(IsConsoleCommandLine(row.Arguments), row.IsConsole) << name;
+  }
+}
+
 TEST(CommandLine, HelpAndVersionEndParsing) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(Parse({"-h", "a.mw"}), CommandLineResult::Done);
