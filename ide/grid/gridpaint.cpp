@@ -49,10 +49,10 @@ void BlendBox(double x, double y, double w, double h, uint32_t color) {
   pl::DrawingMode(pl::DrawTransparent);
 }
 
-void Text(Grid& grid, int64_t font, double x, double y, const std::string& text, uint32_t color) {
-  (void)grid;
+// Cell and header texts are short single lines, measured by the grid's text measures.
+double Text(int64_t font, double x, double y, const std::string& text, uint32_t color) {
   pl::DrawingFont(int(font));
-  pl::DrawText(x, y, text, Opaque(color));
+  return pl::DrawPlainText(x, y, text, Opaque(color));
 }
 
 int TextWidth(int64_t font, const std::string& text) { return int(GridTextMeasures().TextWidth(font, text) + 0.5); }
@@ -87,8 +87,7 @@ double DrawRuns(Grid& grid, const GridCell& cell, int from, int to, double x, do
     for (int part = 0; part < 3; ++part) {
       if (cuts[part + 1] <= cuts[part]) continue;
       std::string piece = gridtext::Slice(cell.text, cuts[part], cuts[part + 1]);
-      Text(grid, font, x, y, piece, part == 1 ? selectedColor : color);
-      x += GridTextMeasures().TextWidth(font, piece);
+      x = Text(font, x, y, piece, part == 1 ? selectedColor : color);
     }
     if (run.fontflags & GridStruck) Line(penStart, baseY + textHeight / 2, x, baseY + textHeight / 2, color);
   }
@@ -174,7 +173,7 @@ void DrawColumns(Grid& grid, int height, int cursorColumn, int cursorRow) {
       Box(x, 0, width, grid.header_height, selected ? grid.color_header_back_selected : grid.color_header_back);
       int titleWidth;
       std::string label = ColumnLabel(grid, column.index, titleWidth);
-      Text(grid, grid.font, x + (width - titleWidth) / 2, 4, label,
+      Text(grid.font, x + (width - titleWidth) / 2, 4, label,
            selected ? grid.color_header_text_selected : grid.color_header_text);
       Line(x + width, 0, x + width, grid.header_height, grid.color_header_line);
     }
@@ -207,7 +206,7 @@ void DrawRowHeadersAndLines(Grid& grid, int width, int height) {
       Box(0, y, band, rowHeight, selected ? grid.color_header_back_selected : grid.color_header_back);
       GridRow* record = GridFindRow(&grid, row.index);
       std::string label = record && !record->title.empty() ? record->title : std::to_string(row.index + 1);
-      Text(grid, grid.font, (band - TextWidth(grid.font, label)) / 2, y + (rowHeight - 12) / 2, label,
+      Text(grid.font, (band - TextWidth(grid.font, label)) / 2, y + (rowHeight - 12) / 2, label,
            selected ? grid.color_header_text_selected : grid.color_header_text);
       Line(0, y + rowHeight, band, y + rowHeight, grid.color_header_line);
     }

@@ -25,7 +25,7 @@ double PlatformGridText::TextWidth(int64_t font, const std::string& text) {
   if (found != widths_.end()) return found->second;
   if (widths_.size() > 200000) widths_.clear();
   pl::DrawingFont(int(font));
-  double width = pl::TextWidth(text);
+  double width = pl::PlainTextWidth(text);
   widths_[key] = width;
   return width;
 }
@@ -35,7 +35,7 @@ double PlatformGridText::TextHeight(int64_t font, const std::string& text) {
   auto found = heights_.find(font);
   if (found != heights_.end()) return found->second;
   pl::DrawingFont(int(font));
-  return heights_[font] = pl::TextHeight(text);
+  return heights_[font] = pl::PlainTextHeight(text);
 }
 
 namespace {

@@ -206,6 +206,68 @@ void TextExtent(const std::string& text, double& width, double& height) {
   g_object_unref(layout);
 }
 
+// Plain text: printable ASCII in a loaded font, set from glyphs shaped once per
+// character (no kerning between them), so that tables of short texts need no
+// shaping per text. Anything else goes through a full layout.
+struct PlainFont {
+  PangoFont* font = nullptr;
+  double baseline = 0, height = 0;
+  PangoGlyphInfo glyphs[128] = {};
+  bool isShaped[128] = {};
+  bool isMissing[128] = {};
+};
+std::map<int, PlainFont> plainFonts;
+int plainFontGeneration = -1;
+
+PlainFont* PlainFontOf(int number) {
+  if (plainFontGeneration != FontGeneration()) {
+    for (auto& [key, plain] : plainFonts)
+      if (plain.font) g_object_unref(plain.font);
+    plainFonts.clear();
+    plainFontGeneration = FontGeneration();
+  }
+  PangoFontDescription* description = FontDescription(number);
+  if (!description) return nullptr;
+  auto [found, isNew] = plainFonts.try_emplace(number);
+  PlainFont& plain = found->second;
+  if (isNew) {
+    static cairo_t* scratch = cairo_create(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+    SyncContext(state.cr ? state.cr : scratch);
+    plain.font = pango_context_load_font(sharedContext, description);
+    PangoLayout* reference = NewTextLayout(state.cr ? state.cr : scratch, "x");
+    pango_layout_set_font_description(reference, description);
+    double width;
+    LayoutExtent(reference, width, plain.height);
+    plain.baseline = double(pango_layout_get_baseline(reference)) / PANGO_SCALE;
+    g_object_unref(reference);
+  }
+  return plain.font ? &plain : nullptr;
+}
+
+// The glyphs of a plain text, or false when the text is not plain.
+bool PlainGlyphs(PlainFont& plain, const std::string& text, std::vector<PangoGlyphInfo>& glyphs) {
+  glyphs.clear();
+  for (unsigned char c : text) {
+    if (c < 32 || c > 126) return false;
+    if (!plain.isShaped[c]) {
+      PangoAnalysis analysis = {};
+      analysis.font = plain.font;
+      analysis.language = pango_language_get_default();
+      analysis.script = PANGO_SCRIPT_LATIN;
+      PangoGlyphString* shaped = pango_glyph_string_new();
+      char single = char(c);
+      pango_shape(&single, 1, &analysis, shaped);
+      plain.isShaped[c] = true;
+      plain.isMissing[c] = shaped->num_glyphs != 1 || (shaped->glyphs[0].glyph & PANGO_GLYPH_UNKNOWN_FLAG);
+      if (!plain.isMissing[c]) plain.glyphs[c] = shaped->glyphs[0];
+      pango_glyph_string_free(shaped);
+    }
+    if (plain.isMissing[c]) return false;
+    glyphs.push_back(plain.glyphs[c]);
+  }
+  return true;
+}
+
 bool Start(cairo_surface_t* surface) {
   if (state.cr || !surface) return false;
   state.surface = surface;
@@ -391,6 +453,49 @@ double TextWidth(const std::string& text) {
   double width, height;
   TextExtent(text, width, height);
   return width;
+}
+
+double PlainTextWidth(const std::string& text) {
+  PlainFont* plain = PlainFontOf(state.font);
+  std::vector<PangoGlyphInfo> glyphs;
+  if (!plain || !PlainGlyphs(*plain, text, glyphs)) return TextWidth(text);
+  int width = 0;
+  for (const PangoGlyphInfo& glyph : glyphs) width += glyph.geometry.width;
+  return double(width) / PANGO_SCALE;
+}
+
+double PlainTextHeight(const std::string& text) {
+  PlainFont* plain = PlainFontOf(state.font);
+  std::vector<PangoGlyphInfo> glyphs;
+  if (!plain || !PlainGlyphs(*plain, text.empty() ? "Ag" : text, glyphs)) return TextHeight(text);
+  return plain->height;
+}
+
+double DrawPlainText(double x, double y, const std::string& text, uint32_t color) {
+  if (!state.cr) return x;
+  PlainFont* plain = PlainFontOf(state.font);
+  std::vector<PangoGlyphInfo> glyphs;
+  if (!plain || !PlainGlyphs(*plain, text, glyphs)) {
+    int saved = state.modes;
+    state.modes |= DrawTransparent;
+    double end = DrawText(x, y, text, color);
+    state.modes = saved;
+    return end;
+  }
+  PangoGlyphString run;
+  run.num_glyphs = int(glyphs.size());
+  run.glyphs = glyphs.data();
+  std::vector<int> clusters(glyphs.size());
+  for (size_t i = 0; i < clusters.size(); ++i) clusters[i] = int(i);
+  run.log_clusters = clusters.data();
+  int width = 0;
+  for (const PangoGlyphInfo& glyph : glyphs) width += glyph.geometry.width;
+  cairo_save(state.cr);
+  SetColor(state.cr, color);
+  cairo_move_to(state.cr, x, y + plain->baseline);
+  pango_cairo_show_glyph_string(state.cr, plain->font, &run);
+  cairo_restore(state.cr);
+  return x + double(width) / PANGO_SCALE;
 }
 
 double TextHeight(const std::string& text) {

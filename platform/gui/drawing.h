@@ -49,6 +49,13 @@ double DrawText(double x, double y, const std::string& text, uint32_t front, uin
 void DrawRotatedText(double x, double y, const std::string& text, double degrees, uint32_t color);
 double TextWidth(const std::string& text);
 double TextHeight(const std::string& text);
+// Short single-line texts in tables: printable ASCII in a loaded font is set from
+// glyphs shaped once per character, without kerning, and so costs no shaping per
+// text; other texts fall back to the functions above. Measure what these draw
+// with these. The text background is always transparent.
+double DrawPlainText(double x, double y, const std::string& text, uint32_t color);
+double PlainTextWidth(const std::string& text);
+double PlainTextHeight(const std::string& text);
 
 void DrawImage(int image, double x, double y, double w = -1, double h = -1);
 void DrawAlphaImage(int image, double x, double y, int alpha = 255);

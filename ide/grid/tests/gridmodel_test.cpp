@@ -68,6 +68,24 @@ TEST_F(GridTest, CellUserDataAndRowData) {
   EXPECT_EQ(GridFindRow(grid, 0)->title_width, 28);
 }
 
+void MarkCell(int, int, int, int, int, int) {}
+
+// Data is only an address: the grid calls or shows only what it was given as such.
+TEST_F(GridTest, OnlyStoredProceduresAndOwnListsAreUsed) {
+  Grid* grid = Make(2, 2);
+  GridSetCellType(grid, 0, 0, GridCustomCell);
+  GridSetCellData(grid, 0, 0, 12345);
+  EXPECT_EQ(GridCellProcedureOf(grid, 0, 0), nullptr);
+  GridSetCellProcedure(grid, 0, 0, MarkCell);
+  EXPECT_EQ(GridCellProcedureOf(grid, 0, 0), &MarkCell);
+  GridChoiceList foreign;
+  GridSetCellChoiceList(grid, 1, 0, &foreign);
+  EXPECT_EQ(GridCellChoiceList(grid, 1, 0), nullptr);
+  GridChoiceList* own = GridNewChoiceList(grid);
+  GridSetCellChoiceList(grid, 1, 0, own);
+  EXPECT_EQ(GridCellChoiceList(grid, 1, 0), own);
+}
+
 TEST_F(GridTest, ColumnLabels) {
   const std::pair<int, const char*> cases[] = {{0, "A"},    {25, "Z"},     {26, "AA"},    {27, "AB"},
                                                {701, "ZZ"}, {702, "AAA"}, {18277, "ZZZ"}, {18278, ""}};

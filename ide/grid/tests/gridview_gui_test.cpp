@@ -6,6 +6,7 @@
 
 #include "platform/gui/app.h"
 #include "platform/gui/events.h"
+#include "platform/gui/fonts.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/windows.h"
 #include "platform/system/clock.h"
@@ -125,6 +126,7 @@ TEST_F(GridViewTest, EachWindowsTimersDriveItsOwnGridsAndOutliveAFreedOne) {
   Grid* first = GridCreate(0, 0, 140, 200, other, 2, 3, 20, 60, "Sans", 10, 0, -1, 0);
   Grid* second = GridCreate(150, 0, 140, 200, other, 2, 3, 20, 60, "Sans", 10, 0, -1, 0);
   GridFree(first);
+  EXPECT_TRUE(pl::IsFont(int(second->font))) << "the shared header font stays loaded";
   GridStartEdit(second, 0, 0);
   GridStartEdit(demo_.grid, 1, 5);
   pl::SetActiveWindow(demo_.window);
