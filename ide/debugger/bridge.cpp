@@ -77,19 +77,24 @@ std::string UrlOrigin(const std::string& Url) {
 
 void SetDebuggedProgramOrigin(const std::string& Url) { AllowedOrigin = UrlOrigin(Url); }
 
-void WebViewDebuggerMessage(const std::string& PageUrl, const std::string& JsonArguments) {
+void WebViewDebuggerMessages(const std::string& PageUrl, const std::string& JsonCalls) {
   if (AllowedOrigin.empty() || UrlOrigin(PageUrl) != AllowedOrigin) return;
-  WebViewDebuggerCallback(JsonArguments);
+  std::optional<pl::Json> calls = pl::ParseJson(JsonCalls);
+  if (!calls || !calls->is_array()) return;
+  for (const pl::Json& message : *calls) HandleBridgeMessage(message);
 }
 
-// A call that is not an array whose first element is an object with a numeric
-// "command" is not the runtime's: it is ignored, rather than read as a start
-// report that would throw the output window away.
 std::string WebViewDebuggerCallback(const std::string& JsonArguments) {
   std::optional<pl::Json> arguments = pl::ParseJson(JsonArguments);
-  if (!WebViewDebugger || !arguments || !arguments->is_array() || arguments->empty()) return "";
-  const pl::Json& message = (*arguments)[0];
-  if (!message.is_object() || !message.contains("command") || !message["command"].is_number()) return "";
+  if (arguments && arguments->is_array() && !arguments->empty()) HandleBridgeMessage((*arguments)[0]);
+  return "";
+}
+
+// A call whose object has no numeric "command" is not the runtime's: it is
+// ignored, rather than read as a start report that would throw the output
+// window away.
+void HandleBridgeMessage(const pl::Json& message) {
+  if (!WebViewDebugger || !message.is_object() || !message.contains("command") || !message["command"].is_number()) return;
   RunningDebugger& debugger = *WebViewDebugger;
   debugger.Command = IntegerMember(message, "command");
   debugger.Timestamp = int32_t(DebugHost->LocalTime());
@@ -101,7 +106,6 @@ std::string WebViewDebuggerCallback(const std::string& JsonArguments) {
     case DebugOutputControl: TakeDebugOutputControl(debugger, message); break;
     default: break;
   }
-  return "";
 }
 
 std::string CleanIncludePath(std::string Name) {

@@ -92,9 +92,9 @@ std::string WebViewDebuggerCallback(const std::string& JsonArguments);
 // The origin ("http://host:port") whose pages may report; "" accepts none.
 void SetDebuggedProgramOrigin(const std::string& Url);
 std::string UrlOrigin(const std::string& Url);
-// A call from the page at PageUrl: handed to the callback only when the page
-// is the served program's.
-void WebViewDebuggerMessage(const std::string& PageUrl, const std::string& JsonArguments);
+// Calls from the page at PageUrl, a JSON array of their objects in order:
+// handled only when the page is the served program's.
+void WebViewDebuggerMessages(const std::string& PageUrl, const std::string& JsonCalls);
 
 // ---- The log
 

@@ -1,6 +1,7 @@
 // What the debugger's files share.
 #pragma once
 #include "debugger.h"
+#include "platform/system/json.h"
 #include "preferences.h"
 #include "sources/sources.h"
 
@@ -8,3 +9,5 @@
 std::string IncludeFile(const RunningDebugger& Debugger, int Index);
 // The debug output window of a record, opened when it is missing.
 void EnsureDebugOutputWindow(RunningDebugger& Debugger);
+// One call's object from the page: its command and what follows from it.
+void HandleBridgeMessage(const pl::Json& Message);

@@ -22,9 +22,12 @@ constexpr int ViewTop = 33;
 
 int ViewHolder = 0;  // container that receives the web view when it is made
 
+// A program may print in a tight loop: its calls come in batches.
+constexpr int DebugCallBatch = 1000;
+
 void BindDebugger(int view) {
-  pl::WebViewBind(view, "mallowDebug", [](int gadget, const std::string& json) {
-    WebViewDebuggerMessage(pl::WebViewUrl(gadget), "[" + json + "]");
+  pl::WebViewBindBatched(view, "mallowDebug", DebugCallBatch, [](int, const std::string& pageUrl, const std::string& calls) {
+    WebViewDebuggerMessages(pageUrl, calls);
   });
 }
 

@@ -7,7 +7,9 @@
 
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cctype>
+#include <deque>
 
 namespace pl::gui {
 
@@ -15,7 +17,35 @@ namespace {
 
 struct WebViewExtra : GadgetExtra {
   std::map<std::string, WebViewCallback> callbacks;   // by bound name
+  std::map<std::string, WebViewBatchCallback> batchCallbacks;
 };
+
+// Batches the pages posted, delivered one per idle moment of the main loop:
+// a page printing in a tight loop then never holds the window's drawing.
+struct PendingBatch {
+  int gadget;
+  std::string name, pageUrl, json;
+};
+std::deque<PendingBatch> PendingBatches;
+guint BatchDelivery = 0;  // the idle source, 0 none
+constexpr int BatchDeliveryPriority = G_PRIORITY_HIGH_IDLE + 22;  // after the redraw, before lists measure new rows
+
+gboolean DeliverBatch(gpointer) {
+  if (!PendingBatches.empty()) {
+    PendingBatch batch = std::move(PendingBatches.front());
+    PendingBatches.pop_front();
+    GadgetRecord* gadget = FindGadgetRecord(batch.gadget);
+    auto* extra = gadget && gadget->kind == GadgetKind::WebView ? gadget->As<WebViewExtra>() : nullptr;
+    auto found = extra ? extra->batchCallbacks.find(batch.name) : decltype(extra->batchCallbacks.end()){};
+    if (extra && found != extra->batchCallbacks.end()) {
+      WebViewBatchCallback callback = found->second;
+      Guarded([&] { callback(batch.gadget, batch.pageUrl, batch.json); });
+    }
+  }
+  if (!PendingBatches.empty()) return G_SOURCE_CONTINUE;
+  BatchDelivery = 0;
+  return G_SOURCE_REMOVE;
+}
 
 WebKitWebView* ViewOf(int gadget) {
   GadgetRecord* record = FindGadgetRecord(gadget);
@@ -25,6 +55,7 @@ WebKitWebView* ViewOf(int gadget) {
 struct BoundName {
   GtkWidget* view;
   std::string name;
+  bool isBatched;  // the page posts its calls as one JSON text
 };
 
 void OnNamedMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
@@ -32,9 +63,19 @@ void OnNamedMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, g
   GadgetRecord* gadget = GadgetOfWidget(bound->view);
   auto* extra = gadget ? gadget->As<WebViewExtra>() : nullptr;
   if (!extra) return;
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (bound->isBatched) {
+    if (!jsc_value_is_string(value)) return;
+    gchar* json = jsc_value_to_string(value);
+    const char* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(bound->view));
+    PendingBatches.push_back({gadget->number, bound->name, uri ? uri : "", json ? json : "[]"});
+    g_free(json);
+    if (!BatchDelivery) BatchDelivery = g_idle_add_full(BatchDeliveryPriority, DeliverBatch, nullptr, nullptr);
+    return;
+  }
   auto found = extra->callbacks.find(bound->name);
   if (found == extra->callbacks.end()) return;
-  gchar* json = jsc_value_to_json(webkit_javascript_result_get_js_value(result), 0);
+  gchar* json = jsc_value_to_json(value, 0);
   std::string text = json ? json : "null";
   g_free(json);
   WebViewCallback callback = found->second;   // a callback may unbind itself
@@ -86,24 +127,69 @@ void WebViewLoadHtml(int gadget, const std::string& html, const std::string& bas
   if (WebKitWebView* view = ViewOf(gadget)) webkit_web_view_load_html(view, html.c_str(), baseUrl.c_str());
 }
 
-void WebViewBind(int gadget, const std::string& name, WebViewCallback callback) {
+namespace gui {
+namespace {
+
+std::string DirectPoster(const std::string& name) {
+  return "window." + name + " = function (o) { window.webkit.messageHandlers." + name + ".postMessage(o); return \"\"; };";
+}
+
+// The page keeps the calls and posts them as arrays.
+std::string BatchingPoster(const std::string& name, int batch) {
+  return "(function () {\n"
+         "  var queue = [], first = 0, scheduled = false;\n"
+         "  function flush() {\n"
+         "    scheduled = false;\n"
+         "    if (!queue.length) return;\n"
+         "    var calls = queue, text; queue = [];\n"
+         "    try { text = JSON.stringify(calls); } catch (e) {\n"  // a call's object that has no JSON goes as null
+         "      text = JSON.stringify(calls.map(function (c) { try { JSON.stringify(c); return c; } catch (e) { return null; } }));\n"
+         "    }\n"
+         "    window.webkit.messageHandlers." + name + ".postMessage(text);\n"
+         "  }\n"
+         "  window." + name + " = function (o) {\n"
+         "    var now = Date.now();\n"
+         "    if (!queue.length) first = now;\n"
+         "    queue.push(o);\n"
+         "    if (queue.length >= " + std::to_string(batch) + " || now - first >= 20) flush();\n"
+         "    else if (!scheduled) { scheduled = true; setTimeout(flush, 0); }\n"
+         "    return \"\";\n"
+         "  };\n"
+         "  window.addEventListener('pagehide', flush);\n"
+         "})();";
+}
+
+// Registers the name's message handler and page script once per name.
+void Bind(int gadget, const std::string& name, const std::string& script, bool isBatched) {
   WebKitWebView* view = ViewOf(gadget);
-  if (!view || !IsIdentifier(name)) return;
-  auto* extra = FindGadgetRecord(gadget)->As<WebViewExtra>();
-  bool isNew = extra->callbacks.count(name) == 0;
-  extra->callbacks[name] = std::move(callback);
-  if (!isNew) return;
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
   webkit_user_content_manager_register_script_message_handler(manager, name.c_str());
   g_signal_connect_data(manager, ("script-message-received::" + name).c_str(), G_CALLBACK(OnNamedMessage),
-                        new BoundName{GTK_WIDGET(view), name},
+                        new BoundName{GTK_WIDGET(view), name, isBatched},
                         [](gpointer data, GClosure*) { delete static_cast<BoundName*>(data); }, GConnectFlags(0));
-  std::string script = "window." + name + " = function (o) { window.webkit.messageHandlers." + name +
-                       ".postMessage(o); return \"\"; };";
   WebKitUserScript* user = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, user);
   webkit_user_script_unref(user);
+}
+
+}  // namespace
+}  // namespace gui
+
+void WebViewBind(int gadget, const std::string& name, WebViewCallback callback) {
+  if (!ViewOf(gadget) || !IsIdentifier(name)) return;
+  auto* extra = FindGadgetRecord(gadget)->As<WebViewExtra>();
+  bool isNew = extra->callbacks.count(name) == 0 && extra->batchCallbacks.count(name) == 0;
+  extra->callbacks[name] = std::move(callback);
+  if (isNew) Bind(gadget, name, DirectPoster(name), false);
+}
+
+void WebViewBindBatched(int gadget, const std::string& name, int batch, WebViewBatchCallback callback) {
+  if (!ViewOf(gadget) || !IsIdentifier(name)) return;
+  auto* extra = FindGadgetRecord(gadget)->As<WebViewExtra>();
+  bool isNew = extra->callbacks.count(name) == 0 && extra->batchCallbacks.count(name) == 0;
+  extra->batchCallbacks[name] = std::move(callback);
+  if (isNew) Bind(gadget, name, BatchingPoster(name, std::max(batch, 1)), true);
 }
 
 void WebViewEvaluate(int gadget, const std::string& script) {

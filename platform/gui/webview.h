@@ -1,7 +1,8 @@
 // The web view gadget (WebKitGTK), with JavaScript-callable functions bound by
 // name: after WebViewBind(gadget, "mallowDebug", f), a page calling
 // window.mallowDebug(object) makes f receive the object as JSON text, on the GUI
-// thread. The gadget's text is its address: SetGadgetText loads one.
+// thread (WebViewBindBatched: several calls' objects as one JSON array). The
+// gadget's text is its address: SetGadgetText loads one.
 #pragma once
 
 #include <functional>
@@ -16,6 +17,14 @@ void WebViewLoadUrl(int gadget, const std::string& url);
 void WebViewLoadHtml(int gadget, const std::string& html, const std::string& baseUrl = "about:blank");
 // Binds before the next page load; pages already shown get it on reload.
 void WebViewBind(int gadget, const std::string& name, WebViewCallback callback);
+// The same for a page that calls the function very often: its calls are
+// gathered in the page and handed over as a JSON array of the objects, at most
+// `batch` at a time, with the address of the page that made them. A batch goes
+// when it is full, when its first call is 20 ms old at the next call, or when
+// the page's script yields; batches reach the callback in order, one per idle
+// moment of the main loop, after the windows were drawn.
+using WebViewBatchCallback = std::function<void(int gadget, const std::string& pageUrl, const std::string& json)>;
+void WebViewBindBatched(int gadget, const std::string& name, int batch, WebViewBatchCallback callback);
 void WebViewEvaluate(int gadget, const std::string& script);   // no result
 std::string WebViewUrl(int gadget);
 bool WebViewIsLoading(int gadget);

@@ -266,12 +266,12 @@ TEST_F(BridgeTest, MalformedCallsAndForeignPagesAreIgnored) {
   EXPECT_EQ(Lines(), std::vector<std::string>{"kept"});
   const std::string text = R"([{"command":5,"text":"x"}])";
   for (const char* page : {"http://evil.example/main.html", "http://127.0.0.1:19081/main.html", "file:///p/src/main.html", ""})
-    WebViewDebuggerMessage(page, text);
+    WebViewDebuggerMessages(page, text);
   EXPECT_EQ(Lines(), std::vector<std::string>{"kept"});
-  WebViewDebuggerMessage("http://127.0.0.1:19080/other.html#x", text);
+  WebViewDebuggerMessages("http://127.0.0.1:19080/other.html#x", text);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"kept", "x"}));
   SetDebuggedProgramOrigin("");
-  WebViewDebuggerMessage("http://127.0.0.1:19080/main.html", text);
+  WebViewDebuggerMessages("http://127.0.0.1:19080/main.html", text);
   EXPECT_EQ(Lines().size(), 2u) << "an empty web view hears nobody";
 }
 

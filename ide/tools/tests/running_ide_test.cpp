@@ -92,7 +92,7 @@ void CheckDebugger() {
   EXPECT_NE(log[log.size() - 2].find("[ERROR] main.mw (Line: 5)"), std::string::npos) << log[log.size() - 2];
   EXPECT_NE(log.back().find("[ERROR] x is not defined"), std::string::npos) << log.back();
   EXPECT_TRUE(HasMarker(editor, 4, MarkerError));
-  EXPECT_EQ(source.CurrentLine, 5) << "the caret on the error line";
+  EXPECT_TRUE(WaitUntil([&] { return source.CurrentLine == 5; }, 2000)) << "the caret on the error line, not on " << source.CurrentLine;
   EXPECT_TRUE(HasMarker(editor, 3, MarkerBreakpoint)) << "the error leaves the breakpoint";
 
   EXPECT_EQ(DebuggerWindowMenuEvent(WebViewDebugger->Windows[DebugOutputSlot], 271), 1);

@@ -79,5 +79,32 @@ TEST_F(EditorWebTest, PageCallsTheBoundFunction) {
   EXPECT_EQ(received[1], "[1,2]");
 }
 
+TEST_F(EditorWebTest, BatchedCallsArriveInOrderWithTheirPage) {
+  int view = WebViewGadget(-1, 0, 0, 700, 500);
+  ASSERT_NE(view, -1);
+  std::vector<Json> calls;
+  int batches = 0;
+  std::string page;
+  WebViewBindBatched(view, "flood", 1000, [&](int gadget, const std::string& pageUrl, const std::string& json) {
+    EXPECT_EQ(gadget, view);
+    page = pageUrl;
+    batches++;
+    std::optional<Json> batch = ParseJson(json);
+    ASSERT_TRUE(batch && batch->is_array()) << json;
+    for (const Json& call : *batch) calls.push_back(call);
+  });
+  WebViewLoadHtml(view,
+                  "<html><body><script>"
+                  "for (var i = 0; i < 2500; i++) window.flood({n: i});"
+                  "var cyclic = {}; cyclic.self = cyclic; window.flood(cyclic);"
+                  "</script></body></html>",
+                  "http://localhost/batch.html");
+  ASSERT_TRUE(testing::WaitUntil([&] { return calls.size() >= 2501; }, 20000)) << calls.size() << " calls";
+  EXPECT_GE(batches, 3) << "at most 1000 calls a batch";
+  for (int i = 0; i < 2500; i++) ASSERT_EQ(calls[size_t(i)]["n"], i);
+  EXPECT_TRUE(calls[2500].is_null()) << "an object without JSON text goes as null, the page runs on";
+  EXPECT_EQ(page, "http://localhost/batch.html");
+}
+
 }  // namespace
 }  // namespace pl
