@@ -4,6 +4,7 @@
 #include "gui_test_support.h"
 
 #include "platform/gui/drawing.h"
+#include "platform/gui/fonts.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/images.h"
 #include "platform/gui/windows.h"
@@ -93,6 +94,25 @@ TEST_F(DrawingTest, GradientFillClipAndFilter) {
   double end = DrawText(0, 0, "W", 0xFFFFFF);
   EXPECT_GT(end, 3.0);
   StopDrawing();
+}
+
+TEST_F(DrawingTest, PlainTextDrawsWhatItMeasures) {
+  int font = LoadFont(-1, "Sans", 12);
+  int wide = CreateImage(-1, 300, 40, 0xFFFFFFFF);
+  ASSERT_TRUE(StartDrawingImage(wide));
+  DrawingFont(font);
+  double width = PlainTextWidth("Plain text 42");
+  EXPECT_NEAR(width, TextWidth("Plain text 42"), 3) << "only kerning may differ";
+  EXPECT_DOUBLE_EQ(DrawPlainText(10, 5, "Plain text 42", 0x000000), 10 + width);
+  EXPECT_DOUBLE_EQ(PlainTextWidth("caf\xC3\xA9"), TextWidth("caf\xC3\xA9")) << "not ASCII: a full layout";
+  EXPECT_DOUBLE_EQ(PlainTextHeight("x"), TextHeight("x"));
+  StopDrawing();
+  bool inked = false;
+  for (int x = 10; x < 10 + int(width) && !inked; ++x)
+    for (int y = 5; y < 35 && !inked; ++y) inked = (GetImagePixel(wide, x, y) & 0xFF) < 100;
+  EXPECT_TRUE(inked);
+  FreeImage(wide);
+  FreeFont(font);
 }
 
 TEST_F(DrawingTest, PngRoundTripAndResize) {
