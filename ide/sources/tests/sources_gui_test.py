@@ -142,6 +142,30 @@ def test_file_format_menu(folder, user_home):
     check(ide.quit() == 0, "format run: did not quit cleanly")
 
 
+def test_wide_and_nul_texts(folder, user_home):
+    """A UTF-16 source is read as UTF-8 and counts as modified, so quitting asks and
+    saves it as UTF-8; a source with a NUL byte is refused and never written."""
+    wide = os.path.join(folder, "wide.mw")
+    nul = os.path.join(folder, "nul.mw")
+    with open(wide, "wb") as f:
+        f.write("\ufeffPrint \"\u00e9\"\n".encode("utf-16-le"))
+    with open(nul, "wb") as f:
+        f.write(b"Print 1\n\0Print 2\n")
+    ide = IDE(user_home, nul, wide)
+    check(ide.answer("^Mallowscript$", "Return"), "NUL: no refusal")
+    check(wait_for(lambda: ide.title().endswith(" - wide.mw"), 5), f"wide: title {ide.title()!r}")
+    xdotool("windowactivate", "--sync", ide.window)
+    keys("alt+F4")
+    check(ide.answer("^Mallowscript$", "alt+y"), "wide: quitting did not ask to save")
+    try:
+        ide.process.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        ide.process.kill()
+        failures.append("wide run: did not quit")
+    check(code_part(read(wide)).startswith(b"\xef\xbb\xbfPrint \"\xc3\xa9\"\n"), f"wide: saved {read(wide)!r}")
+    check(read(nul) == b"Print 1\n\0Print 2\n", "NUL: the file was changed")
+
+
 def test_save_as_reload_close(folder, user_home):
     first = os.path.join(folder, "first.mw")
     second = os.path.join(folder, "second.mw")
@@ -211,6 +235,7 @@ def test_history_filled(user_home):
 with tempfile.TemporaryDirectory() as user_home, tempfile.TemporaryDirectory() as folder:
     test_formats(folder, user_home)
     test_file_format_menu(folder, user_home)
+    test_wide_and_nul_texts(folder, user_home)
     newest = test_save_as_reload_close(folder, user_home)
     test_recent_files_across_restart(user_home, newest)
     test_history_filled(user_home)
