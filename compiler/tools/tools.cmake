@@ -73,3 +73,9 @@ mallow_script_test(compiler_libraries tests/libraries_test.py $<TARGET_FILE:mwli
 # The browser client is installed with the GUI libraries' tests (test_playwright).
 mallow_script_test(compiler_page_run tests/page_run_test.py ${CMAKE_BINARY_DIR}/npm/playwright/node_modules)
 mallow_script_test(compiler_programs tests/programs_test.py ${CMAKE_BINARY_DIR}/npm/playwright/node_modules)
+# A short fuzz pass over a sanitized build of its own: generated programs, then
+# mutated sources, each for a fixed time; a crash, hang or slow compile fails it.
+add_test(NAME compiler_fuzz_pass
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/fuzz/run_source_fuzz.sh 45 grammar,compile ${CMAKE_BINARY_DIR})
+# Started first: it is the longest test of the suite.
+set_tests_properties(compiler_fuzz_pass PROPERTIES TIMEOUT 900 COST 10000)

@@ -109,6 +109,10 @@ def main():
         save(os.path.join(OUT, "standby"), data + b"\0SOURCE\tprog.mw\nCOMPILE\tPROGRESS\tWARNINGS\nSTRUCTURELIST\n")
     for conversation in CONVERSATIONS:
         save(os.path.join(OUT, "standby"), b"Structure Point\n x.l\n y.l\nEndStructure\n\0" + conversation.encode())
+    # The grammar target reads choices, not text: seeds of fixed pseudo-random bytes.
+    for length in (16, 64, 256, 1024, 4096):
+        data = b"".join(hashlib.sha256(b"%d.%d" % (length, i)).digest() for i in range(length // 32 + 1))
+        save(os.path.join(OUT, "grammar"), COMPILE_FLAGS + data[:length])
     dictionary(os.path.join(OUT, "source.dict"), source_words())
     dictionary(os.path.join(OUT, "standby.dict"), standby_words() + source_words())
     print(f"{len(seen)} sources seeded")
