@@ -15,6 +15,7 @@
 #include "platform/gui/windows.h"
 #include "platform/system/files.h"
 #include "preferences.h"
+#include "dispatcher.h"
 #include "shell.h"
 #include "sources/sources.h"
 
@@ -248,6 +249,24 @@ TEST_F(BridgeTest, DebugOutputCommands) {
   EXPECT_EQ(pl::ReadFileBytes(folder + "/out.txt").value_or(""), "a\nb") << "what the user chose, no line feed added";
   Send(R"({"command":41,"value":2,"filename":""})");
   EXPECT_TRUE(Lines().empty());
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(BridgeTest, SaveButtonAsksBeforeReplacing) {
+  Start();
+  Send(R"({"command":5,"text":"a\nb"})");
+  std::string folder = "/tmp/debugger-save-test-" + std::to_string(getpid());
+  ASSERT_TRUE(pl::CreateDirectory(folder));
+  WindowEvent click{.Kind = WindowEventKind::Gadget, .Window = OutputWindow(), .Gadget = WebViewDebugger->DebugSaveButton,
+                    .Type = 1};
+  host.saveAnswer = folder + "/out";
+  EXPECT_EQ(DispatchDebuggerWindowEvent(click), 1);
+  EXPECT_EQ(pl::ReadFileBytes(folder + "/out.txt").value_or(""), "a\nb\n") << "a line feed after every line";
+  EXPECT_TRUE(host.asked.empty());
+  ASSERT_TRUE(pl::WriteFileBytes(folder + "/out.txt", "old"));
+  DispatchDebuggerWindowEvent(click);
+  EXPECT_EQ(host.asked.size(), 1u) << "an existing file is replaced only after the question";
+  EXPECT_EQ(pl::ReadFileBytes(folder + "/out.txt").value_or(""), "a\nb\n");
   std::filesystem::remove_all(folder);
 }
 

@@ -82,9 +82,15 @@ void CheckDebugger() {
   EXPECT_FALSE(HasMarker(editor, 2, MarkerBreakpoint));
 
   ASSERT_EQ(WebViewToolActive, 1) << "the web view tool is in the panel by default";
+  Prefs.ToolsPanel.AutoHide = 1;
+  CollapseToolsPanel();
+  ASSERT_FALSE(MainWindow.ToolsPanelVisible);
   CreateWebViewDebugger();
   StartDebuggerSession(*WebViewDebugger);
   ShowUrlInWebViewTool("http://127.0.0.1:" + std::to_string(Port) + "/main.html?t=1");
+  EXPECT_TRUE(MainWindow.ToolsPanelVisible) << "showing a program opens the collapsed panel";
+  EXPECT_FALSE(pl::IsGadgetHidden(GADGET_ToolsSplitter));
+  EXPECT_EQ(MainWindow.ShownPanelTool, FindPanelTool("WebView"));
   ASSERT_TRUE(WaitUntil([] { return WebViewDebugger && DebugOutputLines(*WebViewDebugger).size() >= 2 && ErrorLog().size() >= 2; }, 30000));
   EXPECT_EQ(DebugOutputLines(*WebViewDebugger), (std::vector<std::string>{"3", "done"}));
   EXPECT_TRUE(pl::IsWindowVisible(WebViewDebugger->Windows[DebugOutputSlot]));
@@ -99,6 +105,19 @@ void CheckDebugger() {
   EXPECT_EQ(WebViewDebugger, nullptr);
   EXPECT_EQ(pl::GetGadgetText(GADGET_WebView_Url), "");
   EXPECT_NE(ErrorLog().back().find("The Program was killed."), std::string::npos);
+
+  PanelTool& table = *FindPanelTool("AsciiTable");
+  OpenPanelTool("AsciiTable");
+  ASSERT_EQ(table.ToolWindowOpen, 1) << "a tool that is not in the panel opens in a window of its own";
+  int window = int(table.ToolWindow);
+  EXPECT_EQ(pl::GetWindowTitle(window), "Character Table");
+  EXPECT_TRUE(pl::IsGadget(int(table.StayOnTopGadget)));
+  OpenPanelTool("AsciiTable");
+  EXPECT_EQ(table.ToolWindow, window) << "a second request raises the same window";
+  DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::CloseWindow, .Window = window});
+  EXPECT_EQ(table.ToolWindowOpen, 0);
+  EXPECT_FALSE(pl::IsWindow(window));
+
   ActiveSource = nullptr;
   FreeSourceEditor(source);
   SourceList.clear();
