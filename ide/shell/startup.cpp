@@ -1,6 +1,7 @@
 // main of the IDE: brings every subsystem up in one fixed order, builds project
 // targets and ends (console build) or runs the GUI event loop until the user
 // quits, then shuts down in a fixed order. One call per step.
+#include "commands.h"
 #include "iconthemes.h"
 #include "maintoolbar.h"
 #include "platform/system/environment.h"
@@ -58,6 +59,8 @@ void ConnectBuild() {
   Build.SetStatusText = [](const std::string& text) { ShowStatusMessage(text, -1); };
   Build.EnableCompileCommands = [](bool enabled) { CallService(Services.CompilerReadyChanged, enabled); };
   if (!BuildMode) Build.PumpEvents = [] { FlushEvents(); };
+  Commands.IsCompilerBusy = [] { return CompilerBusy != 0; };
+  Commands.RestartCompiler = [] { RestartCompiler(DefaultCompiler, false); };
   Host.ReadCompilerVersion = [](CompilerInfo& info) { ReadCompilerVersion(info.Executable, info); };
   Host.SortCompilerList = SortCompilerList;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/system/environment.h"
 #include "platform/system/files.h"
+#include "commands.h"
 #include "preferencefile.h"
 #include "shell.h"
 
@@ -100,8 +101,8 @@ TEST(Startup, SessionStartsTheCompilerAndShutsDownCleanly) {
   pl::SetEnvironment("HOME", home);
   std::vector<std::string> calls, log;
   std::string temporary = home + "run.js";
-  int compilerPid = 0;
-  bool readyInLoop = false;
+  int compilerPid = 0, restartedPid = 0;
+  bool readyInLoop = false, readyAfterRestart = false;
   Services.CreateMainWindow = [&] { return calls.push_back("window"), true; };
   Services.StartSessionHistory = [&] { calls.push_back("history"); };
   Services.NewSource = [&] { calls.push_back("new source"); };
@@ -113,6 +114,9 @@ TEST(Startup, SessionStartsTheCompilerAndShutsDownCleanly) {
     if (!wait) return event;  // nothing pending
     readyInLoop = CompilerReady;
     compilerPid = CompilerProcessId();
+    Commands.RestartCompiler();  // Compiler > Restart Compiler
+    restartedPid = CompilerProcessId();
+    readyAfterRestart = CompilerReady;
     std::ofstream(temporary) << "x";
     RegisterTemporaryFile(temporary);
     event.Kind = WindowEventKind::CloseWindow;
@@ -129,6 +133,10 @@ TEST(Startup, SessionStartsTheCompilerAndShutsDownCleanly) {
   EXPECT_EQ(CompilerProcessId(), 0);
   ASSERT_GT(compilerPid, 0);
   EXPECT_FALSE(pl::ProcessExists(compilerPid));
+  EXPECT_TRUE(readyAfterRestart);
+  ASSERT_GT(restartedPid, 0);
+  EXPECT_NE(restartedPid, compilerPid);
+  EXPECT_FALSE(pl::ProcessExists(restartedPid));
   std::filesystem::remove_all(home);
 }
 
