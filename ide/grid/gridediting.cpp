@@ -30,15 +30,16 @@ void CollapseRuns(Grid* grid, GridCell& cell) {
   cell.styles.front().style_end = 0;
 }
 
-// The start of editing scrolls at most one step each way to bring the cell in.
-void ScrollOneStepTowards(Grid* grid, int column, int row, bool allowLastColumn) {
+// The start of editing scrolls at most one step each way to bring the cell in;
+// typing tests the bounds against the counts, an explicit start against the last line.
+void ScrollOneStepTowards(Grid* grid, int column, int row, bool isTyping) {
   bool columnBeyond = column > grid->last_column &&
-                      (allowLastColumn ? column < grid->column_count : column != grid->column_count - 1);
+                      (isTyping ? column < grid->column_count : column != grid->column_count - 1);
   if (columnBeyond) {
     GridSetAttribute(grid, 1, grid->first_column + 1);
     GridDraw(grid, true);
   }
-  bool rowBeyond = row >= grid->last_row && (allowLastColumn ? row < grid->row_count : row != grid->row_count - 1);
+  bool rowBeyond = row >= grid->last_row && (isTyping ? row < grid->row_count : row != grid->row_count - 1);
   if (rowBeyond) {
     GridSetAttribute(grid, 2, grid->first_row + 1);
     GridDraw(grid, true);

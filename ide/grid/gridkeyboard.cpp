@@ -258,7 +258,7 @@ void EditingKey(Grid* grid, int key, int modifiers) {
   bool extends = shift || modifiers == (GridShift | GridControl);
   bool control = modifiers & GridControl;
   switch (key) {
-    case GridKeyTab: EndEditWithTab(grid, shift); if (!shift) grid->edit_scroll = 0; return;
+    case GridKeyTab: EndEditWithTab(grid, shift); return;
     case GridKeyReturn: EndEditWithReturn(grid); return;
     case GridKeyEscape: CancelEdit(grid); return;
     case GridKeyEnd:
