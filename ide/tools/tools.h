@@ -13,6 +13,11 @@ extern int WebViewToolActive;
 // empties the view, which stops the page. Only pages of this address's origin
 // may report to the debugger. Does nothing while the tool is not open.
 void ShowUrlInWebViewTool(const std::string& Url);
+// The run command's end: clears every source's warning and error marks and,
+// while the web view tool is open, shows the program there in the web view
+// session (made on the first run, kept for later ones) with its breakpoints
+// read back. False when the tool is not open: the caller opens the browser.
+bool ShowProgramInWebView(const std::string& Url);
 // The address the web view tool shows, "" none.
 std::string WebViewToolUrl();
 

@@ -42,7 +42,6 @@ void EnsureWebView() {
 void WebViewCreate(PanelTool&) {
   pl::StringGadget(GADGET_WebView_Url, 4, 4, 10, 25, "", pl::StringReadOnly);
   pl::ButtonImageGadget(GADGET_WebView_OpenBrowser, 0, 4, 25, 25, OpenBrowserImage);
-  pl::SetGadgetToolTip(GADGET_WebView_OpenBrowser, Language("ToolsPanel", "OpenBrowser"));
   ViewHolder = pl::ContainerGadget(-1, 0, ViewTop, 10, 10);
   pl::CloseGadgetList();
   WebViewToolActive = 1;
@@ -76,6 +75,14 @@ void ShowUrlInWebViewTool(const std::string& Url) {
   pl::WebViewLoadUrl(GADGET_WebView_WebView, Url.empty() ? "about:blank" : Url);
   OpenPanelTool("WebView");
   pl::SetActiveGadget(GADGET_WebView_WebView);
+}
+
+bool ShowProgramInWebView(const std::string& Url) {
+  for (SourceFile* source : DebugHost->OpenSources()) ClearDebuggerLineMarkers(*source);
+  if (!WebViewToolActive) return false;
+  StartDebuggerSession(CreateWebViewDebugger());
+  ShowUrlInWebViewTool(Url);
+  return true;
 }
 
 std::string WebViewToolUrl() { return WebViewToolActive ? pl::GetGadgetText(GADGET_WebView_Url) : ""; }

@@ -85,9 +85,9 @@ void CheckDebugger() {
   Prefs.ToolsPanel.AutoHide = 1;
   CollapseToolsPanel();
   ASSERT_FALSE(MainWindow.ToolsPanelVisible);
-  CreateWebViewDebugger();
-  StartDebuggerSession(*WebViewDebugger);
-  ShowUrlInWebViewTool("http://127.0.0.1:" + std::to_string(Port) + "/main.html?t=1");
+  pl::sci::MarkerAdd(editor, 0, MarkerWarning);  // of an earlier run
+  EXPECT_TRUE(ShowProgramInWebView("http://127.0.0.1:" + std::to_string(Port) + "/main.html?t=1"));
+  EXPECT_FALSE(HasMarker(editor, 0, MarkerWarning)) << "a run clears the marks of the last one";
   EXPECT_TRUE(MainWindow.ToolsPanelVisible) << "showing a program opens the collapsed panel";
   EXPECT_FALSE(pl::IsGadgetHidden(GADGET_ToolsSplitter));
   EXPECT_EQ(MainWindow.ShownPanelTool, FindPanelTool("WebView"));
