@@ -108,6 +108,30 @@ TEST_F(GridViewTest, TypeTabTypeEscape) {
   EXPECT_FALSE(GridHasActiveCell(grid));
 }
 
+TEST_F(GridViewTest, ADropDownListOpensUnderItsCellAndTakesAChoice) {
+  Grid* grid = demo_.grid;
+  GridLayout(grid);
+  int canvasX, canvasY;
+  ASSERT_TRUE(pl::GadgetDesktopPosition(int(grid->canvas), canvasX, canvasY));
+  const GridSpan& column = grid->shown_columns[1];
+  const GridSpan& row = grid->shown_rows[2];
+  int buttonX = canvasX + column.end - 8, buttonY = canvasY + (row.start + row.end) / 2;
+  Xdotool("mousemove " + std::to_string(buttonX) + " " + std::to_string(buttonY) + " click 1");
+  Run(3000, [&] { return pl::IsWindowVisible(int(grid->popup_window)); });
+  ASSERT_TRUE(grid->popup_open);
+  Run(300);
+  int popupX, popupY;
+  ASSERT_TRUE(pl::GadgetDesktopPosition(int(grid->popup_canvas), popupX, popupY));
+  EXPECT_EQ(popupX, canvasX + column.start);
+  EXPECT_EQ(popupY, canvasY + row.end);
+  taken_.clear();
+  Xdotool("mousemove " + std::to_string(popupX + 20) + " " + std::to_string(popupY + 2 * 17 + 8) + " click 1");
+  Run(3000, [&] { return !grid->popup_open; });
+  EXPECT_EQ(GridGetCellText(grid, 1, 2), "Blue");
+  EXPECT_NE(std::find(taken_.begin(), taken_.end(), Taken{GridCellAction, 2, 1, GridCellChanged}), taken_.end());
+  EXPECT_FALSE(pl::IsWindowVisible(int(grid->popup_window)));
+}
+
 // Counts the caret's flips over a while.
 int CaretFlips(Grid* grid, int milliseconds) {
   int flips = 0;
