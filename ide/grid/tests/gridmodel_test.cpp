@@ -210,6 +210,28 @@ TEST_F(GridTest, ButtonAreaIsTheRightmostPixelsOfACell) {
   EXPECT_EQ(GridButtonAreaAt(grid, 30, 5), "-1x-1");
 }
 
+TEST_F(GridTest, LayoutOfHeadersAndTheEditedCell) {
+  Grid* empty = Make(3, 0);
+  EXPECT_EQ(empty->row_header_width, 15) << "columns but no rows";
+  GridSetAttribute(empty, 20, 1);
+  GridLayout(empty);
+  EXPECT_EQ(empty->shown_columns.front().start, 0) << "hidden row headers: cells start at 0";
+  Grid* grid = Make(4, 40, 418, 150);   // eight rows reach the canvas's height
+  EXPECT_EQ(grid->row_header_width, 7 + 18) << "labels 1 to 8";
+  GridSetAttribute(grid, 2, 12);
+  GridLayout(grid);
+  EXPECT_EQ(grid->row_header_width, 14 + 18) << "labels from 13 on are two digits";
+  GridSetAttribute(grid, 2, 0);
+  GridSetCellType(grid, 0, 0, GridSpillCell);
+  GridSetCellText(grid, 0, 0, std::string(20, 'w'));   // 140 pixels over columns of 81
+  GridSetCellText(grid, 1, 1, std::string(20, 'w'));
+  GridStartEdit(grid, 0, 0);
+  EXPECT_EQ(grid->edit_right - grid->edit_left, 2 * 81) << "a spilling cell widens over its neighbours";
+  GridEndEdit(grid);
+  GridStartEdit(grid, 1, 1);
+  EXPECT_EQ(grid->edit_right - grid->edit_left, 81) << "a text cell keeps its width";
+}
+
 TEST_F(GridTest, StyleRunsSplitApplyAndSort) {
   Grid* grid = Make(2, 2);
   struct Case {
