@@ -24,12 +24,17 @@ def write_sources(folder):
     n = 0
     while len(basic) < LINES:
         n += 1
-        basic += [f"Procedure Compute{n}(a.l, b.s)", f"  Protected x.l = a * {n} + $FF ; running total",
-                  f"  If x > 10 And b <> \"text {n}\"", "    x = x - 1", "  EndIf", "  ProcedureReturn x",
-                  "EndProcedure", ""]
-        c += [f"long compute{n}(long a, const char *b)", "{",
-              f"  long x = a * {n} + 0xFF; /* running total */", f"  if (x > 10 && b != \"text {n}\")",
-              "    x = x - 1;", "  return x;", "}", ""]
+        basic_block = [f"Procedure Compute{n}(a.l, b.s)", f"  Protected x.l = a * {n} + $FF ; running total",
+                       f"  If x > 10 And b <> \"text {n}\"", "    x = x - 1", "  EndIf", "  ProcedureReturn x",
+                       "EndProcedure", ""]
+        c_block = [f"long compute{n}(long a, const char *b)", "{",
+                   f"  long x = a * {n} + 0xFF; /* running total */", f"  if (x > 10 && b != \"text {n}\")",
+                   "    x = x - 1;", "  return x;", "}", ""]
+        # The C block's comment grows until both files have the same size.
+        extra = sum(map(len, basic_block)) - sum(map(len, c_block))
+        c_block[2] = c_block[2].replace(" */", " " + "-" * max(extra - 1, 0) + " */") if extra > 0 else c_block[2]
+        basic += basic_block
+        c += c_block
     paths = os.path.join(folder, "bench.mw"), os.path.join(folder, "bench.c")
     for path, lines in zip(paths, (basic, c)):
         with open(path, "w") as f:
@@ -144,8 +149,10 @@ def main():
     ide, keystrokes = measure("mallowscript", run_ide, basic)
     geany, _ = measure("geany", run_geany, c) if shutil.which("geany") else (None, [])
     if keystrokes:
-        print(f"mallowscript keystroke at the end of the source: median {statistics.median(keystrokes):.2f} ms, "
-              f"max {max(keystrokes):.2f} ms ({len(keystrokes)} keys; target under 5 ms)")
+        ordered = sorted(keystrokes)
+        print(f"mallowscript keystroke at the end of the source: median {statistics.median(ordered):.2f} ms, "
+              f"90th percentile {ordered[int(len(ordered) * 0.9) - 1]:.2f} ms, max {ordered[-1]:.2f} ms "
+              f"({len(ordered)} keys; target under 5 ms)")
     if ide and geany:
         print(f"mallowscript/geany open to highlighted: {ide / geany:.2f}x")
     shutil.rmtree(folder, ignore_errors=True)

@@ -1,9 +1,11 @@
-// The editor inside the running IDE under a display: a source's editor in the
-// editor area, its styles, fold points and case correction read back from the
-// editing component, and typing with real key events (Return, Tab).
+// The editor inside the running IDE under a display, on a fresh home: the .mw
+// file named on the command line is shown in the editor area; its styles, fold
+// points and case correction are read back from the editing component, and it
+// is typed into with real key events (Return, Tab, the main window's shortcuts).
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "colortable.h"
 #include "editor/editor.h"
@@ -16,6 +18,7 @@
 #include "platform/system/environment.h"
 #include "platform/system/process.h"
 #include "shell.h"
+#include "sources/opensources.h"
 #include "sources/sources.h"
 
 namespace {
@@ -38,13 +41,11 @@ constexpr const char* Program =
     "  s$ = \"text\"\n"
     "EndProcedure\n";
 
+// The source named on the command line, shown in the editor area.
 void CheckEditor() {
-  SourceFile source;
-  source.FileName = "test.mw";
-  ASSERT_NE(CreateSourceEditor(source), -1);
+  ASSERT_NE(ShownSource(), nullptr);
+  SourceFile& source = *ShownSource();
   int editor = source.Editor;
-  SetSourceText(source, Program);
-  ShowSourceEditor(&source);
   FocusSourceEditor(source);
   Settle(500);
   EXPECT_FALSE(pl::IsGadgetHidden(editor));
@@ -94,8 +95,7 @@ void CheckEditor() {
   Keys({"key", "ctrl+a"});
   EXPECT_EQ(pl::sci::GetSelectionEnd(editor) - pl::sci::GetSelectionStart(editor), pl::sci::GetLength(editor));
   EXPECT_NE(pl::GetStatusBarText(0, 0).find(" - [" + std::to_string(pl::sci::GetLength(editor)) + "]"), std::string::npos);
-  FreeSourceEditor(source);
-  EXPECT_FALSE(pl::IsGadget(editor));
+  SetSourceSavePoint(source);  // closes without the save question
 }
 
 // Fold level of each line, 'H' after it for a fold point: "0H 1 1 0".
@@ -189,8 +189,10 @@ TEST(Editor, HighlightsFoldsAndTypesInTheRunningIde) {
   char pattern[] = "/tmp/editorguiXXXXXX";
   std::string home = std::string(mkdtemp(pattern)) + "/";
   pl::SetEnvironment("HOME", home);
+  std::ofstream(home + "test.mw") << Program;
   ConnectGui();
   ConnectEditor();
+  ConnectSources();
   bool checked = false;
   auto nextEvent = Services.NextEvent;
   Services.NextEvent = [&](bool wait) -> WindowEvent {
@@ -207,7 +209,7 @@ TEST(Editor, HighlightsFoldsAndTypesInTheRunningIde) {
     }
     return nextEvent(wait);
   };
-  EXPECT_EQ(RunIDE({"-p", home + "session.prefs"}), 0);
+  EXPECT_EQ(RunIDE({"-p", home + "session.prefs", home + "test.mw"}), 0);
   EXPECT_TRUE(checked);
   std::filesystem::remove_all(home);
 }
