@@ -9,6 +9,7 @@
 #include "tools/tools.h"
 #include "shell.h"
 #include "sources/opensources.h"
+#include "sources/sourcetabs.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
   ConnectEditor();
   ConnectTools();
   ConnectSources();
+  ConnectSourceTabs();
   return RunIDE(arguments);
 }

@@ -118,7 +118,7 @@ void ConnectDispatcher() {
   Dispatch.OpenDroppedFile = [](const std::string& file) { return OpenSourceFile(file, true) != 0; };
   auto gadgetEvent = Dispatch.MainWindowGadgetEvent;
   Dispatch.MainWindowGadgetEvent = [gadgetEvent](const WindowEvent& event) {
-    if (event.Gadget == GADGET_FilesPanel) SourceTabsEvent(event.Type);
+    if (event.Gadget == GADGET_FilesPanel) SourceTabsEvent(event);
     else if (gadgetEvent) gadgetEvent(event);
   };
   SetWindowHandler(WINDOW_FileMonitor, [](const WindowEvent& event) -> int64_t {

@@ -61,7 +61,7 @@ class TabBarHost {
 };
 
 // The host every bar uses; set once by the program (tabbargadget.cpp) or a test.
-TabBarHost& Host();
+TabBarHost& BarHost();
 void SetTabBarHost(TabBarHost* host);
 
 // A new bar with the globals' start values, registered for its gadget number

@@ -27,12 +27,12 @@ void DrawButtonFace(double x, double y, double w, double h, int state, uint32_t 
   if (state == 0) return;
   Stops stops{{0.0, BrightenColor(color, 0x404040)}, {0.5, color}, {1.0, DarkenColor(color, 0x404040)}};
   if (state == -1) std::swap(stops.front().second, stops.back().second);
-  Host().GradientRoundBox(x, y, w, h, 3, stops, x, y, vertical ? x + w - 1 : x, vertical ? y : y + h - 1);
-  Host().OutlineRoundBox(x, y, w, h, 3, WithAlpha(G().BorderColor, 0x80));
+  BarHost().GradientRoundBox(x, y, w, h, 3, stops, x, y, vertical ? x + w - 1 : x, vertical ? y : y + h - 1);
+  BarHost().OutlineRoundBox(x, y, w, h, 3, WithAlpha(G().BorderColor, 0x80));
 }
 
 void DrawCross(double x, double y, double s, uint32_t color) {
-  TabBarHost& host = Host();
+  TabBarHost& host = BarHost();
   uint32_t soft = QuarterAlpha(color);
   host.Line(x, y + 1, s - 1, s - 1, soft);
   host.Line(x + 1, y, s - 1, s - 1, soft);
@@ -44,7 +44,7 @@ void DrawCross(double x, double y, double s, uint32_t color) {
 
 // A triangle of g lines; (dx, dy) is the direction the tip points to.
 void Triangle(double x, double y, int dx, int dy, uint32_t color) {
-  TabBarHost& host = Host();
+  TabBarHost& host = BarHost();
   int64_t g = G().GlyphSize;
   uint32_t edge = QuarterAlpha(color);
   for (int64_t i = 1; i <= g; i++) {
@@ -76,7 +76,7 @@ void DrawGlyph(const TabBar& bar, double x, double y, int64_t kind, uint32_t col
 }
 
 void DrawItemCaret(TabBar& bar, const TabBarItem& item) {
-  TabBarHost& host = Host();
+  TabBarHost& host = BarHost();
   auto width = [&](int64_t characters) { return std::lround(host.TextWidth(Utf8Left(item.Text, characters))); };
   int64_t caret = bar.EditCaret, selection = bar.EditSelection;
   int64_t a = selection >= 0 ? width(caret) - 1 : width(caret + selection) - 1;
@@ -86,7 +86,7 @@ void DrawItemCaret(TabBar& bar, const TabBarItem& item) {
 
 void DrawItem(TabBar& bar, TabBarItem& item) {
   const auto& g = G();
-  TabBarHost& host = Host();
+  TabBarHost& host = BarHost();
   bool vertical = Has(bar, TabBarAttribute::Vertical), mirrored = Has(bar, TabBarAttribute::Mirrored);
   // The corners at the base are pushed out of sight.
   double x = double(item.X), y = double(item.Y), w = double(item.Width), h = double(item.Height);
@@ -135,7 +135,7 @@ void DrawItem(TabBar& bar, TabBarItem& item) {
 }
 
 void DrawBaseLine(const TabBar& bar) {
-  TabBarHost& host = Host();
+  TabBarHost& host = BarHost();
   double width = double(host.OutputWidth()), height = double(host.OutputHeight());
   bool mirrored = Has(bar, TabBarAttribute::Mirrored);
   if (!Has(bar, TabBarAttribute::Vertical)) host.Box(0, mirrored ? 0 : height - 1, width, 1, G().BorderColor);
@@ -156,7 +156,7 @@ void DrawRow(TabBar& bar, int64_t row) {
 
 // A strip at one end: transparent at its inner edge, opaque FadeLength further out.
 void DrawFade(const TabBar& bar, int64_t length, bool atHighEnd) {
-  TabBarHost& host = Host();
+  TabBarHost& host = BarHost();
   uint32_t color = G().BarColor;
   Stops stops{{0.0, WithAlpha(color, 0)}, {0.5, WithAlpha(color, 0xA0)}, {1.0, WithAlpha(color, 0xFF)}};
   bool vertical = Has(bar, TabBarAttribute::Vertical);
@@ -240,7 +240,7 @@ TabBarHost::GradientStops TabBarFaceStops(uint32_t back, int64_t state) {
 
 void TabBarDraw(TabBar& bar) {
   const auto& g = G();
-  TabBarHost& host = Host();
+  TabBarHost& host = BarHost();
   host.SetFont(bar.FontID);
   host.FillCanvas(g.BarColor);
   for (int64_t row = bar.Rows - 1; row >= 0; row--) DrawRow(bar, row);

@@ -30,7 +30,7 @@ bool IsInsideBox(const TabBar& bar, int64_t centreX, int64_t centreY, int64_t w,
   return IsInside(centreX - w / 2, centreY - h / 2, w, h, bar.MouseX, bar.MouseY);
 }
 
-void Post(TabBar& bar, int type, int64_t data) { Host().PostEvent(bar.Window, bar.Gadget, type, data); }
+void Post(TabBar& bar, int type, int64_t data) { BarHost().PostEvent(bar.Window, bar.Gadget, type, data); }
 
 void SetHeld(TabBar* bar) {
   std::lock_guard lock(TabBarGlobals.RepeatMutex);
@@ -171,7 +171,7 @@ int64_t DragPointerPlace(const TabBar& bar) {
     place = row * bar.RowLength + along;
   }
   bool flip = vertical ? mirrored == reversed : reversed;
-  if (flip) place = (vertical ? Host().OutputHeight() : Host().OutputWidth()) - place;
+  if (flip) place = (vertical ? BarHost().OutputHeight() : BarHost().OutputWidth()) - place;
   return place;
 }
 
@@ -225,7 +225,7 @@ void UpdateToolTip(TabBar& bar) {
   } else if (chosen) {
     text = *chosen;
   }
-  Host().SetToolTip(bar.Gadget, text);
+  BarHost().SetToolTip(bar.Gadget, text);
   bar.ToolTipShown = chosen;
 }
 
@@ -234,7 +234,7 @@ void UpdateToolTip(TabBar& bar) {
 int64_t NearestBoundary(const TabBar& bar, const TabBarItem& item) {
   int64_t best = 65535, nearest = 0;
   for (int64_t n = Utf8Length(item.Text); n >= 0; n--) {
-    int64_t distance = std::lround(std::abs(Host().TextWidth(Utf8Left(item.Text, n)) + double(item.TextX) - double(bar.MouseX)));
+    int64_t distance = std::lround(std::abs(BarHost().TextWidth(Utf8Left(item.Text, n)) + double(item.TextX) - double(bar.MouseX)));
     if (distance < best) best = distance, nearest = n;
   }
   return nearest;
@@ -292,13 +292,13 @@ void EditKey(TabBar& bar, const TabBarInput& input) {
     case KeyC:
       if (input.control && bar.EditSelection != 0) {
         int64_t from = std::min(bar.EditCaret, bar.EditCaret + bar.EditSelection);
-        Host().SetClipboard(Utf8Mid(item.Text, from, std::abs(bar.EditSelection)));
+        BarHost().SetClipboard(Utf8Mid(item.Text, from, std::abs(bar.EditSelection)));
       }
       break;
     case KeyV:
       if (input.control) {
         RemoveSelection(bar);
-        InsertAtCaret(bar, Host().Clipboard());
+        InsertAtCaret(bar, BarHost().Clipboard());
       }
       break;
     default: break;
@@ -310,12 +310,12 @@ void EditKey(TabBar& bar, const TabBarInput& input) {
 
 void TabBarEditText(TabBar& bar, const TabBarInput& input) {
   if (!bar.EditItem) {
-    Host().SetTextCursor(bar.Gadget, false);
+    BarHost().SetTextCursor(bar.Gadget, false);
     return;
   }
   TabBarItem& item = *bar.EditItem;
   bool onItem = IsInside(item.X, item.Y, item.Width, item.Height, bar.MouseX, bar.MouseY);
-  Host().SetTextCursor(bar.Gadget, onItem);
+  BarHost().SetTextCursor(bar.Gadget, onItem);
   switch (input.kind) {
     case TabBarInput::LeftDoubleClick:
       if (onItem) bar.EditCaret = 0, bar.EditSelection = Utf8Length(item.Text), bar.EditMouseSelecting = 0;
@@ -348,7 +348,7 @@ void TabBarHandleInput(TabBar& bar, const TabBarInput& input) {
   bar.EventItem = -1;
   bar.HoverItem = bar.HoverClose = bar.HoverCheck = nullptr;
   bar.HoverButton = 0;
-  Host().SetFont(bar.FontID);
+  BarHost().SetFont(bar.FontID);
   FindHover(bar);
   if (Has(bar, TabBarAttribute::BackArrow)) HandleArrows(bar, input);
   if (Has(bar, TabBarAttribute::ListButton)) HandleListButton(bar, input);
@@ -375,7 +375,7 @@ void TabBarHandleInput(TabBar& bar, const TabBarInput& input) {
 void TabBarHandleOwnEvent(TabBar& bar, int type, int64_t data) {
   bar.EventItem = data;
   if (type != TabBarEvent::ScrollStep && type != TabBarEvent::RedrawRequest) return;
-  TabBarHost& host = Host();
+  TabBarHost& host = BarHost();
   if (!host.StartDrawing(bar.Gadget)) {
     if (type == TabBarEvent::RedrawRequest) bar.RedrawPending = 0;
     return;
@@ -387,7 +387,7 @@ void TabBarHandleOwnEvent(TabBar& bar, int type, int64_t data) {
 }
 
 void TabBarHandleCanvasEvent(TabBar& bar, const TabBarInput& input) {
-  TabBarHost& host = Host();
+  TabBarHost& host = BarHost();
   if (!host.StartDrawing(bar.Gadget)) return;
   if (input.kind != TabBarInput::Other) TabBarHandleInput(bar, input);
   TabBarLayout(bar, !input.leftHeld);
@@ -397,8 +397,8 @@ void TabBarHandleCanvasEvent(TabBar& bar, const TabBarInput& input) {
 
 void TabBarRedraw(int64_t gadget) {
   TabBar* bar = TabBarOfGadget(gadget);
-  if (!bar || !Host().StartDrawing(bar->Gadget)) return;
+  if (!bar || !BarHost().StartDrawing(bar->Gadget)) return;
   TabBarLayout(*bar, !bar->DraggedItem);
   TabBarDraw(*bar);
-  Host().StopDrawing();
+  BarHost().StopDrawing();
 }

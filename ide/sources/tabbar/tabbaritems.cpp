@@ -33,7 +33,7 @@ void ResetShownTexts(TabBar& bar) {
 
 }  // namespace
 
-TabBarHost& Host() { return *host; }
+TabBarHost& BarHost() { return *host; }
 void SetTabBarHost(TabBarHost* newHost) { host = newHost; }
 
 void TabBarInitGlobals(double scaleX, double scaleY) {
@@ -112,7 +112,7 @@ TabBarItem* TabBarItemAt(TabBar& bar, TabBarPosition position) {
 void TabBarPostRedraw(TabBar& bar) {
   if (bar.RedrawPending) return;
   bar.RedrawPending = 1;
-  Host().PostEvent(bar.Window, bar.Gadget, TabBarEvent::RedrawRequest, -1);
+  BarHost().PostEvent(bar.Window, bar.Gadget, TabBarEvent::RedrawRequest, -1);
 }
 
 int64_t TabBarAddItem(int64_t gadget, TabBarPosition position, const std::string& text, int64_t image, int64_t data) {
@@ -306,22 +306,22 @@ int64_t TabBarItemCount(int64_t gadget) {
 }
 
 void TabBarFreeItemImages(TabBarItem& item) {
-  if (item.Image) Host().FreeImage(item.Image);
-  if (item.RotatedImage) Host().FreeImage(item.RotatedImage);
+  if (item.Image) BarHost().FreeImage(item.Image);
+  if (item.RotatedImage) BarHost().FreeImage(item.RotatedImage);
   item.Image = item.RotatedImage = 0;
 }
 
 void TabBarStoreItemImage(TabBar& bar, TabBarItem& item, int64_t image) {
   TabBarFreeItemImages(item);
   if (!image) return;
-  item.Image = Host().CreateImage(TabBarGlobals.ImageSize);
+  item.Image = BarHost().CreateImage(TabBarGlobals.ImageSize);
   if (!item.Image) return;
-  Host().StretchImageInto(image, item.Image);
+  BarHost().StretchImageInto(image, item.Image);
   TabBarPrepareItemImage(bar, item);
 }
 
 void TabBarPrepareItemImage(TabBar& bar, TabBarItem& item) {
-  TabBarHost& h = Host();
+  TabBarHost& h = BarHost();
   if (item.RotatedImage) h.FreeImage(item.RotatedImage);
   item.RotatedImage = 0;
   if (!item.Image) return;

@@ -16,15 +16,15 @@ bool Has(const TabBar& bar, int64_t bit) { return bar.Attributes & bit; }
 bool IsVertical(const TabBar& bar) { return Has(bar, TabBarAttribute::Vertical); }
 int64_t Round(double value) { return int64_t(std::lround(value)); }
 
-int64_t CanvasLength(const TabBar& bar) { return IsVertical(bar) ? Host().OutputHeight() : Host().OutputWidth(); }
+int64_t CanvasLength(const TabBar& bar) { return IsVertical(bar) ? BarHost().OutputHeight() : BarHost().OutputWidth(); }
 
 // Width of a text along the bar, widened in a vertical bar.
 int64_t TextLength(const TabBar& bar, const std::string& text) {
-  int64_t width = Round(Host().TextWidth(text));
+  int64_t width = Round(BarHost().TextWidth(text));
   return IsVertical(bar) ? Round(double(width) * G().VerticalTextFactor) : width;
 }
 
-int64_t TextHeight() { return Round(Host().TextHeight("|")); }
+int64_t TextHeight() { return Round(BarHost().TextHeight("|")); }
 
 int64_t ImageExtent(const TabBarItem& item) {
   return item.Image ? G().ImageSize : 0;
@@ -228,19 +228,19 @@ void LayoutRows(TabBar& bar, std::vector<RowUse>& rows) {
 }
 
 void ResizeForRows(TabBar& bar, int64_t rows) {
-  Host().StopDrawing();
-  Host().ResizeGadgetAcross(bar.Gadget, IsVertical(bar), rows * bar.TabHeight + G().Margin);
-  Host().PostEvent(bar.Window, bar.Gadget, TabBarEvent::SizeChanged, -1);
-  Host().StartDrawing(bar.Gadget);
-  Host().SetFont(bar.FontID);
+  BarHost().StopDrawing();
+  BarHost().ResizeGadgetAcross(bar.Gadget, IsVertical(bar), rows * bar.TabHeight + G().Margin);
+  BarHost().PostEvent(bar.Window, bar.Gadget, TabBarEvent::SizeChanged, -1);
+  BarHost().StartDrawing(bar.Gadget);
+  BarHost().SetFont(bar.FontID);
   bar.Rows = rows;
 }
 
 // Where the pointer is along the bar, counted from the end where the first tab is.
 int64_t PointerAlong(const TabBar& bar) {
   bool mirrored = Has(bar, TabBarAttribute::Mirrored), reversed = Has(bar, TabBarAttribute::Reversed);
-  if (!IsVertical(bar)) return reversed ? Host().OutputWidth() - bar.MouseX - 1 : bar.MouseX;
-  return mirrored == reversed ? Host().OutputHeight() - bar.MouseY - 1 : bar.MouseY;
+  if (!IsVertical(bar)) return reversed ? BarHost().OutputWidth() - bar.MouseX - 1 : bar.MouseX;
+  return mirrored == reversed ? BarHost().OutputHeight() - bar.MouseY - 1 : bar.MouseY;
 }
 
 // The dragged tab follows the pointer, pulled towards its slot when near it.
@@ -330,7 +330,7 @@ int64_t TabBarShrinkTexts(TabBar& bar) {
 
 void TabBarItemGeometry(TabBar& bar, TabBarItem& item) {
   const auto& g = G();
-  TabBarHost& host = Host();
+  TabBarHost& host = BarHost();
   bool mirrored = Has(bar, TabBarAttribute::Mirrored), reversed = Has(bar, TabBarAttribute::Reversed);
   bool hasCheck = item.Attributes & TabBarAttribute::CheckBoxes;
   int64_t image = ImageExtent(item);
@@ -402,7 +402,7 @@ void TabBarItemGeometry(TabBar& bar, TabBarItem& item) {
 void TabBarButtonLayout(TabBar& bar) {
   const auto& g = G();
   bool mirrored = Has(bar, TabBarAttribute::Mirrored), reversed = Has(bar, TabBarAttribute::Reversed);
-  int64_t width = Host().OutputWidth(), height = Host().OutputHeight();
+  int64_t width = BarHost().OutputWidth(), height = BarHost().OutputHeight();
   bar.ListButtonSize = g.ArrowBreadth;
   int64_t forwardShift = (Has(bar, TabBarAttribute::NewTabButton) ? bar.NewTabItem.Length + g.Margin : 0) +
                          (Has(bar, TabBarAttribute::ListButton) ? bar.ListButtonSize : 0);
@@ -430,7 +430,7 @@ void TabBarButtonLayout(TabBar& bar) {
 
 void TabBarLayout(TabBar& bar, bool mayResize) {
   const auto& g = G();
-  TabBarHost& host = Host();
+  TabBarHost& host = BarHost();
   host.SetFont(bar.FontID);
   bar.Attributes &= ~int64_t(TabBarAttribute::BackArrow | TabBarAttribute::ForwardArrow);
   if (bar.TabHeight == 0) {

@@ -57,7 +57,7 @@ void TabBarStartAutoRepeatWith(TabBarStepPoster poster) {
 
 void TabBarStartAutoRepeat() {
   TabBarStartAutoRepeatWith([](int64_t window, int64_t gadget, int64_t direction) {
-    Host().PostEvent(window, gadget, TabBarEvent::ScrollStep, direction);
+    BarHost().PostEvent(window, gadget, TabBarEvent::ScrollStep, direction);
   });
 }
 

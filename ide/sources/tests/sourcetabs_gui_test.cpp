@@ -1,0 +1,176 @@
+// The source tabs in the running IDE under a display, driven with real pointer
+// and key events: three sources opened from the command line, switched by a
+// click and by Ctrl+Tab / Ctrl+Shift+Tab, reordered by a drag and closed with a
+// close button, with the active source and the list order checked after each
+// step; and a screenshot whose pixels on the selected tab follow the selected
+// gradient of the tab's back colour.
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "debugger/debugger.h"
+#include "editor/editor.h"
+#include "mainwindow.h"
+#include "platform/gui/events.h"
+#include "platform/gui/gadgets.h"
+#include "platform/gui/images.h"
+#include "platform/gui/windows.h"
+#include "platform/system/environment.h"
+#include "platform/system/process.h"
+#include "shell.h"
+#include "tools/tools.h"
+#include "sources/opensources.h"
+#include "sources/sourcetabs.h"
+#include "sources/tabbar/tabbar_private.h"
+
+namespace {
+
+void Settle(int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += 10) {
+    FlushEvents();
+    pl::WaitEvent(10);
+  }
+}
+
+void XDoTool(const std::vector<std::string>& arguments, int settle = 300) {
+  pl::RunAndWait("xdotool", arguments, 10000, nullptr, {});
+  Settle(settle);
+}
+
+// A point of the tab bar's canvas on the screen.
+struct Point {
+  int x, y;
+};
+Point OnScreen(int64_t x, int64_t y) {
+  auto* canvas = static_cast<GtkWidget*>(pl::GadgetInnerNative(GADGET_FilesPanel));
+  GtkWidget* top = gtk_widget_get_toplevel(canvas);
+  int inTopX = 0, inTopY = 0, originX = 0, originY = 0;
+  gtk_widget_translate_coordinates(canvas, top, int(x), int(y), &inTopX, &inTopY);
+  gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
+  return {originX + inTopX, originY + inTopY};
+}
+
+const TabBarItem& Tab(int index) { return *TabBarGetItem(GADGET_FilesPanel, index); }
+
+Point TabCentre(int index) { return OnScreen(Tab(index).X + Tab(index).Width / 2, Tab(index).Y + Tab(index).Height / 2); }
+
+void MoveTo(Point point) { XDoTool({"mousemove", std::to_string(point.x), std::to_string(point.y)}, 100); }
+
+std::string ActiveName() { return ActiveSource ? std::filesystem::path(ActiveSource->FileName).filename().string() : ""; }
+
+std::vector<std::string> ListOrder() {
+  std::vector<std::string> names;
+  for (auto& source : SourceList) names.push_back(std::filesystem::path(source->FileName).filename().string());
+  return names;
+}
+
+std::vector<std::string> TabOrder() {
+  std::vector<std::string> names;
+  for (int64_t i = 0; i < TabBarItemCount(GADGET_FilesPanel); i++) names.push_back(Tab(int(i)).Text);
+  return names;
+}
+
+// One channel of a gradient of bar colours (red in the low byte) at t.
+double Channel(const TabBarHost::GradientStops& stops, double t, int shift) {
+  auto value = [&](size_t i) { return double((stops[i].second >> shift) & 0xFF); };
+  for (size_t i = 1; i < stops.size(); i++) {
+    if (t > stops[i].first) continue;
+    double f = std::max(0.0, (t - stops[i - 1].first) / (stops[i].first - stops[i - 1].first));
+    return value(i - 1) + (value(i) - value(i - 1)) * f;
+  }
+  return value(stops.size() - 1);
+}
+
+void CheckSelectedTabPixels(const std::string& screenshot) {
+  pl::RunAndWait("import", {"-window", "root", screenshot}, 10000, nullptr, {});
+  int image = pl::LoadImage(-1, screenshot);
+  ASSERT_NE(image, -1);
+  int selected = int(TabBarGetItemIndex(GADGET_FilesPanel, TabBarSelectedPosition));
+  ASSERT_GE(selected, 0);
+  const TabBarItem& tab = Tab(selected);
+  auto stops = TabBarFaceStops(tab.BackColor, TabBarStateSelected);
+  int checked = 0;
+  for (int64_t y = tab.Y + 4; y < tab.Y + tab.Height - 2; y++) {
+    Point at = OnScreen(tab.X + 4, y);
+    uint32_t pixel = pl::GetImagePixel(image, at.x, at.y);   // 0xAARRGGBB
+    double t = (double(y - tab.Y) + 0.5) / double(tab.Height - 1);
+    EXPECT_NEAR(double((pixel >> 16) & 0xFF), Channel(stops, t, 0), 4) << "red at tab row " << y - tab.Y;
+    EXPECT_NEAR(double((pixel >> 8) & 0xFF), Channel(stops, t, 8), 4) << "green at tab row " << y - tab.Y;
+    EXPECT_NEAR(double(pixel & 0xFF), Channel(stops, t, 16), 4) << "blue at tab row " << y - tab.Y;
+    checked++;
+  }
+  EXPECT_GT(checked, 10);
+  pl::FreeImage(image);
+}
+
+void RunScenario(const std::string& home) {
+  XDoTool({"search", "--sync", "--onlyvisible", "--name", "Mallowscript", "windowactivate", "--sync"});
+  Settle(500);
+  ASSERT_EQ(ListOrder(), (std::vector<std::string>{"one.mw", "two.mw", "three.mw"}));
+  ASSERT_EQ(TabOrder(), ListOrder());
+  EXPECT_EQ(ActiveName(), "three.mw");
+
+  MoveTo(TabCentre(0));
+  XDoTool({"click", "1"});
+  EXPECT_EQ(ActiveName(), "one.mw");
+  XDoTool({"key", "--clearmodifiers", "ctrl+Tab"});
+  EXPECT_EQ(ActiveName(), "two.mw");
+  XDoTool({"key", "--clearmodifiers", "ctrl+shift+Tab"});
+  EXPECT_EQ(ActiveName(), "one.mw");
+  XDoTool({"key", "--clearmodifiers", "ctrl+shift+Tab"});
+  EXPECT_EQ(ActiveName(), "three.mw");
+
+  // Drag the first tab past the second: it becomes the second, and stays active.
+  Point from = TabCentre(0), to = OnScreen(Tab(1).X + Tab(1).Width - 4, Tab(1).Y + Tab(1).Height / 2);
+  MoveTo(from);
+  XDoTool({"mousedown", "1"}, 100);
+  for (int step = 1; step <= 8; step++) MoveTo({from.x + (to.x - from.x) * step / 8, from.y});
+  XDoTool({"mouseup", "1"});
+  EXPECT_EQ(ListOrder(), (std::vector<std::string>{"two.mw", "one.mw", "three.mw"}));
+  EXPECT_EQ(TabOrder(), ListOrder());
+  EXPECT_EQ(ActiveName(), "one.mw");
+
+  CheckSelectedTabPixels(home + "tabs.png");
+
+  // Close the last tab with its close button: the active source stays.
+  const TabBarItem& last = Tab(2);
+  MoveTo(OnScreen(last.CloseX + 6, last.CloseY + 6));
+  XDoTool({"click", "1"}, 600);
+  EXPECT_EQ(ListOrder(), (std::vector<std::string>{"two.mw", "one.mw"}));
+  EXPECT_EQ(TabOrder(), ListOrder());
+  EXPECT_EQ(ActiveName(), "one.mw");
+}
+
+TEST(SourceTabs, SwitchReorderAndCloseInTheRunningIde) {
+  char pattern[] = "/tmp/sourcetabsXXXXXX";
+  std::string home = std::string(mkdtemp(pattern)) + "/";
+  pl::SetEnvironment("HOME", home);
+  for (const char* name : {"one.mw", "two.mw", "three.mw"}) std::ofstream(home + name) << "a = 1\n";
+  ConnectGui();
+  ConnectDebugger();
+  ConnectEditor();
+  ConnectTools();
+  ConnectSources();
+  ConnectSourceTabs();
+  bool ran = false;
+  auto nextEvent = Services.NextEvent;
+  Services.NextEvent = [&](bool wait) -> WindowEvent {
+    if (wait && !ran) {
+      ran = true;
+      RunScenario(home);
+      pl::Event close;
+      close.kind = pl::EventKind::CloseWindow;
+      close.window = WINDOW_Main;
+      pl::PostEvent(close);
+    }
+    return nextEvent(wait);
+  };
+  EXPECT_EQ(RunIDE({"-p", home + "session.prefs", home + "one.mw", home + "two.mw", home + "three.mw"}), 0);
+  EXPECT_TRUE(ran);
+  std::filesystem::remove_all(home);
+}
+
+}  // namespace
