@@ -36,6 +36,9 @@ int ReloadSourceFromDisk(const std::string& fileName);
 void ReloadActiveSource();
 void ChangeSourceEncoding(SourceFile* source, int isUtf8);
 void OpenFilesWithRequester();
+// Opens the file named on the include line at the caret (the editor calls it when an
+// include keyword is double-clicked).
+void OpenIncludeFileAtCursor();
 
 // ---- Saving; results as the File menu uses them (1 saved, 0 failed, -1 cancelled)
 int SaveSourceFile(const std::string& fileName);

@@ -93,6 +93,27 @@ TEST(HasNativeFileExtension, ProductExtensionsInAnyCase) {
   EXPECT_FALSE(HasNativeFileExtension("/a.mw/b"));
 }
 
+TEST(FindIncludeAtCaret, KeywordAndQuotedName) {
+  struct Row {
+    const char* Line;
+    size_t Column;
+    const char* Keyword;
+    const char* FileName;
+  };
+  const Row rows[] = {
+      {"  IncludeFile \"lib/a.mwi\" ; note", 4, "includefile", "lib/a.mwi"},
+      {"XIncludeFile   \"b.mwi", 0, "xincludefile", "b.mwi"},   // no closing quote: to the end
+      {"IncludeBinary \"logo.png\"", 13, "includebinary", "logo.png"},
+      {"IncludeFile a.mwi", 3, "includefile", ""},
+      {"", 0, "", ""},
+  };
+  for (const Row& row : rows) {
+    IncludeAtCaret found = FindIncludeAtCaret(row.Line, row.Column);
+    EXPECT_EQ(found.Keyword, row.Keyword) << row.Line;
+    EXPECT_EQ(found.FileName, row.FileName) << row.Line;
+  }
+}
+
 // ---- Saving
 
 struct SaveTest : ::testing::Test {

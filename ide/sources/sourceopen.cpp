@@ -5,6 +5,7 @@
 #include "sourcetext.h"
 
 #include "platform/gui/requesters.h"
+#include "platform/gui/scintilla.h"
 #include "platform/system/fingerprint.h"
 #include "shell/shell.h"
 
@@ -148,4 +149,19 @@ void OpenFilesWithRequester() {
     OpenSourceFile(file, true);
     FlushEvents();
   }
+}
+
+void OpenIncludeFileAtCursor() {
+  if (!ActiveSource || ActiveSource->Editor <= 0) return;
+  int editor = ActiveSource->Editor;
+  intptr_t caret = pl::sci::GetCurrentPos(editor);
+  intptr_t line = pl::sci::LineFromPosition(editor, caret);
+  intptr_t lineStart = pl::sci::PositionFromLine(editor, line);
+  std::string text = pl::sci::GetTextRange(editor, lineStart, pl::sci::GetLineEndPosition(editor, line));
+  IncludeAtCaret include = FindIncludeAtCaret(text, size_t(caret - lineStart));
+  if (include.FileName.empty()) return;
+  std::string file = paths::ResolveRelativePath(paths::FolderOf(ActiveSource->FileName), include.FileName);
+  if (pl::FileSize(file) < 0) return;
+  if (include.Keyword == "includebinary") ShowViewerMissing(file);
+  else OpenSourceFile(file, true);
 }

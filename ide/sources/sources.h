@@ -38,7 +38,6 @@ struct SourceFile : CompileTarget, SourceSettingsFields {
   int32_t Modified = 0;        // explicit modified mark, beside the editor's own flag
   int32_t ModifiedShown = 0;   // modified state the tab and menus show now
   int32_t FoldsExpanded = 1;   // toggle-all-folds state: 1 when most folds are open
-  int32_t IsReadOnly = 0;      // shown but never saved over its file
 
   // Session history bookkeeping, written only by the history recorder.
   std::string HistoryName;

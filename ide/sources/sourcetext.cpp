@@ -4,6 +4,8 @@
 
 #include "platform/system/files.h"
 
+#include <algorithm>
+
 namespace {
 
 bool StartsWith(std::string_view bytes, std::string_view prefix) {
@@ -225,4 +227,25 @@ DecodedSource DecodeSourceBytes(std::string_view bytes, bool isNativeFile) {
 std::string EncodeSourceText(std::string_view text, int32_t newLineType, bool isUtf8) {
   std::string converted = ConvertLineEndings(text, newLineType);
   return isUtf8 ? Utf8Mark + converted : converted;
+}
+
+namespace {
+
+bool IsIdentifierByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+}  // namespace
+
+IncludeAtCaret FindIncludeAtCaret(std::string_view line, size_t byteColumn) {
+  IncludeAtCaret found;
+  size_t start = std::min(byteColumn, line.size()), end = start;
+  while (start > 0 && IsIdentifierByte(line[start - 1])) start--;
+  while (end < line.size() && IsIdentifierByte(line[end])) end++;
+  for (char c : line.substr(start, end - start)) found.Keyword += char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  while (end < line.size() && (line[end] == ' ' || line[end] == '\t')) end++;
+  if (end >= line.size() || line[end] != '"') return found;
+  size_t close = line.find('"', end + 1);
+  found.FileName = std::string(line.substr(end + 1, close == std::string_view::npos ? std::string_view::npos : close - end - 1));
+  return found;
 }

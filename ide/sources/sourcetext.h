@@ -52,3 +52,12 @@ DecodedSource DecodeSourceBytes(std::string_view bytes, bool isNativeFile);
 // The bytes a source's text (LF breaks, in its encoding) is saved as: the UTF-8 mark
 // when isUtf8, then the text with its own line ending.
 std::string EncodeSourceText(std::string_view text, int32_t newLineType, bool isUtf8);
+
+// The include line under the caret: the word at byteColumn (from 0) in lower case and
+// the quoted name after it ("IncludeFile "a.mwi"" gives "includefile", "a.mwi"); an
+// empty name when no double quote follows the word.
+struct IncludeAtCaret {
+  std::string Keyword;
+  std::string FileName;
+};
+IncludeAtCaret FindIncludeAtCaret(std::string_view line, size_t byteColumn);
