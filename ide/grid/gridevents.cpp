@@ -155,10 +155,10 @@ void GridDragTimerTick(Grid* grid, int x, int y, bool canvasIsCurrent) {
     grid->drag_scroll = true;
     const GridSelection last = grid->selections.empty() ? GridSelection{} : grid->selections.back();
     grid->drag_step_y = 0, grid->drag_step_x = 0;
-    if (y >= grid->inner_height && last.row_from != -1) grid->drag_step_y = grid->first_row + 1 < grid->row_count;
+    if (y >= grid->inner_height && last.row_from != -1) grid->drag_step_y = grid->first_row + 1 < grid->row_count ? 1 : 0;
     else if (y <= grid->header_height && last.row_from != -1) grid->drag_step_y = -1;
     if (x >= grid->inner_width && last.column_from != -1)
-      grid->drag_step_x = grid->first_column + 1 < grid->column_count;
+      grid->drag_step_x = grid->first_column + 1 < grid->column_count ? 1 : 0;
     else if (x <= grid->row_header_width && last.column_from != -1) grid->drag_step_x = -1;
   } else {
     grid->drag_scroll = false;

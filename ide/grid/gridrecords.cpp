@@ -258,7 +258,9 @@ void ScrollTo(Grid* grid, bool vertical, int64_t value) {
 }  // namespace
 
 void GridSetAttribute(Grid* grid, int attribute, int64_t value) {
-  GridSelection& last = grid->selections.empty() ? grid->selections.emplace_back() : grid->selections.back();
+  auto last = [grid]() -> GridSelection& {
+    return grid->selections.empty() ? grid->selections.emplace_back() : grid->selections.back();
+  };
   switch (attribute) {
     case 1: ScrollTo(grid, false, value); return;
     case 2: ScrollTo(grid, true, value); return;
@@ -266,8 +268,8 @@ void GridSetAttribute(Grid* grid, int attribute, int64_t value) {
     case 5: SetBarRemoved(grid, false, value == 1); break;
     case 6: grid->no_horizontal_lines = value != 0; break;
     case 7: grid->no_vertical_lines = value != 0; break;
-    case 18: last.column_from = last.column_to = int(value); break;
-    case 19: last.row_from = last.row_to = int(value); break;
+    case 18: last().column_from = last().column_to = int(value); break;
+    case 19: last().row_from = last().row_to = int(value); break;
     case 20:
       grid->hide_row_headers = value != 0;
       GridResize(grid, grid->x, grid->y, grid->width, grid->height);

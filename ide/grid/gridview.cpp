@@ -122,8 +122,9 @@ uint32_t FirstCharacter(const std::string& text) {
 
 void CanvasEvent(const pl::Event& event) {
   Grid* grid = GridOfCanvas(event.gadget);
-  if (!grid) return;
-  PlatformHost& host = *hosts[grid];
+  auto found = hosts.find(grid);
+  if (!grid || found == hosts.end()) return;
+  PlatformHost& host = *found->second;
   int x = event.x, y = event.y;
   switch (event.type) {
     case pl::GadgetInput: GridCanvasInput(grid, GridInput::Character, x, y, int(FirstCharacter(event.text)), 0); break;
