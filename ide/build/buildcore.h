@@ -125,6 +125,9 @@ void UseDefaultCompiler();
 // Makes the program and subsystems a target needs run; false when it may not compile.
 bool SelectTargetCompiler(const CompileTarget& target);
 bool IsCompilerRunning();
+// Reports again, in the log and the status bar, why the compiler is not there: its first
+// report can come before the main window exists.
+void ReportCompilerStartProblem();
 int CompilerProcessId();  // 0 when none runs; read by the crash handler
 // Deletes the run folder with its copies and outputs.
 void CleanupRunFiles();

@@ -22,6 +22,7 @@ namespace {
 
 std::unique_ptr<pl::Process> CompilerProgram;  // the running compiler; null when none
 std::atomic<int> CompilerPid{0};               // read by the crash signal handler
+std::string StartProblem;                      // why the last start failed; "" after READY
 
 void ForgetProgram() {
   CompilerProgram.reset();
@@ -40,19 +41,23 @@ void KillProgram() {
 
 // A compiler that is not there for the session: the log and the status bar say so (the
 // console in a command-line build), so the user does not only meet "not ready" later.
-void ReportNotStarted(const std::string& reason) {
-  std::string text = Text("Compiler", "StartError") + ": " + reason;
-  if (CommandLineBuildMode) {
-    if (Build.PrintLine) Build.PrintLine(text);
-    return;
-  }
+void ShowStartProblem(const std::string& text) {
   if (BuildInProgress && Build.AddBuildLogLine) Build.AddBuildLogLine(text, -1);
   if (Build.AddLogLine) Build.AddLogLine("[COMPILER] " + text);
   if (Build.SetStatusText) Build.SetStatusText(text);
 }
 
+void ReportNotStarted(const std::string& reason) {
+  std::string text = StartProblem = Text("Compiler", "StartError") + ": " + reason;
+  if (CommandLineBuildMode) {
+    if (Build.PrintLine) Build.PrintLine(text);
+    return;
+  }
+  ShowStartProblem(text);
+}
+
 void ReportWrongResponse() {
-  std::string text = TextWith("Compiler", "ResponseError", "%product%", "Mallowscript");
+  std::string text = StartProblem = TextWith("Compiler", "ResponseError", "%product%", "Mallowscript");
   CompilerResponseFailed = 1;
   if (CommandLineBuildMode) {
     if (Build.PrintLine) Build.PrintLine(text);
@@ -128,6 +133,10 @@ pl::ReadResult ReadCompilerBlock(std::vector<std::string>& lines, int timeoutMs)
   }
 }
 
+void ReportCompilerStartProblem() {
+  if (!CompilerReady && !StartProblem.empty()) ShowStartProblem(SplitLines(StartProblem)[0]);
+}
+
 void DropCompiler() {
   KillProgram();
   EnableCommands(false);
@@ -185,6 +194,7 @@ bool WaitCompilerReady(bool noRefresh) {
   if (result == pl::ReadResult::Line && line == "READY") {
     CompilerStarting = 0;
     CompilerReady = 1;
+    StartProblem.clear();
     if (!noRefresh && !CommandLineBuildMode) OnCompilerReady();
     return true;
   }

@@ -155,7 +155,7 @@ void OpenWindowsAndFiles() {
   FlushEvents();
   CallService(Services.RunToolsForTrigger, 1);
   CallService(Services.CheckCrashedSessions);
-  WaitCompilerReady(false);
+  if (!WaitCompilerReady(false)) ReportCompilerStartProblem();
   CallService(Services.CompilerReadyChanged, CompilerReady != 0);
   CallService(Services.AutoCheckForUpdates);
   CallService(Services.AddLogLine, Language("Misc", "Welcome"));

@@ -211,6 +211,21 @@ TEST_F(AnswersTest, StartFailuresAreReported) {
   EXPECT_EQ(Console[0].rfind("Compiler/StartError: ", 0), 0u);
 }
 
+TEST_F(AnswersTest, ACompilerMissingAtStartIsReportedOnceTheWindowExists) {
+  CommandLineBuildMode = 0;
+  pl::DeleteFile(Home + "compilers/mwcompiler");
+  EXPECT_FALSE(StartCompiler(DefaultCompiler));  // before the main window: nobody to tell
+  EXPECT_FALSE(WaitCompilerReady(false));
+  Lines log;
+  std::string status;
+  Build.AddLogLine = [&](const std::string& line) { log.push_back(line); };
+  Build.SetStatusText = [&](const std::string& text) { status = text; };
+  ReportCompilerStartProblem();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].rfind("[COMPILER] Compiler/StartError: ", 0), 0u) << log[0];
+  EXPECT_EQ("[COMPILER] " + status, log[0]);
+}
+
 TEST_F(AnswersTest, StartArgumentsAndEnvironment) {
   CompilerInfo other{Home + "compilers/mwcompiler", "", "Mallowscript 3.10 (Linux - x64)", 310, true};
   SelectedSubSystems = "a, b,,c";
