@@ -132,6 +132,27 @@ TEST_F(GridViewTest, ADropDownListOpensUnderItsCellAndTakesAChoice) {
   EXPECT_FALSE(pl::IsWindowVisible(int(grid->popup_window)));
 }
 
+TEST_F(GridViewTest, ALongListGetsAScrollBar) {
+  Grid* grid = demo_.grid;
+  GridChoiceList* list = GridNewChoiceList(grid);
+  for (int i = 0; i < 12; ++i) GridAddChoiceItem(grid, list, -1, "Choice " + std::to_string(i));
+  GridSetCellChoiceList(grid, 1, 3, list);
+  GridLayout(grid);
+  GridCanvasInput(grid, GridInput::LeftUp, grid->shown_columns[1].end - 8, grid->shown_rows[3].start + 5, 0, 0);
+  Run(300);
+  ASSERT_TRUE(grid->popup_open);
+  ASSERT_NE(grid->popup_scroll, 0) << "12 entries of 17 pixels exceed 200";
+  EXPECT_EQ(pl::GetGadgetAttribute(int(grid->popup_scroll), pl::AttributeMaximum), 2);
+  GridClosePopup(grid, false);
+  EXPECT_EQ(grid->popup_scroll, 0);
+  GridClearChoiceList(grid, list);
+  for (int i = 0; i < 11; ++i) GridAddChoiceItem(grid, list, -1, "Choice " + std::to_string(i));
+  GridCanvasInput(grid, GridInput::LeftUp, grid->shown_columns[1].end - 8, grid->shown_rows[3].start + 5, 0, 0);
+  Run(300);
+  EXPECT_TRUE(grid->popup_open);
+  EXPECT_EQ(grid->popup_scroll, 0) << "11 entries fit";
+}
+
 // Counts the caret's flips over a while.
 int CaretFlips(Grid* grid, int milliseconds) {
   int flips = 0;
