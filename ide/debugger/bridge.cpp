@@ -81,7 +81,11 @@ void WebViewDebuggerMessages(const std::string& PageUrl, const std::string& Json
   if (AllowedOrigin.empty() || UrlOrigin(PageUrl) != AllowedOrigin) return;
   std::optional<pl::Json> calls = pl::ParseJson(JsonCalls);
   if (!calls || !calls->is_array()) return;
+  if (WebViewDebugger) WebViewDebugger->IsTakingBatch = 1;
   for (const pl::Json& message : *calls) HandleBridgeMessage(message);
+  if (!WebViewDebugger) return;  // a call may end the session
+  WebViewDebugger->IsTakingBatch = 0;
+  ScrollDebugOutputToEnd(*WebViewDebugger);
 }
 
 std::string WebViewDebuggerCallback(const std::string& JsonArguments) {

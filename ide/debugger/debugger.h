@@ -43,6 +43,7 @@ struct RunningDebugger {
   int32_t IsEnded = 0;
   int32_t DebugOutputVisible = 0;   // the debug output window is shown
   int32_t DebugOutputPopup = 0;     // opened and not shown yet: the next output shows it
+  int32_t IsTakingBatch = 0;         // the bridge hands over several calls: the output scrolls after them
   int32_t HasPendingDebugText = 0;
   std::string PendingDebugText;     // output not yet in the window, lines joined by LF
   int64_t TargetId = 0;             // compile target that was run

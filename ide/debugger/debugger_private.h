@@ -11,3 +11,5 @@ std::string IncludeFile(const RunningDebugger& Debugger, int Index);
 void EnsureDebugOutputWindow(RunningDebugger& Debugger);
 // One call's object from the page: its command and what follows from it.
 void HandleBridgeMessage(const pl::Json& Message);
+// Shows the output's last line; once per batch of the page's calls.
+void ScrollDebugOutputToEnd(RunningDebugger& Debugger);

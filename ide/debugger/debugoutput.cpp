@@ -193,10 +193,15 @@ void FlushDebugOutputText(RunningDebugger& Debugger) {
       if (end == std::string::npos) break;
       start = end + 1;
     }
-    if (pl::IsWindowVisible(Debugger.Windows[DebugOutputSlot])) pl::SetGadgetAttribute(gadget, pl::TreeScrollY, 0x3FFFFFFF);
+    if (!Debugger.IsTakingBatch) ScrollDebugOutputToEnd(Debugger);
   }
   text.clear();
   Debugger.HasPendingDebugText = 0;
+}
+
+void ScrollDebugOutputToEnd(RunningDebugger& Debugger) {
+  if (Debugger.Windows[DebugOutputSlot])
+    pl::SetGadgetAttribute(Debugger.DebugOutputGadget, pl::ItemScrollTo, pl::CountGadgetItems(Debugger.DebugOutputGadget) - 1);
 }
 
 void HandleDebugOutputCommand(RunningDebugger& Debugger) {

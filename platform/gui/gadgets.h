@@ -59,6 +59,7 @@ enum GadgetAttribute : int {
   CanvasCursor = 8,     // a CursorShape
   GadgetImage = 9,      // the image of an image button or an image gadget
   PanelTabHeight = 10,  // the height the tabs take above the pages
+  ItemScrollTo = 11,    // lists and trees: brings that row into view (set only), the selection stays
 };
 
 enum CursorShape : int {

@@ -292,6 +292,14 @@ bool GetState(GadgetRecord& gadget, int& state) {
 }
 
 bool SetAttribute(GadgetRecord& gadget, int attribute, int value) {
+  GtkTreeIter iter;
+  if (attribute == ItemScrollTo && GTK_IS_TREE_VIEW(gadget.inner) && ItemIter(gadget, value, iter)) {
+    // Scrolled once the view has measured the rows: right after a row was added too.
+    GtkTreePath* path = gtk_tree_model_get_path(ItemModel(gadget), &iter);
+    gtk_tree_view_scroll_to_cell(GTK_TREE_VIEW(gadget.inner), path, nullptr, FALSE, 0, 0);
+    gtk_tree_path_free(path);
+    return true;
+  }
   if (attribute != TreeScrollY || !GTK_IS_TREE_VIEW(gadget.inner)) return false;
   gtk_tree_view_scroll_to_point(GTK_TREE_VIEW(gadget.inner), -1, value);
   return true;
