@@ -40,6 +40,10 @@ struct MacroRecord {
 };
 
 constexpr size_t ExpansionBufferSize = 1000000, ExpansionLimit = 900000;
+// Macro uses inside the arguments of others: each level copies the rest of the
+// text once, so the depth is held where an expression of it would fail anyway.
+constexpr int MaxArgumentNesting = 500;
+int ArgumentNesting = 0;   // arguments being expanded now; back at 0 after each statement
 
 // By lower-case name, "module::name" for a module's macros.
 std::unordered_map<std::string, MacroRecord> Macros;
@@ -125,10 +129,10 @@ const char* ScanMacroArgument(const char* p) {
   return p;
 }
 
-std::string Trimmed(const char* from, const char* to) {
+std::string_view Trimmed(const char* from, const char* to) {
   while (from < to && (*from == ' ' || *from == '\t')) ++from;
   while (to > from && (to[-1] == ' ' || to[-1] == '\t')) --to;
-  return std::string(from, to);
+  return std::string_view(from, size_t(to - from));
 }
 
 // ---- definition ----
@@ -143,7 +147,7 @@ bool ReadParameters(MacroRecord& m) {
     m.Parameters.push_back(name);
     if (Tokens.TokenOperator == '=') {
       const char* end = ScanMacroArgument(SourceCursor);
-      std::string value = Trimmed(SourceCursor, end);
+      std::string value(Trimmed(SourceCursor, end));
       if (value.empty()) return SetError(197), false;
       m.Defaults.push_back(value);
       SourceCursor = end;
@@ -176,14 +180,16 @@ const char* ReadArguments(const MacroRecord& m, const char* p, const Arguments* 
   std::vector<std::string> texts;
   for (;;) {
     const char* end = ScanMacroArgument(p);
-    std::string text = Trimmed(p, end);
+    std::string_view text = Trimmed(p, end);
     if (!(texts.empty() && text.empty() && *end == ')' && m.Parameters.empty())) {
       if (text.empty()) return SetError(229), nullptr;
       if (texts.size() >= m.Parameters.size()) return SetCompileErrorFormatted(52, {m.Name}), nullptr;
-      std::string expanded;
+      if (ArgumentNesting >= MaxArgumentNesting) return SetError(111), nullptr;
+      std::string& expanded = texts.emplace_back();
+      ++ArgumentNesting;
       ExpandText(text.data(), text.data() + text.size(), outer, expanded);
+      --ArgumentNesting;
       if (ErrorPending()) return nullptr;
-      texts.push_back(expanded);
     }
     if (*end == ')') { p = end + 1; break; }
     if (*end != ',') return SetError(1), nullptr;
@@ -192,7 +198,7 @@ const char* ReadArguments(const MacroRecord& m, const char* p, const Arguments* 
   size_t firstDefault = m.Parameters.size() - m.Defaults.size();
   if (texts.size() < firstDefault) return SetCompileErrorFormatted(214, {m.Name}), nullptr;
   for (size_t i = 0; i < m.Parameters.size(); ++i)
-    into[m.Parameters[i]] = i < texts.size() ? texts[i] : m.Defaults[i - firstDefault];
+    into[m.Parameters[i]] = i < texts.size() ? std::move(texts[i]) : m.Defaults[i - firstDefault];
   return p;
 }
 

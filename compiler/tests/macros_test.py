@@ -2,12 +2,14 @@
 # name pasting and expansion counts, UndefineMacro, their errors, and the report
 # of an error inside expanded text on the console, in the macro file and in standby.
 import os
+import resource
 import stat
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from front_test import compile_source, expect_code_rows, expect_error_rows  # noqa: E402
-from mwtest import check, expect_equal, run_tests, scratch, write  # noqa: E402
+from mwtest import COMPILER, check, expect_equal, run_tests, scratch, write  # noqa: E402
 from standby import Standby  # noqa: E402
 
 
@@ -85,6 +87,19 @@ def test_code_rows():
 def test_error_rows():
     expect_error_rows(ERROR_CASES)
 
+
+def test_deeply_nested_uses_stop_early_in_little_memory():
+    """Uses nested in arguments past what an expression may nest are refused as it would be;
+    16,000 levels once took 760 MB (each level held a copy of the rest of the line)."""
+    def limit_memory():
+        resource.setrlimit(resource.RLIMIT_AS, (256 << 20, 256 << 20))
+    with scratch() as d:
+        write(d, "t.mw", lines("Macro Add1(x)", "((x) + 1)", "EndMacro", "a = " + "Add1(" * 16000 + "a" + ")" * 16000))
+        result = subprocess.run([COMPILER, "t.mw", "-q"], cwd=d, capture_output=True, text=True, timeout=60,
+                                preexec_fn=limit_memory)
+        expect_equal((result.returncode, result.stdout.splitlines()[:1]),
+                     (1, ["Error: Line 4 - Too complex expression (out of CPU registers). Please split it."]),
+                     "deep macro uses")
 
 FAILING = lines("Macro Three", "x = 1", "y = 7 / 0", "z = 3", "EndMacro", "", "Three")
 
