@@ -45,6 +45,35 @@ constexpr std::string_view Noise[] = {
     "@", "*", "::", "Until", "ProcedureReturn", "EndMacro", "CompilerEndIf", "Global", "Protected x",
     "Declare Later()", "Break", "Continue", "IncludeFile \"missing.mwi\"", "Swap a, b", "ReDim arr(3)"};
 
+// Declarations and statement groups written whole, with holes the generator
+// fills: {n} a number fresh per use (for unique names), {e} a numeric and {s} a
+// string expression.
+constexpr std::string_view Templates[] = {
+    "Enumeration 10 Step 2\n  #First{n}\n  #Second{n} = #C * 2\nEndEnumeration\na = #Second{n} + {e}\n",
+    "DataSection\n  Values{n}:\n  Data.l 1, 2, #C * {n}\n  Data.s \"a\", {s}\nEndDataSection\nRestore Values{n}\n"
+    "Read.l b\nRead.s t$\n",
+    "Dim grid{n}.d(3, 4)\ngrid{n}(1, 2) = {e}\nReDim arr(30)\narr(25) = grid{n}(1, 2)\n",
+    "DeclareModule Shapes{n}\n  #Sides = 4\n  Declare.i Area(w)\nEndDeclareModule\nModule Shapes{n}\n"
+    "  Procedure.i Area(w)\n    ProcedureReturn w * #Sides\n  EndProcedure\nEndModule\n"
+    "a = Shapes{n}::Area({e}) + Shapes{n}::#Sides\n",
+    "Prototype.i Callback{n}(v)\nDefine call{n}.Callback{n} = @Twice()\na = call{n}({e})\n",
+    "Structure Record{n}\n  id.i\n  StructureUnion\n    l.l\n    f.f\n  EndStructureUnion\n  cells.l[4]\n"
+    "EndStructure\nDefine r{n}.Record{n}\nr{n}\\cells[1] = {e}\nr{n}\\id = SizeOf(Record{n})\n",
+    "Interface Shape{n}\n  Area.i(w)\n  Name.s()\nEndInterface\nDefine shape{n}.Shape{n}\n",
+    "NewList rows{n}.Point()\nAddElement(rows{n}())\nrows{n}()\\x = {e}\nForEach rows{n}()\n  d + rows{n}()\\y\n"
+    "Next\nClearList(rows{n}())\n",
+    "NewMap counts{n}()\ncounts{n}({s}) = {e}\nIf FindMapElement(counts{n}(), \"x\")\n  a = counts{n}()\nEndIf\n",
+    "CompilerSelect #C\n  CompilerCase 5\n    a = {e}\n  CompilerDefault\n    a = 2\nCompilerEndSelect\n",
+    "DebugLevel 2\nDebug {e}, 1\nDisableDebugger\nDebug {s}\nEnableDebugger\n",
+    "Swap a, q\nSwap s$, t$\n! console.log(v_a);\n",
+    "For k{n} = 1 To 3\n  If k{n} = {e} : Break : EndIf\n  If k{n} = 2 : Continue : EndIf\nNext\n",
+    "Procedure Counter{n}()\n  Static calls\n  Shared a\n  Global total{n}\n  calls + 1 : a + calls\n"
+    "  total{n} + {e}\nEndProcedure\nCounter{n}()\n",
+    "EnableExplicit\nDefine x{n} = {e}\nDisableExplicit\n",
+    "Runtime Procedure Shown{n}()\nEndProcedure\nRuntime a, #C\n",
+    "Define *pointer{n}.Point = @p\n*pointer{n}\\x = {e}\na = *pointer{n}\\x\n",
+};
+
 class Choices {
  public:
   Choices(const uint8_t* data, size_t size) : At(data), End(data + size) {}
@@ -84,6 +113,7 @@ class Generator {
   int Blocks = 0;                         // open blocks around the current statement
   int Procedures = 0;                     // procedures written, for fresh names
   bool HasLargeForm = false;              // a deep nest, long chain or deep block is written
+  int Templated = 0;                      // templates written, for fresh names
 
   bool IsFull() const { return Out.size() >= SourceLimit; }
 
@@ -161,6 +191,7 @@ class Generator {
       case 2: return IncludeFile();
       case 3: return MacroDefinition();
       case 4: return HasLargeForm ? Statement() : (HasLargeForm = true, DeepBlocks());
+      case 5: case 6: case 7: return Template(OneOf(In, Templates));
       default: return Statement();
     }
   }
@@ -183,6 +214,17 @@ class Generator {
                Out.append("CompilerEndIf\n"); return;
       case 13: Out.append("With p\n  \\x = "), Numeric(0), Out.append("\nEndWith\n"); return;
       default: Out.append(OneOf(In, Noise)).append(" "), Numeric(MaxExpressionDepth - 1), Line();
+    }
+  }
+
+  void Template(std::string_view text) {
+    std::string number = std::to_string(++Templated);
+    for (size_t at = 0; at < text.size();) {
+      std::string_view rest = text.substr(at);
+      if (rest.starts_with("{n}")) Out.append(number), at += 3;
+      else if (rest.starts_with("{e}")) Numeric(2), at += 3;
+      else if (rest.starts_with("{s}")) String(2), at += 3;
+      else Out += text[at++];
     }
   }
 
