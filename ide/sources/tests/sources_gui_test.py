@@ -202,12 +202,16 @@ def test_save_as_reload_close(folder, user_home):
     keys("ctrl+s")
     check(ide.wait_saved(second, b"Print 10"), "monitor: not saved after the reload")
     check(code_part(read(second)).startswith(b"Print 9\nPrint 10"), f"monitor: reload lost, {read(second)!r}")
-    # Close asks about the unsaved change; Yes saves.
-    keys("ctrl+End", "Return")
-    type_text("Print 11")
+    # Cancel (Escape) keeps the editor's text, which now differs from the file: Close
+    # asks about it, and Yes writes the editor's text back.
+    with open(second, "wb") as f:
+        f.write(b"Print 20\n")
+    check(ide.answer("^Torvane$", "Escape"), "monitor: no question window for the second change")
+    time.sleep(0.5)
+    xdotool("windowactivate", "--sync", ide.window)
     keys("ctrl+w")
-    check(ide.answer("^Mallowscript$", "alt+y"), "Close: no question")
-    check(ide.wait_saved(second, b"Print 11"), "Close: Yes did not save")
+    check(ide.answer("^Mallowscript$", "alt+y"), "Close: no question after Cancel")
+    check(ide.wait_saved(second, b"Print 10"), "Close: Yes did not save the editor's text")
     check(wait_for(lambda: not ide.title().endswith("second.mw"), 5), f"Close: still shown, {ide.title()!r}")
     keys("alt+f", "l")  # Close All, so the next start reopens nothing
     check(ide.quit() == 0, "Save As run: did not quit cleanly")
