@@ -77,7 +77,14 @@ void CheckDebugger() {
   WaitUntil([&] { return source.CurrentLine == 3; }, 2000);
   HandleMainMenuCommand(69);
   EXPECT_TRUE(HasMarker(editor, 2, MarkerBreakpoint)) << "the breakpoint on the caret's line";
+  pl::SetActiveWindow(WINDOW_Main);
+  FocusSourceEditor(source);
+  GotoSourcePosition(source, 1, 1);
+  WaitUntil([&] { return source.CurrentLine == 1; }, 2000);
+  pl::RunAndWait("xdotool", {"key", "--clearmodifiers", "F9"}, 10000, nullptr, {});
+  EXPECT_TRUE(WaitUntil([&] { return HasMarker(editor, 0, MarkerBreakpoint); }, 3000)) << "F9 toggles the caret line's breakpoint";
   pl::sci::InsertText(editor, 0, "; a new first line\n");
+  EXPECT_TRUE(HasMarker(editor, 1, MarkerBreakpoint));
   EXPECT_TRUE(HasMarker(editor, 3, MarkerBreakpoint)) << "it stays on its line through an edit";
   EXPECT_FALSE(HasMarker(editor, 2, MarkerBreakpoint));
 
