@@ -2,6 +2,7 @@
 // their files and lines, and a compiler that dies, or answers out of step, mid-compile.
 #include "fakecompiler.h"
 
+#include "platform/system/clock.h"
 #include "scanner/scanner.h"
 
 namespace {
@@ -81,6 +82,20 @@ TEST_F(AnswersTest, LostOrOutOfStepCompilerIsRestarted) {
   EXPECT_EQ(Compile(target), 0);
   EXPECT_EQ(Starts().size(), 3u);
   EXPECT_EQ(CompilerBusy, 0);
+}
+
+// Slow by nature: the compiler falls silent inside a block for longer than a block line
+// may take, and the compile ends instead of waiting for ever.
+TEST_F(AnswersTest, SilentCompilerInsideABlockEndsTheCompile) {
+  ASSERT_TRUE(StartFake());
+  Steer("answers", "WARNING\t1\n!SLEEP 60");
+  CompileTarget target = Target();
+  int64_t start = pl::ElapsedMilliseconds();
+  EXPECT_EQ(Compile(target), 0);
+  EXPECT_LT(pl::ElapsedMilliseconds() - start, AnswerBlockLineTimeout + CompilerAbortTimeout + 5000);
+  EXPECT_EQ(Console, Lines{"Compiler/NoAnswer"});
+  EXPECT_TRUE(CompilerReady);
+  EXPECT_EQ(Starts().size(), 2u);
 }
 
 TEST_F(AnswersTest, BuildLogLinesCarryTheirLocations) {
