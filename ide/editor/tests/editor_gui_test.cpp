@@ -143,6 +143,18 @@ void CheckFoldingAndMarkers() {
     FreeSourceEditor(source);
   }
 
+  // Deleting a line shifts the scan and refreshes the folds from the line above.
+  {
+    SourceFile source;
+    source.FileName = "delete.mw";
+    CreateSourceEditor(source);
+    SetSourceText(source, "Procedure A()\nx = 1\nEndProcedure\ny = 2\n");
+    intptr_t start = pl::sci::PositionFromLine(source.Editor, 2);
+    pl::sci::DeleteRange(source.Editor, start, pl::sci::PositionFromLine(source.Editor, 3) - start);
+    EXPECT_EQ(FoldLevels(source.Editor), "0H 1 1 1");
+    FreeSourceEditor(source);
+  }
+
   // Fold state and marked lines of a source that is not the shown one.
   SourceFile source;
   source.FileName = "state.mw";
@@ -173,6 +185,31 @@ void CheckFoldingAndMarkers() {
   FreeSourceEditor(source);
 }
 
+// Shown for the first time: words away from the caret are corrected without an
+// undo step or unsaved changes; the line-number margin follows the line count.
+void CheckShownSource(SourceFile& shown) {
+  SourceFile source;
+  source.FileName = "case.mw";
+  CreateSourceEditor(source);
+  SetSourceText(source, "x = 1\nprocedure x()\nendprocedure\n" + std::string(95, '\n'));
+  ShowSourceEditor(&source);
+  Settle(300);
+  EXPECT_EQ(GetSourceText(source).substr(0, 33), "x = 1\nProcedure x()\nEndProcedure\n");
+  EXPECT_FALSE(IsSourceTextModified(source));
+  EXPECT_FALSE(pl::sci::CanUndo(source.Editor));
+  int editor = source.Editor;
+  auto width = [&](const char* text) { return int(pl::sci::TextWidth(editor, STYLE_LINENUMBER, text)); };
+  EXPECT_EQ(pl::sci::GetLineCount(editor), 99);
+  EXPECT_EQ(pl::sci::GetMarginWidth(editor, 0), width("_99"));
+  pl::sci::AppendText(editor, "\n");
+  EXPECT_EQ(pl::sci::GetMarginWidth(editor, 0), width("_999"));
+  // An editor without the focus keeps its selection's background.
+  constexpr unsigned GetElementColour = 2754;
+  EXPECT_EQ(uint32_t(pl::sci::Send(editor, GetElementColour, pl::sci::ElementSelectionInactiveBack)) >> 24, 0xFFu);
+  ShowSourceEditor(&shown);
+  FreeSourceEditor(source);
+}
+
 void CheckCodeView() {
   pl::UseGadgetList(WINDOW_Main);
   int view = pl::ScintillaGadget(-1, 0, 0, 200, 100);
@@ -199,8 +236,10 @@ TEST(Editor, HighlightsFoldsAndTypesInTheRunningIde) {
     if (wait && !checked) {
       checked = true;
       Settle(300);
+      SourceFile* shown = ShownSource();
       CheckEditor();
       CheckFoldingAndMarkers();
+      if (shown) CheckShownSource(*shown);
       CheckCodeView();
       pl::Event close;
       close.kind = pl::EventKind::CloseWindow;
