@@ -748,7 +748,7 @@ DialogWindow* OpenDialogWindow(const DialogDefinition& Definition, int ParentWin
     Backend.AddWindowShortcut(window->Window, shortcut.Shortcut, shortcut.MenuItem);
   DialogSize size = window->GetRequiredSize();
   bool resizable = (record.Flags & 0x2) != 0;
-  if (Position && resizable && Position->Width != -1 && Position->Height != -1) {
+  if (Position && resizable && Position->Width > 0 && Position->Height > 0) {
     if (IsDialogAttributeYes(record, "FORCESIZE")) size = {std::max(size.Width, Position->Width), std::max(size.Height, Position->Height)};
     else size = {Position->Width, Position->Height};
   }

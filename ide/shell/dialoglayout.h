@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dialogdefinition.h"
+#include "preferencesettings.h"
 
 struct DialogSize {
   int32_t Width = 0, Height = 0;
@@ -113,11 +114,9 @@ class DialogElement {
 // Builds the element of a record with all its children.
 DialogElementPointer CreateDialogElement(const DialogRecord& Record, DialogBuild& Build);
 
-// Where a window was when it was last closed; kept by whoever opens it.
-struct DialogWindowPosition {
-  int32_t X = -1, Y = -1, Width = -1, Height = -1;  // -1: none
-  int32_t IsMaximized = 0;                          // 512 when it was maximised
-};
+// Where a window was when it was last closed (DialogWindowPosition of the
+// preferences, kept by whoever opens the window): X or Y -1 is no position, a
+// Width or Height of -1 or 0 no size.
 
 class DialogWindow;
 // Opens the window of a definition (nothing when its first record is not a

@@ -7,7 +7,9 @@
 #include <map>
 
 #include "catalog.h"
+#include "dialogdefinitions.h"
 #include "dialoglayout.h"
+#include "windownumbers.h"
 
 namespace {
 
@@ -445,7 +447,7 @@ TEST_F(DialogLayoutTest, WindowsOpenWithTheirRememberedGeometry) {
   EXPECT_EQ(small.Width, 60);  // closed minimised: nothing stored
 
   DialogDefinition forced = WindowOf(0x2 | 0x10, {{"FORCESIZE", "yes"}});
-  DialogWindowPosition none;
+  DialogWindowPosition none{-1, -1, -1, -1, 0};
   window = OpenDialogWindow(forced, 1, &small, backend);
   EXPECT_EQ(backend.Windows[20].Geometry.Width, 120);
   EXPECT_EQ(backend.Windows[20].MinimumWidth, 120);
@@ -511,3 +513,61 @@ TEST_F(DialogLayoutTest, FoldingByNameRemeasuresTheWindow) {
 }
 
 }  // namespace
+
+// ---- The IDE's definitions
+
+namespace {
+
+void Collect(const DialogRecord& record, std::vector<const DialogRecord*>& into) {
+  into.push_back(&record);
+  for (const DialogRecord& child : record.Children) Collect(child, into);
+}
+
+}  // namespace
+
+TEST_F(DialogLayoutTest, EveryDefinitionOfTheIdeOpensAgainstTheFake) {
+  std::vector<std::string> names = DialogDefinitionNames();
+  EXPECT_EQ(names.size(), 20u);
+  for (const std::string& name : names) {
+    const DialogDefinition* definition = FindDialogDefinition(name);
+    ASSERT_TRUE(definition) << name;
+    EXPECT_EQ(FindDialogDefinition(name), definition);  // read once
+    FakeBackend backend;
+    DialogWindowPosition position;
+    DialogWindow* window = OpenDialogWindow(*definition, WINDOW_Main, &position, backend);
+    ASSERT_TRUE(window) << name;
+    EXPECT_EQ(backend.Lists, 0) << name;  // every gadget list opened was closed again
+    DialogGeometry size = backend.Windows[window->Window].Geometry;
+    EXPECT_GT(size.Width, 0) << name;
+    EXPECT_GT(size.Height, 0) << name;
+    window->DialogWindowClose(&position);
+  }
+  EXPECT_EQ(FindDialogDefinition("nothing"), nullptr);
+}
+
+TEST_F(DialogLayoutTest, PreferencesDefinitionUsesTheRegisteredNames) {
+  const DialogDefinition* preferences = FindDialogDefinition("preferences");
+  ASSERT_TRUE(preferences);
+  EXPECT_EQ(preferences->Window.Id, WINDOW_Preferences);
+  EXPECT_EQ(preferences->Shortcuts.size(), 4u);
+  std::vector<const DialogRecord*> records;
+  Collect(preferences->Window, records);
+  int containers = 0, visible = 0;
+  bool hasOptions = false;
+  for (const DialogRecord* record : records) {
+    if (record->Kind == DialogKind::Container && record->Id >= GADGET_Preferences_FirstContainer &&
+        record->Id < GADGET_Preferences_FirstContainer + 24) {
+      EXPECT_EQ(record->Id, GADGET_Preferences_FirstContainer + containers);
+      containers++;
+      visible += !IsDialogAttributeYes(*record, "INVISIBLE");
+    }
+    if (record->Id == GADGET_Preferences_TQOptions) {
+      hasOptions = true;
+      ASSERT_FALSE(record->Children.empty());
+      EXPECT_EQ(record->Children[0].LanguageKey, "TQItems");
+    }
+  }
+  EXPECT_EQ(containers, 24);
+  EXPECT_EQ(visible, 1);
+  EXPECT_TRUE(hasOptions);
+}
