@@ -1,6 +1,7 @@
 // Connects start-up, the dispatcher and the preferences to the platform's GUI:
 // the main window's services, message boxes, images and fonts, and the event
 // queue, whose events become the dispatcher's.
+#include "about.h"
 #include "commands.h"
 #include "mainmenu.h"
 #include "mainwindow.h"
@@ -94,6 +95,8 @@ void CloseToolWindow(int window) {
 
 void ConnectCommandWindow() {
   Dispatch.HandleMainMenuCommand = HandleMainMenuCommand;
+  Commands.OpenAboutWindow = OpenAboutWindow;
+  SetWindowHandler(WINDOW_About, AboutWindowEvents);
   CommandWindow.UpdateSourceMenuStates = UpdateMenuStates;
   CommandWindow.UpdateDebuggerMenuStates = UpdateMenuStates;
   CommandWindow.SetMenuCheck = [](int item, bool checked) { pl::SetMenuItemState(MainMenu, item, checked); };

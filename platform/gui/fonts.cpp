@@ -109,12 +109,22 @@ int DefaultFontSize() {
 void OnDefaultFontChanged(std::function<void()> callback) {
   if (!InitGui()) return;
   auto* stored = new std::function<void()>(std::move(callback));
+  // Called once the widgets have taken the new font, so that they measure with it.
   g_signal_connect_data(gtk_settings_get_default(), "notify::gtk-font-name",
                         G_CALLBACK(+[](GObject*, GParamSpec*, gpointer data) {
-                          Guarded([&] { (*static_cast<std::function<void()>*>(data))(); });
+                          g_timeout_add_full(G_PRIORITY_LOW, 250, +[](gpointer callback) -> gboolean {
+                            Guarded([&] { (*static_cast<std::function<void()>*>(callback))(); });
+                            return G_SOURCE_REMOVE;
+                          }, data, nullptr);
                         }),
                         stored, [](gpointer data, GClosure*) { delete static_cast<std::function<void()>*>(data); },
                         GConnectFlags(0));
+}
+
+void SetDefaultFont(const std::string& name, int size) {
+  if (!InitGui()) return;
+  std::string font = name + " " + std::to_string(size);
+  g_object_set(gtk_settings_get_default(), "gtk-font-name", font.c_str(), nullptr);
 }
 
 void* FontNative(int font) { return FindFont(font); }

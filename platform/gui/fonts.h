@@ -17,8 +17,11 @@ int FontStyleOf(int font);
 // The desktop's GUI font, as "Name" and points.
 std::string DefaultFontName();
 int DefaultFontSize();
-// Called after the desktop's GUI font changed (not for our own font changes).
+// Called after the desktop's GUI font changed, once the widgets have taken it
+// (GTK restyles them on its next frames: a quarter of a second later).
 void OnDefaultFontChanged(std::function<void()> callback);
+// Changes the GUI font of this program's widgets, as a desktop font change does.
+void SetDefaultFont(const std::string& name, int size);
 
 void* FontNative(int font);   // the PangoFontDescription*
 

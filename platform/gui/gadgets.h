@@ -60,6 +60,7 @@ enum GadgetAttribute : int {
   GadgetImage = 9,      // the image of an image button or an image gadget
   PanelTabHeight = 10,  // the height the tabs take above the pages
   ItemScrollTo = 11,    // lists and trees: brings that row into view (set only), the selection stays
+  PanelTabLabelHeight = 12,  // the natural height of the first page's tab label
 };
 
 enum CursorShape : int {
@@ -89,6 +90,8 @@ int ScrollAreaGadget(int number, int x, int y, int w, int h, int innerWidth, int
 // or move a gadget into a side with SetSplitterSide.
 int SplitterGadget(int number, int x, int y, int w, int h, int flags = 0);
 int ImageGadget(int number, int x, int y, int w, int h, int image);
+// How an editor lays out its text: wrapped at words, lines centred.
+void SetEditorTextLayout(int gadget, bool wordWrap, bool centred);
 int ProgressBarGadget(int number, int x, int y, int w, int h, int minimum, int maximum);
 int TrackBarGadget(int number, int x, int y, int w, int h, int minimum, int maximum);
 int ScrollBarGadget(int number, int x, int y, int w, int h, int minimum, int maximum,

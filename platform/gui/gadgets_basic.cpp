@@ -367,6 +367,13 @@ int EditorGadget(int number, int x, int y, int w, int h, int flags) {
   return AddGadget(GadgetKind::Editor, number, NewScrolled(view, true), view, x, y, w, h, flags);
 }
 
+void SetEditorTextLayout(int gadget, bool wordWrap, bool centred) {
+  GadgetRecord* record = FindGadgetRecord(gadget);
+  if (!record || record->kind != GadgetKind::Editor) return;
+  gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(record->inner), wordWrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE);
+  gtk_text_view_set_justification(GTK_TEXT_VIEW(record->inner), centred ? GTK_JUSTIFY_CENTER : GTK_JUSTIFY_LEFT);
+}
+
 int ImageGadget(int number, int x, int y, int w, int h, int image) {
   if (!InitGui()) return -1;
   GtkWidget* picture = gtk_image_new_from_pixbuf(ImagePixbuf(image));

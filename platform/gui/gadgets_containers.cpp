@@ -179,6 +179,13 @@ bool GetAttribute(GadgetRecord& gadget, int attribute, int& value) {
     value = attribute == PanelItemWidth ? width : attribute == PanelItemHeight ? height : std::max(0, rect.height - height);
     return true;
   }
+  if (gadget.kind == GadgetKind::Panel && attribute == PanelTabLabelHeight) {
+    GtkWidget* page = PanelPage(gadget, 0);
+    GtkWidget* label = page ? gtk_notebook_get_tab_label(GTK_NOTEBOOK(gadget.inner), page) : nullptr;
+    value = 0;
+    if (label) gtk_widget_get_preferred_height(label, nullptr, &value);
+    return true;
+  }
   if (gadget.kind == GadgetKind::Frame && attribute == FrameLabelHeight) {
     GtkWidget* label = gtk_frame_get_label_widget(GTK_FRAME(gadget.inner));
     value = 0;
