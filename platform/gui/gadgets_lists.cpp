@@ -434,12 +434,15 @@ int AddGadgetItem(int gadget, int position, const std::string& text, int image, 
   GtkTreeIter iter;
   int count = CountGadgetItems(gadget);
   int index = position < 0 || position > count ? count : position;
+  std::vector<std::string> columns = SplitText(text, '\n');
   if (IsTreeModel(model)) {
     InsertTreeRow(*record, position, level, count, iter);
+  } else if (columns.size() == 1) {  // the common one-column row: one signal for the view, not two
+    gtk_list_store_insert_with_values(GTK_LIST_STORE(model), &iter, index, 0, columns[0].c_str(), -1);
+    columns.clear();
   } else {
     gtk_list_store_insert(GTK_LIST_STORE(model), &iter, index);
   }
-  std::vector<std::string> columns = SplitText(text, '\n');
   for (size_t column = 0; column < columns.size() && column < size_t(MaximumColumns); ++column) {
     SetRowText(model, iter, int(column), columns[column]);
   }
