@@ -19,6 +19,7 @@ struct ShellServices {
   std::function<bool()> CreateMainWindow;          // false: "Can't create GUI!"
   std::function<void()> CreateTabBar;              // the source tab bar in the source container
   std::function<void(int TabBarHeight)> LayoutActiveSource;  // places the active source's page
+  std::function<void()> ApplyTabBarPreferences;    // after a preferences change: the FilesPanel settings again
   std::function<std::string()> WindowTitleSuffix;  // " - project - file" of the main window title
   std::function<void()> CreateAutoCompleteWindow;
   std::function<void()> ShowMainWindow;            // maximised when it was

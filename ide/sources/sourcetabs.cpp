@@ -120,6 +120,7 @@ void SourceTabsEvent(const WindowEvent& event) {
 }
 
 void ConnectSourceTabs() {
+  Services.ApplyTabBarPreferences = ApplySourceTabsPreferences;
   auto createTables = Services.CreateSubsystemTables;
   Services.CreateSubsystemTables = [createTables] {
     if (createTables) createTables();

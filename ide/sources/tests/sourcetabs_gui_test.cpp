@@ -142,6 +142,21 @@ void RunScenario(const std::string& home) {
   EXPECT_EQ(ListOrder(), (std::vector<std::string>{"two.mw", "one.mw"}));
   EXPECT_EQ(TabOrder(), ListOrder());
   EXPECT_EQ(ActiveName(), "one.mw");
+
+  // A preferences change takes the FilesPanel settings into the bar and its tabs.
+  Prefs.Editor.FilesPanelMultiline = 1, Prefs.Editor.FilesPanelCloseButtons = 0, Prefs.Editor.FilesPanelNewButton = 1;
+  Services.ApplyTabBarPreferences();
+  Settle(300);
+  int64_t attributes = TabBarOfGadget(GADGET_FilesPanel)->Attributes;
+  EXPECT_TRUE(attributes & TabBarAttribute::MultiRow);
+  EXPECT_FALSE(attributes & (TabBarAttribute::ListButton | TabBarAttribute::CloseButtons));
+  EXPECT_TRUE(attributes & TabBarAttribute::NewTabButton);
+  EXPECT_FALSE(Tab(0).Attributes & TabBarAttribute::CloseButtons);
+  MoveTo(OnScreen(TabBarOfGadget(GADGET_FilesPanel)->NewTabItem.X + 4, Tab(0).Y + Tab(0).Height / 2));
+  XDoTool({"click", "1"}, 600);
+  EXPECT_EQ(SourceList.size(), 3u);
+  EXPECT_EQ(ActiveName(), "");   // the new-tab button made a new empty source
+  EXPECT_EQ(Tab(2).Text, "<New>");
 }
 
 TEST(SourceTabs, SwitchReorderAndCloseInTheRunningIde) {
