@@ -100,6 +100,9 @@ void ApplyEditorPreferences();
 struct EditorHooks {
   // The modified state of a source's text changed (save point left or reached).
   std::function<void(SourceFile&)> ModifiedChanged;
+  // An edit changed the scanned items of a source (lines added or removed, or an
+  // edited line left): the procedure browser and the variable viewer follow.
+  std::function<void(SourceFile&)> ScanChanged;
   // Alt+click into the symbol margin of a code source: the breakpoint of that line (from 0).
   std::function<void(SourceFile&, int Line)> BreakpointClicked;
 };

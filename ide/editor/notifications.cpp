@@ -5,6 +5,7 @@
 #include <Scintilla.h>
 
 #include "editor_private.h"
+#include "maintoolbar.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/scintilla.h"
 #include "preferences.h"
@@ -33,9 +34,12 @@ void RescanLeftLine(EditorRecord& editor) {
   if (RescanSourceLine(editor.Scan, left)) {
     UpdateFoldingAndMarkers(editor, left, left + 3);
     editor.LineTouched = false;
-    editor.BrowserUpdatePending = false;
+    editor.BrowserUpdatePending = true;
   }
-  editor.BrowserUpdatePending = false;
+  if (editor.BrowserUpdatePending) {
+    editor.BrowserUpdatePending = false;
+    if (EditorEvents.ScanChanged) EditorEvents.ScanChanged(editor.Source);
+  }
 }
 
 void OnUpdateUi(EditorRecord& editor) {
@@ -67,6 +71,7 @@ void OnModified(EditorRecord& editor, const SCNotification& notification) {
     RescanEditedLines(editor.Scan, line, line + added);
     UpdateFoldingAndMarkers(editor, line, line + added + 1);
   }
+  if (EditorEvents.ScanChanged) EditorEvents.ScanChanged(editor.Source);
 }
 
 void OnNeedShown(EditorRecord& editor, const SCNotification& notification) {
@@ -126,7 +131,7 @@ void EditorNotification(int gadget, const SCNotification& notification) {
   EditorRecord* editor = FindEditor(gadget);
   if (!editor) return;
   switch (notification.nmhdr.code) {
-    case SCN_MODIFYATTEMPTRO: pl::StatusBarText(0, 1, Language("Debugger", "EditError")); break;
+    case SCN_MODIFYATTEMPTRO: ShowStatusMessage(Language("Debugger", "EditError"), -1); break;
     case SCN_SAVEPOINTLEFT:
     case SCN_SAVEPOINTREACHED: UpdateSourceModifiedState(*editor); break;
     case SCN_UPDATEUI: OnUpdateUi(*editor); break;

@@ -64,6 +64,8 @@ void CheckEditor() {
   EXPECT_FALSE(IsSourceTextModified(source));
 
   // Typing at the end: Return and Tab work, keywords are corrected when the caret leaves them.
+  int scanChanges = 0;
+  EditorEvents.ScanChanged = [&](SourceFile& changed) { scanChanges += &changed == &source; };
   pl::sci::GotoPos(editor, pl::sci::GetLength(editor));
   Keys({"type", "--delay", "20", "procedure two()"});
   Keys({"key", "Return", "Tab"});
@@ -76,6 +78,8 @@ void CheckEditor() {
   Keys({"key", "Up"});
   EXPECT_EQ(GetSourceText(source), text + "Procedure two()\n  x = 1\nEndProcedure");
   EXPECT_TRUE(IsSourceTextModified(source));
+  EXPECT_GE(scanChanges, 3);  // each Return, and leaving the edited line
+  EditorEvents.ScanChanged = nullptr;
   EXPECT_TRUE(pl::sci::GetFoldLevel(editor, 4) & SC_FOLDLEVELHEADERFLAG);
   EXPECT_EQ(pl::sci::GetFoldLevel(editor, 6) & SC_FOLDLEVELNUMBERMASK, SC_FOLDLEVELBASE + 1);
   EXPECT_EQ(pl::GetStatusBarText(0, 0), "Line: 6   Column: 8");
