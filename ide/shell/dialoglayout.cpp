@@ -48,11 +48,12 @@ class GadgetElement : public DialogElement {
     Gadget = Backend->CreateGadget(record, DialogElementText(record));
   }
   DialogSize SizeRequest() override {
-    return UsesNaturalSize ? Backend->RequiredSize(Gadget) : RecordSize(*Definition);
+    if (UsesNaturalSize) Natural = Backend->RequiredSize(Gadget);
+    return UsesNaturalSize ? Natural : RecordSize(*Definition);
   }
   void Resize(int x, int y, int width, int height) override {
     bool isPlainText = Definition->Kind == DialogKind::Text && !(Definition->Flags & 0x4);
-    int required = isPlainText ? std::max(Backend->RequiredSize(Gadget).Height, Definition->Height) : 0;
+    int required = isPlainText ? std::max(Natural.Height, Definition->Height) : 0;
     if (isPlainText && required <= height - 2) y += 2, height -= 2;  // text sits on the line of its neighbours
     Backend->ResizeGadget(Gadget, x, y, width, height);
   }
@@ -80,6 +81,7 @@ class GadgetElement : public DialogElement {
 
  private:
   bool UsesNaturalSize = false, TextUpdate = true, ColumnsReplaced = false;
+  DialogSize Natural;  // the toolkit's size of the gadget, from the last request
   std::vector<const DialogRecord*> Items;  // items and columns in insertion order
 };
 

@@ -1,7 +1,7 @@
 // The running IDE's commands under a real display: toolbar buttons carry their
 // tooltips and overflow texts and follow their commands' states, items follow
 // the active source, and a popup menu shown from the IDE's own event loop opens
-// and delivers the item chosen with the keyboard.
+// and delivers the item chosen with the mouse; Help > About opens its window.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,13 +35,17 @@ void CheckToolbar() {
   EXPECT_EQ(pl::OverflowMenuText(0, 52), "Compile/Run");  // the mnemonic is not shown
   EXPECT_EQ(pl::GetToolbarToolTip(0, 62), "");  // Stop shows the placeholder image: no tooltip
   EXPECT_FALSE(pl::OverflowMenuText(0, 62).empty());
-  // Use Debugger has no subsystem yet: its button is disabled with its item.
+  // Without its subsystem Use Debugger is disabled, its button with its item.
+  Commands.ToggleTargetDebugger = nullptr;
+  UpdateMenuStates();
   EXPECT_TRUE(pl::IsMenuItemDisabled(MainMenu, 61));
   EXPECT_TRUE(pl::IsToolbarButtonDisabled(0, 61));
   EXPECT_FALSE(pl::IsToolbarButtonDisabled(0, 101) && pl::IsMenuItemDisabled(MainMenu, 101));
 }
 
 void CheckStatesWithAndWithoutSource() {
+  MenuLists.SourceFacts = [] { return SourceMenuFacts{}; };
+  UpdateMenuStates();
   for (int item : {2, 43, 44, 60}) EXPECT_TRUE(pl::IsMenuItemDisabled(MainMenu, item)) << item;
   for (int submenu : {SubmenuRecentFiles, SubmenuRecentProjects, SubmenuDefaultTarget, SubmenuBuildTarget})
     EXPECT_TRUE(pl::IsMenuItemDisabled(MainMenu, submenu)) << submenu;
@@ -52,10 +56,20 @@ void CheckStatesWithAndWithoutSource() {
   UpdateMenuStates();
   EXPECT_FALSE(pl::IsMenuItemDisabled(MainMenu, 2));
   EXPECT_TRUE(pl::IsMenuItemDisabled(MainMenu, 43));  // still no project
-  EXPECT_TRUE(pl::IsMenuItemDisabled(MainMenu, 18));  // Undo: no editor yet
+  Commands.EditorUndo = Commands.FormUndo = nullptr;
+  UpdateMenuStates();
+  EXPECT_TRUE(pl::IsMenuItemDisabled(MainMenu, 18));  // Undo without an editor
   MenuLists.SourceFacts = [] { return SourceMenuFacts{}; };
   UpdateMenuStates();
   EXPECT_TRUE(pl::IsMenuItemDisabled(MainMenu, 2));
+}
+
+void PostMenu(int window, int item) {
+  pl::Event menu;
+  menu.kind = pl::EventKind::Menu;
+  menu.window = window;
+  menu.menuItem = item;
+  pl::PostEvent(menu);
 }
 
 void RightClickErrorLog() {
@@ -89,8 +103,6 @@ TEST(CommandsGui, ToolbarStatesAndPopupMenus) {
       stage = 2;
       Settle(300);
       EXPECT_TRUE(pl::IsPopupMenuShown(ErrorLogPopupMenu));
-      // Clear Log has no subsystem yet, so the first live row is Copy Log.
-      EXPECT_TRUE(pl::IsMenuItemDisabled(ErrorLogPopupMenu, 73));
       int x = 0, y = 0;
       EXPECT_TRUE(pl::MenuItemScreenCenter(ErrorLogPopupMenu, 74, &x, &y));
       std::string click = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1 &";
@@ -98,6 +110,13 @@ TEST(CommandsGui, ToolbarStatesAndPopupMenus) {
       for (int waited = 0; waited < 5000 && pl::GetClipboardText().empty(); waited += 100) Settle(100);
       EXPECT_EQ(pl::GetClipboardText(), "Welcome aboard !\n");
       EXPECT_FALSE(pl::IsPopupMenuShown(ErrorLogPopupMenu));
+      // Help > About opens the About window; its Escape shortcut closes it.
+      PostMenu(WINDOW_Main, 101);
+      Settle(300);
+      EXPECT_TRUE(pl::IsWindow(WINDOW_About) && pl::IsWindowVisible(WINDOW_About));
+      PostMenu(WINDOW_About, GADGET_About_Ok);
+      Settle(200);
+      EXPECT_FALSE(pl::IsWindow(WINDOW_About));
       pl::Event close;
       close.kind = pl::EventKind::CloseWindow;
       close.window = WINDOW_Main;
