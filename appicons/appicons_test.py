@@ -177,6 +177,46 @@ class AppIconsTest(unittest.TestCase):
         self.assertEqual(self.run_tool("ios", "icon", self.short, out)[0], 0)
         self.assertEqual(len(os.listdir(out)), len(ICONS))
 
+    def test_oversized_sources_are_refused_from_their_header(self):
+        # Small files claiming sides beyond 16,384 pixels; the large ones would need
+        # gigabytes and half a minute if they were decoded before being refused.
+        wide, tall, edge = self.path("wide.png"), self.path("tall.png"), self.path("edge.png")
+        write_flat_png(wide, 16385, 1, (1, 2, 3))
+        write_flat_png(tall, 1, 16385, (1, 2, 3))
+        write_flat_png(edge, 16384, 1, (1, 2, 3))
+        huge_png = self.path("huge.png")
+        with open(huge_png, "wb") as f:   # 65535 by 65535 claimed, a few rows present
+            f.write(b"\x89PNG\r\n\x1a\n")
+            header = struct.pack(">IIBBBBB", 65535, 65535, 8, 2, 0, 0, 0)
+            data = zlib.compress(b"\0" * (65535 * 3 + 1) * 4, 9)
+            for kind, body in ((b"IHDR", header), (b"IDAT", data), (b"IEND", b"")):
+                f.write(struct.pack(">I", len(body)) + kind + body
+                        + struct.pack(">I", zlib.crc32(kind + body)))
+        huge_jpeg = self.path("huge.jpg")
+        with open(os.path.join(TESTDATA, "blue-40x20.jpg"), "rb") as f:
+            jpeg = bytearray(f.read())
+        frame = next(i for i in range(2, len(jpeg) - 1)
+                     if jpeg[i] == 0xFF and jpeg[i + 1] in (0xC0, 0xC1, 0xC2))
+        jpeg[frame + 5:frame + 9] = struct.pack(">HH", 65535, 65535)   # height, width
+        with open(huge_jpeg, "wb") as f:
+            f.write(jpeg)
+        huge_bmp = self.path("huge.bmp")   # run-length coded: the end of the image at once
+        pixels = b"\0\1"
+        with open(huge_bmp, "wb") as f:
+            f.write(b"BM" + struct.pack("<IHHI", 54 + 1024 + len(pixels), 0, 0, 54 + 1024))
+            f.write(struct.pack("<IiiHHIIiiII", 40, 65535, 65535, 1, 8, 1, len(pixels), 0, 0, 256, 0))
+            f.write(b"\0" * 1024 + pixels)
+        out = self.fresh_dir("oversized")
+        for source in (wide, tall, huge_png, huge_jpeg, huge_bmp):
+            for mode in ("icon", "splashscreen"):
+                with self.subTest(source=os.path.basename(source), mode=mode):
+                    result = subprocess.run([TOOL, "ios", mode, source, out], timeout=10,
+                                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                    self.assertEqual((result.returncode, result.stdout.decode().splitlines()),
+                                     (1, [f"Can't load image file: {source}"]))
+        self.assertEqual(os.listdir(out), [])
+        self.assertEqual(self.run_tool("ios", "icon", edge, out)[0], 0)
+
     def test_errors(self):
         text = self.path("notes.png")
         with open(text, "w") as f:

@@ -9,6 +9,9 @@
 
 namespace {
 
+// The largest side of a source image accepted, well beyond any output's size.
+constexpr int MaxSourceSide = 16384;
+
 // GdkPixbuf's names of the formats a source image may have; its other decoders
 // (vector and icon formats among them) stay unused.
 constexpr std::string_view SourceFormats[] = {"png", "jpeg", "bmp"};
@@ -40,12 +43,16 @@ bool IsWholeFile(const char *path, GdkPixbufFormat *format) {
 
 }  // namespace
 
-// The format is asked first the way the loader itself will tell it. The whole-file
-// loader is used rather than the incremental one, which takes a truncated PNG as
-// a whole image.
+// The format and size are asked first, from the header, the way the loader itself
+// will tell them: a small file may claim a size whose pixels would not fit in
+// memory. The whole-file loader is used rather than the incremental one, which
+// takes a truncated PNG as a whole image.
 Image LoadImage(const char *path) {
-  GdkPixbufFormat *format = gdk_pixbuf_get_file_info(path, nullptr, nullptr);
-  if (!format || !IsSourceFormat(format) || !IsWholeFile(path, format)) return nullptr;
+  int width = 0, height = 0;
+  GdkPixbufFormat *format = gdk_pixbuf_get_file_info(path, &width, &height);
+  if (!format || !IsSourceFormat(format)) return nullptr;
+  if (width <= 0 || height <= 0 || width > MaxSourceSide || height > MaxSourceSide) return nullptr;
+  if (!IsWholeFile(path, format)) return nullptr;
   return Image(gdk_pixbuf_new_from_file(path, nullptr));
 }
 

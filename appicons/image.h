@@ -13,7 +13,7 @@ struct ImageUnref {
 using Image = std::unique_ptr<GdkPixbuf, ImageUnref>;
 
 // A PNG, JPEG or BMP file; empty when the file cannot be read, is of another
-// format or does not decode.
+// format, claims more than 16,384 pixels on a side or does not decode.
 Image LoadImage(const char *path);
 
 // The image stretched to width by height with bilinear resampling; empty when
