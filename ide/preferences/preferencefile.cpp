@@ -166,6 +166,17 @@ bool IsStorableName(const std::string& name) {
   return std::none_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20; });
 }
 
+// A list's stored count, held to the entries the group can hold: each entry has
+// at least one key of its own, so a damaged count never runs past the file.
+int32_t PresentCount(const pl::PreferenceReader& store, int32_t count, int32_t cap) {
+  int32_t keys = int32_t(std::min(store.Keys().size(), size_t(cap)));
+  return std::clamp(count, 0, keys);
+}
+
+// The largest lists read back; far beyond what a user builds in the windows.
+constexpr int32_t MaxListEntries = 10000;
+constexpr int32_t MaxCompilers = 100;
+
 void GroupLoaded(std::string_view group) {
   if (Host.GroupLoaded) Host.GroupLoaded(group);
 }
@@ -290,7 +301,7 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 void LoadIndentKeywords(GroupIO& io, std::vector<IndentKeyword>& list) {
-  int32_t count = io.Reader().ReadInteger("NbKeywords", 0);
+  int32_t count = PresentCount(io.Reader(), io.Reader().ReadInteger("NbKeywords", 0), MaxListEntries);
   if (io.Version() < 450 || count <= 0) {
     list = BuiltinIndentKeywords();
   } else {
@@ -361,6 +372,7 @@ void LoadIssues(const pl::PreferenceReader& store, std::vector<IssueSetting>& li
     list.push_back({"Fixme", "\\bFIXME\\b.*", 1, ColorOf(ColorIndex::Debugger_ErrorColor).Color, 1, 1, 0});
     return;
   }
+  count = PresentCount(store, count, MaxListEntries);
   for (int32_t n = 1; n <= count; n++) {
     std::string i = std::to_string(n);
     IssueSetting issue{store.ReadString("Name_" + i, ""), store.ReadString("Expr_" + i, ""),
@@ -484,6 +496,7 @@ void LoadUsedPanelTools(const pl::PreferenceReader& store, ToolsPanelSettings& s
       if (tool.DefaultPanelOrder != 0) s.UsedPanelTools.push_back(&tool);
     return;
   }
+  active = PresentCount(store, active, MaxListEntries);
   for (int32_t n = 1; n <= active; n++) {
     std::string name = Upper(store.ReadString("Tool_" + std::to_string(n), ""));
     auto match = std::find_if(s.PanelToolList.begin(), s.PanelToolList.end(),
@@ -575,7 +588,7 @@ void ProbeCompiler(CompilerInfo& info) {
 void LoadExtraCompilers(const pl::PreferenceReader& store) {
   std::vector<CompilerInfo>& list = Prefs.ExtraCompilerList;
   list.clear();
-  int32_t count = store.ReadInteger("Count", 0);
+  int32_t count = PresentCount(store, store.ReadInteger("Count", 0), MaxCompilers);
   for (int32_t n = 1; n <= count; n++) {
     std::string key = "Compiler" + std::to_string(n);
     CompilerInfo info;
@@ -650,7 +663,7 @@ void BindCustomKeywords(GroupIO& io) {
   std::vector<std::string>& words = Prefs.CustomKeywordList;
   if (io.IsLoading()) {
     words.clear();
-    int32_t count = io.Reader().ReadInteger("Count", 0);
+    int32_t count = PresentCount(io.Reader(), io.Reader().ReadInteger("Count", 0), MaxListEntries);
     for (int32_t n = 1; n <= count; n++) words.push_back(io.Reader().ReadString("W" + std::to_string(n), ""));
     std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) { return Upper(a) < Upper(b); });
     return;
@@ -714,7 +727,7 @@ void BindOpenedFiles(GroupIO& io) {
   std::list<std::string>& files = Prefs.OpenedFiles;
   if (io.IsLoading()) {
     files.clear();
-    int32_t count = io.Reader().ReadInteger("Count", 0);
+    int32_t count = PresentCount(io.Reader(), io.Reader().ReadInteger("Count", 0), MaxListEntries);
     for (int32_t n = 1; n <= count; n++) files.push_front(io.Reader().ReadString("OpenedFile_" + std::to_string(n), ""));
     io.Text("OpenedProject", Prefs.OpenedProject);
     return;

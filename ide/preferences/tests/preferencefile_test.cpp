@@ -201,6 +201,38 @@ TEST_F(PreferencesFile, PanelToolsComeFromTheirOrderOrTheFile) {
   EXPECT_EQ(Prefs.ToolsPanel.UsedPanelTools[0]->ToolId, "Explorer");
 }
 
+// A count damaged to two billion would make start-up loop or run out of memory;
+// each list holds only the entries the file has.
+TEST_F(PreferencesFile, DamagedCountsReadOnlyTheEntriesPresent) {
+  const std::string huge = " = 2000000000\n";
+  LoadText("[Global]\nVersion = 621\n[Indentation]\nNbKeywords" + huge + "Keyword_0 = If\nAfter_0 = 1\n"
+           "[Issues]\nCount" + huge + "Name_1 = Todo\n[MoreCompilers]\nCount" + huge + "Compiler1_Exe = /c/one\n"
+           "[CustomKeywords]\nCount" + huge + "W1 = Word\n[OpenedFiles]\nCount" + huge + "OpenedFile_1 = /a.mw\n"
+           "[ToolsPanel]\nActiveTools" + huge + "Tool_1 = Explorer\n");
+  ASSERT_GE(Prefs.Indentation.IndentKeywords.size(), 1u);
+  EXPECT_LE(Prefs.Indentation.IndentKeywords.size(), 3u);
+  EXPECT_EQ(Prefs.Indentation.IndentKeywords[0].Keyword, "If");
+  EXPECT_LE(Prefs.Issues.IssueList.size(), 2u);
+  EXPECT_EQ(Prefs.Issues.IssueList[0].Name, "Todo");
+  EXPECT_LE(Prefs.ExtraCompilerList.size(), 3u);  // the installation's own one added
+  EXPECT_LE(Prefs.CustomKeywordList.size(), 2u);
+  EXPECT_LE(Prefs.OpenedFiles.size(), 2u);
+  EXPECT_EQ(Prefs.OpenedFiles.back(), "/a.mw");
+}
+
+// "-p /dev/zero" would be read forever; a file past the size limit is no
+// preferences file either. Both start with the defaults.
+TEST_F(PreferencesFile, DevicesAndHugeFilesReadAsDefaults) {
+  std::string big = "[Global]\nTabLength = 7\n;" + std::string(16 << 20, 'x') + "\n";
+  WriteFileText(folder.path + "big.prefs", big);
+  for (const std::string& file : {std::string("/dev/zero"), folder.path + "big.prefs"}) {
+    PreferencesFileName = file;
+    Prefs = DefaultSettings();
+    LoadPreferences();
+    EXPECT_EQ(Prefs.Global.TabLength, DefaultSettings().Global.TabLength) << file;
+  }
+}
+
 TEST_F(PreferencesFile, CompilersWithAMatchingFingerprintAreNotRun) {
   int probes = 0;
   Host.FileFingerprint = [](const std::string& file) { return file == "/c/one" ? "abc" : ""; };
