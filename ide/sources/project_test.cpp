@@ -359,6 +359,14 @@ TEST_F(ProjectTest, SameProjectAgainChangesNothingAndBadFilesAreReported) {
   EXPECT_FALSE(LoadProject(p, Folder.Path("bad.mwp"), Host));
   EXPECT_EQ(Host.Messages.back(), "Project|The project file cannot be loaded.\n" + Folder.Path("bad.mwp"));
   EXPECT_EQ(p.Settings.ProjectName, "One");  // the open project stays
+  // Elements nested past any stack's depth, inside a valid project.
+  std::string nest;
+  for (int i = 0; i < 400000; i++) nest += "<a>";
+  for (int i = 0; i < 400000; i++) nest += "</a>";
+  Folder.Write("deep.mwp", Wrapped(nest));
+  EXPECT_FALSE(LoadProject(p, Folder.Path("deep.mwp"), Host));
+  EXPECT_EQ(Host.Messages.back(), "Project|The project file cannot be loaded.\n" + Folder.Path("deep.mwp"));
+  EXPECT_EQ(p.Settings.ProjectName, "One");
   Host.AllowClose = false;
   Folder.Write("other.mwp", Wrapped(""));
   EXPECT_FALSE(LoadProject(p, Folder.Path("other.mwp"), Host));

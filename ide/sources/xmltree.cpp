@@ -13,7 +13,12 @@ namespace {
 
 constexpr char NamespaceSeparator = '\x01';
 
+// Trees are built, laid out and freed by recursion, so a document nested deeper
+// than any project file is refused rather than let run out of stack.
+constexpr size_t MaxDepth = 1000;
+
 struct ParseState {
+  XML_Parser Parser;
   std::unique_ptr<XmlNode> Root;
   std::vector<XmlNode*> Open;  // elements from the root to the current one
 };
@@ -37,6 +42,10 @@ void SetNames(XmlNode& node, std::string_view raw) {
 
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   auto* state = static_cast<ParseState*>(data);
+  if (state->Open.size() >= MaxDepth) {
+    XML_StopParser(state->Parser, XML_FALSE);
+    return;
+  }
   auto node = std::make_unique<XmlNode>();
   SetNames(*node, name);
   for (size_t i = 0; attributes[i]; i += 2) {
@@ -50,7 +59,10 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
   state->Open.push_back(raw);
 }
 
-void XMLCALL OnEnd(void* data, const XML_Char*) { static_cast<ParseState*>(data)->Open.pop_back(); }
+void XMLCALL OnEnd(void* data, const XML_Char*) {
+  auto* state = static_cast<ParseState*>(data);
+  if (!state->Open.empty()) state->Open.pop_back();
+}
 
 void XMLCALL OnText(void* data, const XML_Char* text, int length) {
   auto* state = static_cast<ParseState*>(data);
@@ -171,7 +183,7 @@ std::unique_ptr<XmlNode> ParseXmlText(std::string_view text) {
   XML_Parser parser = XML_ParserCreateNS(nullptr, NamespaceSeparator);
   if (!parser) return nullptr;
   XML_SetReturnNSTriplet(parser, 1);
-  ParseState state;
+  ParseState state{parser};
   XML_SetUserData(parser, &state);
   XML_SetElementHandler(parser, OnStart, OnEnd);
   XML_SetCharacterDataHandler(parser, OnText);

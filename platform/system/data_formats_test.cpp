@@ -29,6 +29,16 @@ TEST(Xml, ParsesWalksAndReportsErrors) {
   XmlDocument broken = ParseXml("<a>\n<b></a>", false);
   EXPECT_FALSE(broken.error.empty());
   EXPECT_EQ(broken.errorLine, 2);
+  std::string deep;   // past any stack's depth when built or freed by recursion
+  for (int i = 0; i < 400000; i++) deep += "<a>";
+  for (int i = 0; i < 400000; i++) deep += "</a>";
+  XmlDocument tooDeep = ParseXml(deep, false);
+  EXPECT_EQ(tooDeep.root, nullptr);
+  EXPECT_EQ(tooDeep.error, "elements nested too deeply");
+  std::string shallow;
+  for (int i = 0; i < 100; i++) shallow += "<a>";
+  for (int i = 0; i < 100; i++) shallow += "</a>";
+  EXPECT_NE(ParseXml(shallow, false).root, nullptr);
 }
 
 TEST(Xml, LaysOutATree) {

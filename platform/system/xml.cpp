@@ -11,8 +11,14 @@ namespace {
 
 constexpr char NamespaceSeparator = '\x01';
 
+// Trees are laid out and freed by recursion, so a document nested deeper than
+// any file of ours is refused rather than let run out of stack.
+constexpr int MaxDepth = 1000;
+
 struct ParseState {
+  XML_Parser parser;
   XmlDocument* document;
+  int depth = 0;
   XmlNode* current = nullptr;
   bool namespaces;
 };
@@ -26,6 +32,12 @@ void SplitName(const std::string& expanded, bool namespaces, std::string& uri, s
 
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   auto* state = static_cast<ParseState*>(data);
+  if (state->depth >= MaxDepth) {
+    state->document->error = "elements nested too deeply";
+    XML_StopParser(state->parser, XML_FALSE);
+    return;
+  }
+  ++state->depth;
   std::unique_ptr<XmlNode> node = std::make_unique<XmlNode>();
   SplitName(name, state->namespaces, node->namespaceUri, node->name);
   for (int i = 0; attributes[i]; i += 2) {
@@ -45,6 +57,8 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
 
 void XMLCALL OnEnd(void* data, const XML_Char*) {
   auto* state = static_cast<ParseState*>(data);
+  if (!state->current) return;   // an empty element's end after the parse was stopped
+  --state->depth;
   state->current = state->current->parent;
 }
 
@@ -162,12 +176,12 @@ XmlDocument ParseXml(const std::string& text, bool namespaces) {
   XmlDocument document;
   XML_Parser parser = namespaces ? XML_ParserCreateNS("UTF-8", NamespaceSeparator)
                                  : XML_ParserCreate("UTF-8");
-  ParseState state{&document, nullptr, namespaces};
+  ParseState state{parser, &document, 0, nullptr, namespaces};
   XML_SetUserData(parser, &state);
   XML_SetElementHandler(parser, OnStart, OnEnd);
   XML_SetCharacterDataHandler(parser, OnText);
   if (XML_Parse(parser, text.data(), int(text.size()), XML_TRUE) == XML_STATUS_ERROR) {
-    document.error = XML_ErrorString(XML_GetErrorCode(parser));
+    if (document.error.empty()) document.error = XML_ErrorString(XML_GetErrorCode(parser));
     document.errorLine = int(XML_GetCurrentLineNumber(parser));
     document.root.reset();
   }
