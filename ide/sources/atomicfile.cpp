@@ -9,8 +9,8 @@ std::string ReplaceFileContents(const std::string& path, std::string_view conten
   return error;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
-  std::optional<std::string> bytes = pl::ReadFileBytes(path);
+bool ReadWholeFile(const std::string& path, std::string& contents, uint64_t maxSize) {
+  std::optional<std::string> bytes = pl::ReadFileBytes(path, maxSize);
   if (bytes) contents = std::move(*bytes);
   return bytes.has_value();
 }

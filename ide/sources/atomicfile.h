@@ -6,8 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/files.h"
+
 // Empty on success, else a short description of what failed (with the system's reason).
 std::string ReplaceFileContents(const std::string& path, std::string_view contents);
 
-// The whole file, or false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& contents);
+// The whole file, or false when it cannot be read, is no regular file or is
+// larger than maxSize.
+bool ReadWholeFile(const std::string& path, std::string& contents,
+                   uint64_t maxSize = pl::DefaultReadLimit);

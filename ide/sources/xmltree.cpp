@@ -13,6 +13,9 @@ namespace {
 
 constexpr char NamespaceSeparator = '\x01';
 
+// A project file lists files and options: 64 MiB is far beyond any.
+constexpr uint64_t MaxProjectFileSize = uint64_t(64) << 20;
+
 // Trees are built, laid out and freed by recursion, so a document nested deeper
 // than any project file is refused rather than let run out of stack.
 constexpr size_t MaxDepth = 1000;
@@ -194,7 +197,7 @@ std::unique_ptr<XmlNode> ParseXmlText(std::string_view text) {
 
 std::unique_ptr<XmlNode> ParseXmlFile(const std::string& path) {
   std::string text;
-  if (!ReadWholeFile(path, text)) return nullptr;
+  if (!ReadWholeFile(path, text, MaxProjectFileSize)) return nullptr;
   return ParseXmlText(text);
 }
 

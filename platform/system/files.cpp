@@ -77,15 +77,23 @@ bool MatchOne(const std::string& name, const std::string& pattern, bool caseSens
 
 }  // namespace
 
-std::optional<std::string> ReadFileBytes(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// Opened without blocking, so a FIFO with no writer is refused rather than waited
+// on; the limit holds while reading too, for a file that grows meanwhile.
+std::optional<std::string> ReadFileBytes(const std::string& path, uint64_t maxSize) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  struct stat status;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || uint64_t(status.st_size) > maxSize) {
+    ::close(fd);
+    return std::nullopt;
+  }
   std::string bytes;
+  bytes.reserve(size_t(status.st_size));
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) { ::close(fd); return std::nullopt; }
+    if (n < 0 || bytes.size() + uint64_t(n) > maxSize) { ::close(fd); return std::nullopt; }
     if (n == 0) break;
     bytes.append(buffer, size_t(n));
   }

@@ -14,7 +14,11 @@ namespace pl {
 constexpr int64_t FileMissing = -1;      // FileSize of a path that does not exist
 constexpr int64_t FileIsDirectory = -2;  // FileSize of a folder
 
-std::optional<std::string> ReadFileBytes(const std::string& path);
+// Only a regular file is read, and only up to maxSize bytes: a device, a FIFO
+// or a larger file gives nothing, so a wrong path can neither hang the caller
+// nor fill its memory.
+constexpr uint64_t DefaultReadLimit = uint64_t(1) << 30;
+std::optional<std::string> ReadFileBytes(const std::string& path, uint64_t maxSize = DefaultReadLimit);
 // Writes through a temporary file beside the target and renames it over, so a
 // failed write never leaves a half-written file. A replaced file keeps its
 // permissions; a new one gets 0666 less the umask. On failure, error (when given)

@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace pl {
 namespace {
@@ -25,6 +26,20 @@ TEST_F(FilesTest, WriteReadSizeRenameDelete) {
   EXPECT_FALSE(FileExists(file));
   EXPECT_TRUE(DeleteFile(Path("c.txt")));
   EXPECT_EQ(*ReadFileBytes(Path("b.txt")), std::string("x\0yz", 4));
+}
+
+// A device or a FIFO would be read forever or wait for a writer.
+TEST_F(FilesTest, ReadsOnlyRegularFilesWithinTheLimit) {
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+  ASSERT_TRUE(CreateDirectory(Path("dir")));
+  ASSERT_TRUE(WriteFileBytes(Path("ten"), "0123456789"));
+  ASSERT_EQ(::symlink(Path("ten").c_str(), Path("link").c_str()), 0);
+  EXPECT_FALSE(ReadFileBytes("/dev/zero").has_value());
+  EXPECT_FALSE(ReadFileBytes(Path("fifo")).has_value());
+  EXPECT_FALSE(ReadFileBytes(Path("dir")).has_value());
+  EXPECT_FALSE(ReadFileBytes(Path("ten"), 9).has_value());
+  EXPECT_EQ(ReadFileBytes(Path("ten"), 10), "0123456789");
+  EXPECT_EQ(ReadFileBytes(Path("link")), "0123456789");
 }
 
 TEST_F(FilesTest, FailedWriteLeavesTargetAndNoTemporaryFile) {

@@ -41,7 +41,7 @@ std::string OneLine(const std::string& text) {
 }  // namespace
 
 bool PreferenceReader::Open(const std::string& path) {
-  std::optional<std::string> bytes = ReadFileBytes(path);
+  std::optional<std::string> bytes = ReadFileBytes(path, MaxPreferenceFileSize);
   if (!bytes) {
     Load("");
     return false;

@@ -10,9 +10,13 @@
 
 namespace pl {
 
+// Far beyond any preferences, tools, template or catalog file.
+constexpr uint64_t MaxPreferenceFileSize = uint64_t(16) << 20;
+
 class PreferenceReader {
  public:
-  bool Open(const std::string& path);          // false when it cannot be read
+  // False when it cannot be read, is no regular file or is larger than the limit.
+  bool Open(const std::string& path);
   void Load(const std::string& fileBytes);     // the bytes of a whole file
 
   // Makes a group current for the reads below; false (and no current group) when
