@@ -46,11 +46,12 @@ TEST(ReplaceFileContents, UnwritableFolderIsReported) {
   folder.Write("plain", "not a folder");
   EXPECT_NE(ReplaceFileContents(folder.Path("missing/a.mw"), "x"), "");
   EXPECT_NE(ReplaceFileContents(folder.Path("plain/a.mw"), "x"), "");
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   std::filesystem::create_directory(folder.Path("locked"));
   folder.Write("locked/a.mw", "old");
-  chmod(folder.Path("locked").c_str(), 0555);
-  EXPECT_NE(ReplaceFileContents(folder.Path("locked/a.mw"), "new"), "");
-  chmod(folder.Path("locked").c_str(), 0755);
+  int status = RunWithReadOnlyFolder(folder.Path("locked"), [&] {
+    return ReplaceFileContents(folder.Path("locked/a.mw"), "new") != "";
+  });
+  if (status == ReadOnlyFolderUnavailable) GTEST_SKIP() << "no private mount namespace here";
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(folder.Read("locked/a.mw"), "old");
 }

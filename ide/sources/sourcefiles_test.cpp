@@ -6,12 +6,7 @@
 #include "testhost.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <fstream>
 
 namespace {
 
@@ -216,37 +211,21 @@ TEST_F(SaveTest, FullDiskKeepsTheOldFileAndTheOldName) {
   EXPECT_EQ(Folder.Read("a.mw"), "old text");
 }
 
-// A save into a folder mounted read-only (in a private mount namespace of a child, so
-// it works as root too): the save fails with the reason and the file is unchanged.
+// A save into a folder mounted read-only (which binds the superuser too): the save
+// fails with the reason and the file is unchanged.
 TEST_F(SaveTest, ReadOnlyFolderKeepsTheFileAndSaysWhy) {
   Folder.Write("a.mw", "old text");
   std::string path = Folder.Path("a.mw");
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    uid_t uid = getuid();
-    bool isolated = unshare(CLONE_NEWNS) == 0;
-    if (!isolated && unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
-      std::ofstream("/proc/self/setgroups") << "deny";
-      std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
-      isolated = true;
-    }
-    if (!isolated || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount(Folder.Path().c_str(), Folder.Path().c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-        mount(nullptr, Folder.Path().c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-      _exit(77);
+  int status = RunWithReadOnlyFolder(Folder.Path(), [&] {
     SourceFile source = Source(1, 0);
     source.FileName = path;
     std::string error;
     bool saved = WriteSourceFile(source, path, "new text", Host, error);
     bool told = error.find(Folder.Path()) != std::string::npos && error.find("Read-only") != std::string::npos;
-    _exit(!saved && told && ReadFileText(path) == "old text" ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return !saved && told && ReadFileText(path) == "old text";
+  });
+  if (status == ReadOnlyFolderUnavailable) GTEST_SKIP() << "no private mount namespace here";
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(Folder.Read("a.mw"), "old text");
 }
 

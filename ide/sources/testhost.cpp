@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 bool TestHost::AskYesNo(const std::string& title, const std::string& text) {
   Messages.push_back(title + "|" + text);
@@ -47,3 +51,25 @@ FileSizeLimit::FileSizeLimit(rlim_t bytes) {
 }
 
 FileSizeLimit::~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+int RunWithReadOnlyFolder(const std::string& folder, const std::function<bool()>& check) {
+  pid_t child = fork();
+  if (child < 0) return ReadOnlyFolderUnavailable;
+  if (child == 0) {
+    uid_t uid = getuid();
+    bool isolated = unshare(CLONE_NEWNS) == 0;
+    if (!isolated && unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
+      std::ofstream("/proc/self/setgroups") << "deny";
+      std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+      isolated = true;
+    }
+    if (!isolated || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      _exit(ReadOnlyFolderUnavailable);
+    _exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}

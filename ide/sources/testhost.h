@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 
 struct TestHost : SourcesHost {
@@ -65,6 +66,13 @@ class FileSizeLimit {
  private:
   rlimit saved_{};
 };
+
+// Runs check in a child process that sees folder mounted read-only (a bind mount in a
+// private mount namespace, so it binds the superuser too) and gives the child's exit
+// status: 0 when check held, 1 when it failed, ReadOnlyFolderUnavailable when no
+// such mount could be made here.
+constexpr int ReadOnlyFolderUnavailable = 77;
+int RunWithReadOnlyFolder(const std::string& folder, const std::function<bool()>& check);
 
 // The file's text, or "<missing>".
 std::string ReadFileText(const std::string& path);
