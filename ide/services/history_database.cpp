@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 
 namespace {
@@ -99,6 +100,16 @@ bool OpenHistoryDatabase(const std::string& path) {
 void CloseHistoryDatabase() {
   std::lock_guard lock(History().Database.WorkLock());
   History().Database.Close();
+}
+
+bool RetryWhileLocked(const std::function<bool(bool& isLocked)>& attempt) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    bool isLocked = false;
+    if (attempt(isLocked)) return true;
+    if (!isLocked || std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
 }
 
 bool IsHistoryOn() { return History().Database.IsOpen(); }

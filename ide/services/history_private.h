@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -74,6 +75,10 @@ HistoryState& History();
 
 // Database file (history_database.cpp).
 bool OpenHistoryDatabase(const std::string& path);  // steps with messages; true when on
+// Runs a unit of work again while another program holds the database locked past
+// the busy time-out, for up to half a minute. `attempt` returns true on success
+// and leaves the connection's last error behind on failure, read under the lock.
+bool RetryWhileLocked(const std::function<bool(bool& isLocked)>& attempt);
 void CloseHistoryDatabase();
 std::string HistoryMessage(const std::string& key, const std::string& fallback);
 

@@ -55,14 +55,19 @@ bool InsertSessionRow() {
   return true;
 }
 
-// An update of this run's session row: one value, then the session id.
+// An update of this run's session row: one value, then the session id. Waits out
+// another program's lock: a session end left unwritten would read as a crash.
 void UpdateSession(const char* sql, const auto& value) {
   HistoryState& history = History();
-  std::lock_guard lock(history.Database.WorkLock());
-  SqliteStatement update(history.Database.Connection(), sql);
-  update.Bind(1, value);
-  update.Bind(2, history.SessionID);
-  update.Step();
+  RetryWhileLocked([&](bool& isLocked) {
+    std::lock_guard lock(history.Database.WorkLock());
+    SqliteStatement update(history.Database.Connection(), sql);
+    update.Bind(1, value);
+    update.Bind(2, history.SessionID);
+    update.Step();
+    isLocked = update.Failed() && history.Database.IsLocked();
+    return !update.Failed();
+  });
 }
 
 std::vector<int64_t> SessionsToPurge(const HistorySettings& settings) {

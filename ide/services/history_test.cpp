@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -272,6 +274,39 @@ TEST_F(HistoryTest, FailedInsertIsLoggedAndNeverABase) {
   EXPECT_EQ(LoadHistoryEventText(rows[1].Id).Text, Lines({1, 2}));
   ASSERT_EQ(host.Errors.size(), 1u);
   EXPECT_NE(host.Errors[0].find("refused"), std::string::npos);
+}
+
+// Another program holds the file past the busy time-out (two seconds): the
+// version waits instead of being dropped, and the session still ends properly.
+TEST_F(HistoryTest, LockedDatabaseDelaysVersionsAndTheSessionEnd) {
+  Start();
+  auto& source = host.AddSource("/p/a.mw", "");
+  Record(source, Kind::Open, Lines());
+  Rows();
+  SqliteDatabase other;
+  ASSERT_TRUE(other.Open(host.Path));
+  auto lockFor3Seconds = [&] {
+    EXPECT_TRUE(other.Execute("BEGIN EXCLUSIVE"));
+    return std::thread([&] {
+      std::this_thread::sleep_for(std::chrono::seconds(3));
+      other.Execute("COMMIT");
+    });
+  };
+  std::thread release = lockFor3Seconds();
+  Record(source, Kind::Save, Lines({1}));
+  WaitForHistoryWriter();
+  release.join();
+  std::vector<Row> rows = Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(LoadHistoryEventText(rows[1].Id).Text, Lines({1}));
+  EXPECT_TRUE(host.Errors.empty());
+
+  release = lockFor3Seconds();
+  EndSessionHistory();
+  release.join();
+  SqliteStatement query(other.Connection(), "SELECT end_time FROM session WHERE session_id = 1");
+  ASSERT_TRUE(query.Step());
+  EXPECT_NE(query.ColumnInt64(0), 0);
 }
 
 TEST_F(HistoryTest, RecordingIsSkippedForProjectAndFormSources) {

@@ -92,11 +92,13 @@ bool InsertRow(HistoryEvent& event, const StoredData& stored) {
 
 // Writes the row; the unsaved-name rows move to the new name in the same unit of
 // work. Returns the database's error text, empty on success.
-std::string StoreEvent(HistoryEvent& event, const HistoryEvent* last, const StoredData& stored) {
+std::string StoreEvent(HistoryEvent& event, const HistoryEvent* last, const StoredData& stored,
+                       bool& isLocked) {
   std::lock_guard lock(History().Database.WorkLock());
   if (last && event.Event == HistoryEventKind::SaveAs && last->IsUnsavedName)
     ExecuteRename(last->FileName, event.FileName);
   if (InsertRow(event, stored)) return "";
+  isLocked = History().Database.IsLocked();
   std::string error = History().Database.LastError();
   return error.empty() ? "unknown error" : error;
 }
@@ -134,7 +136,12 @@ void WriteHistoryEvent(std::unique_ptr<HistoryEvent> event) {
       return DeleteHistoryEvent(last->EventID);
   }
   StoredData stored = ChooseStorage(*event, last.get());
-  if (std::string error = StoreEvent(*event, last.get(), stored); !error.empty()) {
+  std::string error;
+  RetryWhileLocked([&](bool& isLocked) {
+    error = StoreEvent(*event, last.get(), stored, isLocked);
+    return error.empty();
+  });
+  if (!error.empty()) {
     // Neither version can serve as a base now, so the next one is stored in full.
     history.Host->LogError("Session history: a version of " + event->FileName +
                            " could not be stored: " + error);

@@ -120,6 +120,11 @@ int Database::Changes() const { return handle_ ? sqlite3_changes(handle_) : 0; }
 
 std::string Database::Error() const { return handle_ ? sqlite3_errmsg(handle_) : "database not open"; }
 
+bool Database::IsLocked() const {
+  int code = handle_ ? sqlite3_errcode(handle_) : SQLITE_OK;
+  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 bool Database::IsThreadSafe() { return sqlite3_threadsafe() != 0; }
 
 }  // namespace pl

@@ -62,6 +62,8 @@ class Database {
   int64_t LastInsertId() const;
   int Changes() const;
   std::string Error() const;
+  // The last failure was a lock held by another connection past the busy time-out.
+  bool IsLocked() const;
   static bool IsThreadSafe();                  // the library was built for threads
 
  private:
