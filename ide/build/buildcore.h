@@ -64,6 +64,10 @@ extern std::string LastCompileFile;     // the temporary copy last compiled
 // A new output file name in the run folder for a compile that is only run or checked;
 // "" when the folder cannot be made.
 std::string MakeTemporaryOutputFile();
+// The same for a source's compile: in the source's own folder with CompileSourceDirectory.
+std::string MakeOutputFileName(const CompileTarget& target);
+// Deletes a compiled page and the script compiled beside it (same name, ".js").
+void DeleteProgramFiles(const std::string& page);
 
 // Runs CloseCompilerWindow: CompilerBusy cleared, the window closed outside a build.
 void CloseCompilerWindow();
@@ -160,6 +164,9 @@ constexpr size_t MaxRequestLineBytes = 1022;
 // Compiles one file of a target into OutputFile; 1 on success.
 int CompileTargetFile(const std::string& mainFile, const std::string& outputFile, CompileTarget& target,
                       bool forExecutable, bool checkSyntax, const std::string& projectFile);
+// The compile of a source for Compile/Run and Syntax check: a web application in a fresh
+// output (the last one deleted first); on success the run facts of the target are set.
+int CompileSourceFile(const std::string& fileToCompile, CompileTarget& target, bool checkSyntax);
 
 // ---------------------------------------------------------------- compiler answers
 

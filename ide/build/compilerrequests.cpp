@@ -165,6 +165,9 @@ std::vector<RequestLine> MakeRequestLines(const CompileTarget& target, const Req
     web.AppFormat = 0;
     used = &web;
     AddFileLines(lines, web, settings);
+    // Pages of different sources share the run folder: each page gets a script of its own.
+    std::string page = paths::FilePart(settings.OutputFile);
+    AddOption(lines, "JAVASCRIPTNAME", page.empty() ? "" : page.substr(0, page.rfind('.')) + ".js");
     AddOption(lines, "APPNAME", web.WebAppName);
     AddOption(lines, "WINDOWTHEME", web.WindowTheme);
     AddOption(lines, "GADGETTHEME", web.GadgetTheme);
@@ -191,14 +194,9 @@ std::string CheckRequestLines(const std::vector<RequestLine>& lines) {
   return "";
 }
 
-int CompileTargetFile(const std::string& mainFile, const std::string& outputFile, CompileTarget& target,
-                      bool forExecutable, bool checkSyntax, const std::string& projectFile) {
-  RequestSettings settings;
-  settings.BaseFolder = paths::FolderOf(target.IsProject ? projectFile : target.FileName);
-  settings.FileToCompile = mainFile;
-  settings.OutputFile = forExecutable && target.AppFormat != 0 ? Absolute(settings.BaseFolder, outputFile) : outputFile;
-  settings.ForExecutable = forExecutable;
-  settings.CheckSyntax = checkSyntax;
+namespace {
+
+int SendCompile(RequestSettings& settings, CompileTarget& target, bool checkSyntax) {
   if (!SelectTargetCompiler(target)) {
     CloseCompilerWindow();
     return 0;
@@ -213,7 +211,47 @@ int CompileTargetFile(const std::string& mainFile, const std::string& outputFile
   for (const auto& [key, value] : lines) SendCompilerLine(key + "\t" + value);
   if (!ReadCompilerResult(target)) return 0;
   if (!target.IsProject) LastExecutable = settings.OutputFile;
+  if (settings.ForSource) {
+    target.RunExecutable = settings.OutputFile;
+    target.RunExecutableFormat = target.ExecutableFormat;
+    target.RunDebugger = DebuggerChoice(target);
+    target.RunEnableAdmin = target.EnableAdmin;
+    target.RunSourceFile = target.FileName;
+    target.RunCompilerPath = paths::FolderOf(CurrentCompiler->Executable);
+    target.RunCompilerVersion = CurrentCompiler->Version;
+  }
   if (checkSyntax && Build.AddLogLine)
     Build.AddLogLine("[COMPILER] Syntax check finished (" + std::to_string(target.LastCompiledLines) + " lines)");
   return 1;
+}
+
+}  // namespace
+
+int CompileTargetFile(const std::string& mainFile, const std::string& outputFile, CompileTarget& target,
+                      bool forExecutable, bool checkSyntax, const std::string& projectFile) {
+  RequestSettings settings;
+  settings.BaseFolder = paths::FolderOf(target.IsProject ? projectFile : target.FileName);
+  settings.FileToCompile = mainFile;
+  settings.OutputFile = forExecutable && target.AppFormat != 0 ? Absolute(settings.BaseFolder, outputFile) : outputFile;
+  settings.ForExecutable = forExecutable;
+  settings.CheckSyntax = checkSyntax;
+  return SendCompile(settings, target, checkSyntax);
+}
+
+int CompileSourceFile(const std::string& fileToCompile, CompileTarget& target, bool checkSyntax) {
+  if (!target.RunExecutable.empty()) {
+    DeleteProgramFiles(target.RunExecutable);
+    target.RunExecutable.clear();
+  }
+  RequestSettings settings;
+  settings.BaseFolder = paths::FolderOf(target.FileName);
+  settings.FileToCompile = fileToCompile;
+  settings.OutputFile = MakeOutputFileName(target);
+  settings.CheckSyntax = checkSyntax;
+  settings.ForSource = true;
+  if (settings.OutputFile.empty()) {
+    CloseCompilerWindow();
+    return 0;
+  }
+  return SendCompile(settings, target, checkSyntax);
 }

@@ -55,13 +55,30 @@ int CountWarnings() {
 
 }  // namespace
 
-std::string MakeTemporaryOutputFile() {
-  std::string folder = RunDirectory();
+namespace {
+
+std::string FreeOutputName(const std::string& folder) {
   if (folder.empty()) return "";
-  for (int number = 0;; number++) {
+  for (int number = 0; number <= 10000; number++) {
     std::string file = folder + "Mallowscript_Compilation" + std::to_string(number) + ".html";
     if (!pl::FileExists(file)) return file;
   }
+  return "";
+}
+
+}  // namespace
+
+std::string MakeTemporaryOutputFile() { return FreeOutputName(RunDirectory()); }
+
+std::string MakeOutputFileName(const CompileTarget& target) {
+  if (target.CompileSourceDirectory && !target.FileName.empty()) return FreeOutputName(paths::FolderOf(target.FileName));
+  return MakeTemporaryOutputFile();
+}
+
+void DeleteProgramFiles(const std::string& page) {
+  pl::DeleteFile(page);
+  size_t dot = page.rfind('.');
+  if (dot != std::string::npos && dot > page.rfind('/') + 1) pl::DeleteFile(page.substr(0, dot) + ".js");
 }
 
 std::string BuildProjectTarget(CompileTarget& target, int mode, bool forExecutable, bool checkSyntax,

@@ -364,8 +364,9 @@ bool IsEnumeratedCommandAvailable(int item) {
     case 48: return bool(c.NewFormFile);
     case 49: case 50: return bool(Dispatch.FormDesignerEvent);
     case 51: return bool(c.OpenImageManager);
-    case 52: case 54: case 55: case 56: return c.CompileActiveSource && c.CompileProjectTarget;
-    case 53: return c.RunActiveSource && c.RunProjectTarget;
+    // Until projects can say which target is their default, every compile is a source's.
+    case 52: case 54: case 55: case 56: return c.CompileActiveSource && (c.CompileProjectTarget || !c.HasDefaultTarget);
+    case 53: return c.RunActiveSource && (c.RunProjectTarget || !c.HasDefaultTarget);
     case 57: return bool(c.RestartCompiler);
     case 58: return bool(c.OpenCompilerOptionsWindow);
     case 59: return c.OpenCreateAppWindow && c.CreateExecutableForSource;

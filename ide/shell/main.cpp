@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "build/compilecommands.h"
 #include "debugger/debugger.h"
 #include "editor/editor.h"
 #include "mainwindow.h"
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
   ConnectTools();
   ConnectSources();
   ConnectSourceTabs();
+  ConnectCompileCommands();
   return RunIDE(arguments);
 }

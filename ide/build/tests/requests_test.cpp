@@ -102,13 +102,14 @@ TEST(Requests, SourceCompileLines) {
   RequestSettings settings{"/run/TQ_EditorOutput.tq", "/run/out.html", false, true, true, 310, "/src/"};
   EXPECT_EQ(Joined(MakeRequestLines(source, settings)),
             "SOURCE\t/run/TQ_EditorOutput.tq\nTARGET\t/run/out.html\nINCLUDEPATH\t/src/\nSOURCEALIAS\t/src/app.mw\n"
-            "LINKER\t/src/link.txt\nAPPNAME\tApp\nICON\t/src/icons/a.png\nCOMPILE\tPROGRESS\tWARNINGS\tCHECKSYNTAX\n");
-  // A source never saved: no include path, no alias, and no empty option lines.
+            "LINKER\t/src/link.txt\nJAVASCRIPTNAME\tout.js\nAPPNAME\tApp\nICON\t/src/icons/a.png\nCOMPILE\tPROGRESS\tWARNINGS\tCHECKSYNTAX\n");
+  // A source never saved: no include path, no alias, and no empty option lines. Each page
+  // has a script named after it, as sources share the run folder.
   CompileTarget unsaved;
   unsaved.Debugger = 0;
   settings = {"/run/copy.tq", "/run/out.html", false, false, true, 310, ""};
   EXPECT_EQ(Joined(MakeRequestLines(unsaved, settings)),
-            "SOURCE\t/run/copy.tq\nTARGET\t/run/out.html\nCOMPILE\tPROGRESS\tWARNINGS\n");
+            "SOURCE\t/run/copy.tq\nTARGET\t/run/out.html\nJAVASCRIPTNAME\tout.js\nCOMPILE\tPROGRESS\tWARNINGS\n");
 }
 
 TEST(Requests, TargetBuildLines) {

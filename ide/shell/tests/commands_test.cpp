@@ -196,6 +196,14 @@ TEST_F(CommandsTest, ConditionsOfTheCommands) {
   Run(56);
   EXPECT_EQ(ForceDebugger, 0);
   EXPECT_EQ(ForceNoDebugger, 1);
+  // The source commands alone are enough while no project can name a default target.
+  Commands.CompileProjectTarget = nullptr;
+  Commands.RunProjectTarget = nullptr;
+  EXPECT_FALSE(IsCommandAvailable(52));
+  EXPECT_FALSE(IsCommandAvailable(53));
+  Commands.HasDefaultTarget = nullptr;
+  EXPECT_EQ(Run(52), "CompileActiveSource(0)");
+  EXPECT_TRUE(IsCommandAvailable(52) && IsCommandAvailable(53) && IsCommandAvailable(54));
   // Without a project the project's commands and ranges do nothing.
   ProjectOpen = false;
   for (int item : {47, 60, 567, 668}) EXPECT_EQ(Run(item), "") << "command " << item;

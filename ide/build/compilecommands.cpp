@@ -1,0 +1,119 @@
+// The Compile/Run, Syntax check and Run commands of a source: the refusal while the
+// compiler is not usable, the private copy that is compiled, the run of the compiled
+// page on its folder's web server in the web view or the user's browser, and the jump
+// to a compile error's line.
+#include "build/compilecommands.h"
+
+#include "build/buildcore.h"
+#include "build/webservers.h"
+#include "catalog.h"
+#include "commands.h"
+#include "editor/editor.h"
+#include "platform/gui/scintilla.h"
+#include "platform/system/files.h"
+#include "preferences/preferences.h"
+#include "services.h"
+#include "shell.h"
+#include "sources/opensources.h"
+#include "sources/sources.h"
+#include "tools/tools.h"
+
+#include <ctime>
+
+namespace {
+
+constexpr const char* CompileCopyName = "TQ_EditorOutput.tq";
+
+void FocusActiveEditor() {
+  if (ActiveSource && ActiveSource != ProjectSource) FocusSourceEditor(*ActiveSource);
+}
+
+// The refusal of every command while the compiler is starting, gone or busy.
+bool RefuseUnlessCompilerUsable(bool giveFocusBack) {
+  if (CompilerReady && !CompilerBusy) return false;
+  ShowMessageRequester("Mallowscript", Language("Compiler", "NotReady"), 0);
+  if (giveFocusBack) FocusActiveEditor();
+  return true;
+}
+
+bool IsCodeSource(const SourceFile* source) { return source && source != ProjectSource && source->IsCode; }
+
+// A successful Compile/Run counts in the source when it asks for the counter. Saving
+// and marking work on the active source, which the compile may have left.
+void CountCompilation(SourceFile& source) {
+  if (!source.EnableCompileCount || &source != ActiveSource) return;
+  source.CompileCount++;
+  if (Prefs.Global.AutoSave && !source.FileName.empty()) SaveSourceFile(source.FileName);
+  else UpdateSourceModifiedState(1);
+}
+
+}  // namespace
+
+void CompileActiveSource(bool checkSyntax) {
+  BuildInProgress = 0;
+  if (!IsCodeSource(ActiveSource) || RefuseUnlessCompilerUsable(true)) return;
+  if (ActiveSource->UseMainFile) {
+    ShowMessageRequester("Mallowscript", Language("Compiler", "MainFileNotYet"), 0);
+    return FocusActiveEditor();
+  }
+  if (Prefs.Global.AutoSave) AutoSaveSources();
+  DebuggerForcedOn = int32_t(ForceDebugger), DebuggerForcedOff = int32_t(ForceNoDebugger);
+  std::string folder = RunDirectory();
+  std::string copy = folder + CompileCopyName;
+  if (folder.empty() || SaveSourceCopy(copy) != 1) {
+    ShowMessageRequester("Mallowscript", Language("Compiler", "SaveTempError") + "\n" + copy, 0);
+    return CloseCompilerWindow();
+  }
+  LastCompileFile = copy;
+  int64_t id = ActiveSource->ID;
+  CompilerBusy = 1;
+  int compiled = CompileSourceFile(copy, *ActiveSource, checkSyntax);
+  CompilerBusy = 0;
+  // The answers were read with the events handled: the source may be gone by now.
+  SourceFile* source = FindSourceByID(id);
+  if (!compiled || !source || checkSyntax) return;
+  CountCompilation(*source);
+  RunCompiledProgram(*source, true);
+}
+
+void RunActiveSource() {
+  BuildInProgress = 0;
+  if (!IsCodeSource(ActiveSource) || RefuseUnlessCompilerUsable(false)) return;
+  RunCompiledProgram(*ActiveSource, false);
+}
+
+void RunCompiledProgram(CompileTarget& target, bool afterCompile) {
+  const std::string page = target.RunExecutable;
+  if (page.empty() || pl::FileSize(page) <= 0) {
+    if (!afterCompile) CompileActiveSource(false);
+    return;
+  }
+  WebServerSettings settings{.Program = InstallationDirectory + "compilers/mwmongoose",
+                             .InstallationDirectory = InstallationDirectory,
+                             .LibraryPath = target.RunCompilerPath,
+                             .BasePort = Prefs.CompilerDefaults.WebServerPort};
+  std::string server = ServeFolder(paths::FolderOf(page), target.WebServerAddress, settings);
+  if (server.empty()) return;
+  std::string address = ProgramAddress(server, page, int64_t(std::time(nullptr)));
+  if (!ShowProgramInWebView(address)) OpenInBrowser(address);
+}
+
+void ShowCompileError(const CompileErrorReport& error) {
+  SourceFile* source = error.File.empty() ? ActiveSource : FindSourceByFileName(error.File);
+  if (!source && !error.File.empty() && OpenSourceFile(error.File, true)) source = FindSourceByFileName(error.File);
+  if (!source || source == ProjectSource) return;
+  if (source != ActiveSource) ChangeActiveSource(source);
+  if (error.Line < 1 || source->Editor < 0) return;
+  GotoSourcePosition(*source, error.Line, 1);
+  int editor = source->Editor;
+  intptr_t line = error.Line - 1;
+  pl::sci::SetSelection(editor, pl::sci::PositionFromLine(editor, line), pl::sci::GetLineEndPosition(editor, line));
+  FocusSourceEditor(*source);
+}
+
+void ConnectCompileCommands() {
+  Commands.CompileActiveSource = CompileActiveSource;
+  Commands.RunActiveSource = RunActiveSource;
+  Build.ShowCompileError = ShowCompileError;
+  Services.CleanupRunFiles = StopWebServers;
+}

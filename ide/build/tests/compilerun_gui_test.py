@@ -1,0 +1,215 @@
+"""Compile/Run in the running mallowscript, driven with keys as a user would: F5 on a
+program named on the command line compiles it, serves it on loopback and hands the
+address to the browser (here a stand-in that fetches the page and its script and records
+them); a compile error selects the error's line in the right file, the included one
+too; the server ends with the IDE. Every check reads files or the served pages."""
+import os
+import re
+import socket
+import stat
+import subprocess
+import tempfile
+import time
+
+HOME = os.environ["MALLOWSCRIPT_HOME"]
+PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
+failures = []
+
+BROWSER = """#!/usr/bin/env python3
+import re, sys, urllib.request
+record = sys.argv[0] + ".record"
+url = sys.argv[1]
+parts = [url]
+try:
+    page = urllib.request.urlopen(url, timeout=10).read().decode("utf-8", "replace")
+    parts.append(page)
+    found = re.search(r'src="(Mallowscript_Compilation[0-9]+[.]js)[?]t=[0-9]+"', page)
+    base = url[:url.rindex("/") + 1]
+    if found:
+        parts.append(urllib.request.urlopen(base + found.group(1), timeout=10).read().decode("utf-8", "replace"))
+except Exception as error:
+    parts.append("FAILED " + repr(error))
+with open(record + ".part", "w") as f:
+    f.write("\\n<<<PART>>>\\n".join(parts))
+import os
+os.rename(record + ".part", record)
+"""
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=20).stdout.strip()
+
+
+def wait_for(predicate, seconds=20):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.1)
+    return None
+
+
+def window_named(pattern):
+    found = xdotool("search", "--onlyvisible", "--name", pattern).split()
+    return found[0] if found else None
+
+
+def keys(*names):
+    for name in names:
+        xdotool("key", "--clearmodifiers", name)
+        time.sleep(0.15)
+
+
+def read_text(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+def code_lines(path):
+    text = read_text(path)
+    at = text.find("; IDE Options")
+    return (text if at < 0 else text[:at]).split("\n")
+
+
+class IDE:
+    def __init__(self, user_home, port, browser, *files):
+        prefs = os.path.join(user_home, "session.prefs")
+        if not os.path.exists(prefs):
+            self.start(user_home, prefs)
+            self.quit()
+        set_preferences(prefs, "CompilerDefaults", {"WebBrowser": browser, "WebServerPort": str(port)})
+        # Without the web view tool the program goes to the browser.
+        set_preferences(prefs, "ToolsPanel", {"ActiveTools": "1", "Tool_1": "ProcedureBrowser", "Tool_2": "",
+                                              "Tool_3": "", "Tool_4": ""})
+        self.start(user_home, prefs, *files)
+
+    def start(self, user_home, prefs, *files):
+        self.process = subprocess.Popen([PROGRAM, "-p", prefs, *files], env={**os.environ, "HOME": user_home},
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.window = wait_for(lambda: window_named("^Mallowscript [0-9]"), 30)
+        if self.window is None:
+            raise SystemExit("the main window never appeared")
+        self.activate()
+
+    def activate(self):
+        xdotool("windowactivate", "--sync", self.window)
+        time.sleep(0.5)
+
+    def press_f5(self):
+        """F5 until the compiler is ready: before, the refusal is answered and F5 tried again."""
+        for _ in range(20):
+            self.activate()
+            keys("F5")
+            box = wait_for(lambda: window_named("^Mallowscript$"), 1.5)
+            if not box:
+                return True
+            xdotool("windowactivate", "--sync", box)
+            keys("Return")
+            time.sleep(0.5)
+        return False
+
+    def quit(self):
+        self.activate()
+        keys("alt+F4")
+        try:
+            return self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            return "still running"
+
+
+def set_preferences(prefs, name, values):
+    """Sets keys of one group in the preference file the IDE wrote."""
+    with open(prefs, encoding="utf-8-sig") as f:
+        lines = f.read().split("\n")
+    start = lines.index(f"[{name}]") + 1
+    end = next((i for i in range(start, len(lines)) if lines[i].startswith("[")), len(lines))
+    group = [line for line in lines[start:end] if line.split(" = ")[0] not in values]
+    group += [f"{key} = {value}" for key, value in values.items() if value]
+    with open(prefs, "w", encoding="utf-8-sig") as f:
+        f.write("\n".join(lines[:start] + group + lines[end:]))
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def accepts(port):
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=2):
+            return True
+    except OSError:
+        return False
+
+
+def test_f5_runs_in_browser(folder, user_home, browser):
+    program = os.path.join(folder, "hello.mw")
+    with open(program, "w") as f:
+        f.write('Procedure Greet()\n  Debug "Hello from F5"\nEndProcedure\nGreet()\n')
+    port = free_port()
+    ide = IDE(user_home, port, browser, program)
+    check(ide.press_f5(), "F5: the compiler never became ready")
+    record = wait_for(lambda: read_text(browser + ".record"), 30)
+    check(record, "F5: the browser was never started")
+    if record:
+        url, *rest = record.split("\n<<<PART>>>\n")
+        check(re.fullmatch(rf"http://127\.0\.0\.1:{port}/Mallowscript_Compilation[0-9]+\.html\?t=[0-9]+", url),
+              f"F5: the browser got {url!r}")
+        page = rest[0] if rest else ""
+        check("<html>" in page and "Mallowscript_Compilation" in page, f"F5: page {page[:300]!r}")
+        script = rest[1] if len(rest) > 1 else ""
+        check("Hello from F5" in script, f"F5: script {script[:300]!r}")
+    check(ide.quit() == 0, "F5 run: did not quit cleanly")
+    check(not accepts(port), "the web server still runs after the IDE ended")
+    if os.path.exists(browser + ".record"):
+        os.remove(browser + ".record")
+
+
+def test_error_selects_line(folder, user_home, browser, name, files, expected):
+    """Typing over the selection after F5 replaces exactly the error line; saving with Ctrl+S
+    shows which file and line that was."""
+    for file_name, text in files.items():
+        with open(os.path.join(folder, file_name), "w") as f:
+            f.write(text)
+    ide = IDE(user_home, free_port(), browser, os.path.join(folder, name))
+    check(ide.press_f5(), f"{name}: the compiler never became ready")
+    time.sleep(2)
+    ide.activate()
+    xdotool("type", "--delay", "30", "ERRORLINE")
+    keys("ctrl+s")
+    error_file, line = expected
+    path = os.path.join(folder, error_file)
+    saved = wait_for(lambda: "ERRORLINE" in read_text(path), 10)
+    check(saved, f"{name}: {error_file} not changed: {read_text(path)!r}")
+    if saved:
+        lines = code_lines(path)
+        check(lines[line - 1] == "ERRORLINE", f"{name}: {error_file} became {lines!r}")
+    check(not os.path.exists(browser + ".record"), f"{name}: a failed compile opened the browser")
+    check(ide.quit() == 0, f"{name}: did not quit cleanly")
+
+
+with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as user_home:
+    browser = os.path.join(folder, "browser-stand-in")
+    with open(browser, "w") as f:
+        f.write(BROWSER)
+    os.chmod(browser, stat.S_IRWXU)
+    test_f5_runs_in_browser(folder, user_home, browser)
+    test_error_selects_line(folder, user_home, browser, "broken.mw",
+                            {"broken.mw": "a = 1\nb = 2\nc = (3\nd = 4\n"}, ("broken.mw", 3))
+    test_error_selects_line(folder, user_home, browser, "main.mw",
+                            {"main.mw": 'a = 1\nIncludeFile "part.mw"\nb = 2\n',
+                             "part.mw": "x = 1\ny = )\nz = 3\n"}, ("part.mw", 2))
+
+print("\n".join(failures) if failures else "all passed")
+raise SystemExit(1 if failures else 0)

@@ -1,0 +1,165 @@
+// The web servers of compiled programs, with the installation's mwmongoose: one server per
+// folder on loopback, the refused addresses, the failure that names the port really
+// asked for, the bounded banner wait, the drained request log and the end of every server.
+#include "build/buildcore.h"
+#include "build/webservers.h"
+#include "platform/system/files.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+int FreePort() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+  close(s);
+  return ntohs(address.sin_port);
+}
+
+// One HTTP GET on loopback; the status line, or "" when nothing answered.
+std::string Get(int port, const std::string& path) {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(uint16_t(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string answer;
+  if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    if (write(s, request.data(), request.size()) == ssize_t(request.size())) {
+      char buffer[4096];
+      for (ssize_t n; (n = read(s, buffer, sizeof buffer)) > 0;) answer.append(buffer, size_t(n));
+    }
+  }
+  close(s);
+  return answer.substr(0, answer.find("\r\n"));
+}
+
+class WebServers : public testing::Test {
+ protected:
+  void SetUp() override {
+    settings.Program = std::string(std::getenv("MALLOWSCRIPT_HOME")) + "compilers/mwmongoose";
+    settings.InstallationDirectory = std::getenv("MALLOWSCRIPT_HOME");
+    settings.BasePort = FreePort();
+    Build.ShowMessage = [this](const std::string& title, const std::string& text) {
+      messages.push_back(title + ": " + text);
+    };
+    first = pl::CreateTemporaryDirectory("webservers-");
+    second = pl::CreateTemporaryDirectory("webservers-");
+    std::ofstream(first + "page.html") << "<html>first</html>";
+  }
+  void TearDown() override {
+    StopWebServers();
+    Build.ShowMessage = nullptr;
+    pl::DeleteDirectory(first, true);
+    pl::DeleteDirectory(second, true);
+  }
+
+  WebServerSettings settings;
+  std::vector<std::string> messages;
+  std::string first, second;
+};
+
+TEST_F(WebServers, OneServerPerFolderOnConsecutivePortsEndedWithTheIDE) {
+  std::string base = "127.0.0.1:" + std::to_string(settings.BasePort);
+  EXPECT_EQ(ServeFolder(first, "", settings), base);
+  EXPECT_EQ(ServeFolder(first, "", settings), base);
+  std::string next = "127.0.0.1:" + std::to_string(settings.BasePort + 1);
+  EXPECT_EQ(ServeFolder(second, "", settings), next);
+  EXPECT_EQ(Get(settings.BasePort, "/page.html"), "HTTP/1.1 200 OK");
+  EXPECT_TRUE(messages.empty());
+  StopWebServers();
+  EXPECT_EQ(Get(settings.BasePort, "/page.html"), "");
+  EXPECT_EQ(Get(settings.BasePort + 1, "/page.html"), "");
+}
+
+// A server whose log outgrows the pipe goes on only while the IDE reads the log.
+TEST_F(WebServers, AServerLogLongerThanThePipeIsReadToItsEnd) {
+  settings.Program = first + "chatty-server";
+  std::ofstream(settings.Program) << "#!/bin/sh\necho 'Mongoose web server v.4.2 started'\n"
+                                     "head -c 1000000 /dev/zero | tr '\\0' x\necho\ntouch \"$0.done\"\nexec sleep 60\n";
+  chmod(settings.Program.c_str(), 0700);
+  ASSERT_FALSE(ServeFolder(first, "", settings).empty());
+  bool done = false;
+  for (int wait = 0; wait < 100 && !done; wait++) {
+    done = pl::FileExists(settings.Program + ".done");
+    if (!done) usleep(50000);
+  }
+  EXPECT_TRUE(done);
+}
+
+TEST_F(WebServers, AddressesOfASourceMustBeLoopback) {
+  int port = FreePort();
+  struct Case {
+    std::string Address, Message;
+  } cases[] = {
+      {"127.0.0.1", "Error: Invalid server address (127.0.0.1). It should be specified as 'address:port'"},
+      {"192.168.1.20:80", "Error: Invalid server address (192.168.1.20:80). A source can only name an address of "
+                          "this machine's loopback, such as 127.0.0.1:8080."},
+      {"example.com:80", "Error: Invalid server address (example.com:80). A source can only name an address of "
+                         "this machine's loopback, such as 127.0.0.1:8080."},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    EXPECT_EQ(ServeFolder(first, c.Address, settings), "") << c.Address;
+    EXPECT_EQ(messages, std::vector<std::string>{c.Message});
+  }
+  messages.clear();
+  std::string local = "localhost:" + std::to_string(port);
+  EXPECT_EQ(ServeFolder(first, local, settings), local);
+  EXPECT_EQ(Get(port, "/page.html"), "HTTP/1.1 200 OK");
+  EXPECT_EQ(ServeFolder(second, local, settings), "");
+  EXPECT_EQ(messages, std::vector<std::string>{"Error: Invalid server address (" + local +
+                                               "). This adress is already in use in another mallowscript source."});
+}
+
+TEST_F(WebServers, ABusyPortIsNamedAndTheFolderStaysUnserved) {
+  int busy = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(busy, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  listen(busy, 1);
+  socklen_t length = sizeof address;
+  getsockname(busy, reinterpret_cast<sockaddr*>(&address), &length);
+  std::string port = std::to_string(ntohs(address.sin_port));
+  std::string requested = "localhost:" + port;
+  EXPECT_EQ(ServeFolder(first, requested, settings), "");
+  EXPECT_EQ(messages, std::vector<std::string>{"Error: Can't start mongoose on address " + requested +
+                                               " (may be the port '" + port + "' is in use)"});
+  messages.clear();
+  EXPECT_EQ(ServeFolder(first, "", settings), "127.0.0.1:" + std::to_string(settings.BasePort));
+  EXPECT_TRUE(messages.empty());
+  close(busy);
+}
+
+TEST_F(WebServers, AServerWithoutItsBannerIsEndedAfterTheWait) {
+  settings.Program = first + "silent-server";
+  std::ofstream(settings.Program) << "#!/bin/sh\nexec sleep 60\n";
+  chmod(settings.Program.c_str(), 0700);
+  EXPECT_EQ(ServeFolder(first, "", settings), "");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("Error: Can't start mongoose on address 127.0.0.1:", 0), 0u);
+}
+
+TEST(ProgramAddress, PageFileAndTime) {
+  EXPECT_EQ(ProgramAddress("127.0.0.1:19080", "/run/x/Mallowscript_Compilation0.html", 1766131200),
+            "http://127.0.0.1:19080/Mallowscript_Compilation0.html?t=1766131200");
+}
+
+}  // namespace

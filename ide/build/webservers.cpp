@@ -1,0 +1,135 @@
+// The web servers of compiled programs: the map of served folders to server addresses,
+// the start of mwmongoose with its banner read in bounded time, the drain of its output
+// and the end of every server with the IDE.
+#include "build/webservers.h"
+
+#include "build/buildcore.h"
+#include "platform/system/environment.h"
+#include "platform/system/files.h"
+#include "platform/system/process.h"
+
+#include <arpa/inet.h>
+
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct WebServer {
+  pl::Process Process;
+  std::thread Drain;
+};
+
+std::map<std::string, std::string> WebServerMap;  // document root -> "address:port"
+std::vector<std::unique_ptr<WebServer>> WebServerList;
+int32_t WebServersStarted = 0;
+
+void ShowError(const std::string& text) {
+  if (Build.ShowMessage) Build.ShowMessage("Error", text);
+}
+
+bool IsLoopbackIPv4(const std::string& host) {
+  in_addr address{};
+  return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+}
+
+// The address the server listens on for an address a source's settings give: the host
+// must be this machine's loopback ("localhost" listens on 127.0.0.1). "" when refused,
+// after the message.
+std::string ListenAddressFor(const std::string& address) {
+  size_t colon = address.find(':');
+  if (colon == std::string::npos) {
+    ShowError("Invalid server address (" + address + "). It should be specified as 'address:port'");
+    return "";
+  }
+  std::string host = address.substr(0, colon);
+  std::string port = address.substr(colon + 1);
+  if (port.find(':') != std::string::npos) port.erase(port.find(':'));
+  if (host == "localhost") host = "127.0.0.1";
+  if (!IsLoopbackIPv4(host)) {
+    ShowError("Invalid server address (" + address +
+              "). A source can only name an address of this machine's loopback, such as 127.0.0.1:8080.");
+    return "";
+  }
+  return port.empty() ? host : host + ":" + port;
+}
+
+std::string PortOf(const std::string& listenAddress) {
+  size_t colon = listenAddress.rfind(':');
+  return colon == std::string::npos ? "" : listenAddress.substr(colon + 1);
+}
+
+// Starts a server; false when it could not run or did not print its banner in time.
+bool StartServer(const std::string& listenAddress, const std::string& documentRoot,
+                 const WebServerSettings& settings) {
+  auto server = std::make_unique<WebServer>();
+  pl::ProcessOptions options;
+  options.pipeOutput = true;
+  if (!settings.LibraryPath.empty()) {
+    std::string inherited = pl::GetEnvironment("LD_LIBRARY_PATH");
+    options.setEnvironment["LD_LIBRARY_PATH"] = settings.LibraryPath + (inherited.empty() ? "" : ":" + inherited);
+  }
+  std::vector<std::string> arguments{"-listening_ports", listenAddress, "-document_root", documentRoot,
+                                     "-mallowscript_root", settings.InstallationDirectory};
+  if (!server->Process.Start(settings.Program, arguments, options)) return false;
+  std::string banner;
+  if (server->Process.ReadLine(banner, WebServerBannerTimeout) != pl::ReadResult::Line ||
+      banner.compare(0, std::string_view(WebServerBanner).size(), WebServerBanner) != 0)
+    return false;  // the record's end kills the process
+  pl::Process* process = &server->Process;
+  server->Drain = std::thread([process] {
+    std::string line;
+    while (process->ReadLine(line, -1) != pl::ReadResult::Closed) {
+    }
+  });
+  WebServerList.push_back(std::move(server));
+  return true;
+}
+
+}  // namespace
+
+std::string ServeFolder(const std::string& documentRoot, const std::string& requestedAddress,
+                        const WebServerSettings& settings) {
+  auto found = WebServerMap.find(documentRoot);
+  std::string known = found == WebServerMap.end() ? "" : found->second;
+  if (!known.empty() && (requestedAddress.empty() || requestedAddress == known)) return known;
+  std::string address = requestedAddress, listenAddress;
+  if (address.empty()) {
+    address = listenAddress = "127.0.0.1:" + std::to_string(settings.BasePort + WebServersStarted);
+  } else {
+    listenAddress = ListenAddressFor(address);
+    if (listenAddress.empty()) return "";
+    for (const auto& [folder, used] : WebServerMap) {
+      if (used == address) {
+        ShowError("Invalid server address (" + address +
+                  "). This adress is already in use in another mallowscript source.");
+        return "";
+      }
+    }
+  }
+  if (!StartServer(listenAddress, documentRoot, settings)) {
+    ShowError("Can't start mongoose on address " + address + " (may be the port '" + PortOf(listenAddress) +
+              "' is in use)");
+    return "";
+  }
+  WebServersStarted++;
+  WebServerMap[documentRoot] = address;
+  return address;
+}
+
+std::string ProgramAddress(const std::string& serverAddress, const std::string& page, int64_t seconds) {
+  return "http://" + serverAddress + "/" + pl::GetFilePart(page) + "?t=" + std::to_string(seconds);
+}
+
+void StopWebServers() {
+  for (auto& server : WebServerList) server->Process.Kill();
+  for (auto& server : WebServerList) {
+    if (server->Drain.joinable()) server->Drain.join();
+    server->Process.Wait(1000);
+  }
+  WebServerList.clear();
+  WebServerMap.clear();
+  WebServersStarted = 0;
+}
