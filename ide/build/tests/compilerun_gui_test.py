@@ -170,6 +170,13 @@ def test_f5_runs_in_browser(folder, user_home, browser):
         check("<html>" in page and "Mallowscript_Compilation" in page, f"F5: page {page[:300]!r}")
         script = rest[1] if len(rest) > 1 else ""
         check("Hello from F5" in script, f"F5: script {script[:300]!r}")
+        # Run (Shift+F5) shows the same compiled page again from the same server.
+        os.remove(browser + ".record")
+        ide.activate()
+        keys("shift+F5")
+        again = wait_for(lambda: read_text(browser + ".record"), 20) or ""
+        check(again.split("?t=")[0] == url.split("?t=")[0], f"Run: the browser got {again[:200]!r}, not {url!r}")
+        check("Hello from F5" in again, "Run: the page's script was not served again")
     check(ide.quit() == 0, "F5 run: did not quit cleanly")
     check(not accepts(port), "the web server still runs after the IDE ended")
     if os.path.exists(browser + ".record"):
