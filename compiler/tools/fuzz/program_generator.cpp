@@ -278,14 +278,19 @@ class Generator {
     Out.append(name).append("("), Numeric(5), Out.append(")\n");
   }
 
-  // The statements of the next choices go into a file of their own.
+  // The statements of the next choices go into a file of their own. Its slot is
+  // taken before its statements are written, so an include written among them gets
+  // another name: sharing one made the file include itself, and the compile then
+  // read it 128 times over, past the time check's budget for its size.
   void IncludeFile() {
     if (Includes.size() >= MaxIncludes) return Statement();
-    std::string name = "include" + std::to_string(Includes.size()) + ".mwi";
+    size_t slot = Includes.size();
+    std::string name = "include" + std::to_string(slot) + ".mwi";
+    Includes.push_back({name, ""});
     std::string includer = std::move(Out);
     Out.clear();
     for (int count = 1 + In.Pick(6); count > 0 && !IsFull(); --count) TopLevelStatement();
-    Includes.push_back({name, std::move(Out)});
+    Includes[slot].Text = std::move(Out);
     Out = std::move(includer);
     Out.append(In.Pick(2) ? "XIncludeFile \"" : "IncludeFile \"").append(name).append("\"\n");
   }
