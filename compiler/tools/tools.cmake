@@ -77,5 +77,6 @@ mallow_script_test(compiler_programs tests/programs_test.py ${CMAKE_BINARY_DIR}/
 # mutated sources, each for a fixed time; a crash, hang or slow compile fails it.
 add_test(NAME compiler_fuzz_pass
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/fuzz/run_source_fuzz.sh 45 grammar,compile ${CMAKE_BINARY_DIR})
-# Started first: it is the longest test of the suite.
-set_tests_properties(compiler_fuzz_pass PROPERTIES TIMEOUT 900 COST 10000)
+# Started first: it is the longest test of the suite. Its seed is fixed so that a
+# finding fails every run alike and replays anywhere; runs by hand draw a new seed.
+set_tests_properties(compiler_fuzz_pass PROPERTIES TIMEOUT 900 COST 10000 ENVIRONMENT FUZZ_SEED=1)

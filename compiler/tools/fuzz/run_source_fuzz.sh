@@ -6,6 +6,7 @@
 # grammar and standby, or all (the default); CI runs a short grammar,compile pass.
 #   compiler/tools/fuzz/run_source_fuzz.sh [seconds] [targets] [build folder]
 # FUZZ_JOBS=n runs n processes per target (fork mode: the run goes on after a finding).
+# FUZZ_SEED=n fixes libFuzzer's seed, so a run repeats the inputs of an earlier one.
 # MWFUZZ_ECHO=1 makes a replay print every answer it checks.
 set -euo pipefail
 seconds=${1:-300}
@@ -15,6 +16,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../../.." && pwd)
 build=$(cd "${3:-$top/build}" && pwd)
 jobs=${FUZZ_JOBS:-1}
+seed=()
+[ -n "${FUZZ_SEED:-}" ] && seed=(-seed="$FUZZ_SEED")
 work=$build/fuzz-work   # kept: its binaries replay a finding (MALLOWSCRIPT_HOME set, file as argument)
 rm -rf "$work" && mkdir -p "$work"
 # What the runs leave in the temporary folder (a killed process keeps its work
@@ -41,7 +44,7 @@ for target in $targets; do
   fork=()
   [ "$jobs" -gt 1 ] && fork=(-fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
   echo "== $target: $seconds s, $jobs process(es)"
-  MALLOWSCRIPT_HOME=$build/install "$work/${target}_fuzz" "${fork[@]}" -max_total_time="$seconds" \
+  MALLOWSCRIPT_HOME=$build/install "$work/${target}_fuzz" "${fork[@]}" "${seed[@]}" -max_total_time="$seconds" \
     -timeout=10 -max_len=16384 -rss_limit_mb=4096 -print_final_stats=1 "${dict[@]}" \
     -artifact_prefix="$findings/$target-" "$corpus" "$work/seeds/$target" </dev/null \
     >"$findings/$target.log" 2>&1 || status=1
