@@ -3,6 +3,7 @@
 #include "sourcetext.h"
 
 #include "platform/system/files.h"
+#include "platform/system/textcodec.h"
 
 #include <algorithm>
 
@@ -16,59 +17,20 @@ uint8_t Byte(std::string_view text, size_t at) { return uint8_t(text[at]); }
 
 bool IsContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
-void AppendUTF8(std::string& out, uint32_t code) {
-  if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
-  if (code < 0x80) {
-    out += char(code);
-  } else if (code < 0x800) {
-    out += char(0xC0 | (code >> 6));
-    out += char(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += char(0xE0 | (code >> 12));
-    out += char(0x80 | ((code >> 6) & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  } else {
-    out += char(0xF0 | (code >> 18));
-    out += char(0x80 | ((code >> 12) & 0x3F));
-    out += char(0x80 | ((code >> 6) & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  }
-}
-
-uint32_t ReadUnit(std::string_view bytes, size_t at, size_t width, bool bigEndian) {
-  uint32_t value = 0;
-  for (size_t i = 0; i < width; i++) {
-    uint32_t byte = Byte(bytes, at + (bigEndian ? i : width - 1 - i));
-    value = (value << 8) | byte;
-  }
-  return value;
-}
-
-std::string Utf16ToUTF8(std::string_view bytes, bool bigEndian) {
-  std::string out;
-  out.reserve(bytes.size());
-  size_t units = bytes.size() / 2;
-  for (size_t i = 0; i < units; i++) {
-    uint32_t unit = ReadUnit(bytes, i * 2, 2, bigEndian);
-    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units) {
-      uint32_t low = ReadUnit(bytes, (i + 1) * 2, 2, bigEndian);
-      if (low >= 0xDC00 && low < 0xE000) {
-        AppendUTF8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-        i++;
-        continue;
-      }
-    }
-    AppendUTF8(out, unit);  // a lone surrogate becomes U+FFFD
-  }
-  if (bytes.size() % 2) AppendUTF8(out, 0xFFFD);
-  return out;
+uint32_t ReadBigEndian32(std::string_view bytes, size_t at) {
+  return uint32_t(Byte(bytes, at)) << 24 | uint32_t(Byte(bytes, at + 1)) << 16 |
+         uint32_t(Byte(bytes, at + 2)) << 8 | Byte(bytes, at + 3);
 }
 
 std::string Utf32ToUTF8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (size_t at = 0; at + 4 <= bytes.size(); at += 4) AppendUTF8(out, ReadUnit(bytes, at, 4, true));
-  if (bytes.size() % 4) AppendUTF8(out, 0xFFFD);
+  for (size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+    uint32_t code = ReadBigEndian32(bytes, at);
+    bool isCodePoint = code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    pl::AppendUtf8(out, isCodePoint ? code : 0xFFFD);
+  }
+  if (bytes.size() % 4) pl::AppendUtf8(out, 0xFFFD);
   return out;
 }
 
@@ -180,8 +142,8 @@ std::string UTF8ToLatin1(std::string_view text) {
 
 std::string WideTextToUTF8(std::string_view bytes, ByteOrderMark mark) {
   switch (mark) {
-    case ByteOrderMark::Utf16LE: return Utf16ToUTF8(bytes, false);
-    case ByteOrderMark::Utf16BE: return Utf16ToUTF8(bytes, true);
+    case ByteOrderMark::Utf16LE: return pl::DecodeText(std::string(bytes), pl::TextEncoding::Utf16Le);
+    case ByteOrderMark::Utf16BE: return pl::DecodeText(std::string(bytes), pl::TextEncoding::Utf16Be);
     case ByteOrderMark::Utf32BE: return Utf32ToUTF8(bytes);
     default: return std::string(bytes);
   }

@@ -24,6 +24,8 @@ std::string BomBytes(TextEncoding encoding);   // empty for Ascii
 std::string DecodeText(const std::string& bytes, TextEncoding encoding);
 std::string EncodeText(const std::string& utf8, TextEncoding encoding);
 bool IsValidUtf8(const std::string& bytes);
+// Appends one code point as UTF-8; the caller keeps out surrogates and values past U+10FFFF.
+void AppendUtf8(std::string& out, char32_t code);
 
 struct TextFile {
   std::string text;                        // UTF-8
