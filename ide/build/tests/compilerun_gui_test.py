@@ -8,12 +8,15 @@ import re
 import socket
 import stat
 import subprocess
+import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
+from ide_driver import check, keys, report_failures, wait_for, window_named, xdotool  # noqa: E402
+
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
-failures = []
 
 BROWSER = """#!/usr/bin/env python3
 import re, sys, urllib.request
@@ -34,36 +37,6 @@ with open(record + ".part", "w") as f:
 import os
 os.rename(record + ".part", record)
 """
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=20).stdout.strip()
-
-
-def wait_for(predicate, seconds=20):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.1)
-    return None
-
-
-def window_named(pattern):
-    found = xdotool("search", "--onlyvisible", "--name", pattern).split()
-    return found[0] if found else None
-
-
-def keys(*names):
-    for name in names:
-        xdotool("key", "--clearmodifiers", name)
-        time.sleep(0.15)
 
 
 def read_text(path):
@@ -218,5 +191,4 @@ with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as u
                             {"main.mw": 'a = 1\nIncludeFile "part.mw"\nb = 2\n',
                              "part.mw": "x = 1\ny = )\nz = 3\n"}, ("part.mw", 2))
 
-print("\n".join(failures) if failures else "all passed")
-raise SystemExit(1 if failures else 0)
+report_failures()

@@ -10,39 +10,11 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
+from ide_driver import check, failures, keys, report_failures, wait_for, window_named, xdotool  # noqa: E402
+
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=20).stdout.strip()
-
-
-def wait_for(predicate, seconds=15):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.1)
-    return None
-
-
-def window_named(pattern):
-    found = xdotool("search", "--onlyvisible", "--name", pattern).split()
-    return found[0] if found else None
-
-
-def keys(*names):
-    for name in names:
-        xdotool("key", "--clearmodifiers", name)
-        time.sleep(0.15)
 
 
 def type_text(text):
@@ -244,5 +216,4 @@ with tempfile.TemporaryDirectory() as user_home, tempfile.TemporaryDirectory() a
     test_recent_files_across_restart(user_home, newest)
     test_history_filled(user_home)
 
-print("\n".join(failures) if failures else "all passed")
-sys.exit(1 if failures else 0)
+report_failures()
