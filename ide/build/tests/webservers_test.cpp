@@ -2,6 +2,7 @@
 // folder on loopback, the refused addresses, the failure that names the port really
 // asked for, the bounded banner wait, the drained request log and the end of every server.
 #include "build/buildcore.h"
+#include "platform/system/test_support.h"
 #include "build/webservers.h"
 #include "platform/system/files.h"
 
@@ -18,18 +19,6 @@
 #include <vector>
 
 namespace {
-
-int FreePort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  close(s);
-  return ntohs(address.sin_port);
-}
 
 // One HTTP GET on loopback; the status line, or "" when nothing answered.
 std::string Get(int port, const std::string& path) {
@@ -55,7 +44,7 @@ class WebServers : public testing::Test {
   void SetUp() override {
     settings.Program = std::string(std::getenv("MALLOWSCRIPT_HOME")) + "compilers/mwmongoose";
     settings.InstallationDirectory = std::getenv("MALLOWSCRIPT_HOME");
-    settings.BasePort = FreePort();
+    settings.BasePort = pl::FreeLoopbackPort();
     Build.ShowMessage = [this](const std::string& title, const std::string& text) {
       messages.push_back(title + ": " + text);
     };
@@ -104,7 +93,7 @@ TEST_F(WebServers, AServerLogLongerThanThePipeIsReadToItsEnd) {
 }
 
 TEST_F(WebServers, AddressesOfASourceMustBeLoopback) {
-  int port = FreePort();
+  int port = pl::FreeLoopbackPort();
   struct Case {
     std::string Address, Message;
   } cases[] = {

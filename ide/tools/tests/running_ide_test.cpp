@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "commands.h"
+#include "platform/system/test_support.h"
 #include "debugger/debugger.h"
 #include "editor/editor.h"
 #include "mainwindow.h"
@@ -41,18 +42,6 @@ bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
     pl::WaitEvent(20);
   }
   return true;
-}
-
-int FreePort() {
-  int probe = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
-  close(probe);
-  return ntohs(address.sin_port);
 }
 
 std::vector<std::string> ErrorLog() {
@@ -149,7 +138,7 @@ TEST(DebuggerInTheIde, PageReportsIntoEditorLogAndOutput) {
   page.replace(page.find("MAIN"), 4, Folder + "main.mw");
   page.replace(page.find("FOLDER"), 6, Folder);
   ASSERT_TRUE(pl::WriteFileBytes(Folder + "main.html", page));
-  Port = FreePort();
+  Port = pl::FreeLoopbackPort();
   pl::Process server;
   pl::ProcessOptions options;
   options.pipeOutput = true;

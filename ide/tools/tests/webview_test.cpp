@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "debugger/debugger.h"
+#include "platform/system/test_support.h"
 #include "platform/gui/app.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
@@ -33,18 +34,6 @@ struct LogHost : DebuggerHost {
   void ShowLogLine(const std::string& line) override { log.push_back(line); }
   int SourceLineCount(SourceFile&) override { return 10; }
 };
-
-int FreePort() {
-  int probe = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
-  close(probe);
-  return ntohs(address.sin_port);
-}
 
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
   int64_t deadline = pl::ElapsedMilliseconds() + milliseconds;
@@ -81,7 +70,7 @@ TEST(WebViewTool, PageReportsThroughTheBridge) {
   std::string folder = "/tmp/webview-tool-test-" + std::to_string(getpid());
   ASSERT_TRUE(pl::CreateDirectory(folder));
   ASSERT_TRUE(pl::WriteFileBytes(folder + "/main.html", Page));
-  int port = FreePort();
+  int port = pl::FreeLoopbackPort();
   pl::Process server;
   pl::ProcessOptions options;
   options.pipeOutput = true;
