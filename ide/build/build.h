@@ -127,6 +127,15 @@ constexpr int MaxVersionFields = 24;
 // "CompilerDefaults"); every other field keeps its value.
 void ApplyDefaultCompileOptions(CompileTarget& target, const CompilerDefaultsSettings& defaults);
 
+constexpr size_t SourceLogLimit = 256;
+constexpr size_t ProjectLogLimit = 2560;
+
+// One error log: a source's own (256 lines) or the open project's (2560 lines).
+struct ErrorLogLines {
+  std::vector<std::string> Lines;  // oldest first
+  size_t Limit = SourceLogLimit;
+};
+
 // The fields of a source that its settings block carries beyond the compile target.
 struct SourceSettingsFields {
   int32_t ErrorLogShown = 1;                   // error log shown while the source is active

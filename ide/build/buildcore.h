@@ -222,14 +222,6 @@ bool QueryCompilerMembers(const std::string& request, std::vector<std::string>& 
 
 // ---------------------------------------------------------------- error log store
 
-constexpr size_t SourceLogLimit = 256;
-constexpr size_t ProjectLogLimit = 2560;
-
-// One log: a source's own (256 lines) or the open project's (2560 lines).
-struct ErrorLogLines {
-  std::vector<std::string> Lines;  // oldest first
-  size_t Limit = SourceLogLimit;
-};
 extern ErrorLogLines ProjectLogLines;
 
 // Appends a line, dropping the oldest at the limit; with a time stamp "[hh:ii:ss] "

@@ -5,6 +5,7 @@
 #include "build/compilecommands.h"
 
 #include "build/buildcore.h"
+#include "build/errorlogpanel.h"
 #include "build/webservers.h"
 #include "catalog.h"
 #include "commands.h"
@@ -36,6 +37,13 @@ bool RefuseUnlessCompilerUsable(bool giveFocusBack) {
   return true;
 }
 
+// AutoClearLog: each compile and run starts with an empty log.
+void ClearLogBeforeCompile() {
+  if (!DebuggerSetting("AutoClearLog")) return;
+  ClearActiveErrorLog();
+  CallService(CommandWindow.UpdateDebuggerMenuStates);
+}
+
 bool IsCodeSource(const SourceFile* source) { return source && source != ProjectSource && source->IsCode; }
 
 // A successful Compile/Run counts in the source when it asks for the counter. Saving
@@ -52,6 +60,7 @@ void CountCompilation(SourceFile& source) {
 void CompileActiveSource(bool checkSyntax) {
   BuildInProgress = 0;
   if (!IsCodeSource(ActiveSource) || RefuseUnlessCompilerUsable(true)) return;
+  ClearLogBeforeCompile();
   if (ActiveSource->UseMainFile) {
     ShowMessageRequester("Mallowscript", Language("Compiler", "MainFileNotYet"), 0);
     return FocusActiveEditor();
@@ -79,6 +88,7 @@ void CompileActiveSource(bool checkSyntax) {
 void RunActiveSource() {
   BuildInProgress = 0;
   if (!IsCodeSource(ActiveSource) || RefuseUnlessCompilerUsable(false)) return;
+  ClearLogBeforeCompile();
   RunCompiledProgram(*ActiveSource, false);
 }
 
@@ -112,6 +122,7 @@ void ShowCompileError(const CompileErrorReport& error) {
 }
 
 void ConnectCompileCommands() {
+  ConnectErrorLog();
   Commands.CompileActiveSource = CompileActiveSource;
   Commands.RunActiveSource = RunActiveSource;
   Build.ShowCompileError = ShowCompileError;

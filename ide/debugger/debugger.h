@@ -211,5 +211,8 @@ struct DebuggerHooks {
   std::function<void(const std::string& Url)> ShowUrlInWebView;  // the web view tool
   std::function<bool()> IsProgramShown;
   std::function<void()> UpdateDebuggerMenuStates;
+  // Keeps a line in a source's error log, shown at once when it is the active log. While
+  // it is empty, the lines for the active source only reach the log panel.
+  std::function<void(SourceFile&, const std::string&)> KeepSourceLogLine;
 };
 extern DebuggerHooks DebuggerIde;

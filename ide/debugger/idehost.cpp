@@ -57,7 +57,13 @@ class IdeDebuggerHost : public DebuggerHost {
     int editor = EditorOf(source);
     return editor ? int(pl::sci::MarkerNext(editor, from, 1 << marker)) : -1;
   }
-  void ShowLogLine(const std::string& line) override { CallService(Services.AddLogLine, line); }
+  // The store of the kept lines shows the active source's lines itself.
+  void ShowLogLine(const std::string& line) override {
+    if (!DebuggerIde.KeepSourceLogLine) AddErrorLogLine(line);
+  }
+  void KeepSourceLogLine(SourceFile& source, const std::string& line) override {
+    CallService(DebuggerIde.KeepSourceLogLine, source, line);
+  }
   void ShowStatusMessage(const std::string& text, int duration) override { ::ShowStatusMessage(text, duration); }
   void RaiseMainWindow() override { CallService(Services.BringMainWindowToFront); }
   void ShowUrlInWebView(const std::string& url) override { CallService(DebuggerIde.ShowUrlInWebView, url); }

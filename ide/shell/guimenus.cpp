@@ -128,6 +128,13 @@ void ApplyDebuggerMenuStates(const DebuggerMenuFacts& Facts) {
   for (auto [item, checked] : states.Checks) pl::SetMenuItemState(MainMenu, item, checked);
   if (MainToolbar != -1) pl::SetToolbarButtonState(MainToolbar, DebuggerCommand, Facts.DebuggerOn);
   for (const MenuItemState& state : states.Enable) DisableMenuAndToolbarItem(state.Item, state.Disabled);
+  if (MenuLists.ErrorLogFacts) ApplyErrorLogMenuStates(MenuLists.ErrorLogFacts());
+}
+
+void ApplyErrorLogMenuStates(const ErrorLogMenuFacts& Facts) {
+  MenuStates states = ErrorLogMenuStates(Facts, Prefs.Global.AlwaysHideLog != 0);
+  for (auto [item, checked] : states.Checks) pl::SetMenuItemState(MainMenu, item, checked);
+  for (const MenuItemState& state : states.Enable) DisableMenuAndToolbarItem(state.Item, state.Disabled);
 }
 
 void ApplySourceMenuStates(const SourceMenuFacts& Facts) {

@@ -234,6 +234,12 @@ MenuStates SourceMenuStates(const SourceMenuFacts& Facts) {
   return states;
 }
 
+MenuStates ErrorLogMenuStates(const ErrorLogMenuFacts& Facts, bool AlwaysHideLog) {
+  bool usable = Facts.HasActiveSource && !AlwaysHideLog;
+  bool hasLines = usable && Facts.IsShown && Facts.LineCount > 0;
+  return {.Enable = {{72, !usable}, {73, !hasLines}, {74, !hasLines}}, .Checks = {{72, usable && Facts.IsShown}}};
+}
+
 MenuStates DebuggerMenuStates(const DebuggerMenuFacts& Facts) {
   MenuStates states;
   auto range = [&](int first, int last, bool disabled) {

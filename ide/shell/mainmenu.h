@@ -64,6 +64,15 @@ struct DebuggerMenuFacts {
 // The Debugger menu's states; the check of 61 is the first entry of Checks.
 MenuStates DebuggerMenuStates(const DebuggerMenuFacts& Facts);
 
+// The facts the error log's items 72 to 74 depend on: the active log.
+struct ErrorLogMenuFacts {
+  bool HasActiveSource = false;
+  bool IsShown = false;  // the log-shown flag of the active source's log
+  size_t LineCount = 0;
+};
+// 72 needs a source and a log that may be shown; 73 and 74 a shown log with lines.
+MenuStates ErrorLogMenuStates(const ErrorLogMenuFacts& Facts, bool AlwaysHideLog);
+
 // What the dynamic parts of the menus list; the owning subsystems fill these in.
 struct MenuSources {
   std::function<std::string(int Entry)> RecentFileMenuText;  // entry 1..200, "" when empty
@@ -72,5 +81,6 @@ struct MenuSources {
   std::function<std::vector<std::string>()> HelpFileMenuTexts;
   std::function<SourceMenuFacts()> SourceFacts;      // of the active source
   std::function<DebuggerMenuFacts()> DebuggerFacts;
+  std::function<ErrorLogMenuFacts()> ErrorLogFacts;  // empty without the error log's store
 };
 extern MenuSources MenuLists;

@@ -259,5 +259,7 @@ void CloseMainWindow() {
 }
 
 void AddErrorLogLine(const std::string& Line) {
-  if (pl::IsGadget(GADGET_ErrorLog)) pl::AddGadgetItem(GADGET_ErrorLog, -1, Line);
+  if (!pl::IsGadget(GADGET_ErrorLog)) return;
+  int item = pl::AddGadgetItem(GADGET_ErrorLog, -1, Line);
+  pl::SetGadgetState(GADGET_ErrorLog, item);  // the newest line scrolled into view
 }

@@ -44,6 +44,8 @@ void UpdateMenuStates();
 void ApplySourceMenuStates(const SourceMenuFacts& Facts);
 // The same for the Debugger menu and the debugger toolbar button (UpdateDebuggerMenuStates).
 void ApplyDebuggerMenuStates(const DebuggerMenuFacts& Facts);
+// Items 72 to 74 and the check of 72 as the active source's error log allows (UpdateErrorLogMenu).
+void ApplyErrorLogMenuStates(const ErrorLogMenuFacts& Facts);
 
 void ShowSplashScreen();
 void CloseSplashWindow();

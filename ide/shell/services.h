@@ -39,7 +39,9 @@ struct ShellServices {
   std::function<void()> CheckCrashedSessions;
   std::function<void()> AutoCheckForUpdates;
   std::function<void(bool Ready)> CompilerReadyChanged;  // commands that need the compiler
-  std::function<void(const std::string& Line)> AddLogLine;  // error log of the main window
+  std::function<void(const std::string& Line)> AddLogLine;  // error log of the active source
+  std::function<void()> ActiveSourceChanged;       // another tab became active: its error log is shown
+  std::function<void(int64_t SourceID)> SourceClosing;  // before the source's record goes
   std::function<void()> BringMainWindowToFront;    // and lay it out again
   // Shutdown, in order.
   std::function<void()> CloseProjectAtShutdown;

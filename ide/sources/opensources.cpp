@@ -46,6 +46,7 @@ void ChangeActiveSource(SourceFile* target) {
   UpdateMainWindowTitle();
   source_editor::Show(IsTextSource(ActiveSource) ? ActiveSource : nullptr);
   UpdateSourceMenuStates();
+  CallService(Services.ActiveSourceChanged);
   ShowSourceStatus("", 0);
 }
 
@@ -55,6 +56,7 @@ void CloseSource(SourceFile* source) {
   source = FindSourceByID(id);  // the flush may have closed it
   if (!source || source == ProjectSource) return;
   RecordSourceHistory(*source, 2);
+  CallService(Services.SourceClosing, source->ID);
   int closed = SourceIndex(source);
   int active = SourceIndex(ActiveSource);
   // The editor goes first: a pending event of its gadget then finds no editor.

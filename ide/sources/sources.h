@@ -27,6 +27,7 @@ struct SourceFile : CompileTarget, SourceSettingsFields {
   int32_t CharColumn = 1;      // caret character column from 1, kept by the editor
   int32_t DisplayColumn = 1;   // caret column from 1 with tabs expanded, kept by the editor
   ProjectFileEntry* ProjectFileLink = nullptr;  // its project entry, when in the open project
+  ErrorLogLines LogLines;      // its own error log; a project file logs into the project's
 
   // The file as last read or written; the file-change monitor compares against it.
   int32_t FileOnDisk = 0;      // 1 once read or written; 0 new, or found deleted
