@@ -1,7 +1,10 @@
 // The editing commands that act on the shown editor as they stand in the Edit
-// menu and the shortcuts: clipboard, undo, select all, zoom (one level for all
-// editors), the user's line markers and a full rescan. The component's own
+// menu and the shortcuts: clipboard, undo, select all, comments, indentation,
+// case, lines, folds, zoom (one level for all editors), the user's line markers
+// and a full rescan. The component's own
 // Ctrl+letter bindings are removed, so these are the only way to reach them.
+#include <Scintilla.h>
+
 #include "commands.h"
 #include "editor_private.h"
 #include "platform/gui/scintilla.h"
@@ -35,6 +38,23 @@ void GotoNextMarker() {
   if (line >= 0) GotoSourcePosition(editor->Source, int32_t(line + 1), 1);
 }
 
+// Runs a command on the shown editor's record.
+template <typename Function>
+std::function<void()> OnEditor(Function function) {
+  return [function] {
+    if (EditorRecord* editor = ShownEditor()) function(*editor);
+  };
+}
+
+// The selection's lines from the start of the first to the end of the last, line end included.
+void DeleteSelectedLines(int gadget) {
+  intptr_t first = pl::sci::LineFromPosition(gadget, pl::sci::GetSelectionStart(gadget));
+  intptr_t last = pl::sci::LineFromPosition(gadget, pl::sci::GetSelectionEnd(gadget));
+  intptr_t start = pl::sci::PositionFromLine(gadget, first);
+  intptr_t end = last + 1 < pl::sci::GetLineCount(gadget) ? pl::sci::PositionFromLine(gadget, last + 1) : pl::sci::GetLength(gadget);
+  pl::sci::DeleteRange(gadget, start, end - start);
+}
+
 void SetZoomOfAllEditors(int zoom) {
   Prefs.Global.EditorZoom = zoom;
   for (EditorRecord* editor : AllEditors()) pl::sci::SetZoom(editor->Gadget, zoom);
@@ -49,6 +69,23 @@ void ConnectEditCommands() {
   Commands.EditorCopy = [] { OnShown(pl::sci::Copy); };
   Commands.EditorPaste = [] { OnShown(pl::sci::Paste); };
   Commands.EditorSelectAll = [] { OnShown(pl::sci::SelectAll); };
+  Commands.PasteAsComment = OnEditor(PasteAsComment);
+  Commands.CommentSelectedLines = OnEditor([](EditorRecord& editor) { CommentSelectedLines(editor, true); });
+  Commands.UncommentSelectedLines = OnEditor([](EditorRecord& editor) { CommentSelectedLines(editor, false); });
+  Commands.ReindentSelectedLines = OnEditor(ReindentSelectedLines);
+  Commands.ShiftSelectedComments = [](bool right) {
+    if (EditorRecord* editor = ShownEditor()) ShiftSelectedComments(*editor, right);
+  };
+  Commands.ChangeSelectionCase = [](int mode) {
+    if (EditorRecord* editor = ShownEditor()) ChangeSelectionCase(*editor, mode);
+  };
+  Commands.GotoLastViewedLine = OnEditor(GotoLastViewedLine);
+  Commands.ToggleCurrentFold = OnEditor(ToggleCurrentFold);
+  Commands.ToggleAllFolds = OnEditor(ToggleAllFolds);
+  Commands.MoveSelectedLinesUp = [] { OnShown([](int gadget) { pl::sci::Send(gadget, SCI_MOVESELECTEDLINESUP); }); };
+  Commands.MoveSelectedLinesDown = [] { OnShown([](int gadget) { pl::sci::Send(gadget, SCI_MOVESELECTEDLINESDOWN); }); };
+  Commands.DeleteSelectedLines = [] { OnShown(DeleteSelectedLines); };
+  Commands.DuplicateSelection = [] { OnShown([](int gadget) { pl::sci::Send(gadget, SCI_SELECTIONDUPLICATE); }); };
   Commands.ToggleLineMarker = ToggleLineMarker;
   Commands.GotoNextMarker = GotoNextMarker;
   Commands.ZoomEditor = [](int step) {

@@ -118,7 +118,7 @@ std::vector<EditorRecord*> AllEditors() {
 int CreateSourceEditor(SourceFile& source) {
   // The preferences are loaded after start-up built the keyword tables.
   static bool scannerReady = false;
-  if (!scannerReady) ApplyScannerPreferences(), scannerReady = true;
+  if (!scannerReady) ApplyScannerPreferences(), LoadEditorFont(), scannerReady = true;
   bool inContainer = pl::OpenGadgetList(GADGET_SourceContainer);
   int gadget = pl::ScintillaGadget(-1, 0, 0, 1, 1, EditorNotification);
   if (inContainer) pl::CloseGadgetList();

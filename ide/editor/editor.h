@@ -93,8 +93,12 @@ void GadgetStylingCallback(char* tokenStart, size_t length, int style, bool isBo
 
 // Connects the editor to the shell's services (editor area layout) once at start-up.
 void ConnectEditor();
-// Re-applies fonts, colours and margins to every editor after a preferences change.
+// Re-applies fonts, colours, margins and the indentation table to every editor
+// after a preferences change.
 void ApplyEditorPreferences();
+// Loads runtime font 1 from the editor font preferences (windows that show code
+// use it) and restyles every editor. At start-up and after a preferences change.
+void LoadEditorFont();
 
 // What the editor tells the rest of the IDE. The sources subsystem fills these in.
 struct EditorHooks {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor.h"
+#include "indentation.h"
 #include "scanner/scanner.h"
 
 struct SCNotification;
@@ -146,3 +147,34 @@ void ConnectEditCommands();
 
 // Keys.
 bool EditorKeyPress(EditorRecord& editor, int shortcut);
+
+// Text access in user coordinates on any editor (lines from 0 unless noted).
+std::string EditorLineText(const EditorRecord& editor, int line);       // UTF-8
+void ReplaceEditorLine(EditorRecord& editor, int line, const std::string& utf8);
+// The selection: 1-based lines and 1-based character columns.
+void GetEditorSelection(const EditorRecord& editor, int& lineStart, int& columnStart, int& lineEnd, int& columnEnd);
+// Selects lines lineStart..lineEnd (from 1; -1 the last) from a column (from 1) to one (-1 line end).
+void SelectEditorRange(EditorRecord& editor, int lineStart, int columnStart, int lineEnd, int columnEnd);
+void GotoEditorLine(EditorRecord& editor, int line, int scrollOffset);  // line from 1
+bool IsPositionInCommentOrString(const EditorRecord& editor, intptr_t position);
+// The lines a whole-line command works on (from 1): a selection ending at
+// column 1 leaves its last line out.
+void SelectedLineRange(const EditorRecord& editor, int& first, int& last);
+// After commands changed lines first..last (from 0): rescan, folds, browsers.
+void RefreshEditedLines(EditorRecord& editor, int first, int last);
+
+// Indentation.
+IndentOptions CurrentIndentOptions();
+void IndentAfterNewLine(EditorRecord& editor);
+void ReindentSelectedLines(EditorRecord& editor);
+void ShiftSelectedLines(EditorRecord& editor, bool right);
+
+// Editing commands over lines and words (the active editor's).
+constexpr int EditorFontNumber = 1;
+void CommentSelectedLines(EditorRecord& editor, bool comment);
+void PasteAsComment(EditorRecord& editor);
+void ShiftSelectedComments(EditorRecord& editor, bool right);
+void ChangeSelectionCase(EditorRecord& editor, int mode);
+void GotoLastViewedLine(EditorRecord& editor);
+void ToggleCurrentFold(EditorRecord& editor);
+void ToggleAllFolds(EditorRecord& editor);

@@ -1,5 +1,5 @@
-// The editor key handler: Tab and Shift+Tab indent, Return and keypad Enter
-// insert a line end. The component's own bindings for these keys are removed
+// The editor key handler: Tab and Shift+Tab indent (several selected lines
+// move as a block), Return and keypad Enter insert a line end. The component's own bindings for these keys are removed
 // at creation, so without this handler they would do nothing. The main window's
 // shortcuts reach their menu items before any gadget sees the key.
 #include "editor_private.h"
@@ -12,8 +12,8 @@ constexpr int KeyTab = 0xFF09, KeyLeftTab = 0xFE20, KeyReturn = 0xFF0D, KeyPadEn
 
 }  // namespace
 
-// Within a line Tab inserts an indentation step; across lines the component
-// indents or unindents the selected lines.
+// Within a line Tab inserts an indentation step; across lines every selected
+// line moves one step.
 bool EditorKeyPress(EditorRecord& editor, int shortcut) {
   int key = shortcut & 0xFFFF;
   bool control = shortcut & pl::ShortcutControl, shift = shortcut & pl::ShortcutShift;
@@ -25,7 +25,10 @@ bool EditorKeyPress(EditorRecord& editor, int shortcut) {
     return true;
   }
   if ((key == KeyTab || key == KeyLeftTab) && !control) {
-    if (shift || key == KeyLeftTab) pl::sci::BackTab(gadget);
+    bool back = shift || key == KeyLeftTab;
+    intptr_t start = pl::sci::GetSelectionStart(gadget), end = pl::sci::GetSelectionEnd(gadget);
+    if (pl::sci::LineFromPosition(gadget, start) != pl::sci::LineFromPosition(gadget, end)) ShiftSelectedLines(editor, !back);
+    else if (back) pl::sci::BackTab(gadget);
     else pl::sci::Tab(gadget);
     return true;
   }

@@ -113,16 +113,10 @@ void OnZoom(EditorRecord& editor) {
   ZoomPropagationActive = false;
 }
 
-// A line feed keeps the previous line's indentation.
+// A line feed gets the indentation of its block.
 void OnCharAdded(EditorRecord& editor, const SCNotification& notification) {
   editor.LineTouched = true;
-  if (notification.ch != '\n' || !Prefs.Indentation.IndentMode) return;
-  int gadget = editor.Gadget;
-  intptr_t line = pl::sci::LineFromPosition(gadget, pl::sci::GetCurrentPos(gadget));
-  if (line < 1) return;
-  std::string previous = editor.Text.LineBytes(int(line - 1));
-  std::string blanks = previous.substr(0, previous.find_first_not_of(" \t"));
-  if (!blanks.empty()) pl::sci::ReplaceSelection(gadget, blanks);
+  if (notification.ch == '\n') IndentAfterNewLine(editor);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The scanner's tables and options as the preferences set them: fold words,
-// custom keywords and the issue expressions. Built at start-up and again after
+// custom keywords, the indentation keywords and the issue expressions. Built at start-up and again after
 // every change of the preferences.
 #include "editor_private.h"
 #include "preferences.h"
@@ -14,6 +14,9 @@ void ApplyScannerPreferences() {
   ScanPreferences.CustomKeywordFile = Prefs.CustomKeywordFile;
   LoadCustomKeywords();  // rebuilds the keyword tables first
   BuildFoldingKeywordIndex();
+  std::vector<IndentKeywordRow> rows;
+  for (const IndentKeyword& row : Prefs.Indentation.IndentKeywords) rows.push_back({row.Keyword, 0, row.Before, row.After});
+  SortIndentKeywords(std::move(rows));
   FreeIssueRegexes();
   IssueList.clear();
   for (const IssueSetting& setting : Prefs.Issues.IssueList) {

@@ -1,7 +1,11 @@
 // Source text access on the editor: the SourceText the scanner reads from an
 // open source, the caret fields of the source record, the caret text in the
 // status bar and the modified state handed to the sources subsystem.
+#include <Scintilla.h>
+
 #include "editor_private.h"
+#include "platform/gui/gadgets.h"
+#include "textrules.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/scintilla.h"
 #include "shell.h"
@@ -60,4 +64,73 @@ bool IsInlineCodeLine(const EditorRecord& editor, intptr_t line) {
 
 void UpdateSourceModifiedState(EditorRecord& editor) {
   if (EditorEvents.ModifiedChanged) EditorEvents.ModifiedChanged(editor.Source);
+}
+
+std::string EditorLineText(const EditorRecord& editor, int line) {
+  return DecodeSourceBytes(editor.Text.LineBytes(line), editor.Source.IsUtf8 != 0);
+}
+
+void ReplaceEditorLine(EditorRecord& editor, int line, const std::string& utf8) {
+  int gadget = editor.Gadget;
+  pl::sci::SetTargetRange(gadget, pl::sci::PositionFromLine(gadget, line), pl::sci::GetLineEndPosition(gadget, line));
+  pl::sci::ReplaceTarget(gadget, EncodeSourceText(utf8, editor.Source.IsUtf8 != 0));
+}
+
+void GetEditorSelection(const EditorRecord& editor, int& lineStart, int& columnStart, int& lineEnd, int& columnEnd) {
+  int gadget = editor.Gadget;
+  auto place = [gadget](intptr_t position, int& line, int& column) {
+    intptr_t l = pl::sci::LineFromPosition(gadget, position);
+    line = int(l + 1);
+    column = int(pl::sci::CountCharacters(gadget, pl::sci::PositionFromLine(gadget, l), position) + 1);
+  };
+  place(pl::sci::GetSelectionStart(gadget), lineStart, columnStart);
+  place(pl::sci::GetSelectionEnd(gadget), lineEnd, columnEnd);
+}
+
+void SelectEditorRange(EditorRecord& editor, int lineStart, int columnStart, int lineEnd, int columnEnd) {
+  int gadget = editor.Gadget;
+  intptr_t count = pl::sci::GetLineCount(gadget);
+  if (lineEnd < 0) lineEnd = int(count);
+  auto relative = [gadget](intptr_t position, int characters) {
+    return pl::sci::Send(gadget, SCI_POSITIONRELATIVE, uintptr_t(position), characters);
+  };
+  intptr_t start = relative(pl::sci::PositionFromLine(gadget, lineStart - 1), columnStart - 1);
+  intptr_t lineEndStart = pl::sci::PositionFromLine(gadget, lineEnd - 1);
+  intptr_t end = columnEnd >= 0 ? relative(lineEndStart, columnEnd - 1)
+                 : lineEnd < count ? pl::sci::PositionFromLine(gadget, lineEnd) - 1
+                                   : pl::sci::GetLength(gadget);
+  pl::sci::SetSelection(gadget, start, end);
+  UpdateCursorStatus(editor);
+}
+
+void GotoEditorLine(EditorRecord& editor, int line, int scrollOffset) {
+  int gadget = editor.Gadget;
+  pl::sci::LineScroll(gadget, -99999, -99999);
+  pl::sci::EnsureVisible(gadget, line - 1);
+  pl::sci::LineScroll(gadget, 0, line + scrollOffset);
+  pl::sci::GotoLine(gadget, line - 1);
+  pl::SetActiveGadget(gadget);
+  pl::sci::ChooseCaretX(gadget);
+  UpdateCursorStatus(editor);
+}
+
+bool IsPositionInCommentOrString(const EditorRecord& editor, intptr_t position) {
+  int gadget = editor.Gadget;
+  intptr_t line = pl::sci::LineFromPosition(gadget, position);
+  std::string before = pl::sci::GetTextRange(gadget, pl::sci::PositionFromLine(gadget, line), position);
+  return LineEndLexState(DecodeSourceBytes(before, editor.Source.IsUtf8 != 0)) != LexCode;
+}
+
+void SelectedLineRange(const EditorRecord& editor, int& first, int& last) {
+  int columnStart, columnEnd;
+  GetEditorSelection(editor, first, columnStart, last, columnEnd);
+  if (columnEnd <= 1 && last > first) last--;
+}
+
+void RefreshEditedLines(EditorRecord& editor, int first, int last) {
+  if (!editor.Source.IsCode) return;
+  if (RescanEditedLines(editor.Scan, first, last)) {
+    UpdateFoldingAndMarkers(editor, first, last);
+    if (EditorEvents.ScanChanged) EditorEvents.ScanChanged(editor.Source);
+  }
 }

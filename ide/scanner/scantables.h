@@ -155,3 +155,22 @@ extern std::unordered_map<std::string, ArgumentConstantEntry> ArgumentConstantMa
 extern std::unordered_set<std::string> LibraryConstantSet;  // upper-case names
 extern const char* const ArgumentConstantRows[];            // ends with ""
 void LoadArgumentConstants();
+
+// ------------------------------------------------------ indentation keywords
+
+// One row of the indentation table: the keyword as the user wrote it and the
+// change, in steps, of its own line (Before) and of the lines after it (After).
+struct IndentKeywordRow {
+  std::string Keyword;
+  int32_t Length = 0;  // bytes of Keyword, set by SortIndentKeywords
+  int32_t Before = 0;
+  int32_t After = 0;
+};
+extern std::vector<IndentKeywordRow> IndentKeywords;  // sorted by SortIndentKeywords
+// The first row of each first character (both cases); -1: no keyword.
+extern int32_t IndentKeywordIndex[256];
+// Takes a new table (the preferences' rows), sorts it without regard to letter
+// case and indexes it by first character.
+void SortIndentKeywords(std::vector<IndentKeywordRow> rows);
+// The row of the keyword that starts `text` as a whole word, or -1.
+int FindIndentKeyword(std::string_view text);

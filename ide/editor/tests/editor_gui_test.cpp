@@ -68,7 +68,7 @@ void CheckEditor() {
   EditorEvents.ScanChanged = [&](SourceFile& changed) { scanChanges += &changed == &source; };
   pl::sci::GotoPos(editor, pl::sci::GetLength(editor));
   Keys({"type", "--delay", "20", "procedure two()"});
-  Keys({"key", "Return", "Tab"});
+  Keys({"key", "Return"});  // the new line takes the block's indentation
   Keys({"type", "--delay", "20", "x = 1"});
   Keys({"key", "Return"});
   Keys({"key", "BackSpace", "BackSpace"});
@@ -100,6 +100,49 @@ void CheckEditor() {
   EXPECT_EQ(pl::sci::GetSelectionEnd(editor) - pl::sci::GetSelectionStart(editor), pl::sci::GetLength(editor));
   EXPECT_NE(pl::GetStatusBarText(0, 0).find(" - [" + std::to_string(pl::sci::GetLength(editor)) + "]"), std::string::npos);
   SetSourceSavePoint(source);  // closes without the save question
+}
+
+// Typing into the shown source: Return indents by block keywords, Tab and
+// Shift+Tab move selected lines, Format indentation and the comment commands
+// work on whole selected lines, each one undo step.
+void CheckEditingKeys() {
+  ASSERT_NE(ShownSource(), nullptr);
+  SourceFile& source = *ShownSource();
+  int editor = source.Editor;
+  SetSourceText(source, "");
+  FocusSourceEditor(source);
+  Keys({"type", "--delay", "20", "If x"});
+  Keys({"key", "Return"});
+  Keys({"type", "--delay", "20", "y = 1"});
+  Keys({"key", "Return"});
+  EXPECT_EQ(GetSourceText(source), "If x\n  y = 1\n  ");
+  Keys({"type", "--delay", "20", "EndIf"});
+  Keys({"key", "Return"});
+  EXPECT_EQ(GetSourceText(source), "If x\n  y = 1\nEndIf\n");
+  EXPECT_EQ(pl::GetStatusBarText(0, 0), "Line: 4   Column: 1");
+
+  // A selection ending at the start of line 4 covers lines 1 to 3.
+  pl::sci::SetSelection(editor, 0, pl::sci::PositionFromLine(editor, 3));
+  Keys({"key", "Tab"});
+  EXPECT_EQ(GetSourceText(source), "  If x\n    y = 1\n  EndIf\n");
+  Keys({"key", "shift+Tab"});
+  EXPECT_EQ(GetSourceText(source), "If x\n  y = 1\nEndIf\n");
+
+  const std::string messy = "While a\n      x = 1 ; one\nIf x\ny = 2   ; two\n   EndIf\n     Wend\n";
+  SetSourceText(source, messy);
+  Keys({"key", "ctrl+a", "ctrl+i"});
+  EXPECT_EQ(GetSourceText(source), "While a\n  x = 1 ; one\n  If x\n    y = 2   ; two\n  EndIf\nWend\n");
+  Keys({"key", "ctrl+z"});
+  EXPECT_EQ(GetSourceText(source), messy);
+
+  SetSourceText(source, "a = 1\n  ;b = 2\nc = 3\n");
+  pl::sci::SetSelection(editor, 0, pl::sci::PositionFromLine(editor, 2));
+  Keys({"key", "ctrl+b"});
+  EXPECT_EQ(GetSourceText(source), "; a = 1\n;   ;b = 2\nc = 3\n");
+  Keys({"key", "ctrl+shift+b"});
+  Keys({"key", "ctrl+shift+b"});
+  EXPECT_EQ(GetSourceText(source), "a = 1\n  b = 2\nc = 3\n");
+  SetSourceSavePoint(source);
 }
 
 // Fold level of each line, 'H' after it for a fold point: "0H 1 1 0".
@@ -242,6 +285,7 @@ TEST(Editor, HighlightsFoldsAndTypesInTheRunningIde) {
       Settle(300);
       SourceFile* shown = ShownSource();
       CheckEditor();
+      CheckEditingKeys();
       CheckFoldingAndMarkers();
       if (shown) CheckShownSource(*shown);
       CheckCodeView();
