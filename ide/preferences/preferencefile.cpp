@@ -347,9 +347,10 @@ void BindIndentation(GroupIO& io) {
 void BindForm(GroupIO& io) {
   FormSettings& f = Prefs.Form;
   for (auto [key, value] : {std::pair{"Variable", &f.Variable}, {"VariableCaption", &f.VariableCaption}, {"Grid", &f.Grid},
-                            {"GridSize", &f.GridSize}, {"EventProcedure", &f.EventProcedure}, {"FormSkin", &f.FormSkin},
+                            {"EventProcedure", &f.EventProcedure}, {"FormSkin", &f.FormSkin},
                             {"FormSkinVersion", &f.FormSkinVersion}})
     io.Int(key, *value);
+  io.Clamped("GridSize", f.GridSize, 1, INT32_MAX);   // the grid loops and snapping need a step of 1 or more
 }
 
 void BindEditHistory(GroupIO& io) {
