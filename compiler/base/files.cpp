@@ -2,6 +2,7 @@
 // per compilation; the temporary folder lives from creation to deletion.
 #include "base/files.h"
 #include "base/errors.h"
+#include "base/output_files.h"
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -12,7 +13,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -76,15 +76,34 @@ std::string CurrentDirectory() {
   return getcwd(buffer, sizeof buffer) ? buffer : "";
 }
 
+namespace {
+
+ssize_t ReadSome(int file, char* area, size_t size) {
+  ssize_t n;
+  while ((n = read(file, area, size)) < 0 && errno == EINTR) {}
+  return n;
+}
+
+}  // namespace
+
+// Only a regular file is copied: a pipe would hang the compilation and a link to
+// a device could fill the disk.
 bool CopyFile(const std::string& from, const std::string& to) {
   if (IsSameFile(from, to)) return false;
-  std::ifstream in(from, std::ios::binary);
-  if (!in) return false;
-  std::ofstream out(to, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  // Streaming an empty file marks the target failed: an empty copy is still a copy.
-  if (in.peek() != std::ifstream::traits_type::eof()) out << in.rdbuf();
-  return bool(out.flush());
+  int in = open(from.c_str(), O_RDONLY | O_NONBLOCK);
+  if (in < 0) return false;
+  struct stat info;
+  OutputFile out;
+  if (fstat(in, &info) != 0 || !S_ISREG(info.st_mode) || !OpenOutputFile(to, out)) {
+    close(in);
+    return false;
+  }
+  char buffer[65536];
+  ssize_t n;
+  while ((n = ReadSome(in, buffer, sizeof buffer)) > 0 && std::fwrite(buffer, 1, size_t(n), out.Stream) == size_t(n)) {}
+  close(in);
+  if (n != 0) return AbandonOutputFile(out), false;
+  return CommitOutputFile(out);
 }
 
 namespace {
@@ -152,42 +171,12 @@ bool CopyDirectory(const std::string& from, const std::string& to, const std::st
          CopyTree(from, destination, match, flags, skipped);
 }
 
-std::FILE* OpenFileToWrite(const std::string& path) {
-  int file = open(path.c_str(), O_WRONLY | O_CREAT, 0666);
-  if (file < 0) return nullptr;
-  std::FILE* stream = fdopen(file, "wb");
-  if (!stream) close(file);
-  return stream;
-}
-
-// Only a file left longer than the new text is cut: cutting costs as much at its
-// old length as below it. A failed write empties the file, so that no mix of the
-// new text and the end of the old one is left behind.
-bool CloseWrittenFile(std::FILE* file) {
-  bool ok = std::fflush(file) == 0 && !std::ferror(file);
-  struct stat info;
-  off_t length = ok ? ftello(file) : 0;
-  if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size != length)
-    ok = ftruncate(fileno(file), length) == 0 && ok;
-  return std::fclose(file) == 0 && ok;
-}
-
 bool WriteWholeFile(const std::string& path, const std::string& text) {
-  std::FILE* file = OpenFileToWrite(path);
-  if (!file) return false;
-  std::fwrite(text.data(), 1, text.size(), file);
-  return CloseWrittenFile(file);
+  OutputFile file;
+  if (!OpenOutputFile(path, file)) return false;
+  std::fwrite(text.data(), 1, text.size(), file.Stream);
+  return CommitOutputFile(file);
 }
-
-namespace {
-
-ssize_t ReadSome(int file, char* area, size_t size) {
-  ssize_t n;
-  while ((n = read(file, area, size)) < 0 && errno == EINTR) {}
-  return n;
-}
-
-}  // namespace
 
 // Straight into the text at the size the file has, then on to its end, in case
 // it grew meanwhile.

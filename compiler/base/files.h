@@ -22,19 +22,14 @@ bool IsRegularFile(const std::string& path);
 bool IsSameFile(const std::string& a, const std::string& b);
 std::string CurrentDirectory();
 
-// Binary copy; refuses to copy a file onto itself (false).
+// Binary copy of a regular file, through a temporary file beside the target;
+// refuses to copy a file onto itself (false).
 bool CopyFile(const std::string& from, const std::string& to);
 // Copies the entries matching a shell pattern; recursive with flag bit 0.
 bool CopyDirectory(const std::string& from, const std::string& to, const std::string& pattern,
                    int flags);
-// A file to be written whole. An existing one is written over in place and cut
-// to its new length at the close, not emptied first: emptying frees its blocks,
-// and the file system then writes the new ones out at the close, which took
-// longer than writing a one-line program's outputs.
-std::FILE* OpenFileToWrite(const std::string& path);
-// Closes it; false when anything written did not reach the file.
-bool CloseWrittenFile(std::FILE* file);
-// Writes a whole text; false when the file cannot be written.
+// Writes a whole text through a temporary file beside the target; false (errno
+// set) when the file cannot be written, the target then left as it was.
 bool WriteWholeFile(const std::string& path, const std::string& text);
 
 // The main source text, read whole by LoadSourceFile (error 91 when it cannot be).

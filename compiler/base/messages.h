@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-constexpr int MessageCount = 370;   // codes 0 to 369; 0 means "no error"
+constexpr int MessageCount = 372;   // codes 0 to 371; 0 means "no error"
 
 // English text of a code, as built in ("" for codes without text).
 const char* EnglishMessageText(int code);

@@ -377,6 +377,8 @@ constexpr const char* EnglishText[] = {
     /* 367 */ "'EndHeaderSection' without 'HeaderSection'.",
     /* 368 */ "",
     /* 369 */ "A file name can't hold a tab or a line break: %s.",
+    /* 370 */ "Output file write failed (%s: %s).",
+    /* 371 */ "Blocks and expressions nested %s levels deep: browsers can't run a script nested deeper than about %s levels.",
 };
 static_assert(std::size(EnglishText) == MessageCount);
 

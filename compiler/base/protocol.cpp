@@ -96,10 +96,16 @@ void ReportCordovaLine(const std::string& text) {
 }
 
 // Through stdio rather than std::cin: no C++ stream is set up at start.
+// As into a 1,023-byte buffer: a longer line comes in pieces of at most 1,022
+// characters, each taken as a line of its own, so whatever the IDE sends, the
+// memory a line takes stays bounded.
 bool ReadStandbyLine(std::string& line) {
+  constexpr size_t LongestPiece = 1022;
   line.clear();
-  int c;
-  while ((c = std::getc(stdin)) != EOF && c != '\n') line += char(c);
+  int c = EOF;
+  while (line.size() < LongestPiece && (c = std::getc(stdin)) != EOF && c != '\n') line += char(c);
+  if (line.size() == LongestPiece && c != '\n' && (c = std::getc(stdin)) != '\n' && c != EOF)
+    std::ungetc(c, stdin);
   return c == '\n' || !line.empty();
 }
 

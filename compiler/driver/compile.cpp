@@ -29,6 +29,9 @@
 #include "lib/residents.h"
 #include <unistd.h>
 #include <cctype>
+#include <cerrno>
+#include <filesystem>
+#include <vector>
 #include <cstring>
 
 namespace {
@@ -104,14 +107,26 @@ void NoteAppPlugins() {
   AppPlugins.UsesInAppPurchase = purchase && purchase->Used;
 }
 
+void ReportWriteFailure(const std::string& path) { SetCompileErrorFormattedAlways(370, {path, std::strerror(errno)}); }
+
+// An output written over a file the compilation read (or over the user's file
+// of a temporary copy) would destroy the source: it is refused instead.
+bool OverwritesSource(const std::string& path) {
+  bool isSource = IsFileIncluded(path) || (!Options.SourceAlias.empty() && IsSameFile(path, Options.SourceAlias));
+  if (isSource) SetErrorText("The output file would overwrite a source file (" + path + ").");
+  return isSource;
+}
+
 // "-r": the declarations the source made become a resident file.
 void WriteSourceResidents() {
+  std::string path = JoinPath(SourceDirectory, Options.ResidentFile);
+  if (OverwritesSource(path)) return;
   ResidentDeclarations own;
   CollectResidentConstants(own.Constants);
   CollectResidentMacros(own.Macros);
   CollectResidentStructures(own.Structures);
   CollectResidentPrototypes(own.Prototypes);
-  WriteResidentFile(JoinPath(SourceDirectory, Options.ResidentFile), own);
+  WriteResidentFile(path, own);
 }
 
 // Steps up to the finished buffers; false when the road stops here.
@@ -160,24 +175,33 @@ bool CompileProgram() {
   return true;
 }
 
-// An output written over a file the compilation read (or over the user's file
-// of a temporary copy) would destroy the source: it is refused instead.
-bool OverwritesSource(const std::string& path) {
-  bool isSource = IsFileIncluded(path) || (!Options.SourceAlias.empty() && IsSameFile(path, Options.SourceAlias));
-  if (isSource) SetErrorText("The output file would overwrite a source file (" + path + ").");
-  return isSource;
+// Two outputs of one build under one name: the later would replace the earlier.
+bool IsOneOutput(const std::string& a, const std::string& b) {
+  std::error_code ignored;
+  return std::filesystem::weakly_canonical(a, ignored) == std::filesystem::weakly_canonical(b, ignored);
 }
 
-bool OutputsOverwriteSource(const std::string& outputPath) {
+bool OutputsCollide(const std::string& outputPath) {
   if (OverwritesSource(outputPath)) return true;
-  return !IsAppBuild() && OverwritesSource(JoinPath(PathPart(outputPath), Options.JavaScriptFile));
+  if (IsAppBuild()) return false;
+  std::string folder = PathPart(outputPath);
+  std::string script = JoinPath(folder, Options.JavaScriptFile);
+  if (OverwritesSource(script)) return true;
+  std::vector<std::string> outputs = {outputPath, script};
+  if (!Options.IconFile.empty()) outputs.push_back(JoinPath(folder, "favicon.png"));
+  for (size_t i = 0; i < outputs.size(); ++i)
+    for (size_t j = i + 1; j < outputs.size(); ++j)
+      if (IsOneOutput(outputs[i], outputs[j])) {
+        SetErrorText("Two outputs of the build would be written to one file (" + outputs[j] + ").");
+        return true;
+      }
+  return false;
 }
 
 void WritePreprocessedFile() {
   std::string path = JoinPath(SourceDirectory, Options.PreprocessFile);
   if (OverwritesSource(path)) return;
-  if (!WriteJavaScriptFile(path, true, true))
-    return SetErrorText("Can't write the preprocessed file (" + path + ").");
+  if (!WriteJavaScriptFile(path, true, true)) return ReportWriteFailure(path);
   PrintUnlessQuiet("Preprocessed file created (%s)\n", path.c_str());
 }
 
@@ -188,12 +212,11 @@ void WriteScript(const std::string& webDirectory) {
   bool optimized = Options.Optimize && !Options.Commented;
   std::string local = optimized ? AppTempDirectory + FilePart(Options.JavaScriptFile) : target;
   bool written = Options.Commented ? WriteCommentedJavaScriptFile(local) : WriteJavaScriptFile(local, false);
-  if (!written) return SetErrorText("Can't write the script file (" + local + ").");
+  if (!written) return ReportWriteFailure(local);
   if (!optimized) return;
   RunOptimizer(local);
   if (ErrorPending()) return;
-  if (!CopyFile(AppTempDirectory + "mallowscriptoptimized.js", target))
-    SetErrorText("Can't write the script file (" + target + ").");
+  if (!CopyFile(AppTempDirectory + "mallowscriptoptimized.js", target)) ReportWriteFailure(target);
 }
 
 void CopyIcon(const std::string& webDirectory, const std::string& projectDirectory) {
@@ -222,7 +245,7 @@ void WriteOutputs(const std::string& outputPath) {
   if (IsAppBuild()) CreateCordovaProject(projectDirectory), webDirectory = projectDirectory + "/www";
   if (!ErrorPending()) WriteScript(webDirectory);
   std::string page = IsAppBuild() ? JoinPath(webDirectory, "index.html") : outputPath;
-  if (!WriteHtmlPage(page)) SetErrorText("Can't write the page file (" + page + ").");
+  if (!ErrorPending() && !WriteHtmlPage(page)) ReportWriteFailure(page);
   if (Options.ResourceDirectory.empty()) PrintUnlessQuiet("No resource directory specified.\n");
   else if (!ErrorPending()) CopyResourceDirectory(webDirectory);
   if (!Options.CopyLibrariesPath.empty() && !ErrorPending()) CopyRuntimeLibraries(webDirectory);
@@ -250,7 +273,7 @@ void CompileAndBuild() {
   std::string outputPath = JoinPath(SourceDirectory, Options.OutputFile);
   if (!ErrorPending() && CompileProgram()) {
     if (!Options.PreprocessFile.empty()) WritePreprocessedFile();
-    else if (!OutputsOverwriteSource(outputPath)) WriteOutputs(outputPath);
+    else if (!OutputsCollide(outputPath)) WriteOutputs(outputPath);
   }
   ReportCompileError();
 }

@@ -2,6 +2,7 @@
 // titles and paths come from outside: each is escaped for the place it goes.
 #include "emit/script.h"
 #include "base/files.h"
+#include "base/output_files.h"
 #include "base/options.h"
 #include "decl/declarations.h"
 #include "emit/escape.h"
@@ -21,8 +22,9 @@ std::string SecondsText() { return std::to_string(static_cast<long long>(std::ti
 // Writes the parts of the script in file order, each straight from its buffer.
 bool WriteScriptParts(const std::string& path, const char* prefix, bool isPreprocessed,
                       bool withDebugger) {
-  std::FILE* file = OpenFileToWrite(path);
-  if (!file) return false;
+  OutputFile output;
+  if (!OpenOutputFile(path, output)) return false;
+  std::FILE* file = output.Stream;
   char fileBuffer[65536];   // kept texts come in many small parts
   std::setvbuf(file, fileBuffer, _IOFBF, sizeof fileBuffer);
   auto put = [&](std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); };
@@ -34,7 +36,7 @@ bool WriteScriptParts(const std::string& path, const char* prefix, bool isPrepro
     if (withDebugger)
       put(DebuggerDeclarationText), putBuffer(DebuggerMiddleBuffer), putBuffer(DebuggerTailBuffer);
   }
-  return CloseWrittenFile(file);
+  return CommitOutputFile(output);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "front/statements.h"
 #include "base/errors.h"
 #include "base/options.h"
+#include "emit/nesting.h"
 #include "emit/output.h"
 #include "decl/collections.h"
 #include "decl/constants.h"
@@ -31,6 +32,7 @@
 #include <cctype>
 #include <cstring>
 #include <strings.h>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -541,8 +543,7 @@ void WritePreprocessedStatement(const char* start, bool wholeLine) {
   text += '\n';
 }
 
-void CompileStatement() {
-  if (ErrorPending()) return;
+void CompileStatementText() {
   while (*SourceCursor == ' ' || *SourceCursor == '\t') ++SourceCursor;
   const char* statementStart = SourceCursor;
   Tokens.OpenParentheses = 0;
@@ -586,6 +587,23 @@ void CompileStatement() {
   if (!row) return CompileOrdinaryStatement(statementStart);
   row->Compile();
   if (!ErrorPending() && !row->ChecksOwnEnd && Tokens.TokenOperator != OpEnd) SetError(4);
+}
+
+// The script a statement adds must stay within what browsers can parse: its own
+// nesting on top of the blocks around it and the function it is in.
+void CheckScriptNesting(const OutputBuffer* buffer, size_t from) {
+  if (ErrorPending() || CurrentBuffer != buffer || buffer->Text.size() <= from) return;
+  int depth = int(BlockStack.size()) + 1 + ScriptNestingDepth(std::string_view(buffer->Text).substr(from));
+  if (depth > DeepestScriptNesting)
+    SetCompileErrorFormatted(371, {std::to_string(depth), std::to_string(DeepestScriptNesting)});
+}
+
+void CompileStatement() {
+  if (ErrorPending()) return;
+  const OutputBuffer* buffer = CurrentBuffer;
+  size_t from = buffer->Text.size();
+  CompileStatementText();
+  CheckScriptNesting(buffer, from);
 }
 
 void ResetParserState() {

@@ -3,6 +3,8 @@
 # through the whole road to the script and the page.
 import os
 import re
+import resource
+import signal
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -127,6 +129,76 @@ def test_outputs_never_overwrite_a_source():
         check(not os.path.exists(os.path.join(d, "mallowscript.js")), "nothing written")
 
 
+def test_outputs_never_overwrite_each_other():
+    with scratch() as d:
+        write(d, "inc.mwi", "x = 1\n")
+        write(d, "a.mw", 'IncludeFile "inc.mwi"\n')
+        write(d, "icon.png", "PNG")
+        rows = [(["-r", "a.mw"], "Error: The output file would overwrite a source file"),
+                (["-r", "inc.mwi"], "Error: The output file would overwrite a source file"),
+                (["-o", "x.js", "-js", "x.js"], "Error: Two outputs of the build would be written to one file"),
+                (["-o", "sub/../x.js", "-js", "x.js"], "Error: Two outputs of the build would be written to one file"),
+                (["-o", "favicon.png", "-n", "icon.png"], "Error: Two outputs of the build would be written to one file")]
+        for args, message in rows:
+            code, out = run(["a.mw", "-q", *args], cwd=d)
+            expect_equal((code, out.split(" (")[0]), (1, message), f"{args}")
+        expect_equal([open(os.path.join(d, f)).read() for f in ("a.mw", "inc.mwi")],
+                     ['IncludeFile "inc.mwi"\n', "x = 1\n"], "sources kept")
+        expect_equal(sorted(os.listdir(d)), ["a.mw", "icon.png", "inc.mwi"], "nothing written")
+
+
+def file_size_limit(size, killed):
+    """A file-size limit for the child (works as root too): past it a write fails
+    with EFBIG, or the process is killed by SIGXFSZ as by a kill mid-write."""
+    def apply():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+        signal.signal(signal.SIGXFSZ, signal.SIG_DFL if killed else signal.SIG_IGN)
+    return apply
+
+
+def test_failed_writes_keep_the_last_good_outputs():
+    big = "".join(f's$ = "line {i} of a program that makes a long script"\n' for i in range(4000))
+    for killed in (False, True):
+        with scratch() as d:
+            page = os.path.join(d, "page.html")
+            write(d, "a.mw", "x = 1\n")
+            expect_equal(run(["a.mw", "-q", "-o", page], cwd=d)[0], 0, "first build")
+            before = {f: open(os.path.join(d, f)).read() for f in ("page.html", "mallowscript.js")}
+            write(d, "a.mw", big)
+            code, out = run(["a.mw", "-q", "-o", page], cwd=d, preexec_fn=file_size_limit(65536, killed))
+            if killed:
+                expect_equal(code, -signal.SIGXFSZ, "killed while writing")
+            else:
+                expect_equal((code, out), (1, "Error: Output file write failed (" + os.path.join(d, "mallowscript.js")
+                                           + ": File too large).\n"), "full disk")
+            expect_equal({f: open(os.path.join(d, f)).read() for f in before}, before, "outputs kept")
+            if not killed:
+                expect_equal(sorted(os.listdir(d)), ["a.mw", "mallowscript.js", "page.html"], "no temporary left")
+
+
+def test_failed_or_refused_copies_fail_the_build():
+    with scratch() as d:
+        write(d, "a.mw", "x = 1\n")
+        write(d, "res/big.bin", "x" * 200000)
+        os.mkdir(os.path.join(d, "folder.png"))
+        os.mkfifo(os.path.join(d, "pipe.png"))
+        os.symlink("/dev/zero", os.path.join(d, "zero.png"))
+        os.mkdir(os.path.join(d, "resident.res"))
+        os.mkdir(os.path.join(d, "out"))
+        limit = file_size_limit(100000, False)
+        rows = [(["-n", "folder.png"], None, "Error: Icon file copy failed (folder.png).\n"),
+                (["-n", "pipe.png"], None, "Error: Icon file copy failed (pipe.png).\n"),
+                (["-n", "zero.png"], None, "Error: Icon file copy failed (zero.png).\n"),
+                (["-rd", "res"], limit, "Error: Resources directory copy failed (" + d + "/res).\n"),
+                (["-cl", "libs"], limit, "Error: JavaScript dependencies copy failed (" + d + "/out/libs).\n"),
+                (["-r", "resident.res"], None, "Error: Can't create resident file (" + d + "/resident.res).\n")]
+        for args, preexec, expected in rows:
+            code, out = run(["a.mw", "-q", "-o", os.path.join(d, "out", "page.html"), *args], cwd=d, preexec_fn=preexec,
+                            timeout=20)
+            expect_equal((code, out), (1, expected), f"{args}")
+        check(not os.path.exists(os.path.join(d, "out", "favicon.png")), "no empty icon written")
+
+
 def test_check_only_writes_nothing():
     with scratch() as d:
         write(d, "a.mw", "; nothing\n")
@@ -142,7 +214,8 @@ def test_unwritable_page_is_an_error():
         write(d, "a.mw", "")
         code, out = run(["a.mw", "-q", "-o", "missing/folder/page.html"], cwd=d)
         expect_equal(code, 1, "status")
-        check(out.startswith("Error: Can't write the"), out)
+        check(out.startswith("Error: Output file write failed (") and
+              out.endswith("missing/folder/mallowscript.js: No such file or directory).\n"), out)
 
 
 def test_unusable_temporary_folder_refuses_the_build():

@@ -324,10 +324,37 @@ def test_long_operator_chains_compile_in_linear_time():
                        "If 1" + " And a" * 50000 + " XOr a" * 50000 + " : EndIf"):
             write(d, "t.mw", source)
             start = time.monotonic()
-            code, out = run(["t.mw", "-q"], cwd=d)   # too deep for node --check
+            code, out = run(["t.mw", "-q"], cwd=d)
             seconds = time.monotonic() - start
-            expect_equal((code, out), (0, ""), f"compile of {source[:12]!r}...")
+            # Built whole, then refused: far too deep for a browser.
+            expect_equal((code, out.split(" nested ")[0]), (1, "Error: Line 1 - Blocks and expressions"),
+                         f"compile of {source[:12]!r}...")
             check(seconds < 5, f"{source[:12]!r}... took {seconds:.1f} s")
+
+
+def test_scripts_nested_beyond_browsers_are_refused():
+    """Each If opens a block and each term of a chain a parenthesis: nested past 1,000
+    levels (engines stop at about 1,600) the program is refused at the line that
+    goes too deep; just below, the script still parses."""
+    deep_ifs = lambda n: "a = 1\n" + "If a\n" * n + "a = 2\n" + "EndIf\n" * n
+    rows = [(deep_ifs(990), None),
+            ("a = 1\nIf " + " Or ".join(["a"] * 990) + " : a = 3 : EndIf\n", None),
+            ("a = 1\nc = " + " + ".join(["a"] * 990) + "\n", None),
+            ("a = 1\n" + "If a\n" * 600 + "c = " + " + ".join(["a"] * 600) + "\n" + "EndIf\n" * 600,
+             "Line 602 - Blocks and expressions nested 1200 levels deep"),
+            (deep_ifs(3000), "Line 1000 - Blocks and expressions nested 1001 levels deep"),
+            ("a = 1\nb = Bool(" + " Or ".join(["a"] * 2000) + ")\n", "Line 2 - Blocks and expressions nested 2000 levels deep")]
+    with scratch() as d:
+        for source, error in rows:
+            write(d, "t.mw", source)
+            code, out = run(["t.mw", "-q"], cwd=d)
+            if error:
+                check(code == 1 and out.startswith("Error: " + error), f"{source[:20]!r}: {out}")
+                continue
+            expect_equal((code, out), (0, ""), f"compile of {source[:20]!r}")
+            parse = subprocess.run(["node", "-e", "new Function(require('fs').readFileSync(process.argv[1], 'utf8'))",
+                                    os.path.join(d, "mallowscript.js")], capture_output=True, text=True)
+            expect_equal(parse.returncode, 0, f"node parses {source[:20]!r}: {parse.stderr[:200]}")
 
 def test_footer_bom_and_line_ends():
     with scratch() as d:

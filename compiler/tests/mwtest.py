@@ -14,9 +14,9 @@ BASE_LIBRARY_CODE = open(os.path.join(os.environ.get("MALLOW_SOURCE_DIR", "."), 
                                       "SystemBase", "base.js")).read() + "\n"
 
 
-def run(args, cwd=None, env=None, stdin=None, timeout=30):
+def run(args, cwd=None, env=None, stdin=None, timeout=30, preexec_fn=None):
     """Runs mwcompiler; returns (status, stdout)."""
-    result = subprocess.run([COMPILER] + args, cwd=cwd, env=env, input=stdin,
+    result = subprocess.run([COMPILER] + args, cwd=cwd, env=env, input=stdin, preexec_fn=preexec_fn,
                             capture_output=True, text=True, timeout=timeout)
     return result.returncode, result.stdout
 

@@ -2,6 +2,7 @@
 # fails and one that succeeds, option reset between compiles, REDIRECT, the
 # list answers, and the ends of the conversation.
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -84,7 +85,7 @@ def test_error_block_and_long_lines():
     with scratch() as d:
         s = Standby()
         s.read_until("READY")
-        deep = os.path.join(d, *(["x" * 200] * 8))
+        deep = os.path.join(d, *(["x" * 200] * 4))   # a command line holds at most 1,022 characters
         os.makedirs(deep)
         source = write(deep, "bad.mw", "; fine\n\nfoo bar\n")
         s.send("SOURCE", source)
@@ -93,6 +94,26 @@ def test_error_block_and_long_lines():
                      ["ERROR\tSYNTAX\t3", "MESSAGE\tSyntax error.", "OUTPUT\tCOMPLETE"],
                      "error block for a long source path")
         expect_equal(s.end(), 0, "status")
+
+
+def test_longer_lines_come_in_pieces_in_bounded_memory():
+    s = Standby()
+    s.read_until("READY")
+    # The second piece of this line is a command of its own.
+    s.send("x" * 1022 + "HELPDIRECTORY", "NoSuchCommand")
+    expect_equal(s.read(), "UNKNOWN", "second piece answered")
+    s.send("y" * 1022)   # exactly one buffer: one line, no piece left over
+    s.send("HELPDIRECTORY", "NoSuchCommand")
+    expect_equal(s.read(), "UNKNOWN", "next command")
+    chunk = "z" * (1 << 20)
+    for _ in range(100):
+        s.process.stdin.write(chunk)
+    s.send("")
+    s.send("HELPDIRECTORY", "NoSuchCommand")
+    expect_equal(s.read(), "UNKNOWN", "after a 100 MB line")
+    peak_kb = int(re.search(r"VmHWM:\s+(\d+)", open(f"/proc/{s.process.pid}/status").read()).group(1))
+    check(peak_kb < 50000, f"peak memory {peak_kb} kB")
+    expect_equal(s.end(), 0, "status")
 
 
 def test_redirect_exchange():
@@ -119,7 +140,7 @@ def test_unwritable_output_is_an_error():
         s.send("COMPILE")
         lines = s.compile_answer()
         expect_equal(lines[0], "ERROR\tSYNTAX\t-1", "error block")
-        check(lines[1].startswith("MESSAGE\tCan't write the"), lines[1])
+        check(lines[1].startswith("MESSAGE\tOutput file write failed ("), lines[1])
         expect_equal(s.end(), 0, "status")
 
 
