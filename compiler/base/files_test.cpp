@@ -3,6 +3,7 @@
 #include "base/files.h"
 #include "base/process.h"
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <sys/resource.h>
 #include <csignal>
 #include <unistd.h>
@@ -73,9 +74,9 @@ TEST(Files, CopyIntoOwnSubfolderSkipsTheDestination) {
   EXPECT_FALSE(DirectoryExists(dir + "/copy/out/up"));
 }
 
-// A file is written over in place: a shorter text leaves nothing of the longer
-// one behind, and a device, which cannot be cut, is written to all the same.
-TEST(Files, WritingOverAFileCutsItToTheNewText) {
+// A file written over holds just the new text, whatever the old one's length; a
+// device, which cannot be replaced, is written to all the same.
+TEST(Files, WritingOverAFileLeavesJustTheNewText) {
   ScratchFolder scratch;
   ASSERT_FALSE(scratch.Path.empty());
   std::string dir = scratch.Path, text;
@@ -91,8 +92,8 @@ TEST(Files, WritingOverAFileCutsItToTheNewText) {
 }
 
 // A write that fails part-way (here past a file size limit) is reported and
-// leaves an empty file, not the new text's start over the old text's end.
-TEST(Files, AFailedWriteLeavesNoMixOfOldAndNew) {
+// leaves the old text whole, with no temporary file beside it.
+TEST(Files, AFailedWriteLeavesTheOldText) {
   ScratchFolder scratch;
   ASSERT_FALSE(scratch.Path.empty());
   std::string dir = scratch.Path, text;
@@ -108,7 +109,8 @@ TEST(Files, AFailedWriteLeavesNoMixOfOldAndNew) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(written);
   ASSERT_TRUE(ReadWholeFile(dir + "/a.js", text));
-  EXPECT_TRUE(text.empty()) << text.size() << " bytes left";
+  EXPECT_EQ(text, std::string(200000, 'o'));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(Process, OutputOfBothStreamsAndPartialLines) {
