@@ -55,6 +55,7 @@ struct FoldingSettings {
 struct IndentKeyword {
   std::string Keyword;
   int32_t Length = 0, Before = 0, After = 0;
+  bool operator==(const IndentKeyword&) const = default;
 };
 struct IndentationSettings {
   int32_t IndentMode = 2, BackspaceUnindent = 1;
@@ -75,6 +76,7 @@ struct EditHistorySettings {
 struct IssueSetting {  // one issue as the preferences store it; the scanner compiles them into Issue
   std::string Name, Expression;
   int32_t Priority = 2, Color = 0xFFFFFF, CodeMode = 0, InTool = 1, InBrowser = 0;
+  bool operator==(const IssueSetting&) const = default;
 };
 struct IssuesSettings {
   int32_t MultiFile = 1, Selected = 0;

@@ -138,12 +138,27 @@ class SingleBoxElement : public SingleChildElement {
   void Resize(int x, int y, int width, int height) override { PlaceChild(x, y, width, height); }
 };
 
+void BuildChildren(DialogElement& element, const DialogRecord& record, DialogBuild& build);
+
+// A container; a hidden page of a DEFERRED multibox makes its gadget at once but
+// its content only when first shown (most pages of a large dialog are never seen).
 class ContainerElement : public SingleChildElement {
  public:
   ContainerElement(const DialogRecord& record, DialogBuild& build) : SingleChildElement(record, build.Backend, 10) {
     Gadget = Backend->CreateGadget(record, DialogElementText(record));
+    IsDeferred = build.DeferHiddenPages && IsDialogAttributeYes(record, "INVISIBLE");
   }
   void FinishChildren(DialogBuild&) override { Backend->CloseGadgetList(); }
+  bool Defers() const { return IsDeferred; }
+  bool MakeDeferredContent() override {
+    if (!IsDeferred) return false;
+    IsDeferred = false;
+    Backend->OpenGadgetList(Gadget);
+    DialogBuild build{*Backend, {}};
+    for (const DialogRecord& child : Definition->Children) AddChild(CreateDialogElement(child, build));
+    Backend->CloseGadgetList();
+    return true;
+  }
   DialogSize SizeRequest() override {
     Border = Definition->Flags != 0 ? 8 : 0;
     DialogSize size = ChildWithMargins();
@@ -156,6 +171,7 @@ class ContainerElement : public SingleChildElement {
 
  private:
   int Border = 0;
+  bool IsDeferred = false;  // its content is not made yet
 };
 
 class TabElement : public SingleChildElement {
@@ -594,10 +610,16 @@ DialogElementPointer NewElement(const DialogRecord& record, DialogBuild& build) 
 
 // Builds the children of an element below its record, then applies its states.
 void BuildChildren(DialogElement& element, const DialogRecord& record, DialogBuild& build) {
+  bool defers = record.Kind == DialogKind::MultiBox && IsDialogAttributeYes(record, "DEFERRED");
+  auto* container = dynamic_cast<ContainerElement*>(&element);
+  bool deferOuter = build.DeferHiddenPages;
+  build.DeferHiddenPages = defers;
   for (const DialogRecord& child : record.Children) {
     if (child.Kind == DialogKind::Item || child.Kind == DialogKind::Column) element.AddItem(child);
-    else element.AddChild(CreateDialogElement(child, build));
+    else if (!(container && container->Defers())) element.AddChild(CreateDialogElement(child, build));
+    build.DeferHiddenPages = defers;
   }
+  build.DeferHiddenPages = deferOuter;
   element.FinishChildren(build);
   if (element.HasGadget() && IsDialogAttributeYes(record, "DISABLED")) build.Backend.DisableGadget(element.Gadget);
   if (element.HasGadget() && IsDialogAttributeYes(record, "INVISIBLE")) build.Backend.HideGadget(element.Gadget, true);
@@ -698,6 +720,21 @@ void DialogWindow::Fold(const std::string& Name, bool State) {
   if (State) element->Hide(true);
   else if (!anyFolded) element->Hide(false);
   DialogWindowSizeUpdate();
+}
+
+bool DialogWindow::MakeDeferredPage(int Gadget) {
+  std::vector<DialogElement*> pending{this};
+  while (!pending.empty()) {
+    DialogElement* element = pending.back();
+    pending.pop_back();
+    if (element->Gadget == Gadget && element != this) {
+      if (!element->MakeDeferredContent()) return false;
+      DialogWindowSizeUpdate();
+      return true;
+    }
+    for (DialogElement* child : element->Children()) pending.push_back(child);
+  }
+  return false;
 }
 
 void DialogWindow::DialogWindowLanguageUpdate() {

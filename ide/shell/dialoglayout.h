@@ -45,6 +45,7 @@ class DialogBackend {
   // panel or scroll area opens its own list.
   virtual int CreateGadget(const DialogRecord& Record, const std::string& Text) = 0;
   virtual void CloseGadgetList() = 0;
+  virtual void OpenGadgetList(int Container) = 0;  // a made container's list becomes the current one again
   // A page of the panel at Index, whose list becomes the current one.
   virtual void AddPanelTab(int Panel, int Index, const std::string& Title) = 0;
   virtual void SetPanelTabTitle(int Panel, int Index, const std::string& Title) = 0;
@@ -81,6 +82,7 @@ struct DialogBuild {
     int NextTab;
   };
   std::vector<PanelEntry> PanelStack;  // panels whose tabs are being made
+  bool DeferHiddenPages = false;        // the children being made belong to a DEFERRED multibox
 };
 
 class DialogElement {
@@ -97,6 +99,9 @@ class DialogElement {
   virtual void Hide(bool State);
   virtual DialogElement* FindByName(const std::string& Name);
   virtual void LanguageUpdate();
+  // A page of a DEFERRED multibox makes its content the first time it is asked
+  // to; true when it did so now. Others have nothing to make.
+  virtual bool MakeDeferredContent() { return false; }
   // The elements it holds, in order (grid cells row by row).
   virtual std::vector<DialogElement*> Children() const { return {}; }
   bool HasGadget() const { return Gadget != 0; }
@@ -141,6 +146,9 @@ class DialogWindow : public DialogElement {
   int GetWindow() const { return Window; }
   int GetGadget(const std::string& Name);
   void Fold(const std::string& Name, bool State);
+  // Makes the deferred content of the page whose gadget is Gadget and lays the
+  // window out again; true when the content was made now.
+  bool MakeDeferredPage(int Gadget);
   void DialogWindowLanguageUpdate();
   void DialogWindowSizeUpdate();
   void DialogWindowOnResize();

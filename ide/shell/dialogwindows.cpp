@@ -48,6 +48,7 @@ class PlatformDialogBackend : public DialogBackend {
 
   int CreateGadget(const DialogRecord& record, const std::string& text) override;
   void CloseGadgetList() override { pl::CloseGadgetList(); }
+  void OpenGadgetList(int container) override { pl::OpenGadgetList(container); }
   void AddPanelTab(int panel, int index, const std::string& title) override {
     pl::AddGadgetItem(panel, -1, title);
     pl::OpenGadgetList(panel, index);

@@ -7,6 +7,7 @@
 #include "debugger/debugger.h"
 #include "editor/editor.h"
 #include "mainwindow.h"
+#include "preferences/window/preferenceswindow.h"
 #include "tools/tools.h"
 #include "shell.h"
 #include "sources/opensources.h"
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
   ConnectSources();
   ConnectSourceTabs();
   ConnectCompileCommands();
+  ConnectPreferencesWindow();
   return RunIDE(arguments);
 }

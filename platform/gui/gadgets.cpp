@@ -303,6 +303,11 @@ void DisableGadget(int gadget, bool disable) {
   if (GadgetRecord* record = FindGadgetRecord(gadget)) gtk_widget_set_sensitive(record->outer, !disable);
 }
 
+bool IsGadgetDisabled(int gadget) {
+  GadgetRecord* record = FindGadgetRecord(gadget);
+  return record && !gtk_widget_get_sensitive(record->outer);
+}
+
 void SetActiveGadget(int gadget) {
   GadgetRecord* record = FindGadgetRecord(gadget);
   if (!record) return;

@@ -135,6 +135,7 @@ void GadgetRequiredSize(int gadget, int& width, int& height);
 void HideGadget(int gadget, bool hide);
 bool IsGadgetHidden(int gadget);
 void DisableGadget(int gadget, bool disable);
+bool IsGadgetDisabled(int gadget);
 void SetActiveGadget(int gadget);
 // Keys reaching a gadget, as shortcut codes (windows.h); the handler returns true
 // to keep the key from the gadget. Window shortcuts still come first.

@@ -169,10 +169,16 @@ void MenuTitle(const std::string& text) {
   openShells.assign(1, submenu);
 }
 
+// The item's text as given, tab and shortcut included, for GetMenuItemText.
+static void KeepText(GtkWidget* widget, const std::string& text) {
+  g_object_set_data_full(G_OBJECT(widget), "pl-text", g_strdup(text.c_str()), g_free);
+}
+
 void MenuItem(int item, const std::string& text, int image) {
   if (!building) return;
   GtkWidget* widget = gtk_menu_item_new();
   g_object_set_data(G_OBJECT(widget), "pl-image", GINT_TO_POINTER(image + 1));   // kept for SetMenuItemText
+  KeepText(widget, text);
   gtk_container_add(GTK_CONTAINER(widget), ItemContent(text, image, building->withImages));
   AppendItem(widget, item);
 }
@@ -180,6 +186,7 @@ void MenuItem(int item, const std::string& text, int image) {
 void MenuCheckItem(int item, const std::string& text) {
   if (!building) return;
   GtkWidget* widget = gtk_check_menu_item_new();
+  KeepText(widget, text);
   gtk_container_add(GTK_CONTAINER(widget), ItemContent(text, -1, false));
   AppendItem(widget, item);
 }
@@ -227,9 +234,16 @@ void SetMenuItemText(int menu, int item, const std::string& text) {
   MenuRecord* record = FindMenu(menu);
   if (!widget || !record) return;
   gtk_container_remove(GTK_CONTAINER(widget), gtk_bin_get_child(GTK_BIN(widget)));
+  KeepText(widget, text);
   int image = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), "pl-image")) - 1;
   gtk_container_add(GTK_CONTAINER(widget), ItemContent(text, image, record->withImages && !GTK_IS_CHECK_MENU_ITEM(widget)));
   gtk_widget_show_all(widget);
+}
+
+std::string GetMenuItemText(int menu, int item) {
+  GtkWidget* widget = FindItem(menu, item);
+  auto* text = widget ? static_cast<const char*>(g_object_get_data(G_OBJECT(widget), "pl-text")) : nullptr;
+  return text ? text : "";
 }
 
 void DisplayPopupMenu(int menu, int window, int x, int y) {

@@ -33,6 +33,7 @@ bool GetMenuItemState(int menu, int item);
 void DisableMenuItem(int menu, int item, bool disable);
 bool IsMenuItemDisabled(int menu, int item);
 void SetMenuItemText(int menu, int item, const std::string& text);
+std::string GetMenuItemText(int menu, int item);  // as given, "Text\tShortcut"; "" without such an item
 // At x, y of the window (its top left corner 0, 0), or at the pointer when x or
 // y is -1. Shown from the program's event loop, so it needs no triggering event.
 void DisplayPopupMenu(int menu, int window, int x = -1, int y = -1);

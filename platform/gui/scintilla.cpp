@@ -192,6 +192,8 @@ void StyleSetItalic(int gadget, int style, bool italic) { Send(gadget, SCI_STYLE
 void StyleClearAll(int gadget) { Send(gadget, SCI_STYLECLEARALL); }
 void StartStyling(int gadget, intptr_t position) { Send(gadget, SCI_STARTSTYLING, uintptr_t(position)); }
 void SetStyling(int gadget, intptr_t length, int style) { Send(gadget, SCI_SETSTYLING, uintptr_t(length), style); }
+int StyleGetFore(int gadget, int style) { return Bgr(int(Send(gadget, SCI_STYLEGETFORE, uintptr_t(style)))); }
+int StyleGetSize(int gadget, int style) { return int(Send(gadget, SCI_STYLEGETSIZE, uintptr_t(style))); }
 int GetStyleAt(int gadget, intptr_t position) { return int(Send(gadget, SCI_GETSTYLEAT, uintptr_t(position))); }
 void SetCaretFore(int gadget, int color) { Send(gadget, SCI_SETCARETFORE, uintptr_t(Bgr(color))); }
 void SetSelectionBack(int gadget, int color) { Send(gadget, SCI_SETSELBACK, 1, Bgr(color)); }

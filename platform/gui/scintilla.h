@@ -89,6 +89,8 @@ void ReplaceTarget(int gadget, const std::string& text);
 // Styles: colours are 0xRRGGBB.
 void StyleSetFont(int gadget, int style, const std::string& name, int size);
 void StyleSetFore(int gadget, int style, int color);
+int StyleGetFore(int gadget, int style);
+int StyleGetSize(int gadget, int style);  // points
 void StyleSetBack(int gadget, int style, int color);
 void StyleSetBold(int gadget, int style, bool bold);
 void StyleSetItalic(int gadget, int style, bool italic);

@@ -55,7 +55,7 @@ void PreferenceReader::Load(const std::string& fileBytes) {
   bool isUtf8 = DetectBom(fileBytes, &bomLength) == TextEncoding::Utf8;
   std::string text = DecodeText(fileBytes.substr(isUtf8 ? bomLength : 0),
                                 isUtf8 ? TextEncoding::Utf8 : TextEncoding::Ascii);
-  groups_.assign(1, Group{});   // keys before any header: a nameless, unused group
+  groups_.assign(1, Group{});   // keys before any header: a nameless group
   current_ = nullptr;
   size_t pos = 0;
   while (pos < text.size()) {
@@ -75,6 +75,8 @@ void PreferenceReader::Load(const std::string& fileBytes) {
         Entry{Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))});
   }
 }
+
+void PreferenceReader::SelectKeysBeforeGroups() { current_ = groups_.empty() ? nullptr : &groups_[0]; }
 
 bool PreferenceReader::SelectGroup(const std::string& group) {
   current_ = nullptr;

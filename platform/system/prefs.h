@@ -22,6 +22,8 @@ class PreferenceReader {
   // Makes a group current for the reads below; false (and no current group) when
   // the file has no such group.
   bool SelectGroup(const std::string& group);
+  // Makes the keys before the first group header current (older files have no groups).
+  void SelectKeysBeforeGroups();
   bool HasKey(const std::string& key) const;
   // Trimmed of blanks and tabs; the default when the key or the group is missing.
   std::string ReadString(const std::string& key, const std::string& fallback = "") const;

@@ -68,6 +68,7 @@ class FakeBackend : public DialogBackend {
     return number;
   }
   void CloseGadgetList() override { Lists--; }
+  void OpenGadgetList(int) override { Lists++; }
   void AddPanelTab(int panel, int, const std::string& title) override { Gadgets[panel].Items.push_back(title), Lists++; }
   void SetPanelTabTitle(int panel, int index, const std::string& title) override { Gadgets[panel].Items[size_t(index)] = title; }
   int PanelTabLabelHeight(int) override { return 20; }
@@ -509,6 +510,37 @@ TEST_F(DialogLayoutTest, FoldingByNameRemeasuresTheWindow) {
   window->Fold("extra", false);
   EXPECT_EQ(backend.Windows[20].Geometry.Height, 55);
   EXPECT_FALSE(backend.Gadgets[2].Hidden);
+  window->DialogWindowClose(nullptr);
+}
+
+// Hidden pages of a DEFERRED multibox get their container at once and their
+// content when first shown; the window then grows to the larger page.
+TEST_F(DialogLayoutTest, DeferredPagesAreMadeWhenFirstShown) {
+  FakeBackend backend;
+  DialogDefinition definition;
+  DialogRecord hiddenPage = R(DialogKind::Container, 5, "", 0, 0, {{"MARGIN", "0"}, {"INVISIBLE", "yes"}}, {Fixed(6, 200, 90)});
+  DialogRecord shownPage = R(DialogKind::Container, 3, "", 0, 0, {{"MARGIN", "0"}}, {Fixed(4, 50, 20)});
+  definition.Window = R(DialogKind::Window, 20, "", 0, 0, {{"MARGIN", "0"}},
+                        {Box(DialogKind::MultiBox, {{"DEFERRED", "yes"}}, {shownPage, hiddenPage})});
+  DialogWindow* window = OpenDialogWindow(definition, 1, nullptr, backend);
+  EXPECT_TRUE(backend.Gadgets.count(4) && backend.Gadgets.count(5));
+  EXPECT_FALSE(backend.Gadgets.count(6));
+  EXPECT_TRUE(backend.Gadgets[5].Hidden);
+  EXPECT_EQ(backend.Windows[20].Geometry.Width, 50);
+  EXPECT_TRUE(window->MakeDeferredPage(5));
+  EXPECT_TRUE(backend.Gadgets.count(6));
+  EXPECT_EQ(backend.Lists, 0);  // every list opened again was closed
+  EXPECT_EQ(backend.Windows[20].Geometry.Width, 200);
+  EXPECT_EQ(backend.Windows[20].Geometry.Height, 90);
+  EXPECT_EQ(backend.Gadgets[6].Width, 200);
+  EXPECT_FALSE(window->MakeDeferredPage(5));  // made once
+  EXPECT_FALSE(window->MakeDeferredPage(3));  // a shown page is made with the window
+  window->DialogWindowClose(nullptr);
+
+  definition.Window.Children[0].Attributes.clear();  // without DEFERRED every page is made at once
+  backend.Gadgets.clear();
+  window = OpenDialogWindow(definition, 1, nullptr, backend);
+  EXPECT_TRUE(backend.Gadgets.count(6));
   window->DialogWindowClose(nullptr);
 }
 

@@ -143,11 +143,19 @@ void CollectPaged(const DialogElement* element, std::vector<const DialogElement*
   for (const DialogElement* child : element->Children()) CollectPaged(child, paged);
 }
 
-// Checks the window as opened, then with each page of each multibox and panel shown in turn.
+// Checks the window as opened, then with each page of each multibox and panel
+// shown in turn, the deferred ones made first.
 void CheckEveryPage(DialogWindow& window, const std::string& name, LayoutChecker& checker) {
   checker.Check(window, name);
   std::vector<const DialogElement*> paged;
-  CollectPaged(&window, paged);
+  for (bool made = true; made;) {
+    made = false;
+    paged.clear();
+    CollectPaged(&window, paged);
+    for (const DialogElement* element : paged)
+      for (DialogElement* page : element->Children()) made = (page->HasGadget() && window.MakeDeferredPage(page->Gadget)) || made;
+  }
+  Settle(20);
   for (const DialogElement* element : paged) {
     std::vector<DialogElement*> pages = element->Children();
     bool isPanel = element->Definition->Kind == DialogKind::Panel;

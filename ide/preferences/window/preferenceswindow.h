@@ -1,0 +1,38 @@
+// The preferences window: its pages, the change test that enables Apply, Ok,
+// Apply and Cancel, import and export, and ApplyPreferences, which puts an
+// edited working copy into force in the running IDE.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "dispatcher.h"
+#include "platform/gui/requesters.h"
+
+void OpenPreferencesWindow();  // or brings the open one to the front
+int64_t PreferencesWindowEvents(const WindowEvent& Event);
+bool IsPreferencesWindowOpen();
+// Puts the window's working copy into force, refreshes the IDE and saves the
+// preferences file; does nothing (and writes nothing) when nothing changed.
+void ApplyPreferences();
+extern bool PreferencesApplying;
+
+// What Apply refreshes in subsystems this library does not link; each owner
+// fills its entry in when it joins the program (an empty entry is skipped).
+struct PreferenceRefreshHooks {
+  std::function<void()> RebuildToolsPanel;        // tools panel: used tools, side, fonts, colours
+  std::function<void()> RefreshToolWindows;       // open tool and debugger windows: texts and styles
+  std::function<void()> RestartCompiler;          // the default compiler, after every apply
+  std::function<void()> RebuildScannerTables;     // custom keywords, fold words, issues, indentation
+};
+extern PreferenceRefreshHooks PreferenceRefresh;
+
+// The colour and font requesters of the window's pages; a test answers them in
+// place of the user.
+struct PreferenceRequesterSet {
+  std::function<int(int Color)> Color = [](int color) { return pl::ColorRequester(color); };
+  std::function<std::optional<pl::FontChoice>(const pl::FontChoice&)> Font = pl::FontRequester;
+};
+extern PreferenceRequesterSet PreferenceRequesters;
+
+// Joins the window to the command table and the dispatcher.
+void ConnectPreferencesWindow();

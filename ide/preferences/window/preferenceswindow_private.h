@@ -1,0 +1,35 @@
+// Shared by the files of the preferences window: the working copy the pages
+// edit, the page bindings, and the pages with lists of their own.
+#pragma once
+#include <string>
+
+#include "dialoglayout.h"
+#include "workingcopy.h"
+
+namespace prefswindow {
+
+constexpr int PageCount = 24;  // containers FirstContainer + 0 .. 23
+extern PreferencesWorkingCopy Copy;  // what the window shows, made page or not
+extern DialogWindow* Dialog;
+
+// Simple gadgets bound to one setting each.
+void FillBoundGadgets();                  // the made gadgets not filled yet, from the copy
+bool ReadBoundGadget(int Gadget);         // an event's gadget into the copy; false when unbound
+void UpdateDependentStates();             // gadgets enabled by check boxes and options
+
+// Pages with lists and editors of their own: filled when made, read on their events.
+void FillListPages();
+bool ListPageEvent(int Gadget, int Type);   // true when handled
+void FillShortcutList();
+void FillToolbarPage();
+bool ToolbarPageEvent(int Gadget);
+void FillColorRows();
+void FreeColorImages();
+
+std::string Text(std::string_view Group, std::string_view Key);
+bool Made(int Gadget);  // the gadget exists (its page was shown)
+// True once for a made gadget: the first time since ForgetFills its page is filled.
+bool NeedsFill(int Gadget);
+void ForgetFills();  // the next fill fills every made page again (after Apply, import)
+
+}  // namespace prefswindow

@@ -1,0 +1,231 @@
+// The preferences window in the running IDE under a display, on a fresh home
+// with one source open: opened from the main menu with only its first page
+// made, Cancel changing nothing, edits on the Colors, Editing, Shortcuts and
+// Toolbar pages enabling Apply and reaching the editor, the menu, the toolbar
+// and the preferences file; then export, import and damaged import files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "editor/editor.h"
+#include "mainwindow.h"
+#include "platform/gui/events.h"
+#include "platform/gui/gadgets.h"
+#include "platform/gui/menus.h"
+#include "platform/gui/scintilla.h"
+#include "platform/gui/windows.h"
+#include "platform/system/environment.h"
+#include "preferences.h"
+#include "preferenceswindow.h"
+#include "shell.h"
+#include "sources/opensources.h"
+#include "sources/sources.h"
+
+#define G(name) GADGET_Preferences_##name
+
+namespace {
+
+void Settle(int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += 10) {
+    FlushEvents();
+    pl::WaitEvent(10);
+  }
+}
+
+void Post(pl::EventKind kind, int window, int number) {
+  pl::Event event;
+  event.kind = kind;
+  event.window = window;
+  if (kind == pl::EventKind::Menu) event.menuItem = number;
+  else event.gadget = number;
+  pl::PostEvent(event);
+  Settle(100);
+}
+void Press(int gadget) { Post(pl::EventKind::Gadget, WINDOW_Preferences, gadget); }
+void Set(int gadget, int state) { pl::SetGadgetState(gadget, state), Press(gadget); }
+void ShowPage(int treeItem) { Set(G(Tree), treeItem); }
+bool ApplyEnabled() { return !pl::IsGadgetDisabled(G(Apply)); }
+
+std::string FileText(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int Bgr(int color) { return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF); }
+
+int SlotOf(const char* key) {
+  for (int slot = 0; slot < ShortcutCount; slot++)
+    if (std::string(ShortcutDefinitions[size_t(slot)].CommandKey) == key) return slot;
+  return -1;
+}
+
+struct Scenario {
+  std::string Home, PrefsFile;
+  std::vector<std::string> Messages;  // message boxes shown, answered Yes
+
+  void OpenWindow() {
+    Post(pl::EventKind::Menu, WINDOW_Main, 15);
+    Settle(300);
+  }
+
+  void CancelChangesNothing() {
+    OpenWindow();
+    ASSERT_TRUE(pl::IsWindow(WINDOW_Preferences) && pl::IsWindowVisible(WINDOW_Preferences));
+    EXPECT_FALSE(ApplyEnabled());
+    EXPECT_TRUE(pl::IsGadget(G(RunOnce)));
+    EXPECT_FALSE(pl::IsGadget(G(ShortcutList)));  // pages not shown are not made
+    std::string before = FileText(PrefsFile);
+    int runOnce = Prefs.Global.RunOnce;
+    Set(G(RunOnce), !runOnce);
+    EXPECT_TRUE(ApplyEnabled());
+    Set(G(RunOnce), runOnce);
+    EXPECT_FALSE(ApplyEnabled());  // changed back: nothing to apply
+    Set(G(RunOnce), !runOnce);
+    Post(pl::EventKind::Menu, WINDOW_Preferences, G(Cancel));  // the Escape shortcut
+    EXPECT_FALSE(pl::IsWindow(WINDOW_Preferences));
+    EXPECT_EQ(Prefs.Global.RunOnce, runOnce);
+    EXPECT_EQ(FileText(PrefsFile), before);
+  }
+
+  void EditsReachTheIde() {
+    OpenWindow();
+    int editor = ShownSource() ? ShownSource()->Editor : 0;
+    ASSERT_NE(editor, 0);
+    int comment = ColorTable[3].Color;
+    // Colors: the comment colour through the colour requester.
+    ShowPage(7);
+    ASSERT_TRUE(pl::IsGadget(G(FirstSelectColor) + 3));
+    PreferenceRequesters.Color = [](int) { return 0x336699; };
+    Press(G(FirstSelectColor) + 3);
+    EXPECT_TRUE(ApplyEnabled());
+    // Editing: the editor font size through the font requester.
+    ShowPage(6);
+    PreferenceRequesters.Font = [](const pl::FontChoice& start) { return pl::FontChoice{start.name, 15, 0}; };
+    Press(G(SelectFont));
+    // Shortcuts: Ctrl+Alt+K for File > Save.
+    ShowPage(2);
+    int slot = SlotOf("Save"), shortcut = ShortcutCtrl | ShortcutAlt | 'K';
+    Set(G(ShortcutList), slot);
+    pl::SetGadgetState(G(SelectShortcut), shortcut);
+    Press(G(ShortcutSet));
+    EXPECT_EQ(pl::GetGadgetItemText(G(ShortcutList), slot, 1), ShortcutToText(shortcut));
+    // Toolbar: the Close button's entry removed.
+    ShowPage(4);
+    int count = ToolbarItems.Count;
+    ASSERT_EQ(ToolbarItems.Items[5].Icon, "Menu:Close");
+    Set(G(ToolbarList), 4);
+    Press(G(ToolbarDelete));
+    EXPECT_EQ(pl::CountGadgetItems(G(ToolbarList)), count - 1);
+    EXPECT_FALSE(pl::GetToolbarToolTip(0, 6).empty());  // nothing in force before Apply
+    EXPECT_EQ(ColorTable[3].Color, comment);
+
+    EXPECT_TRUE(ApplyEnabled());
+    Press(G(Apply));
+    Settle(300);
+    EXPECT_FALSE(ApplyEnabled());
+    EXPECT_TRUE(pl::IsWindow(WINDOW_Preferences));
+    EXPECT_EQ(ColorTable[3].Color, 0x336699);
+    EXPECT_EQ(pl::sci::StyleGetFore(editor, 3), Bgr(0x336699));
+    EXPECT_EQ(Prefs.Editor.EditorFontSize, 15);
+    EXPECT_EQ(pl::sci::StyleGetSize(editor, 0), 15);
+    EXPECT_EQ(ShortcutTable[size_t(slot)], shortcut);
+    std::string save = pl::GetMenuItemText(MainMenu, 2);
+    EXPECT_NE(save.find("\t" + ShortcutToText(shortcut)), std::string::npos) << save;
+    EXPECT_EQ(ToolbarItems.Count, count - 1);
+    EXPECT_TRUE(pl::GetToolbarToolTip(0, 6).empty());
+    EXPECT_FALSE(pl::GetToolbarToolTip(0, 2).empty());
+    std::string file = FileText(PrefsFile);
+    EXPECT_NE(file.find("EditorFontSize = 15\n"), std::string::npos);
+    EXPECT_NE(file.find("CommentColor = " + std::to_string(0x336699) + "\n"), std::string::npos);
+    EXPECT_NE(file.find("ItemCount = " + std::to_string(count - 1) + "\n"), std::string::npos);
+
+    // Apply and Ok with nothing changed write nothing.
+    std::filesystem::file_time_type written = std::filesystem::last_write_time(PrefsFile);
+    Press(G(Apply));
+    Post(pl::EventKind::Gadget, WINDOW_Preferences, G(Ok));
+    EXPECT_FALSE(pl::IsWindow(WINDOW_Preferences));
+    EXPECT_EQ(std::filesystem::last_write_time(PrefsFile), written);
+  }
+
+  void ExportAndImport() {
+    OpenWindow();
+    ShowPage(19);
+    std::string exported = Home + "colors.prefs";
+    pl::SetGadgetText(G(ExportFile), exported);
+    Press(G(Export));
+    EXPECT_EQ(Messages.back(), "Exporting Preferences complete.");
+    EXPECT_NE(FileText(exported).find("[Colors]\n"), std::string::npos);
+    // A colour changed after the export comes back with the import.
+    ShowPage(7);
+    PreferenceRequesters.Color = [](int) { return 0x0000FF; };
+    Press(G(FirstSelectColor) + 3);
+    ShowPage(19);
+    pl::SetGadgetText(G(ImportFile), exported);
+    Press(G(ImportFile));
+    EXPECT_TRUE(pl::IsGadgetDisabled(G(Import)));
+    Press(G(OpenImport));
+    EXPECT_FALSE(pl::IsGadgetDisabled(G(Import)));
+    EXPECT_FALSE(pl::IsGadgetDisabled(G(ImpColor)));
+    pl::SetGadgetState(G(ImpColor), 1);
+    Press(G(Import));
+    EXPECT_EQ(Messages.back(), "Importing Preferences complete.");
+    EXPECT_FALSE(ApplyEnabled());  // the colours are those in force again
+
+    // Damaged import files: an error, nothing taken.
+    size_t shown = Messages.size();
+    std::ofstream(Home + "neither.prefs") << "[Something]\nElse = 1\n";
+    for (const std::string& bad : {Home + "neither.prefs", Home + "missing.prefs", Home}) {
+      pl::SetGadgetText(G(ImportFile), bad);
+      Press(G(ImportFile));
+      Press(G(OpenImport));
+      EXPECT_TRUE(pl::IsGadgetDisabled(G(Import))) << bad;
+      Press(G(Import));  // disabled for the user; refused all the same
+    }
+    ASSERT_EQ(Messages.size(), shown + 6);
+    EXPECT_EQ(Messages[shown], "This Preference file format is unknown.");
+    EXPECT_EQ(Messages[shown + 2], "Cannot open the file.");
+    EXPECT_EQ(Messages[shown + 4], "Cannot open the file.");
+    EXPECT_FALSE(ApplyEnabled());
+    Press(G(Cancel));
+    EXPECT_FALSE(pl::IsWindow(WINDOW_Preferences));
+  }
+};
+
+TEST(PreferencesWindowInTheIde, OpenEditApplyCancelExportImport) {
+  char pattern[] = "/tmp/prefswindowXXXXXX";
+  Scenario scenario;
+  scenario.Home = std::string(mkdtemp(pattern)) + "/";
+  scenario.PrefsFile = scenario.Home + "session.prefs";
+  pl::SetEnvironment("HOME", scenario.Home);
+  std::ofstream(scenario.Home + "test.mw") << "; a comment\nDebug 1\n";
+  ConnectGui();
+  ConnectEditor();
+  ConnectSources();
+  ConnectPreferencesWindow();
+  MessageBoxHook = [&](const std::string&, const std::string& text, int) {
+    scenario.Messages.push_back(text);
+    return 6;
+  };
+  bool ran = false;
+  auto nextEvent = Services.NextEvent;
+  Services.NextEvent = [&](bool wait) -> WindowEvent {
+    if (wait && !ran) {
+      ran = true;
+      Settle(300);
+      scenario.CancelChangesNothing();
+      scenario.EditsReachTheIde();
+      scenario.ExportAndImport();
+      Post(pl::EventKind::CloseWindow, WINDOW_Main, 0);
+    }
+    return nextEvent(wait);
+  };
+  EXPECT_EQ(RunIDE({"-p", scenario.PrefsFile, scenario.Home + "test.mw"}), 0);
+  EXPECT_TRUE(ran);
+  std::filesystem::remove_all(scenario.Home);
+}
+
+}  // namespace
