@@ -80,6 +80,9 @@ void ConnectEditCommands() {
     if (EditorRecord* editor = ShownEditor()) ChangeSelectionCase(*editor, mode);
   };
   Commands.GotoLastViewedLine = OnEditor(GotoLastViewedLine);
+  Commands.GotoMatchingKeyword = OnEditor(GotoMatchingKeyword);
+  Commands.ExpandSelectionBlock = OnEditor(ExpandSelectionBlock);
+  Commands.ShrinkSelectionBlock = OnEditor(ShrinkSelectionBlock);
   Commands.ToggleCurrentFold = OnEditor(ToggleCurrentFold);
   Commands.ToggleAllFolds = OnEditor(ToggleAllFolds);
   Commands.MoveSelectedLinesUp = [] { OnShown([](int gadget) { pl::sci::Send(gadget, SCI_MOVESELECTEDLINESUP); }); };

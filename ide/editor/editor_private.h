@@ -178,3 +178,12 @@ void ChangeSelectionCase(EditorRecord& editor, int mode);
 void GotoLastViewedLine(EditorRecord& editor);
 void ToggleCurrentFold(EditorRecord& editor);
 void ToggleAllFolds(EditorRecord& editor);
+
+// Block keyword and bracket matching.
+void HighlightMatchingBrace(EditorRecord& editor, intptr_t position, bool retried);
+void HighlightMatchingKeywords(EditorRecord& editor, bool enabled);
+void HighlightSelectionOccurrences(EditorRecord& editor);
+void OnSelectionUpdate(EditorRecord& editor, int updated);  // the caret or selection moved
+void GotoMatchingKeyword(EditorRecord& editor);
+void ExpandSelectionBlock(EditorRecord& editor);
+void ShrinkSelectionBlock(EditorRecord& editor);

@@ -42,11 +42,12 @@ void RescanLeftLine(EditorRecord& editor) {
   }
 }
 
-void OnUpdateUi(EditorRecord& editor) {
+void OnUpdateUi(EditorRecord& editor, const SCNotification& notification) {
   if (ShownEditor() != &editor) return;
   UpdateCursorStatus(editor);
   RememberViewedLine(editor);
   RescanLeftLine(editor);
+  OnSelectionUpdate(editor, notification.updated);
   editor.LastUpdateLine = editor.Source.CurrentLine;
   NoteEditorUpdated();
 }
@@ -117,6 +118,7 @@ void OnZoom(EditorRecord& editor) {
 void OnCharAdded(EditorRecord& editor, const SCNotification& notification) {
   editor.LineTouched = true;
   if (notification.ch == '\n') IndentAfterNewLine(editor);
+  if (ShownEditor() == &editor) HighlightMatchingBrace(editor, pl::sci::GetCurrentPos(editor.Gadget), false);
 }
 
 }  // namespace
@@ -128,7 +130,7 @@ void EditorNotification(int gadget, const SCNotification& notification) {
     case SCN_MODIFYATTEMPTRO: ShowStatusMessage(Language("Debugger", "EditError"), -1); break;
     case SCN_SAVEPOINTLEFT:
     case SCN_SAVEPOINTREACHED: UpdateSourceModifiedState(*editor); break;
-    case SCN_UPDATEUI: OnUpdateUi(*editor); break;
+    case SCN_UPDATEUI: OnUpdateUi(*editor, notification); break;
     case SCN_MODIFIED: OnModified(*editor, notification); break;
     case SCN_NEEDSHOWN: OnNeedShown(*editor, notification); break;
     case SCN_MARGINCLICK: OnMarginClick(*editor, notification); break;

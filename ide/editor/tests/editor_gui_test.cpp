@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "colortable.h"
+#include "preferences.h"
 #include "editor/editor.h"
 #include "mainwindow.h"
 #include "platform/gui/events.h"
@@ -142,6 +143,66 @@ void CheckEditingKeys() {
   Keys({"key", "ctrl+shift+b"});
   Keys({"key", "ctrl+shift+b"});
   EXPECT_EQ(GetSourceText(source), "a = 1\n  b = 2\nc = 3\n");
+  SetSourceSavePoint(source);
+}
+
+// The keywords of the block at the caret are marked (a misfit with the other
+// indicator), Ctrl+K walks them, Ctrl+M and Ctrl+Shift+M grow and shrink the
+// selection block by block, and a selected word marks its other occurrences.
+void CheckMatching() {
+  SourceFile& source = *ShownSource();
+  int editor = source.Editor;
+  for (ColorIndex color : {ColorIndex::GoodBraceColor, ColorIndex::BadBraceColor, ColorIndex::SelectionRepeatColor})
+    ColorOf(color).Enabled = 1;
+  const std::string text = "While a\n  If b\n    x = 1\n  Else\n    y = 2\n    y = x\n  EndSelect\nWend\n";
+  SetSourceText(source, text);
+  FocusSourceEditor(source);
+  auto at = [&](const char* word, size_t from = 0) { return intptr_t(text.find(word, from)); };
+  auto marked = [&](int indicator, intptr_t position) {
+    constexpr unsigned IndicatorValueAt = 2507;
+    return pl::sci::Send(editor, IndicatorValueAt, uintptr_t(indicator), position) != 0;
+  };
+  pl::sci::GotoPos(editor, at("Else") + 1);
+  Settle(300);
+  EXPECT_TRUE(marked(0, at("If")));
+  EXPECT_TRUE(marked(0, at("Else")));
+  EXPECT_TRUE(marked(1, at("EndSelect")));
+  EXPECT_FALSE(marked(0, at("While")));
+
+  SetSourceText(source, "If a\n  x = 1\nElseIf b\n  y = 2\nEndIf\n");
+  pl::sci::GotoPos(editor, 0);
+  Keys({"key", "ctrl+k"});
+  EXPECT_EQ(pl::GetStatusBarText(0, 0), "Line: 3   Column: 1");
+  Keys({"key", "ctrl+k", "ctrl+k"});
+  EXPECT_EQ(pl::GetStatusBarText(0, 0), "Line: 1   Column: 1");
+
+  const std::string blocks = "While a\n  If b\n    x = 1\n  Else\n    y = 2\n  EndIf\nWend\nz = 3\n";
+  SetSourceText(source, blocks);
+  pl::sci::GotoPos(editor, intptr_t(blocks.find("y = 2")));
+  Settle(200);
+  auto selected = [&] {
+    intptr_t start = pl::sci::GetSelectionStart(editor), end = pl::sci::GetSelectionEnd(editor);
+    return blocks.substr(size_t(start), size_t(end - start));
+  };
+  Keys({"key", "ctrl+m"});
+  EXPECT_EQ(selected(), "    y = 2\n");
+  Keys({"key", "ctrl+m"});
+  EXPECT_EQ(selected(), "  Else\n    y = 2\n");
+  Keys({"key", "ctrl+m"});
+  EXPECT_EQ(selected(), "  If b\n    x = 1\n  Else\n    y = 2\n  EndIf\n");
+  Keys({"key", "ctrl+shift+m", "ctrl+shift+m", "ctrl+shift+m"});
+  EXPECT_EQ(pl::sci::GetCurrentPos(editor), intptr_t(blocks.find("y = 2")));
+  EXPECT_EQ(selected(), "");
+
+  pl::sci::SetSelection(editor, intptr_t(blocks.find("x = 1")), intptr_t(blocks.find("x = 1")) + 1);
+  Settle(300);
+  EXPECT_FALSE(marked(2, intptr_t(blocks.find("x = 1"))));
+  SetSourceText(source, "x = 1\nX = ax + x\n");
+  pl::sci::SetSelection(editor, 0, 1);
+  Settle(300);
+  EXPECT_TRUE(marked(2, 6));
+  EXPECT_FALSE(marked(2, 11));
+  EXPECT_TRUE(marked(2, 15));
   SetSourceSavePoint(source);
 }
 
@@ -286,6 +347,7 @@ TEST(Editor, HighlightsFoldsAndTypesInTheRunningIde) {
       SourceFile* shown = ShownSource();
       CheckEditor();
       CheckEditingKeys();
+      CheckMatching();
       CheckFoldingAndMarkers();
       if (shown) CheckShownSource(*shown);
       CheckCodeView();
