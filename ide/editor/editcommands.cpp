@@ -81,6 +81,11 @@ void ConnectEditCommands() {
   };
   Commands.GotoLastViewedLine = OnEditor(GotoLastViewedLine);
   Commands.GotoMatchingKeyword = OnEditor(GotoMatchingKeyword);
+  Commands.ShowAutoComplete = OnEditor(ShowAutoComplete);
+  Commands.ConfirmAutoComplete = OnEditor([](EditorRecord& editor) {
+    if (IsAutoCompleteShown()) InsertAutoCompleteSelection(editor);
+    else InsertPendingEndKeyword(editor);
+  });
   Commands.ExpandSelectionBlock = OnEditor(ExpandSelectionBlock);
   Commands.ShrinkSelectionBlock = OnEditor(ShrinkSelectionBlock);
   Commands.ToggleCurrentFold = OnEditor(ToggleCurrentFold);

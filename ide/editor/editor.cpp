@@ -226,6 +226,7 @@ void RefreshEditorForSourceType(SourceFile& source) {
 
 void ShowSourceEditor(SourceFile* source) {
   EditorRecord* editor = source ? FindEditor(*source) : nullptr;
+  if (Shown != editor) HideAutoComplete();
   if (Shown && Shown != editor) pl::HideGadget(Shown->Gadget, true);
   Shown = editor;
   if (!editor) return;
@@ -301,6 +302,7 @@ void ConnectEditor() {
   StructureKeywordContext = IsStructureKeywordContext;
   Services.InitKeywordTables = InitKeywordTables;
   Services.LayoutActiveSource = LayoutSourceEditor;
+  Services.CreateAutoCompleteWindow = CreateAutoCompleteWindow;
   ConnectEditCommands();
 }
 

@@ -9,12 +9,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "build/build.h"
 
 struct SourceFile;
 struct SourceScanData;
 struct ScanSource;
+struct ProjectFileScan;
 
 // ---- Lifetime and text (called by the sources subsystem)
 
@@ -109,5 +111,8 @@ struct EditorHooks {
   std::function<void(SourceFile&)> ScanChanged;
   // Alt+click into the symbol margin of a code source: the breakpoint of that line (from 0).
   std::function<void(SourceFile&, int Line)> BreakpointClicked;
+  // The files of the open project with their scans (closed files keep their own),
+  // for auto-complete, quick help and the jump to a definition. Empty: no project.
+  std::function<std::vector<ProjectFileScan*>()> ProjectFileScans;
 };
 extern EditorHooks EditorEvents;

@@ -187,3 +187,18 @@ void OnSelectionUpdate(EditorRecord& editor, int updated);  // the caret or sele
 void GotoMatchingKeyword(EditorRecord& editor);
 void ExpandSelectionBlock(EditorRecord& editor);
 void ShrinkSelectionBlock(EditorRecord& editor);
+
+// Auto-complete (the list window and the pending end keyword).
+ScanWorkspace EditorScanWorkspace();  // the open sources and the project's files
+void CreateAutoCompleteWindow();
+bool IsAutoCompleteShown();
+bool AutoPopupCheck(EditorRecord& editor);
+void ShowAutoComplete(EditorRecord& editor);
+void HideAutoComplete();
+void InsertAutoCompleteSelection(EditorRecord& editor);
+bool InsertPendingEndKeyword(EditorRecord& editor);
+bool HasPendingEndKeyword();
+void ForgetPendingEndKeyword();
+void AutoCompleteCharacterAdded(EditorRecord& editor, int character);
+void AutoCompleteCharacterDeleted();
+bool AutoCompleteKey(EditorRecord& editor, int shortcut);

@@ -3,6 +3,7 @@
 // at creation, so without this handler they would do nothing. The main window's
 // shortcuts reach their menu items before any gadget sees the key.
 #include "editor_private.h"
+#include "shortcuts.h"
 #include "platform/gui/scintilla.h"
 #include "platform/gui/windows.h"
 
@@ -17,8 +18,14 @@ constexpr int KeyTab = 0xFF09, KeyLeftTab = 0xFE20, KeyReturn = 0xFF0D, KeyPadEn
 bool EditorKeyPress(EditorRecord& editor, int shortcut) {
   int key = shortcut & 0xFFFF;
   bool control = shortcut & pl::ShortcutControl, shift = shortcut & pl::ShortcutShift;
+  if (AutoCompleteKey(editor, shortcut)) return true;
   if (shortcut & pl::ShortcutAlt) return false;
   int gadget = editor.Gadget;
+  // The confirm key inserts the end keyword that auto-complete left pending.
+  int32_t confirm = ShortcutTable[SlotAutoCompleteConfirm];
+  if (HasPendingEndKeyword() && !control && (key == KeyTab || key == KeyReturn || key == KeyPadEnter) &&
+      confirm == (key == KeyPadEnter ? KeyReturn : key) && InsertPendingEndKeyword(editor))
+    return true;
   if (key == KeyReturn || key == KeyPadEnter) {
     if (control) return false;
     pl::sci::NewLine(gadget);

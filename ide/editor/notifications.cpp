@@ -57,6 +57,9 @@ void OnUpdateUi(EditorRecord& editor, const SCNotification& notification) {
 void OnModified(EditorRecord& editor, const SCNotification& notification) {
   if (!editor.Source.IsCode) return;
   editor.LineTouched = true;
+  if ((notification.modificationType & SC_MOD_DELETETEXT) && notification.length == 1 && !TextTransferActive &&
+      ShownEditor() == &editor && (notification.modificationType & (SC_PERFORMED_USER)))
+    AutoCompleteCharacterDeleted();
   if (!(notification.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) || notification.linesAdded == 0)
     return;
   UpdateLineNumberWidth(editor);
@@ -114,11 +117,15 @@ void OnZoom(EditorRecord& editor) {
   ZoomPropagationActive = false;
 }
 
-// A line feed gets the indentation of its block.
+// Auto-complete follows the typing; a line feed gets the indentation of its
+// block; a pending end keyword is forgotten.
 void OnCharAdded(EditorRecord& editor, const SCNotification& notification) {
   editor.LineTouched = true;
+  bool shown = ShownEditor() == &editor;
+  if (shown && editor.Source.IsCode) AutoCompleteCharacterAdded(editor, notification.ch);
   if (notification.ch == '\n') IndentAfterNewLine(editor);
-  if (ShownEditor() == &editor) HighlightMatchingBrace(editor, pl::sci::GetCurrentPos(editor.Gadget), false);
+  if (shown) HighlightMatchingBrace(editor, pl::sci::GetCurrentPos(editor.Gadget), false);
+  ForgetPendingEndKeyword();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/gui/windows.h"
 #include "platform/system/environment.h"
 #include "platform/system/process.h"
+#include "scanner/scanner.h"
 #include "shell.h"
 #include "sources/opensources.h"
 #include "sources/sources.h"
@@ -206,6 +207,97 @@ void CheckMatching() {
   SetSourceSavePoint(source);
 }
 
+bool ListShown() { return pl::IsWindowVisible(WINDOW_AutoComplete); }
+
+std::string ListEntries() {
+  std::string entries;
+  for (int i = 0; i < pl::CountGadgetItems(GADGET_AutoComplete_List); i++)
+    entries += (i ? " " : "") + pl::GetGadgetItemText(GADGET_AutoComplete_List, i);
+  return entries;
+}
+
+// The auto-complete list opens on the third typed character, follows the word,
+// hides when the word shrinks, inserts with Tab; after a backslash it lists the
+// fields of a structure declared in another file of the project, closed or open;
+// an inserted block keyword leaves its end keyword for the confirm key.
+void CheckAutoComplete() {
+  SourceFile& source = *ShownSource();
+  int editor = source.Editor;
+  SetSourceText(source, "Global zcounter, zcountry\nDefine pt.Shape\n");
+  pl::sci::GotoPos(editor, pl::sci::GetLength(editor));
+  FocusSourceEditor(source);
+  Keys({"type", "--delay", "30", "zc"});
+  EXPECT_FALSE(ListShown());
+  Keys({"type", "o"});
+  EXPECT_TRUE(ListShown());
+  EXPECT_EQ(ListEntries(), "zcounter zcountry");
+  Keys({"key", "BackSpace"});
+  EXPECT_FALSE(ListShown());
+  Keys({"type", "--delay", "30", "ou"});
+  EXPECT_EQ(ListEntries(), "zcounter zcountry");
+  Keys({"key", "Down", "Tab"});
+  EXPECT_FALSE(ListShown());
+  EXPECT_EQ(GetSourceText(source), "Global zcounter, zcountry\nDefine pt.Shape\nzcountry");
+
+  // Shape is declared in a closed file of the project, then in one open in a tab.
+  SourceScanData closed;
+  ScanBytesAsClosedFile("Structure Shape\n  width.i\n  weight.d\nEndStructure\n", true, closed);
+  ProjectFileScan closedFile{"shapes.mwi", nullptr, &closed};
+  ProjectFileEntry entry;
+  source.ProjectFileLink = &entry;
+  EditorEvents.ProjectFileScans = [&] { return std::vector<ProjectFileScan*>{&closedFile}; };
+  Keys({"key", "Return"});
+  Keys({"type", "--delay", "30", "pt\\"});
+  EXPECT_TRUE(ListShown());
+  EXPECT_EQ(ListEntries(), "weight width");
+  Keys({"type", "--delay", "30", "wi"});
+  EXPECT_EQ(ListEntries(), "width");
+  Keys({"key", "Tab"});
+  EXPECT_EQ(GetSourceText(source).substr(GetSourceText(source).rfind('\n') + 1), "pt\\width");
+
+  // The same file open in a tab of its own (not the shown one).
+  std::string openName = std::filesystem::path(source.FileName).parent_path() / "open.mwi";
+  std::ofstream(openName) << "Structure Shape\n  length.i\nEndStructure\n";
+  SourceFile* shown = &source;
+  OpenSourceFile(openName, false);
+  SourceFile* other = FindSourceByFileName(openName);
+  ASSERT_NE(other, nullptr);
+  ChangeActiveSource(shown);
+  ProjectFileScan openFile{openName, ScanSourceOf(*other), nullptr};
+  other->ProjectFileLink = &entry;
+  EditorEvents.ProjectFileScans = [&] { return std::vector<ProjectFileScan*>{&openFile}; };
+  FocusSourceEditor(source);
+  Keys({"key", "Return"});
+  Keys({"type", "--delay", "30", "pt\\"});
+  EXPECT_TRUE(ListShown());
+  EXPECT_EQ(ListEntries(), "length");
+  Keys({"key", "Escape"});
+  EXPECT_FALSE(ListShown());
+  EditorEvents.ProjectFileScans = nullptr;
+  source.ProjectFileLink = nullptr;
+  CloseSource(other);
+  ChangeActiveSource(shown);
+  FocusSourceEditor(source);
+
+  // Ctrl+Space opens the list for a short word; a chosen While leaves Wend pending.
+  Prefs.AutoComplete.AddEndKeywords = 1;
+  Prefs.AutoComplete.AddSpaces = 1;
+  Keys({"key", "Return"});
+  Keys({"type", "Wh"});
+  EXPECT_FALSE(ListShown());
+  Keys({"key", "ctrl+space"});
+  EXPECT_TRUE(ListShown());
+  EXPECT_EQ(ListEntries(), "While ");
+  Keys({"key", "Tab"});
+  Keys({"key", "Tab"});
+  std::string text = GetSourceText(source);
+  EXPECT_EQ(text.substr(text.rfind('\n') + 1), "While Wend");
+  EXPECT_EQ(pl::sci::GetCurrentPos(editor), intptr_t(text.size() - 4));
+  Prefs.AutoComplete.AddEndKeywords = 0;
+  Prefs.AutoComplete.AddSpaces = 0;
+  SetSourceSavePoint(source);
+}
+
 // Fold level of each line, 'H' after it for a fold point: "0H 1 1 0".
 std::string FoldLevels(int editor) {
   std::string levels;
@@ -348,6 +440,7 @@ TEST(Editor, HighlightsFoldsAndTypesInTheRunningIde) {
       CheckEditor();
       CheckEditingKeys();
       CheckMatching();
+      CheckAutoComplete();
       CheckFoldingAndMarkers();
       if (shown) CheckShownSource(*shown);
       CheckCodeView();
