@@ -29,23 +29,14 @@ int& ErrorLogHeightSetting() { return DebuggerSetting("ErrorLogHeight"); }
 bool IsMaximized() { return pl::GetWindowState(WINDOW_Main) == pl::WindowStateMaximized; }
 bool IsMinimized() { return pl::GetWindowState(WINDOW_Main) == pl::WindowStateMinimized; }
 
-// One tab per tool placed in the panel, in tab order, each tool built in its tab.
-void CreatePanelTabs() {
-  pl::PanelGadget(GADGET_ToolsPanel, 0, 0, 100, 100);
+// The collapsed panel's tab strip: one tab per used tool, standing on the
+// window's edge with its text turned to read along it.
+void CreateToolsPanelTabStrip() {
+  pl::PanelGadget(GADGET_ToolsPanelFake, 0, 0, MainWindow.ToolsPanelStripWidth, 100);
+  for (const PanelToolEntry* used : Prefs.ToolsPanel.UsedPanelTools)
+    if (PanelTool* tool = FindPanelTool(used->ToolId)) pl::AddGadgetItem(GADGET_ToolsPanelFake, -1, Language("ToolsPanel", tool->ShortNameKey));
   pl::CloseGadgetList();
-  for (const PanelToolEntry* used : Prefs.ToolsPanel.UsedPanelTools) {
-    PanelTool* tool = FindPanelTool(used->ToolId);
-    if (!tool) continue;
-    int tab = pl::AddGadgetItem(GADGET_ToolsPanel, -1, Language("ToolsPanel", tool->ShortNameKey));
-    if (tool->Methods.Create && pl::OpenGadgetList(GADGET_ToolsPanel, tab)) {  // the tool's gadgets land in its tab
-      tool->Methods.Create(*tool);
-      pl::CloseGadgetList();
-    }
-    if (!MainWindow.ShownPanelTool) MainWindow.ShownPanelTool = tool;
-  }
-  MainWindow.ToolsPanelHasTools = pl::CountGadgetItems(GADGET_ToolsPanel) > 0;
-  pl::ContainerGadget(GADGET_ToolsPanelFake, 0, 0, MainWindow.ToolsPanelStripWidth, 100);
-  pl::CloseGadgetList();
+  pl::SetGadgetAttribute(GADGET_ToolsPanelFake, pl::PanelTabSide, IsPanelOnRight() ? pl::PanelTabsRight : pl::PanelTabsLeft);
   pl::HideGadget(GADGET_ToolsPanelFake, true);
 }
 
@@ -54,7 +45,7 @@ void CreateWorkArea() {
   CallService(Services.CreateTabBar);
   pl::CloseGadgetList();
   pl::ListViewGadget(GADGET_ErrorLog, 0, 0, 100, 100);
-  CreatePanelTabs();
+  CreateToolsPanel();
   MainWindow.ErrorLogVisible = MainWindow.ToolsPanelVisible = true;
   for (int dummy : {GADGET_LogDummy, GADGET_ToolsDummy}) {
     pl::ContainerGadget(dummy, 0, 0, 10, 10);
@@ -96,6 +87,12 @@ void MainWindowSizeCallback(const pl::Event& event) {
       if (tool.ToolWindowOpen && tool.ToolWindow == event.window) CallService(Dispatch.ResizeToolWindow, event.window);
 }
 
+}  // namespace
+
+bool ToolsPanelStripShown() { return MainWindow.ToolsPanelHasTools && Prefs.ToolsPanel.AutoHide && !MainWindow.ToolsPanelVisible; }
+
+namespace {
+
 void ResizeShownPanelTool() {
   PanelTool* tool = MainWindow.ShownPanelTool;
   if (MainWindow.ToolsPanelVisible && tool && tool->Methods.Resize)
@@ -104,6 +101,33 @@ void ResizeShownPanelTool() {
 }
 
 }  // namespace
+
+// One tab per tool placed in the panel, in tab order, each tool built in its tab;
+// a rebuild empties the existing panel first (the tools' gadgets go with the tabs).
+void CreateToolsPanel() {
+  pl::UseGadgetList(WINDOW_Main);
+  if (!pl::IsGadget(GADGET_ToolsPanel)) {
+    pl::PanelGadget(GADGET_ToolsPanel, 0, 0, 100, 100);
+    pl::CloseGadgetList();
+  }
+  pl::ClearGadgetItems(GADGET_ToolsPanel);
+  MainWindow.ShownPanelTool = nullptr;
+  MainWindow.PanelTools.clear();
+  for (const PanelToolEntry* used : Prefs.ToolsPanel.UsedPanelTools) {
+    PanelTool* tool = FindPanelTool(used->ToolId);
+    if (!tool) continue;
+    int tab = pl::AddGadgetItem(GADGET_ToolsPanel, -1, Language("ToolsPanel", tool->ShortNameKey));
+    if (tool->Methods.Create && pl::OpenGadgetList(GADGET_ToolsPanel, tab)) {  // the tool's gadgets land in its tab
+      tool->Methods.Create(*tool);
+      pl::CloseGadgetList();
+    }
+    MainWindow.PanelTools.push_back(tool);
+    if (!MainWindow.ShownPanelTool) MainWindow.ShownPanelTool = tool;
+  }
+  MainWindow.ToolsPanelHasTools = pl::CountGadgetItems(GADGET_ToolsPanel) > 0;
+  pl::SetGadgetState(GADGET_ToolsPanel, 0);
+  CreateToolsPanelTabStrip();
+}
 
 bool CreateMainWindow() {
   if (!pl::InitGui()) return false;
@@ -160,7 +184,7 @@ void ResizeMainWindow() {
   // Gadget coordinates start below the menu bar and the toolbar.
   int height = w.MainWindowHeight - pl::MenuBarHeight(WINDOW_Main) - pl::ToolbarHeight(0) - pl::StatusBarHeight(0);
   int left = 0, width = w.MainWindowWidth;
-  if (w.ToolsPanelHasTools && Prefs.ToolsPanel.AutoHide && !w.ToolsPanelVisible) {
+  if (ToolsPanelStripShown()) {
     int strip = w.ToolsPanelStripWidth > 0 ? w.ToolsPanelStripWidth : CollapsedStripFallback;
     int x = IsPanelOnRight() ? w.MainWindowWidth - strip - 1 : 3;
     if (!IsPanelOnRight()) left = strip;
@@ -184,13 +208,15 @@ void LayoutEditorArea() {
 }
 
 void CollapseToolsPanel() {
+  pl::SetGadgetState(GADGET_ToolsPanelFake, pl::GetGadgetState(GADGET_ToolsPanel));
   if (!MainWindow.ToolsPanelVisible) return;
   int logPosition = MainWindow.ErrorLogVisible ? pl::GetGadgetState(GADGET_LogSplitter) : 0;
   int position = pl::GetGadgetState(GADGET_ToolsSplitter);
   MainWindow.ToolsPanelSize = IsPanelOnRight() ? pl::GadgetWidth(GADGET_ToolsSplitter) - position : position;
   pl::SetSplitterSide(GADGET_ToolsSplitter, WorkSlot(), GADGET_ToolsDummy);
+  pl::HideGadget(MainWindow.ErrorLogVisible ? GADGET_LogSplitter : GADGET_SourceContainer, false);  // now in the window itself
   MainWindow.ToolsPanelVisible = false;
-  pl::HideGadget(GADGET_ToolsPanelFake, false);
+  pl::HideGadget(GADGET_ToolsPanelFake, !ToolsPanelStripShown());
   ResizeMainWindow();
   pl::HideGadget(GADGET_ToolsSplitter, true);
   if (MainWindow.ErrorLogVisible) pl::SetGadgetState(GADGET_LogSplitter, logPosition);
@@ -202,6 +228,7 @@ void HideErrorLog() {
   pl::HideGadget(GADGET_LogSplitter, true);
   pl::SetSplitterSide(GADGET_LogSplitter, 0, GADGET_LogDummy);
   if (MainWindow.ToolsPanelVisible) pl::SetSplitterSide(GADGET_ToolsSplitter, WorkSlot(), GADGET_SourceContainer);
+  else pl::HideGadget(GADGET_SourceContainer, false);
   MainWindow.ErrorLogVisible = false;
   ResizeMainWindow();
 }

@@ -3,6 +3,7 @@
 // Built on the platform's GUI layer; ConnectGui hands these to start-up.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "mainmenu.h"
 #include "paneltools.h"
@@ -12,6 +13,7 @@ struct MainWindowState {
   int RestoreWidth = 0, RestoreHeight = 0;   // size when neither maximised nor minimised
   bool ToolsPanelVisible = false, ErrorLogVisible = false, ToolsPanelHasTools = false;
   PanelTool* ShownPanelTool = nullptr;
+  std::vector<PanelTool*> PanelTools;  // the tools built in the panel's tabs, in tab order
   int ToolsPanelSize = 0;         // panel width, remembered while collapsed
   int ToolsPanelStripWidth = 24;  // width of the collapsed panel's tab strip
   int ErrorLogHeight = 0;         // remembered while the log is hidden
@@ -24,6 +26,12 @@ void ShowMainWindow();
 void ResizeMainWindow();
 void LayoutEditorArea();
 void CollapseToolsPanel();
+// The panel's tabs with their tools built in them, and the collapsed panel's tab
+// strip; again on the existing panel for a rebuild (the tools' gadgets go with
+// the old tabs).
+void CreateToolsPanel();
+// The strip stands in for an auto-hiding panel that is collapsed.
+bool ToolsPanelStripShown();
 void ShowErrorLog();
 void HideErrorLog();
 void UpdateMainWindowTitle();

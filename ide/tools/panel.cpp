@@ -83,6 +83,39 @@ void ExpandToolsPanel() {
   if (w.ErrorLogVisible) pl::SetGadgetState(GADGET_LogSplitter, logPosition);
 }
 
+// Every tool leaves the panel and its own window, and the panel is built again
+// from the used tools, on the side the preferences name.
+void RebuildToolsPanel() {
+  MainWindowState& w = MainWindow;
+  if (!pl::IsWindow(WINDOW_Main)) return;
+  for (PanelTool* tool : w.PanelTools) CallPanelToolDestroy(*tool);
+  for (PanelTool& tool : PanelToolList) {
+    if (!tool.ToolWindowOpen) continue;
+    CallPanelToolDestroy(tool);
+    int window = int(tool.ToolWindow);
+    if (Prefs.Global.MemorizeWindow && pl::GetWindowState(window) != pl::WindowStateMinimized)
+      tool.WindowX = pl::WindowX(window), tool.WindowY = pl::WindowY(window), tool.WindowWidth = pl::WindowWidth(window),
+      tool.WindowHeight = pl::WindowHeight(window);
+    pl::CloseWindow(window);
+    tool.ToolWindow = -1, tool.ToolWindowOpen = 0;
+  }
+  CreateToolsPanel();
+  // The work area and the panel change places; the panel keeps its width.
+  bool panelOnLeft = pl::GetSplitterSide(GADGET_ToolsSplitter, 0) == GADGET_ToolsPanel;
+  if (panelOnLeft == IsPanelOnRight()) {
+    int first = pl::GetSplitterSide(GADGET_ToolsSplitter, 0), second = pl::GetSplitterSide(GADGET_ToolsSplitter, 1);
+    int position = pl::GetGadgetState(GADGET_ToolsSplitter);
+    pl::SetSplitterSide(GADGET_ToolsSplitter, 0, second);
+    pl::SetSplitterSide(GADGET_ToolsSplitter, 1, first);
+    if (w.ToolsPanelVisible) pl::SetGadgetState(GADGET_ToolsSplitter, pl::GadgetWidth(GADGET_ToolsSplitter) - position);
+  }
+  if (Prefs.ToolsPanel.AutoHide || !w.ToolsPanelHasTools) CollapseToolsPanel();
+  else ExpandToolsPanel();
+  pl::HideGadget(GADGET_ToolsPanelFake, !ToolsPanelStripShown());
+  ResizeMainWindow();
+  if (w.ToolsPanelVisible && w.ShownPanelTool) ResizeInPanel(*w.ShownPanelTool);
+}
+
 void OpenPanelTool(const std::string& ToolId) {
   int index = MainWindow.ToolsPanelHasTools ? UsedToolIndex(ToolId) : -1;
   if (index >= 0) {

@@ -25,6 +25,12 @@ std::string WebViewToolUrl();
 // opens it in a window of its own, or raises that window.
 void OpenPanelTool(const std::string& ToolId);
 void ExpandToolsPanel();
+// Builds the panel again after the preferences changed the used tools, the side
+// or auto-hide: every tool leaves the panel and its own window (the window's
+// place kept with MemorizeWindow), the tabs and the strip are made anew from
+// Prefs.ToolsPanel.UsedPanelTools, the panel moves to its side keeping its
+// width, and it collapses with auto-hide or without tools, else it expands.
+void RebuildToolsPanel();
 // Timer 5 of the main window: collapses an auto-hiding panel the mouse has
 // left and expands it when the mouse comes near its edge.
 void ToolsPanelAutoHideCheck();

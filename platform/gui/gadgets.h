@@ -61,7 +61,14 @@ enum GadgetAttribute : int {
   PanelTabHeight = 10,  // the height the tabs take above the pages
   ItemScrollTo = 11,    // lists and trees: brings that row into view (set only), the selection stays
   PanelTabLabelHeight = 12,  // the natural height of the first page's tab label
+  // Where a panel's tabs stand (PanelTabsTop, PanelTabsLeft, PanelTabsRight);
+  // beside the pages their texts are turned to read bottom to top on the left,
+  // top to bottom on the right.
+  PanelTabSide = 13,
+  PanelTabTextAngle = 14,    // the first tab's text angle in degrees (get only)
 };
+
+enum PanelTabSides : int { PanelTabsTop = 0, PanelTabsLeft = 1, PanelTabsRight = 2 };
 
 enum CursorShape : int {
   CursorDefault = 0, CursorCross = 1, CursorText = 2, CursorHand = 3, CursorBusy = 4,
@@ -117,7 +124,8 @@ bool OpenWindowGadgetList(int window);
 // The gadget's top-left corner on the desktop (false before it is shown).
 bool GadgetDesktopPosition(int gadget, int& x, int& y);
 // Moves an existing gadget into a splitter side, where it fills the side; what
-// was there is taken out (hidden, not freed) and may be put somewhere else again.
+// was there goes back into its window's own gadget area, hidden, and may be
+// shown there (ResizeGadget places it) or put somewhere else again.
 void SetSplitterSide(int splitter, int side, int gadget);
 int GetSplitterSide(int splitter, int side);    // the gadget filling it, or -1
 

@@ -3,6 +3,8 @@
 // or one gadget that fills the side. Frames are only a border with a label.
 #include "gui_private.h"
 
+#include <algorithm>
+
 namespace pl::gui {
 
 namespace {
@@ -130,7 +132,28 @@ bool GetState(GadgetRecord& gadget, int& state) {
   return true;
 }
 
+// Tab texts beside the pages are turned a quarter, to read along the edge.
+double TabTextAngle(GtkNotebook* notebook) {
+  switch (gtk_notebook_get_tab_pos(notebook)) {
+    case GTK_POS_LEFT: return 90;
+    case GTK_POS_RIGHT: return 270;
+    default: return 0;
+  }
+}
+
+void TurnTabTexts(GtkNotebook* notebook) {
+  for (int page = 0; page < gtk_notebook_get_n_pages(notebook); page++)
+    if (GtkWidget* label = gtk_notebook_get_tab_label(notebook, gtk_notebook_get_nth_page(notebook, page)); GTK_IS_LABEL(label))
+      gtk_label_set_angle(GTK_LABEL(label), TabTextAngle(notebook));
+}
+
 bool SetAttribute(GadgetRecord& gadget, int attribute, int value) {
+  if (gadget.kind == GadgetKind::Panel && attribute == PanelTabSide) {
+    GtkNotebook* notebook = GTK_NOTEBOOK(gadget.inner);
+    gtk_notebook_set_tab_pos(notebook, value == PanelTabsLeft ? GTK_POS_LEFT : value == PanelTabsRight ? GTK_POS_RIGHT : GTK_POS_TOP);
+    TurnTabTexts(notebook);
+    return true;
+  }
   if (gadget.kind == GadgetKind::Splitter && (attribute == SplitterFirstMinimum || attribute == SplitterSecondMinimum)) {
     auto* extra = gadget.As<SplitterExtra>();
     extra->minimums[attribute == SplitterFirstMinimum ? 0 : 1] = value;
@@ -177,6 +200,17 @@ bool GetAttribute(GadgetRecord& gadget, int attribute, int& value) {
     GdkRectangle rect{};
     FixedGetRect(gadget.parent, gadget.outer, rect);
     value = attribute == PanelItemWidth ? width : attribute == PanelItemHeight ? height : std::max(0, rect.height - height);
+    return true;
+  }
+  if (gadget.kind == GadgetKind::Panel && (attribute == PanelTabSide || attribute == PanelTabTextAngle)) {
+    GtkNotebook* notebook = GTK_NOTEBOOK(gadget.inner);
+    GtkPositionType side = gtk_notebook_get_tab_pos(notebook);
+    value = side == GTK_POS_LEFT ? PanelTabsLeft : side == GTK_POS_RIGHT ? PanelTabsRight : PanelTabsTop;
+    if (attribute == PanelTabTextAngle) {
+      GtkWidget* page = PanelPage(gadget, 0);
+      GtkWidget* label = page ? gtk_notebook_get_tab_label(notebook, page) : nullptr;
+      value = GTK_IS_LABEL(label) ? int(gtk_label_get_angle(GTK_LABEL(label))) : 0;
+    }
     return true;
   }
   if (gadget.kind == GadgetKind::Panel && attribute == PanelTabLabelHeight) {
@@ -226,6 +260,7 @@ int AddPanelPage(GadgetRecord& panel, int position, const std::string& title) {
   GtkWidget* page = FixedNew();
   gtk_widget_show(page);
   GtkWidget* label = gtk_label_new(title.c_str());
+  gtk_label_set_angle(GTK_LABEL(label), TabTextAngle(GTK_NOTEBOOK(panel.inner)));
   panel.isUpdating = true;
   int index = gtk_notebook_insert_page(GTK_NOTEBOOK(panel.inner), page, label, position);
   panel.isUpdating = false;
@@ -342,9 +377,13 @@ void SetSplitterSide(int splitter, int side, int gadget) {
   if (extra->occupants[side] == gadget) return;
   ForgetSplitterSlot(gadget);   // it may be filling another side
   if (GadgetRecord* previous = FindGadgetRecord(extra->occupants[side])) {
+    GtkAllocation size{};
+    gtk_widget_get_allocation(previous->outer, &size);
     gtk_container_remove(GTK_CONTAINER(extra->slots[side]), previous->outer);
     gtk_widget_hide(previous->outer);
-    previous->parent = nullptr;
+    WindowRecord* window = FindWindowRecord(previous->window);
+    previous->parent = window ? window->gadgetArea : nullptr;
+    if (previous->parent) FixedPut(previous->parent, previous->outer, 0, 0, std::max(size.width, 1), std::max(size.height, 1));
   }
   if (GtkWidget* parent = gtk_widget_get_parent(occupant->outer)) gtk_container_remove(GTK_CONTAINER(parent), occupant->outer);
   FillSlot(extra->slots[side], occupant->outer);

@@ -1,0 +1,149 @@
+// A whole debugging run in the IDE under a display, driven with keys: a program
+// named on the command line gets a breakpoint with F9 that follows its line
+// through an edit and a save; F5 with the web view tool open compiles it with
+// the debugger and runs it in the web view; its Debug lines fill the debug
+// output window, and its run-time error in an included file opens that file
+// with the line marked, the caret on it and the file and line in the error log.
+// The main menu's Kill empties the web view.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "build/compilecommands.h"
+#include "commands.h"
+#include "build/buildcore.h"
+#include "debugger/debugger.h"
+#include "editor/editor.h"
+#include "mainwindow.h"
+#include "platform/gui/events.h"
+#include "platform/gui/gadgets.h"
+#include "platform/gui/scintilla.h"
+#include "platform/gui/windows.h"
+#include "platform/system/clock.h"
+#include "platform/system/environment.h"
+#include "platform/system/files.h"
+#include "platform/system/process.h"
+#include "platform/system/test_support.h"
+#include "shell.h"
+#include "sources/opensources.h"
+#include "sources/sources.h"
+#include "sources/sourcetabs.h"
+#include "tools/tools.h"
+
+namespace {
+
+std::string Folder;
+
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
+  int64_t deadline = pl::ElapsedMilliseconds() + milliseconds;
+  while (!condition()) {
+    if (pl::ElapsedMilliseconds() > deadline) return false;
+    FlushEvents();
+    pl::WaitEvent(20);
+  }
+  return true;
+}
+
+void PressKey(const std::string& key) {
+  pl::RunAndWait("xdotool", {"key", "--clearmodifiers", key}, 10000, nullptr, {});
+}
+
+std::vector<std::string> ErrorLog() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < pl::CountGadgetItems(GADGET_ErrorLog); i++) lines.push_back(pl::GetGadgetItemText(GADGET_ErrorLog, i));
+  return lines;
+}
+
+bool LogHas(const std::string& text) {
+  for (const std::string& line : ErrorLog())
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+bool HasMarker(const SourceFile& source, int line, int marker) {
+  return pl::sci::MarkerGet(source.Editor, line) & (1 << marker);
+}
+
+void FocusEditorOf(SourceFile& source) {
+  pl::SetActiveWindow(WINDOW_Main);
+  FocusSourceEditor(source);
+  FlushEvents();
+}
+
+void RunWithDebugger() {
+  ASSERT_TRUE(WaitUntil([] { return CompilerReady != 0; }, 60000)) << "the compiler never became ready";
+  SourceFile* main = FindSourceByFileName(Folder + "main.mw");
+  ASSERT_TRUE(main && ActiveSource == main);
+  ASSERT_EQ(WebViewToolActive, 1) << "the web view tool is in the panel by default";
+  EXPECT_EQ(main->Debugger, 1) << "Use Debugger is on for a new source";
+  Prefs.CompilerDefaults.WebServerPort = pl::FreeLoopbackPort();
+
+  // F9 on "Debug \"after\"", then a line added above it and the file saved.
+  GotoSourcePosition(*main, 3, 1);
+  FocusEditorOf(*main);
+  PressKey("F9");
+  ASSERT_TRUE(WaitUntil([&] { return HasMarker(*main, 2, MarkerBreakpoint); }, 5000)) << "F9 sets a breakpoint";
+  GotoSourcePosition(*main, 1, 1);
+  FocusEditorOf(*main);
+  pl::sci::InsertText(main->Editor, 0, "; first\n");
+  FocusEditorOf(*main);
+  PressKey("ctrl+s");
+  EXPECT_TRUE(WaitUntil([] { return pl::ReadFileBytes(Folder + "main.mw").value_or("").starts_with("; first\n"); }, 5000));
+  EXPECT_TRUE(HasMarker(*main, 3, MarkerBreakpoint)) << "the breakpoint follows its line through the edit and the save";
+  EXPECT_FALSE(HasMarker(*main, 2, MarkerBreakpoint));
+
+  FocusEditorOf(*main);
+  PressKey("F5");
+  ASSERT_TRUE(WaitUntil([] { return WebViewDebugger && LogHas("[ERROR]") && DebugOutputLines(*WebViewDebugger).size() >= 2; }, 60000))
+      << "no run-time error reached the IDE";
+  EXPECT_EQ(DebugOutputLines(*WebViewDebugger), (std::vector<std::string>{"start", "in part"}));
+  EXPECT_TRUE(pl::IsWindowVisible(WebViewDebugger->Windows[DebugOutputSlot]));
+  EXPECT_TRUE(LogHas("[ERROR] part.mw (Line: 3)")) << ::testing::PrintToString(ErrorLog());
+  EXPECT_TRUE(LogHas("[ERROR] Can't find variable: missingFunction")) << ::testing::PrintToString(ErrorLog());
+  SourceFile* part = FindSourceByFileName(Folder + "part.mw");
+  ASSERT_TRUE(part) << "the included file is opened at its error";
+  EXPECT_EQ(ActiveSource, part);
+  EXPECT_TRUE(HasMarker(*part, 2, MarkerError));
+  EXPECT_TRUE(WaitUntil([&] { return part->CurrentLine == 3; }, 3000)) << "the caret is on line " << part->CurrentLine;
+  EXPECT_TRUE(HasMarker(*main, 3, MarkerBreakpoint)) << "the run keeps the breakpoint";
+  EXPECT_FALSE(WebViewToolUrl().empty());
+
+  HandleMainMenuCommand(68);
+  EXPECT_EQ(WebViewToolUrl(), "") << "Kill empties the web view";
+}
+
+TEST(RunWithDebugger, F5InTheWebViewReportsIntoTheIde) {
+  char pattern[] = "/tmp/debugrunXXXXXX";
+  Folder = std::string(mkdtemp(pattern)) + "/";
+  pl::SetEnvironment("HOME", Folder);
+  ASSERT_TRUE(pl::WriteFileBytes(Folder + "main.mw", "Debug \"start\"\nIncludeFile \"part.mw\"\nDebug \"after\"\n"));
+  ASSERT_TRUE(pl::WriteFileBytes(Folder + "part.mw", "x = 1\nDebug \"in part\"\ny = 2 : ! missingFunction();\nz = 3\n"));
+
+  ConnectGui();
+  ConnectDebugger();
+  ConnectEditor();
+  ConnectTools();
+  ConnectSources();
+  ConnectSourceTabs();
+  ConnectCompileCommands();
+  bool checked = false;
+  auto nextEvent = Services.NextEvent;
+  Services.NextEvent = [&](bool wait) -> WindowEvent {
+    if (wait && !checked) {
+      checked = true;
+      RunWithDebugger();
+      for (auto& source : SourceList)  // a failed check must not leave the closing asking to save
+        if (source && !source->FileName.empty()) SaveSourceFile(source->FileName);
+      pl::Event close;
+      close.kind = pl::EventKind::CloseWindow;
+      close.window = WINDOW_Main;
+      pl::PostEvent(close);
+    }
+    return nextEvent(wait);
+  };
+  EXPECT_EQ(RunIDE({"-p", Folder + "session.prefs", Folder + "main.mw"}), 0);
+  EXPECT_TRUE(checked);
+  std::filesystem::remove_all(Folder);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The tools panel's layout in the running IDE: a start without any tool in the
+// panel still shows the editor area, and rebuilds after a preferences change
+// bring tools in and out, move the panel to the other side with its width,
+// close the tool windows and collapse an auto-hiding panel to its tab strip,
+// whose tabs stand on the window's edge with their texts turned along it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "mainwindow.h"
+#include "platform/gui/events.h"
+#include "platform/gui/gadgets.h"
+#include "platform/gui/windows.h"
+#include "platform/system/environment.h"
+#include "platform/system/files.h"
+#include "preferences.h"
+#include "shell.h"
+#include "tools/tools.h"
+
+namespace {
+
+void Settle() {
+  for (int i = 0; i < 20; i++) {
+    FlushEvents();
+    pl::WaitEvent(10);
+  }
+}
+
+// Placed in the window and drawn there, at a useful size.
+bool IsOnScreen(int gadget) {
+  int x = 0, y = 0;
+  return !pl::IsGadgetHidden(gadget) && pl::GadgetDesktopPosition(gadget, x, y) && pl::GadgetWidth(gadget) > 200 &&
+         pl::GadgetHeight(gadget) > 100;
+}
+
+void UseTools(std::initializer_list<const char*> ids) {
+  auto& used = Prefs.ToolsPanel.UsedPanelTools;
+  used.clear();
+  for (const char* id : ids)
+    for (PanelToolEntry& entry : Prefs.ToolsPanel.PanelToolList)
+      if (entry.ToolId == id) used.push_back(&entry);
+}
+
+int PanelWidth() {
+  int position = pl::GetGadgetState(GADGET_ToolsSplitter);
+  return Prefs.ToolsPanel.Side == 0 ? pl::GadgetWidth(GADGET_ToolsSplitter) - position : position;
+}
+
+void CheckLayouts() {
+  Settle();
+  EXPECT_FALSE(MainWindow.ToolsPanelHasTools);
+  EXPECT_FALSE(MainWindow.ToolsPanelVisible);
+  EXPECT_TRUE(IsOnScreen(GADGET_SourceContainer)) << "without tools the editor area still fills the window";
+  EXPECT_TRUE(pl::IsGadgetHidden(GADGET_ToolsPanelFake));
+
+  UseTools({"WebView", "Explorer"});
+  RebuildToolsPanel();
+  Settle();
+  ASSERT_TRUE(MainWindow.ToolsPanelVisible);
+  EXPECT_EQ(pl::CountGadgetItems(GADGET_ToolsPanel), 2);
+  EXPECT_EQ(WebViewToolActive, 1);
+  EXPECT_EQ(pl::GetSplitterSide(GADGET_ToolsSplitter, 1), GADGET_ToolsPanel);
+  EXPECT_TRUE(IsOnScreen(GADGET_SourceContainer));
+  pl::SetGadgetState(GADGET_ToolsSplitter, pl::GadgetWidth(GADGET_ToolsSplitter) - 260);
+  Settle();
+  int width = PanelWidth();
+
+  Prefs.ToolsPanel.Side = 1;
+  RebuildToolsPanel();
+  Settle();
+  EXPECT_EQ(pl::GetSplitterSide(GADGET_ToolsSplitter, 0), GADGET_ToolsPanel) << "the panel moves to the left";
+  EXPECT_NEAR(PanelWidth(), width, 8) << "and keeps its width";
+  EXPECT_TRUE(IsOnScreen(GADGET_SourceContainer));
+
+  PanelTool& table = *FindPanelTool("AsciiTable");
+  OpenPanelTool("AsciiTable");
+  ASSERT_EQ(table.ToolWindowOpen, 1);
+  int window = int(table.ToolWindow);
+  Prefs.ToolsPanel.AutoHide = 1;
+  RebuildToolsPanel();
+  Settle();
+  EXPECT_FALSE(pl::IsWindow(window)) << "a rebuild closes the tool windows";
+  EXPECT_EQ(table.ToolWindowOpen, 0);
+  EXPECT_FALSE(MainWindow.ToolsPanelVisible) << "an auto-hiding panel collapses";
+  EXPECT_TRUE(IsOnScreen(GADGET_SourceContainer));
+  EXPECT_FALSE(pl::IsGadgetHidden(GADGET_ToolsPanelFake));
+  EXPECT_EQ(pl::CountGadgetItems(GADGET_ToolsPanelFake), 2);
+  EXPECT_EQ(pl::GetGadgetAttribute(GADGET_ToolsPanelFake, pl::PanelTabSide), pl::PanelTabsLeft);
+  EXPECT_EQ(pl::GetGadgetAttribute(GADGET_ToolsPanelFake, pl::PanelTabTextAngle), 90) << "read from bottom to top";
+  EXPECT_LT(pl::GadgetX(GADGET_ToolsPanelFake), pl::GadgetX(GADGET_LogSplitter)) << "the strip stands left of the editor";
+
+  Prefs.ToolsPanel.Side = 0;
+  RebuildToolsPanel();
+  Settle();
+  EXPECT_EQ(pl::GetGadgetAttribute(GADGET_ToolsPanelFake, pl::PanelTabSide), pl::PanelTabsRight);
+  EXPECT_EQ(pl::GetGadgetAttribute(GADGET_ToolsPanelFake, pl::PanelTabTextAngle), 270);
+  EXPECT_GT(pl::GadgetX(GADGET_ToolsPanelFake), pl::GadgetX(GADGET_LogSplitter) + 200);
+  ExpandToolsPanel();
+  Settle();
+  EXPECT_EQ(pl::GetSplitterSide(GADGET_ToolsSplitter, 1), GADGET_ToolsPanel) << "collapsed, the panel moved back right";
+  EXPECT_TRUE(IsOnScreen(GADGET_SourceContainer));
+
+  Prefs.ToolsPanel.AutoHide = 0;
+  UseTools({"Explorer"});
+  RebuildToolsPanel();
+  Settle();
+  EXPECT_EQ(WebViewToolActive, 0) << "a tool taken out of the panel is destroyed";
+  EXPECT_EQ(pl::CountGadgetItems(GADGET_ToolsPanel), 1);
+  EXPECT_TRUE(MainWindow.ToolsPanelVisible);
+  UseTools({});
+  RebuildToolsPanel();
+  Settle();
+  EXPECT_FALSE(MainWindow.ToolsPanelVisible);
+  EXPECT_TRUE(IsOnScreen(GADGET_SourceContainer));
+}
+
+TEST(ToolsPanelLayout, NoToolsAndRebuilds) {
+  char pattern[] = "/tmp/panellayoutXXXXXX";
+  std::string home = std::string(mkdtemp(pattern)) + "/";
+  pl::SetEnvironment("HOME", home);
+  ASSERT_TRUE(pl::WriteFileBytes(home + "session.prefs", "[ToolsPanel]\nActiveTools = 0\n"));
+  ConnectGui();
+  ConnectTools();
+  bool checked = false;
+  auto nextEvent = Services.NextEvent;
+  Services.NextEvent = [&](bool wait) -> WindowEvent {
+    if (wait && !checked) {
+      checked = true;
+      CheckLayouts();
+      pl::Event close;
+      close.kind = pl::EventKind::CloseWindow;
+      close.window = WINDOW_Main;
+      pl::PostEvent(close);
+    }
+    return nextEvent(wait);
+  };
+  EXPECT_EQ(RunIDE({"-p", home + "session.prefs"}), 0);
+  EXPECT_TRUE(checked);
+  std::filesystem::remove_all(home);
+}
+
+}  // namespace
