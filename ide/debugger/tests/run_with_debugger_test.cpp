@@ -143,7 +143,8 @@ TEST(RunWithDebugger, F5InTheWebViewReportsIntoTheIde) {
   };
   EXPECT_EQ(RunIDE({"-p", Folder + "session.prefs", Folder + "main.mw"}), 0);
   EXPECT_TRUE(checked);
-  std::filesystem::remove_all(Folder);
+  std::error_code ignored;  // files of the ended run may still be closing
+  std::filesystem::remove_all(Folder, ignored);
 }
 
 }  // namespace

@@ -136,7 +136,8 @@ TEST(ToolsPanelLayout, NoToolsAndRebuilds) {
   };
   EXPECT_EQ(RunIDE({"-p", home + "session.prefs"}), 0);
   EXPECT_TRUE(checked);
-  std::filesystem::remove_all(home);
+  std::error_code ignored;
+  std::filesystem::remove_all(home, ignored);
 }
 
 }  // namespace
