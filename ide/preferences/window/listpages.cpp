@@ -95,7 +95,7 @@ void ShowLanguageInfo() {
   const LanguageCatalogInfo& info = AvailableLanguages[size_t(index)];
   Copy.Values.Global.CurrentLanguage = info.Language;
   Copy.Values.Global.LanguageFile = info.FileName;
-  pl::SetGadgetText(G(LanguageInfo), Text("Preferences", "LastUpdate") + ": " + info.LastUpdated + "\n" +
+  pl::SetGadgetText(G(LanguageInfo), Text("Preferences", "LastUpdated") + ": " + info.LastUpdated + "\n" +
                                          Text("Preferences", "Creator") + ": " + info.Creator + "\n" +
                                          Text("Preferences", "Email") + ": " + info.Email);
 }

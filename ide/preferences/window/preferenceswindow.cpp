@@ -210,7 +210,6 @@ void OpenPreferencesWindow() {
   for (int i = 0; i < pl::CountGadgetItems(G(Tree)); i++) pl::SetGadgetItemState(G(Tree), i, pl::ItemExpanded);
   pl::SetGadgetState(G(Tree), 0);
   pl::DisableGadget(G(Apply), true);
-  Dialog->DialogWindowSizeUpdate();
   pl::HideWindow(WINDOW_Preferences, false);
   if (!hasPosition) {
     pl::Rect area = pl::DesktopArea(0);

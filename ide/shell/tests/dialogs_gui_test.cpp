@@ -251,45 +251,4 @@ TEST_F(DialogsGuiTest, AboutWindowOpensOnceAndClosesWithOk) {
   pl::CloseWindow(WINDOW_Main);
 }
 
-// The figure bench/dialog_open.sh prints (not a test of its own): opening the
-// preferences window, laid out and shown, from the running IDE's event loop.
-TEST(DialogsInTheIde, DISABLED_PreferencesOpenTime) {
-  char pattern[] = "/tmp/dialogsguiXXXXXX";
-  std::string home = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", home);
-  ConnectGui();
-  bool measured = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !measured) {
-      measured = true;
-      Settle(200);
-      std::vector<double> times;
-      for (int round = 0; round < 5; round++) {
-        auto start = std::chrono::steady_clock::now();
-        DialogWindow* window = OpenDialogWindow("preferences", WINDOW_Main, &Prefs.Preference);
-        pl::HideWindow(WINDOW_Preferences, false);
-        while (pl::PollEvent().kind != pl::EventKind::None) {
-        }
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        EXPECT_TRUE(window);
-        if (window) window->DialogWindowClose(&Prefs.Preference);
-        Settle(50);
-      }
-      double first = times.front();
-      std::sort(times.begin(), times.end());
-      std::printf("preferences dialog open: first %.1f ms, median %.1f ms, best %.1f ms (target 50 ms)\n", first,
-                  times[times.size() / 2], times.front());
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", home + "session.prefs"}), 0);
-  EXPECT_TRUE(measured);
-  std::filesystem::remove_all(home);
-}
-
 }  // namespace

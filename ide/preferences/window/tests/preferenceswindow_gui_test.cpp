@@ -5,10 +5,14 @@
 // and the preferences file; then export, import and damaged import files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "dialogdefinitions.h"
+#include "dialogwindows.h"
 #include "editor/editor.h"
 #include "mainwindow.h"
 #include "platform/gui/events.h"
@@ -226,6 +230,66 @@ TEST(PreferencesWindowInTheIde, OpenEditApplyCancelExportImport) {
   EXPECT_EQ(RunIDE({"-p", scenario.PrefsFile, scenario.Home + "test.mw"}), 0);
   EXPECT_TRUE(ran);
   std::filesystem::remove_all(scenario.Home);
+}
+
+// The figures bench/dialog_open_bench.py prints (not a test of its own): the
+// preferences window opened from the running IDE's loop, laid out and shown,
+// with every page made at once as before, and as it opens now.
+std::string OpenTimes(const std::function<void()>& open, const std::function<void()>& close) {
+  std::vector<double> times;
+  for (int round = 0; round < 5; round++) {
+    auto start = std::chrono::steady_clock::now();
+    open();
+    while (pl::PollEvent().kind != pl::EventKind::None) {
+    }
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    close();
+    Settle(50);
+  }
+  double first = times.front();
+  std::sort(times.begin(), times.end());
+  char line[120];
+  std::snprintf(line, sizeof line, "first %.1f ms, median %.1f ms, best %.1f ms", first, times[times.size() / 2], times.front());
+  return line;
+}
+
+TEST(PreferencesWindowInTheIde, DISABLED_OpenTime) {
+  char pattern[] = "/tmp/prefswindowXXXXXX";
+  std::string home = std::string(mkdtemp(pattern)) + "/";
+  pl::SetEnvironment("HOME", home);
+  ConnectGui();
+  ConnectPreferencesWindow();
+  bool measured = false;
+  auto nextEvent = Services.NextEvent;
+  Services.NextEvent = [&](bool wait) -> WindowEvent {
+    if (wait && !measured) {
+      measured = true;
+      Settle(200);
+      DialogDefinition everyPage = *FindDialogDefinition("preferences");
+      std::vector<DialogRecord*> pending{&everyPage.Window};
+      while (!pending.empty()) {
+        DialogRecord* record = pending.back();
+        pending.pop_back();
+        std::erase_if(record->Attributes, [](const auto& attribute) { return attribute.first == "DEFERRED"; });
+        for (DialogRecord& child : record->Children) pending.push_back(&child);
+      }
+      DialogWindow* window = nullptr;
+      std::string before = OpenTimes(
+          [&] {
+            window = OpenDialogWindow(everyPage, WINDOW_Main, &Prefs.Preference, GuiDialogBackend());
+            pl::HideWindow(WINDOW_Preferences, false);
+          },
+          [&] { window->DialogWindowClose(nullptr); });
+      std::string now = OpenTimes(OpenPreferencesWindow, [] { Press(G(Cancel)); });
+      std::printf("preferences window open, every page made at once: %s\n", before.c_str());
+      std::printf("preferences window open, pages made when first shown: %s\n", now.c_str());
+      Post(pl::EventKind::CloseWindow, WINDOW_Main, 0);
+    }
+    return nextEvent(wait);
+  };
+  EXPECT_EQ(RunIDE({"-p", home + "session.prefs"}), 0);
+  EXPECT_TRUE(measured);
+  std::filesystem::remove_all(home);
 }
 
 }  // namespace
