@@ -36,7 +36,7 @@ void ApplyPreferences() {
   std::string theme = Prefs.Global.CurrentTheme;
   CommitWorkingCopy(prefswindow::Copy);
   CallService(Services.UpdateFileMonitorTimer);
-  if (Prefs.Global.CurrentTheme != theme) CallService(Services.LoadThemeIcons);
+  if (Prefs.Global.CurrentTheme != theme) LoadThemeIcons(InstallPath, Prefs.Global.CurrentTheme);
   LoadLanguage({&Prefs.Global.CurrentLanguage, &Prefs.Global.LanguageFile, InstallPath, {}});
   BuildKeyNameTable();
   ApplyEditorPreferences();  // fonts, colours, word characters and scanner tables of every editor

@@ -13,6 +13,7 @@
 #include "platform/gui/gadgets.h"
 #include "platform/gui/images.h"
 #include "platform/gui/requesters.h"
+#include "platform/system/files.h"
 #include "platform/system/regex.h"
 #include "preferences.h"
 #include "preferenceswindow.h"
@@ -452,7 +453,12 @@ void FillListPages() {
   FillShortcutList();
   if (NeedsFill(G(CurrentFont))) ShowEditorFont();
   FillColorRows();
-  if (NeedsFill(G(KeywordList))) FillRows(G(KeywordList), Copy.Values.CustomKeywordList);
+  if (NeedsFill(G(KeywordList))) {
+    FillRows(G(KeywordList), Copy.Values.CustomKeywordList);
+    pl::EnableGadgetDrop(G(KeywordList), true, false);
+    pl::EnableGadgetDrop(G(KeywordFile), true, false);
+  }
+  if (NeedsFill(G(GetSourcePath))) pl::EnableGadgetDrop(G(SourcePath), true, false);
   if (NeedsFill(G(FoldStartList))) FillRows(G(FoldStartList), Copy.Values.Folding.FoldStartWords);
   if (NeedsFill(G(FoldEndList))) FillRows(G(FoldEndList), Copy.Values.Folding.FoldEndWords);
   FillIndentList();
@@ -460,10 +466,64 @@ void FillListPages() {
   FillCheckList(G(TQOptions), AutoCompleteSourceNames, Copy.Values.AutoComplete.AutoCompleteSources.data(), 7);
   FillAddFrom();
   FillIssues();
-  if (NeedsFill(G(CompilerList))) FillCompilers();
+  if (NeedsFill(G(CompilerList))) {
+    FillCompilers();
+    pl::EnableGadgetDrop(G(CompilerList), true, false);
+    pl::EnableGadgetDrop(G(CompilerExe), true, false);
+  }
   FillTools();
   if (NeedsFill(G(ToolsPanelFrontColor))) FillToolsPanelOptions();
   FillToolbarPage();
+  FillThemesPage();
+}
+
+// Keywords of a dropped file: one per line, tabs removed and blanks cut; a line
+// holding anything but identifier characters is skipped.
+std::vector<std::string> KeywordLines(const std::string& file) {
+  std::vector<std::string> words;
+  std::optional<std::string> text = pl::ReadFileBytes(file);
+  if (!text) return words;
+  size_t start = 0;
+  while (start <= text->size()) {
+    size_t end = text->find('\n', start);
+    if (end == std::string::npos) end = text->size();
+    std::string line = text->substr(start, end - start);
+    std::erase(line, '\t');
+    std::erase(line, '\r');
+    line = Trimmed(line);
+    bool word = !line.empty() && std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+    if (word) words.push_back(line);
+    start = end + 1;
+  }
+  return words;
+}
+
+bool DropEvent(int Gadget, const std::string& Files) {
+  std::string first = Files.substr(0, Files.find('\n'));
+  if (first.empty()) return false;
+  Settings& v = Copy.Values;
+  if (Gadget == G(SourcePath)) {
+    std::string folder = pl::FileSize(first) == -2 ? first : pl::GetPathPart(first);
+    pl::SetGadgetText(G(SourcePath), folder);
+    v.Global.SourceDirectory = folder;
+  } else if (Gadget == G(KeywordFile)) {
+    pl::SetGadgetText(G(KeywordFile), first);
+    v.CustomKeywordFile = first;
+  } else if (Gadget == G(KeywordList)) {
+    AddWords(G(KeywordList), v.CustomKeywordList, KeywordLines(first), 0);
+  } else if (Gadget == G(CompilerList)) {
+    size_t start = 0;
+    while (start < Files.size()) {
+      size_t end = std::min(Files.find('\n', start), Files.size());
+      AddCompiler(Files.substr(start, end - start));
+      start = end + 1;
+    }
+  } else if (Gadget == G(CompilerExe)) {
+    pl::SetGadgetText(G(CompilerExe), first);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 bool ListPageEvent(int Gadget, int Type) {
@@ -550,7 +610,7 @@ bool ListPageEvent(int Gadget, int Type) {
     return true;
   }
   (void)Type;
-  return ToolbarPageEvent(Gadget);
+  return ToolbarPageEvent(Gadget) || ThemesPageEvent(Gadget);
 }
 
 }  // namespace prefswindow

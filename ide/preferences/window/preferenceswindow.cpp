@@ -66,6 +66,7 @@ void CloseWindow() {
   ExportFileText = pl::GetGadgetText(G(ExportFile));
   ImportFileText = pl::GetGadgetText(G(ImportFile));
   FreeColorImages();
+  FreeThemePreviews();
   Dialog->DialogWindowClose(Prefs.Global.MemorizeWindow ? &Prefs.Preference : nullptr);
   Dialog = nullptr;
 }
@@ -161,6 +162,8 @@ void FillImportExportPage() {
   pl::SetGadgetText(G(ExportFile), ExportFileText);
   pl::SetGadgetText(G(ImportFile), ImportFileText);
   EnableImport({}, false);
+  pl::EnableGadgetDrop(G(ExportFile), true, false);
+  pl::EnableGadgetDrop(G(ImportFile), true, false);
 }
 
 // ---- Events
@@ -224,6 +227,15 @@ int64_t PreferencesWindowEvents(const WindowEvent& Event) {
   if (!Dialog || !pl::IsWindow(WINDOW_Preferences)) return 0;
   bool closing = Event.Kind == WindowEventKind::CloseWindow;
   int gadget = Event.Kind == WindowEventKind::Menu ? Event.MenuItem : Event.Kind == WindowEventKind::Gadget ? Event.Gadget : -1;
+  if (Event.Kind == WindowEventKind::Drop) {
+    if (Event.Gadget == G(ExportFile) || Event.Gadget == G(ImportFile)) {
+      pl::SetGadgetText(Event.Gadget, Event.Data.substr(0, Event.Data.find('\n')));
+      if (Event.Gadget == G(ImportFile)) EnableImport({}, false);
+    } else {
+      DropEvent(Event.Gadget, Event.Data);
+    }
+    gadget = -1;
+  }
   if (gadget != -1 && !FrameEvent(gadget, closing)) {
     bool bound = ReadBoundGadget(gadget);
     if (bound) UpdateDependentStates();

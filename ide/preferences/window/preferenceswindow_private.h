@@ -20,10 +20,14 @@ void UpdateDependentStates();             // gadgets enabled by check boxes and 
 // Pages with lists and editors of their own: filled when made, read on their events.
 void FillListPages();
 bool ListPageEvent(int Gadget, int Type);   // true when handled
+bool DropEvent(int Gadget, const std::string& Files);  // files dropped on a gadget
 void FillShortcutList();
 void FillToolbarPage();
 bool ToolbarPageEvent(int Gadget);
 void FillColorRows();
+void FillThemesPage();
+bool ThemesPageEvent(int Gadget);
+void FreeThemePreviews();
 void FreeColorImages();
 
 std::string Text(std::string_view Group, std::string_view Key);

@@ -127,6 +127,20 @@ struct Scenario {
     EXPECT_FALSE(pl::GetToolbarToolTip(0, 6).empty());  // nothing in force before Apply
     EXPECT_EQ(ColorTable[3].Color, comment);
 
+    // Keywords: a dropped file gives one keyword per line of one word.
+    ShowPage(8);
+    std::ofstream(Home + "words.txt") << "Alpha\n  Beta\t\ntwo words\n";
+    size_t keywords = Prefs.CustomKeywordList.size();
+    pl::Event drop;
+    drop.kind = pl::EventKind::Drop, drop.window = WINDOW_Preferences, drop.gadget = G(KeywordList);
+    drop.data = Home + "words.txt";
+    pl::PostEvent(drop);
+    Settle(100);
+    EXPECT_EQ(pl::CountGadgetItems(G(KeywordList)), int(keywords + 2));
+    // Themes: the built-in theme's entry, chosen.
+    ShowPage(3);
+    EXPECT_GT(pl::GetGadgetAttribute(G(Themes), pl::ScrollAreaInnerHeight), 50);
+
     EXPECT_TRUE(ApplyEnabled());
     Press(G(Apply));
     Settle(300);
@@ -141,6 +155,7 @@ struct Scenario {
     EXPECT_NE(save.find("\t" + ShortcutToText(shortcut)), std::string::npos) << save;
     EXPECT_EQ(ToolbarItems.Count, count - 1);
     EXPECT_TRUE(pl::GetToolbarToolTip(0, 6).empty());
+    EXPECT_EQ(Prefs.CustomKeywordList.size(), keywords + 2);
     EXPECT_FALSE(pl::GetToolbarToolTip(0, 2).empty());
     std::string file = FileText(PrefsFile);
     EXPECT_NE(file.find("EditorFontSize = 15\n"), std::string::npos);
