@@ -3,6 +3,9 @@
 #include "workingcopy.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "preferencefile.h"
 #include "preferences.h"
@@ -118,11 +121,15 @@ TEST_F(Exchange, EverySectionRoundTrips) {
   EXPECT_EQ(imported.Values.Folding.FoldStartWords, edited.Values.Folding.FoldStartWords);
   EXPECT_EQ(imported.Values.Folding.FoldEndWords, edited.Values.Folding.FoldEndWords);
 
-  // A section the box leaves out, or the file does not hold, is not read.
+  // A section the box leaves out, or the file does not hold, is not read; a
+  // value holding line breaks can't add lines or groups of its own.
+  edited.Toolbar.Items[1].Action = "Menu:New\n[Shortcuts]\r\nSave = Ctrl+Q";
   ASSERT_TRUE(ExportPreferences(file, {false, true, false, false}, edited));
   std::string text = ReadFileText(file);
   EXPECT_NE(text.find("[Sections]\nIncludeToolbar = 1\n"), std::string::npos);
   EXPECT_EQ(text.find("[Colors]"), std::string::npos);
+  EXPECT_EQ(text.find("\n[Shortcuts]"), std::string::npos);
+  EXPECT_EQ(text.find("\nSave ="), std::string::npos);
   imported = TakeWorkingCopy();
   ASSERT_EQ(ImportPreferences(file, {true, false, true, true}, imported), ImportFormat::Export);
   EXPECT_FALSE(WorkingCopyDiffers(imported));
@@ -170,14 +177,20 @@ TEST_F(Exchange, OlderColorFilesAndFilesOfNeitherForm) {
 
 TEST_F(Exchange, AFailedExportKeepsTheOldFile) {
   WriteFileText(file, "old");
-  std::filesystem::permissions(folder.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  // A file size limit makes the write fail, for root too.
+  struct rlimit before;
+  getrlimit(RLIMIT_FSIZE, &before);
+  struct rlimit small = before;
+  small.rlim_cur = 200;
+  void (*handler)(int) = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
   bool written = ExportPreferences(file, {true, true, true, true}, TakeWorkingCopy());
-  std::filesystem::permissions(folder.path, std::filesystem::perms::owner_all);
-  EXPECT_FALSE(written && getuid() != 0);
-  if (!written) {
-    EXPECT_EQ(ReadFileText(file), "old");
-  }
-  EXPECT_FALSE(ExportPreferences(folder.path + "no/such/folder.prefs", {}, TakeWorkingCopy()));
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, handler);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadFileText(file), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 1) << "no temporary file is left";
+  EXPECT_FALSE(ExportPreferences(file + "/no/such/folder.prefs", {}, TakeWorkingCopy()));
 }
 
 }  // namespace
