@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Load benchmark of mwmongoose beside nginx, both on loopback over the same folder:
-wrk's requests per second and errors for a small page and a 1 MB script. nginx runs
-as a private instance (own prefix, config and port), never the system service.
-mwmongoose's standard output is a pipe nobody reads, as when the IDE is busy.
-Run by hand: python3 bench/webserver_load.py [seconds] [connections]"""
+"""Load benchmark of mwmongoose beside nginx, both on loopback over the same folder,
+both with one worker per core: wrk's requests per second, its slowest answer and
+its errors for a 4 KB file at 1, 64 and 1,000 connections and for a 1 MB file, then
+the 4 KB file again while 500 slow clients hold connections with heads that never
+end. nginx runs as a private instance (own prefix, config and port), never the
+system service. mwmongoose's standard output is a pipe nobody reads, as when the
+IDE is busy. Run by hand: python3 bench/webserver_load.py [seconds]"""
 import os
 import re
 import socket
@@ -15,14 +17,15 @@ import time
 HOME = os.environ.get("MALLOWSCRIPT_HOME",
                       os.path.join(os.path.dirname(__file__), "..", "build", "install"))
 SECONDS = int(sys.argv[1]) if len(sys.argv) > 1 else 5
-CONNECTIONS = int(sys.argv[2]) if len(sys.argv) > 2 else 32
 THREADS = 4
-NGINX_WORKERS = 4
+NGINX_WORKERS = os.cpu_count()
+SLOW_CLIENTS = 500
+CASES = [("4k.bin", 1), ("4k.bin", 64), ("4k.bin", 1000), ("1m.js", 64)]
 
 NGINX_CONF = """worker_processes {workers};
 pid {prefix}/nginx.pid;
 error_log {prefix}/error.log;
-events {{ worker_connections 1024; }}
+events {{ worker_connections 4096; }}
 http {{
   include /etc/nginx/mime.types;
   access_log {prefix}/access.log;
@@ -51,10 +54,9 @@ def wait_for_port(port):
 
 
 def make_site(root):
-    with open(os.path.join(root, "index.html"), "w") as f:
-        f.write("<!DOCTYPE html><html><head><title>Hello</title>"
-                "<script src='app.js'></script></head><body><p>Hello</p></body></html>\n")
-    with open(os.path.join(root, "app.js"), "w") as f:
+    with open(os.path.join(root, "4k.bin"), "wb") as f:
+        f.write(bytes(range(256)) * 16)
+    with open(os.path.join(root, "1m.js"), "w") as f:
         line = "function mallow_f(a) { return a + 1; } // padding to one megabyte\n"
         f.write(line * (1024 * 1024 // len(line)))
     for folder in (root, os.path.dirname(root)):
@@ -80,13 +82,32 @@ def start_nginx(root, prefix, port):
     return process
 
 
-def run_wrk(url):
-    out = subprocess.run(["wrk", "-t", str(THREADS), "-c", str(CONNECTIONS), "-d", f"{SECONDS}s",
-                          url], capture_output=True, text=True, check=True).stdout
+def run_wrk(url, connections):
+    """Requests per second, the slowest answer in ms and the errors of one wrk run."""
+    threads = min(THREADS, connections)
+    out = subprocess.run(["wrk", "-t", str(threads), "-c", str(connections), "-d", f"{SECONDS}s",
+                          "--latency", url], capture_output=True, text=True, check=True).stdout
     rate = float(re.search(r"Requests/sec:\s+([\d.]+)", out).group(1))
+    value, unit = re.search(r"Latency\s+\S+\s+\S+\s+([\d.]+)(us|ms|s)", out).groups()
+    slowest = float(value) * {"us": 0.001, "ms": 1, "s": 1000}[unit]
     errors = sum(int(n) for n in re.findall(r"(?:connect|read|write|timeout) (\d+)", out))
     non_2xx = re.search(r"Non-2xx or 3xx responses: (\d+)", out)
-    return rate, errors + (int(non_2xx.group(1)) if non_2xx else 0)
+    return rate, slowest, errors + (int(non_2xx.group(1)) if non_2xx else 0)
+
+
+def hold_slow_clients(port):
+    """Connections whose request heads never end, as slow or hostile clients leave them."""
+    held = []
+    for _ in range(SLOW_CLIENTS):
+        sock = socket.create_connection(("127.0.0.1", port), timeout=5)
+        sock.sendall(b"GET /4k.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n")
+        held.append(sock)
+    return held
+
+
+def row(label, ours, theirs):
+    print(f"{label:<22}{ours[0]:>12.0f}{ours[1]:>10.1f}{ours[2]:>7}"
+          f"{theirs[0]:>12.0f}{theirs[1]:>10.1f}{theirs[2]:>7}{ours[0] / theirs[0]:>8.2f}")
 
 
 def main():
@@ -94,19 +115,28 @@ def main():
         root = os.path.join(top, "site")
         os.makedirs(root)
         make_site(root)
-        ours_port, nginx_port = free_port(), free_port()
-        servers = [start_mwmongoose(root, ours_port),
-                   start_nginx(root, os.path.join(top, "nginx"), nginx_port)]
+        ports = {"mwmongoose": free_port(), "nginx": free_port()}
+        servers = [start_mwmongoose(root, ports["mwmongoose"]),
+                   start_nginx(root, os.path.join(top, "nginx"), ports["nginx"])]
         try:
-            print(f"wrk -t{THREADS} -c{CONNECTIONS} -d{SECONDS}s on loopback; "
-                  f"nginx with {NGINX_WORKERS} workers, sendfile on")
-            print(f"{'file':<12}{'mwmongoose req/s':>18}{'errors':>8}"
-                  f"{'nginx req/s':>14}{'errors':>8}{'ratio':>8}")
-            for name in ["index.html", "app.js"]:
-                ours = run_wrk(f"http://127.0.0.1:{ours_port}/{name}")
-                theirs = run_wrk(f"http://127.0.0.1:{nginx_port}/{name}")
-                print(f"{name:<12}{ours[0]:>18.0f}{ours[1]:>8}{theirs[0]:>14.0f}{theirs[1]:>8}"
-                      f"{ours[0] / theirs[0]:>8.2f}")
+            print(f"wrk -t{THREADS} -d{SECONDS}s --latency on loopback; {os.cpu_count()} cores; "
+                  f"mwmongoose and nginx with one worker per core, sendfile on")
+            print(f"{'file, connections':<22}{'mwmongoose':>12}{'slowest':>10}{'errors':>7}"
+                  f"{'nginx':>12}{'slowest':>10}{'errors':>7}{'ratio':>8}")
+            print(f"{'':<22}{'req/s':>12}{'ms':>10}{'':>7}{'req/s':>12}{'ms':>10}")
+            for name, connections in CASES:
+                results = [run_wrk(f"http://127.0.0.1:{ports[server]}/{name}", connections)
+                           for server in ("mwmongoose", "nginx")]
+                row(f"{name}, {connections}", *results)
+            results = []
+            for server in ("mwmongoose", "nginx"):
+                held = hold_slow_clients(ports[server])
+                try:
+                    results.append(run_wrk(f"http://127.0.0.1:{ports[server]}/4k.bin", 64))
+                finally:
+                    for sock in held:
+                        sock.close()
+            row(f"4k.bin, 64 + {SLOW_CLIENTS} slow", *results)
         finally:
             for process in servers:
                 process.terminate()

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <ctime>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,20 +13,7 @@
 
 namespace {
 
-constexpr size_t ReadChunk = 64 * 1024;
-
-// An open file shared by the content provider and its releaser.
-struct OpenFile {
-  int fd = -1;
-  ~OpenFile() {
-    if (fd >= 0) close(fd);
-  }
-};
-
-void AnswerError(httplib::Response &res, int status, const char *text) {
-  res.status = status;
-  res.set_content(std::string(text) + "\n", "text/plain; charset=utf-8");
-}
+void AnswerError(HttpResponse &res, int status, const char *text) { res.SetText(status, text); }
 
 std::string HttpDate(std::time_t when) {
   char text[40];
@@ -36,117 +22,109 @@ std::string HttpDate(std::time_t when) {
   return text;
 }
 
-// Streams [offset, offset + length) of the file to the sink, chunk by chunk.
-bool SendFilePart(int fd, size_t offset, size_t length, httplib::DataSink &sink) {
-  char buffer[ReadChunk];
-  while (length > 0) {
-    ssize_t got = pread(fd, buffer, std::min(length, ReadChunk), off_t(offset));
-    if (got <= 0) return false;  // the file shrank or broke while being sent
-    if (!sink.write(buffer, size_t(got))) return false;
-    offset += size_t(got);
-    length -= size_t(got);
+// Digits only, within size_t; false otherwise.
+bool ParsePosition(std::string_view text, size_t &value) {
+  if (text.empty() || text.size() > 18) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + size_t(c - '0');
   }
   return true;
 }
 
-// The part of a file one request asks for.
-struct ByteSpan {
-  size_t offset = 0;
-  size_t length = 0;
-  bool is_partial = false;  // a single satisfiable range was asked for
-  bool fits = true;         // false: the range lies outside the file (416)
-};
-
-// A single range is served as asked; several are answered with the whole file,
-// which a client must accept in place of a multipart reply.
-ByteSpan SpanFor(const httplib::Ranges &ranges, size_t size) {
-  ByteSpan span{0, size, false, true};
-  if (ranges.size() != 1) return span;
-  auto [first, last] = ranges.front();
-  if (first < 0) {  // "bytes=-N": the last N bytes
-    span.fits = last > 0 && size > 0;
-    span.offset = span.fits ? size - std::min(size_t(last), size) : 0;
-  } else {
-    span.fits = size_t(first) < size && (last < 0 || last >= first);
-    span.offset = size_t(first);
-  }
-  size_t end = first >= 0 && last >= 0 ? std::min(size_t(last) + 1, size) : size;
-  span.length = span.fits ? end - span.offset : 0;
-  span.is_partial = span.fits;
-  return span;
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
 }
 
-// Ranges are applied here rather than by the library, whose own handling sends
-// lengths past the end of the file and slices error bodies. The request object
-// is the server's own mutable one, handed to us as const.
-httplib::Ranges TakeRanges(const httplib::Request &req) {
-  httplib::Ranges ranges;
-  ranges.swap(const_cast<httplib::Request &>(req).ranges);
-  return ranges;
-}
-
-void SetCacheHeaders(const ServedPath &path, const struct stat &info,
-                     httplib::Response &res) {
+void SetCacheHeaders(const ServedPath &path, const struct stat &info, HttpResponse &res) {
   if (path.is_runtime) {
-    res.set_header("Cache-Control", "no-cache");
-    res.set_header("Last-Modified", HttpDate(info.st_mtime));
+    res.SetHeader("Cache-Control", "no-cache");
+    res.SetHeader("Last-Modified", HttpDate(info.st_mtime));
   } else {
-    res.set_header("Cache-Control", "no-store");
+    res.SetHeader("Cache-Control", "no-store");
   }
 }
 
-void SendFile(const ServedPath &path, const httplib::Ranges &ranges,
-              const httplib::Request &req, httplib::Response &res) {
-  auto file = std::make_shared<OpenFile>();
-  file->fd = open(path.file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+void SendFile(const ServedPath &path, const HttpRequest &req, HttpResponse &res) {
+  int fd = open(path.file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   struct stat info;
-  if (file->fd < 0 || fstat(file->fd, &info) != 0 || !S_ISREG(info.st_mode))
+  if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd >= 0) close(fd);
     return AnswerError(res, 403, "Forbidden");
+  }
+  res.SetFile(fd, 0, 0);   // owned by the response from here on
   SetCacheHeaders(path, info, res);
-  if (path.is_runtime && req.get_header_value("If-Modified-Since") == HttpDate(info.st_mtime)) {
+  if (path.is_runtime && req.Header("If-Modified-Since") == HttpDate(info.st_mtime)) {
     res.status = 304;
     return;
   }
-  res.set_header("Accept-Ranges", "bytes");
+  res.SetHeader("Accept-Ranges", "bytes");
   std::string size_text = std::to_string(info.st_size);
-  ByteSpan span = SpanFor(ranges, size_t(info.st_size));
+  ByteSpan span = SpanFor(req.Header("Range"), size_t(info.st_size));
   if (!span.fits) {
-    res.set_header("Content-Range", "bytes */" + size_text);
+    res.SetFile(-1, 0, 0);
+    res.SetHeader("Content-Range", "bytes */" + size_text);
     return AnswerError(res, 416, "Range Not Satisfiable");
   }
   if (span.is_partial) {
     res.status = 206;
-    res.set_header("Content-Range", "bytes " + std::to_string(span.offset) + "-" +
-                                        std::to_string(span.offset + span.length - 1) +
-                                        "/" + size_text);
+    res.SetHeader("Content-Range", "bytes " + std::to_string(span.offset) + "-" +
+                                       std::to_string(span.offset + span.length - 1) + "/" + size_text);
   }
-  // The HTTP library treats a provider of no bytes as one whose length is still
-  // to come, so an empty file gets an empty body of its own.
-  if (span.length == 0) return res.set_content("", std::string(MimeTypeFor(path.file)));
-  res.set_content_provider(
-      span.length, std::string(MimeTypeFor(path.file)),
-      [file, start = span.offset](size_t offset, size_t length, httplib::DataSink &sink) {
-        return SendFilePart(file->fd, start + offset, length, sink);
-      });
+  res.SetHeader("Content-Type", std::string(MimeTypeFor(path.file)));
+  res.file_offset = off_t(span.offset);
+  res.file_length = span.length;
 }
 
 }  // namespace
 
-void AnswerRequest(const ServedRoots &roots, const httplib::Request &req,
-                   httplib::Response &res) {
-  httplib::Ranges ranges = TakeRanges(req);
+// Ranges as RFC 9110 reads them: one "bytes" range is served, clamped to the
+// file; several are answered with the whole file, which a client must accept in
+// place of a multipart reply; a malformed header or another unit is ignored.
+ByteSpan SpanFor(std::string_view range_header, size_t size) {
+  ByteSpan whole{0, size, false, true};
+  std::string_view spec = Trimmed(range_header);
+  if (spec.size() < 6 || !EqualsIgnoringCase(spec.substr(0, 6), "bytes=")) return whole;
+  spec = Trimmed(spec.substr(6));
+  if (spec.find(',') != std::string_view::npos) return whole;
+  size_t dash = spec.find('-');
+  if (dash == std::string_view::npos) return whole;
+  std::string_view first_text = Trimmed(spec.substr(0, dash)), last_text = Trimmed(spec.substr(dash + 1));
+  size_t first = 0, last = 0;
+  bool has_first = ParsePosition(first_text, first), has_last = ParsePosition(last_text, last);
+  if ((!has_first && !first_text.empty()) || (!has_last && !last_text.empty()) || (!has_first && !has_last))
+    return whole;
+  ByteSpan span{0, 0, true, true};
+  if (!has_first) {   // "bytes=-N": the last N bytes
+    if (last == 0 || size == 0) return {0, 0, false, false};
+    span.offset = size - std::min(last, size);
+    span.length = size - span.offset;
+    return span;
+  }
+  if (has_last && last < first) return whole;
+  if (first >= size) return {0, 0, false, false};
+  span.offset = first;
+  span.length = (has_last ? std::min(last + 1, size) : size) - first;
+  return span;
+}
+
+void AnswerRequest(const ServedRoots &roots, const HttpRequest &req, HttpResponse &res) {
   if (req.method != "GET" && req.method != "HEAD") {
-    res.set_header("Allow", "GET, HEAD");
+    res.SetHeader("Allow", "GET, HEAD");
     return AnswerError(res, 405, "Method Not Allowed");
   }
   ServedPath path = ResolveServedPath(roots, req.path);
   switch (path.verdict) {
-  case PathVerdict::Found: return SendFile(path, ranges, req, res);
+  case PathVerdict::Found: return SendFile(path, req, res);
   case PathVerdict::NotFound: return AnswerError(res, 404, "Not Found");
   case PathVerdict::Forbidden: return AnswerError(res, 403, "Forbidden");
   case PathVerdict::BadRequest: return AnswerError(res, 400, "Bad Request");
   case PathVerdict::AddSlash:
-    res.set_redirect(EncodeUrlPath(req.path + "/"), 301);
+    res.status = 301;
+    res.SetHeader("Location", EncodeUrlPath(req.path + "/"));
     return;
   }
 }

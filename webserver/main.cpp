@@ -4,13 +4,13 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
-#include <httplib.h>
-
 #include "fileresponse.h"
+#include "hostguard.h"
+#include "httpserver.h"
 #include "options.h"
 #include "requestlog.h"
 
@@ -18,26 +18,10 @@ namespace {
 
 // The IDE waits for a first line that begins with this text.
 constexpr const char *Banner = "Mongoose web server v.4.2 started";
-constexpr size_t RequestThreads = 128;  // each open keep-alive connection holds one
-constexpr size_t KeepAliveRequests = 10000;
-
-// The library listens with a backlog of 5, which drops connections when a
-// page opens many at once; listen() again on the bound socket widens it.
-class StaticServer : public httplib::Server {
-public:
-  void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
-};
 
 int Fail(const std::string &message, int code) {
   std::fprintf(stderr, "mwmongoose: %s\n", message.c_str());
   return code;
-}
-
-// Exclusive bind: unlike the library's default, a second server on a port in
-// use must fail instead of sharing it.
-void SetListenSocketOptions(int sock) {
-  int yes = 1;
-  setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
 // SIGTERM and SIGINT are taken by one thread that stops the server cleanly;
@@ -52,19 +36,24 @@ sigset_t BlockStopSignals() {
   return stop_signals;
 }
 
-void ConfigureServer(StaticServer &server, const ServedRoots &roots, RequestLog &log) {
-  server.new_task_queue = [] { return new httplib::ThreadPool(RequestThreads); };
-  server.set_socket_options(SetListenSocketOptions);
-  server.set_tcp_nodelay(true);
-  server.set_keep_alive_max_count(KeepAliveRequests);
-  server.set_pre_routing_handler([&roots](const httplib::Request &req, httplib::Response &res) {
-    AnswerRequest(roots, req, res);
-    return httplib::Server::HandlerResponse::Handled;
-  });
-  server.set_logger([&log](const httplib::Request &req, const httplib::Response &res) {
-    size_t bytes = res.content_provider_ ? res.content_length_ : res.body.size();
-    log.Post(FormatRequestLine(req.remote_addr, req.method, req.path, res.status, bytes));
-  });
+// Requests that name another host are refused before any file is looked at.
+void Answer(const ServerOptions &options, const ServedRoots &roots, const HttpRequest &req,
+            HttpResponse &res) {
+  if (!req.HasHeader("Host")) {
+    if (req.minor_version == 1) return res.SetText(400, "Bad Request");
+  } else if (!IsOwnHost(req.Header("Host"), options.listen_host, options.listen_port)) {
+    return res.SetText(421, "Misdirected Request");
+  }
+  AnswerRequest(roots, req, res);
+}
+
+// Each connection takes a descriptor: the soft limit is raised to the hard one.
+void AllowManyConnections() {
+  rlimit files;
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
 }
 
 std::string ListenText(const ServerOptions &options) {
@@ -89,24 +78,25 @@ int main(int argc, char **argv) {
       return Fail("installation folder '" + options.mallowscript_root + "' is not a folder", 2);
   }
   sigset_t stop_signals = BlockStopSignals();
-  StaticServer server;
+  AllowManyConnections();
   RequestLog log(STDOUT_FILENO);
-  ConfigureServer(server, roots, log);
-  if (!server.bind_to_port(options.listen_host, options.listen_port)) {
+  HttpServer server(
+      [&](const HttpRequest &req, HttpResponse &res) { Answer(options, roots, req, res); },
+      [&log](const std::string &client, const HttpRequest &req, int status, size_t bytes) {
+        log.Post(FormatRequestLine(client, req.method, req.path, status, bytes));
+      });
+  if (!server.Listen(options.listen_host, options.listen_port)) {
     log.Shutdown();
     std::fflush(stderr);
-    _exit(Fail("cannot listen on " + ListenText(options) +
-                   " (address in use or not on this machine)", 1));
+    _exit(Fail("cannot listen on " + ListenText(options) + " (address in use or not on this machine)", 1));
   }
-  server.WidenBacklog();
-  log.Post(std::string(Banner) + " on http://" + ListenText(options) + "/, serving " +
-           roots.document_root);
+  log.Post(std::string(Banner) + " on http://" + ListenText(options) + "/, serving " + roots.document_root);
   std::thread([&server, stop_signals] {
     int signal_number;
     sigwait(&stop_signals, &signal_number);
-    server.stop();
+    server.Stop();
   }).detach();
-  bool listened = server.listen_after_bind();
+  server.Run();
   log.Shutdown();
-  _exit(listened ? 0 : 1);
+  _exit(0);
 }

@@ -1,6 +1,6 @@
 // Request path to file: picks the root from the "/mallowscript/" prefix, refuses
-// ".." segments and NUL bytes outright, then resolves symlinks with realpath and
-// keeps the result only when it still lies inside the root.
+// ".." segments and NUL bytes outright, then resolves symlinks with realpath and,
+// in the program's folder, keeps the result only when it still lies inside it.
 #include "servedpath.h"
 
 #include <cctype>
@@ -43,8 +43,9 @@ bool JoinSegments(const std::string &root, std::string_view rest, std::string &j
   return true;
 }
 
-// Canonical name and verdict for one joined name that must stay inside root.
-ServedPath Locate(const std::string &root, const std::string &joined) {
+// Canonical name and verdict for one joined name, which must stay inside root
+// unless the root is trusted to hold links that lead anywhere.
+ServedPath Locate(const std::string &root, const std::string &joined, bool links_may_leave) {
   ServedPath result;
   result.file = RealPath(joined);
   if (result.file.empty()) {
@@ -52,7 +53,7 @@ ServedPath Locate(const std::string &root, const std::string &joined) {
     return result;
   }
   struct stat info;
-  if (!IsInside(result.file, root) || stat(result.file.c_str(), &info) != 0)
+  if ((!links_may_leave && !IsInside(result.file, root)) || stat(result.file.c_str(), &info) != 0)
     result.verdict = PathVerdict::Forbidden;
   else if (S_ISDIR(info.st_mode))
     result.verdict = PathVerdict::AddSlash;
@@ -94,10 +95,13 @@ ServedPath ResolveServedPath(const ServedRoots &roots, std::string_view url_path
     result.verdict = PathVerdict::Forbidden;
     return result;
   }
-  result = Locate(*root, joined);
+  // The installation is a trusted tree, and packaged ones are often made of
+  // links: those it holds are followed wherever they point. The request itself
+  // still can't climb out, since ".." was refused above.
+  result = Locate(*root, joined, is_runtime);
   // A folder is served through its index page, never as a listing.
   if (result.verdict == PathVerdict::AddSlash && url_path.back() == '/') {
-    result = Locate(*root, result.file + "/index.html");
+    result = Locate(*root, result.file + "/index.html", is_runtime);
     if (result.verdict != PathVerdict::Found) result.verdict = PathVerdict::Forbidden;
   }
   result.is_runtime = is_runtime;

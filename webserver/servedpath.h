@@ -1,6 +1,7 @@
 // Maps a decoded request path onto a file inside one of the two served folders.
-// Every answer is checked against the folder's canonical path, so no "..", NUL
-// byte or symlink can lead a request outside it. Used per request by the handler.
+// No ".." or NUL byte in a request leads outside a folder; in the program's
+// folder no symlink does either, while the installation's own links are trusted.
+// Used per request by the handler.
 #pragma once
 
 #include <string>

@@ -48,7 +48,19 @@ def make_fixture(top):
     os.symlink(top, os.path.join(program, "outdir"))
     os.symlink("app.js", os.path.join(program, "alias.js"))
     os.symlink(os.path.join(top, "secret.txt"), os.path.join(install, "libraries/out.js"))
+    os.symlink(os.path.join(install, "libraries"), os.path.join(install, "linked"))
     return program, install
+
+
+def raw_exchange(port, data, timeout=10):
+    """Sends raw bytes and reads the answer until the server closes."""
+    with socket.create_connection(("127.0.0.1", port), timeout=timeout) as sock:
+        sock.sendall(data)
+        sock.shutdown(socket.SHUT_WR)
+        answer = b""
+        while chunk := sock.recv(65536):
+            answer += chunk
+        return answer
 
 
 class Server:
@@ -135,7 +147,7 @@ class Serving(unittest.TestCase):
         attempts = ["/../secret.txt", "/sub/../../secret.txt", "/%2e%2e/secret.txt",
                     "/%2E%2E%2Fsecret.txt", "/sub/%2e%2e/%2e%2e/secret.txt", "/..%2fsecret.txt",
                     "/mallowscript/../secret.txt", "/mallowscript/%2e%2e/%2e%2e/secret.txt",
-                    "/mallowscript/libraries/out.js", "/out.txt", "/outdir/secret.txt",
+                    "/out.txt", "/outdir/secret.txt",
                     "/outdir/", f"/{self.top.name}/secret.txt", f"//{self.top.name}/secret.txt",
                     "/index.html%00.js", "/%00", "/mallowscript/%00/x", "/..\\secret.txt"]
         for path in attempts:
@@ -143,6 +155,31 @@ class Serving(unittest.TestCase):
                 response, body = self.get(path)
                 self.assertIn(response.status, (403, 404))
                 self.assertNotIn(SECRET, body)
+
+    def test_installation_links_are_followed(self):
+        # A packaged installation's folders and files may be links to anywhere.
+        response, body = self.get("/mallowscript/libraries/out.js")
+        self.assertEqual((response.status, body), (200, SECRET))
+        response, body = self.get("/mallowscript/linked/javascript/platform.js")
+        self.assertEqual((response.status, body), (200, b"var platform = 1;"))
+
+    def test_other_hosts_are_refused(self):
+        port = self.server.port
+        for host, status in [(f"localhost:{port}", 200), (f"127.0.0.1:{port}", 200),
+                             (f"evil.example:{port}", 421), (f"127.0.0.1:{port + 1}", 421), ("127.0.0.1", 421)]:
+            with self.subTest(host=host):
+                response, body = self.get("/app.js", {"Host": host})
+                self.assertEqual(response.status, status)
+                if status == 421:
+                    self.assertNotIn(b"MallowLaunch", body)
+        self.assertEqual(raw_exchange(port, b"GET /app.js HTTP/1.1\r\n\r\n").split(b" ")[1], b"400")
+        self.assertTrue(raw_exchange(port, b"GET /app.js HTTP/1.0\r\n\r\n").endswith(b"MallowLaunch();"))
+
+    def test_oversized_heads_are_refused(self):
+        many = b"".join(b"X-%d: v\r\n" % i for i in range(101))
+        for head in [b"GET / HTTP/1.1\r\nHost: localhost\r\n" + many + b"\r\n",
+                     b"GET / HTTP/1.1\r\nX: " + b"a" * 20000 + b"\r\n\r\n"]:
+            self.assertEqual(raw_exchange(self.server.port, head).split(b" ")[1], b"431")
 
     def test_request_target_must_be_a_path(self):
         for target in ["secret.txt", "../secret.txt"]:
@@ -170,7 +207,9 @@ class Serving(unittest.TestCase):
                  ("bytes=0-0", 206, MEDIA[:1], f"bytes 0-0/{size}"),
                  ("bytes=0-1,5-6", 200, MEDIA, None),
                  (f"bytes={size}-", 416, None, f"bytes */{size}"),
-                 ("bytes=-0", 416, None, f"bytes */{size}")]
+                 ("bytes=-0", 416, None, f"bytes */{size}"),
+                 ("bytes=abc", 200, MEDIA, None), ("items=0-1", 200, MEDIA, None),
+                 ("bytes=20-10", 200, MEDIA, None)]
         for header, status, body, content_range in cases:
             with self.subTest(range=header):
                 response, got = self.get("/media.mp4", {"Range": header})
@@ -205,6 +244,59 @@ class Serving(unittest.TestCase):
         self.assertEqual(len(lines), 2, lines)
         self.assertRegex(lines[0], r"^\d\d:\d\d:\d\d 127\.0\.0\.1 GET /app\.js 200 15$")
         self.assertIn("GET /nothing%0Aforged%20200%201 404", lines[1])
+
+
+class UnderLoad(unittest.TestCase):
+    """Slow, idle and many clients never hold up another; a head that never ends is cut off."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.top = tempfile.TemporaryDirectory()
+        cls.program, cls.install = make_fixture(cls.top.name)
+        cls.server = Server(cls.program, cls.install)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        cls.top.cleanup()
+
+    def timed_get(self):
+        start = time.monotonic()
+        response, body = self.server.request("GET", "/app.js")
+        self.assertEqual((response.status, body), (200, b"MallowLaunch();"))
+        return time.monotonic() - start
+
+    def test_slow_and_idle_clients_hold_no_one_up(self):
+        port, held = self.server.port, []
+        try:
+            for i in range(300):   # far more than a pool of threads would have
+                sock = socket.create_connection(("127.0.0.1", port), timeout=10)
+                if i % 2:
+                    sock.sendall(b"GET /app.js HTTP/1.1\r\nHost: localhost\r\n")   # a head that dawdles
+                else:   # a kept-alive connection, idle after its answer
+                    sock.sendall(f"GET /app.js HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\n\r\n".encode())
+                    self.assertIn(b"MallowLaunch();", sock.recv(65536))
+                held.append(sock)
+            self.assertLess(max(self.timed_get() for _ in range(20)), 0.5)
+        finally:
+            for sock in held:
+                sock.close()
+
+    def test_a_head_that_never_ends_is_cut_off(self):
+        # A byte a second keeps no connection open past the head's deadline.
+        with socket.create_connection(("127.0.0.1", self.server.port), timeout=1) as sock:
+            start, closed = time.monotonic(), False
+            sock.sendall(b"GET /app.js HTTP/1.1\r\n")
+            while not closed and time.monotonic() - start < 30:
+                try:
+                    sock.sendall(b"X")
+                    closed = sock.recv(1024) == b""
+                except socket.timeout:
+                    pass
+                except (BrokenPipeError, ConnectionResetError):
+                    closed = True
+            self.assertTrue(closed)
+            self.assertLess(time.monotonic() - start, 20)
 
 
 class StartUp(unittest.TestCase):
