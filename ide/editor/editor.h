@@ -114,5 +114,14 @@ struct EditorHooks {
   // The files of the open project with their scans (closed files keep their own),
   // for auto-complete, quick help and the jump to a definition. Empty: no project.
   std::function<std::vector<ProjectFileScan*>()> ProjectFileScans;
+  // The mouse rested over a code source's text (byte position); the debugger
+  // evaluates the expression there in a running program.
+  std::function<void(SourceFile&, intptr_t Position)> DwellStarted;
+  // Opens a file in a tab (or activates its tab); false when it cannot be loaded.
+  std::function<bool(const std::string& FileName)> OpenSource;
+  std::function<void(SourceFile&)> ActivateSource;   // makes an open source the active one
+  std::function<void()> OpenIncludeFileAtCursor;     // the file an include statement at the caret names
 };
 extern EditorHooks EditorEvents;
+// While the mouse rests over the active editor's text: true and its byte position.
+bool EditorDwellPosition(intptr_t& position);

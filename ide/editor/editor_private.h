@@ -202,3 +202,8 @@ void ForgetPendingEndKeyword();
 void AutoCompleteCharacterAdded(EditorRecord& editor, int character);
 void AutoCompleteCharacterDeleted();
 bool AutoCompleteKey(EditorRecord& editor, int shortcut);
+
+// Quick help, the jump to a definition and the double click.
+void UpdateQuickHelp(EditorRecord& editor);
+bool JumpToProcedureDefinition(EditorRecord& editor);
+void OnEditorDoubleClick(EditorRecord& editor, int modifiers);

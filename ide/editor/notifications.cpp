@@ -15,6 +15,17 @@
 namespace {
 
 bool ZoomPropagationActive = false;
+bool Dwelling = false;
+intptr_t DwellPosition = 0;
+
+void OnDwellStart(EditorRecord& editor, const SCNotification& notification) {
+  if (notification.position < 1 || ShownEditor() != &editor || !editor.Source.IsCode ||
+      !pl::sci::Send(editor.Gadget, SCI_GETFOCUS))
+    return;
+  Dwelling = true;
+  DwellPosition = notification.position;
+  if (EditorEvents.DwellStarted) EditorEvents.DwellStarted(editor.Source, notification.position);
+}
 
 void RememberViewedLine(EditorRecord& editor) {
   int32_t line = editor.Source.CurrentLine;
@@ -48,6 +59,10 @@ void OnUpdateUi(EditorRecord& editor, const SCNotification& notification) {
   RememberViewedLine(editor);
   RescanLeftLine(editor);
   OnSelectionUpdate(editor, notification.updated);
+  int gadget = editor.Gadget;
+  if (editor.Source.IsCode && pl::sci::GetSelectionStart(gadget) == pl::sci::GetSelectionEnd(gadget) &&
+      !pl::sci::GetReadOnly(gadget))
+    UpdateQuickHelp(editor);
   editor.LastUpdateLine = editor.Source.CurrentLine;
   NoteEditorUpdated();
 }
@@ -130,6 +145,11 @@ void OnCharAdded(EditorRecord& editor, const SCNotification& notification) {
 
 }  // namespace
 
+bool EditorDwellPosition(intptr_t& position) {
+  position = DwellPosition;
+  return Dwelling;
+}
+
 void EditorNotification(int gadget, const SCNotification& notification) {
   EditorRecord* editor = FindEditor(gadget);
   if (!editor) return;
@@ -144,6 +164,13 @@ void EditorNotification(int gadget, const SCNotification& notification) {
     case SCN_ZOOM: OnZoom(*editor); break;
     case SCN_CHARADDED: OnCharAdded(*editor, notification); break;
     case SCN_STYLENEEDED: StyleNeededRange(*editor, notification.position); break;
-    case SCN_DWELLEND: pl::sci::CallTipCancel(gadget); break;
+    case SCN_DWELLSTART: OnDwellStart(*editor, notification); break;
+    case SCN_DWELLEND:
+      Dwelling = false;
+      pl::sci::CallTipCancel(gadget);
+      break;
+    case SCN_DOUBLECLICK:
+      if (ShownEditor() == editor) OnEditorDoubleClick(*editor, notification.modifiers);
+      break;
   }
 }

@@ -83,6 +83,8 @@ std::vector<ToolbarButtonPlan> MainToolbarPlan() {
   return plan;
 }
 
+bool IsStatusMessageHeld() { return pl::ElapsedMilliseconds() <= StatusHoldUntil; }
+
 void ShowStatusMessage(const std::string& Text, int64_t Duration) {
   int64_t now = pl::ElapsedMilliseconds();
   if (Duration == 0 && now <= StatusHoldUntil) return;  // a timed message is held

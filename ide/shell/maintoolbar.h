@@ -33,3 +33,5 @@ int CommandOfAction(const std::string& Action);
 // that many ms against Duration 0 messages; 0: shown unless a message is held.
 extern std::function<void(const std::string& Text)> StatusTextHook;
 void ShowStatusMessage(const std::string& Text, int64_t Duration);
+// Whether a timed message is still held in field 1 (quick help waits for it).
+bool IsStatusMessageHeld();

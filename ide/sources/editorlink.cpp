@@ -2,6 +2,8 @@
 // the editor subsystem (ide/editor/editor.h).
 #include "sources_private.h"
 
+#include "opensources.h"
+
 #include "editor/editor.h"
 #include "platform/gui/scintilla.h"
 #include "shell/shell.h"
@@ -10,6 +12,9 @@ namespace source_editor {
 
 void Connect() {
   EditorEvents.ModifiedChanged = [](SourceFile& source) { ShowModifiedState(source); };
+  EditorEvents.OpenSource = [](const std::string& fileName) { return OpenSourceFile(fileName, true) != 0; };
+  EditorEvents.ActivateSource = [](SourceFile& source) { ChangeActiveSource(&source); };
+  EditorEvents.OpenIncludeFileAtCursor = OpenIncludeFileAtCursor;
 }
 
 int Create(SourceFile& source) { return CreateSourceEditor(source); }

@@ -66,6 +66,8 @@ int CreateStatusBar(int number, int window);
 void FreeStatusBar(int statusBar);
 void AddStatusBarField(int statusBar, int width, int flags = 0);
 void StatusBarText(int statusBar, int field, const std::string& text);
+// Pango markup ("<b>bold</b>"); GetStatusBarText gives the text without it.
+void StatusBarMarkup(int statusBar, int field, const std::string& markup);
 std::string GetStatusBarText(int statusBar, int field);
 int StatusBarHeight(int statusBar);
 

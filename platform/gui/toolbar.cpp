@@ -245,6 +245,10 @@ void StatusBarText(int statusBar, int field, const std::string& text) {
   if (GtkWidget* label = FieldLabel(statusBar, field)) gtk_label_set_text(GTK_LABEL(label), text.c_str());
 }
 
+void StatusBarMarkup(int statusBar, int field, const std::string& markup) {
+  if (GtkWidget* label = FieldLabel(statusBar, field)) gtk_label_set_markup(GTK_LABEL(label), markup.c_str());
+}
+
 std::string GetStatusBarText(int statusBar, int field) {
   GtkWidget* label = FieldLabel(statusBar, field);
   return label ? gtk_label_get_text(GTK_LABEL(label)) : "";

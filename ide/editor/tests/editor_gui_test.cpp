@@ -298,6 +298,59 @@ void CheckAutoComplete() {
   SetSourceSavePoint(source);
 }
 
+// Quick help shows a procedure's parameters while its call is typed (a "<" in
+// them shows as itself); Ctrl+double click on a call jumps to the procedure,
+// in the same source or in a closed file of the project, which opens.
+void CheckQuickHelpAndJump() {
+  SourceFile& source = *ShownSource();
+  int editor = source.Editor;
+  const std::string text = "Procedure Shift(x, n = 1 << 2)\nEndProcedure\n\n\n\n\n\n\n\n\n";
+  SetSourceText(source, text);
+  pl::sci::GotoPos(editor, pl::sci::GetLength(editor));
+  FocusSourceEditor(source);
+  Keys({"type", "--delay", "30", "Shift(1, "});
+  EXPECT_EQ(pl::GetStatusBarText(0, 1), "Shift(x, n=1<<2)");  // the markup is escaped
+  Keys({"key", "Escape"});
+  Keys({"type", "--delay", "30", ") ; Shift("});
+  EXPECT_EQ(pl::GetStatusBarText(0, 1), "");  // inside a comment
+
+  auto doubleClickWithControl = [&](intptr_t position) {
+    int x = int(pl::sci::Send(editor, SCI_POINTXFROMPOSITION, 0, position)) + 3;
+    int y = int(pl::sci::Send(editor, SCI_POINTYFROMPOSITION, 0, position)) + 5;
+    int editorX = 0, editorY = 0;
+    pl::GadgetDesktopPosition(editor, editorX, editorY);
+    Keys({"mousemove", std::to_string(editorX + x), std::to_string(editorY + y)});
+    Keys({"keydown", "ctrl", "click", "--repeat", "2", "--delay", "80", "1", "keyup", "ctrl"});
+  };
+  pl::sci::GotoPos(editor, 0);
+  Settle(200);
+  doubleClickWithControl(intptr_t(text.size()) + 1);
+  EXPECT_EQ(pl::GetStatusBarText(0, 0).rfind("Line: 1 ", 0), 0u) << pl::GetStatusBarText(0, 0);
+
+  // A call of a procedure that only a closed file of the project defines.
+  std::string folder = std::filesystem::path(source.FileName).parent_path();
+  std::string library = folder + "/library.mwi";
+  std::ofstream(library) << "; helpers\n\nProcedure Helper()\nEndProcedure\n";
+  SourceScanData closed;
+  ScanFileOnDisk(library, closed);
+  ProjectFileScan closedFile{library, nullptr, &closed};
+  ProjectFileEntry entry;
+  source.ProjectFileLink = &entry;
+  EditorEvents.ProjectFileScans = [&] { return std::vector<ProjectFileScan*>{&closedFile}; };
+  SetSourceText(source, "x = Helper()\n");
+  SourceFile* shown = &source;
+  doubleClickWithControl(5);
+  SourceFile* opened = FindSourceByFileName(library);
+  EXPECT_NE(opened, nullptr);
+  EXPECT_EQ(ShownSource(), opened);
+  if (opened) EXPECT_EQ(pl::GetStatusBarText(0, 0).rfind("Line: 3 ", 0), 0u) << pl::GetStatusBarText(0, 0);
+  EditorEvents.ProjectFileScans = nullptr;
+  source.ProjectFileLink = nullptr;
+  if (opened) CloseSource(opened);
+  ChangeActiveSource(shown);
+  SetSourceSavePoint(source);
+}
+
 // Fold level of each line, 'H' after it for a fold point: "0H 1 1 0".
 std::string FoldLevels(int editor) {
   std::string levels;
@@ -441,6 +494,7 @@ TEST(Editor, HighlightsFoldsAndTypesInTheRunningIde) {
       CheckEditingKeys();
       CheckMatching();
       CheckAutoComplete();
+      CheckQuickHelpAndJump();
       CheckFoldingAndMarkers();
       if (shown) CheckShownSource(*shown);
       CheckCodeView();
