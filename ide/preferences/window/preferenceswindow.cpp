@@ -15,6 +15,7 @@
 #include "preferencesexchange.h"
 #include "preferenceswindow_private.h"
 #include "shell.h"
+#include "tools/tools.h"
 #include "windownumbers.h"
 
 #define G(name) GADGET_Preferences_##name
@@ -249,5 +250,6 @@ int64_t PreferencesWindowEvents(const WindowEvent& Event) {
 void ConnectPreferencesWindow() {
   Commands.OpenPreferencesWindow = OpenPreferencesWindow;
   PreferenceRefresh.RestartCompiler = [] { RestartCompiler(DefaultCompiler, false); };
+  PreferenceRefresh.RebuildToolsPanel = RebuildToolsPanel;
   SetWindowHandler(WINDOW_Preferences, PreferencesWindowEvents);
 }

@@ -19,10 +19,9 @@ extern bool PreferencesApplying;
 // What Apply refreshes in subsystems this library does not link; each owner
 // fills its entry in when it joins the program (an empty entry is skipped).
 struct PreferenceRefreshHooks {
-  std::function<void()> RebuildToolsPanel;        // tools panel: used tools, side, fonts, colours
+  std::function<void()> RebuildToolsPanel;        // tools panel: used tools, side, auto-hide
   std::function<void()> RefreshToolWindows;       // open tool and debugger windows: texts and styles
   std::function<void()> RestartCompiler;          // the default compiler, after every apply
-  std::function<void()> RebuildScannerTables;     // custom keywords, fold words, issues, indentation
 };
 extern PreferenceRefreshHooks PreferenceRefresh;
 

@@ -141,9 +141,15 @@ struct Scenario {
     ShowPage(3);
     EXPECT_GT(pl::GetGadgetAttribute(G(Themes), pl::ScrollAreaInnerHeight), 50);
 
+    // Pages never shown pass their settings through: the debugger's and the form designer's.
+    EXPECT_FALSE(pl::IsGadget(G(DebuggerTimeout)) || pl::IsGadget(G(FormSkin)));
+    int32_t timeout = DebuggerSetting("StartupTimeout"), skin = Prefs.Form.FormSkin;
+
     EXPECT_TRUE(ApplyEnabled());
     Press(G(Apply));
     Settle(300);
+    EXPECT_EQ(DebuggerSetting("StartupTimeout"), timeout);
+    EXPECT_EQ(Prefs.Form.FormSkin, skin);
     EXPECT_FALSE(ApplyEnabled());
     EXPECT_TRUE(pl::IsWindow(WINDOW_Preferences));
     EXPECT_EQ(ColorTable[3].Color, 0x336699);
@@ -161,6 +167,7 @@ struct Scenario {
     EXPECT_NE(file.find("EditorFontSize = 15\n"), std::string::npos);
     EXPECT_NE(file.find("CommentColor = " + std::to_string(0x336699) + "\n"), std::string::npos);
     EXPECT_NE(file.find("ItemCount = " + std::to_string(count - 1) + "\n"), std::string::npos);
+    EXPECT_NE(file.find("StartupTimeout = " + std::to_string(timeout) + "\n"), std::string::npos);
 
     // Apply and Ok with nothing changed write nothing.
     std::filesystem::file_time_type written = std::filesystem::last_write_time(PrefsFile);
