@@ -403,6 +403,14 @@ void ToolsEvent(int gadget) {
   pl::DisableGadget(G(MoveToolDown), row < 0 || row + 1 >= int(used.size()));
 }
 
+// The history database and its size, rewritten after each Apply.
+void FillHistoryFileText() {
+  if (!Made(G(HistoryFile))) return;
+  int64_t size = std::max<int64_t>(0, pl::FileSize(HistoryDatabaseFileName));
+  pl::SetGadgetText(G(HistoryFile), Text("Preferences", "HistoryFile") + ": " + HistoryDatabaseFileName + "\n" +
+                                        Text("Preferences", "HistoryFileSize") + ": " + FormatByteSize(size));
+}
+
 void FillToolsPanelOptions() {
   DrawColorSwatch(G(ToolsPanelFrontColor), ToolsPanelSwatches[0], 45, 21, Copy.ToolsPanelColors[0]);
   DrawColorSwatch(G(ToolsPanelBackColor), ToolsPanelSwatches[1], 45, 21, Copy.ToolsPanelColors[1]);
@@ -475,6 +483,7 @@ void FillListPages() {
   if (NeedsFill(G(ToolsPanelFrontColor))) FillToolsPanelOptions();
   FillToolbarPage();
   FillThemesPage();
+  if (NeedsFill(G(HistoryFile))) FillHistoryFileText();
 }
 
 // Keywords of a dropped file: one per line, tabs removed and blanks cut; a line

@@ -137,6 +137,8 @@ struct Scenario {
     pl::PostEvent(drop);
     Settle(100);
     EXPECT_EQ(pl::CountGadgetItems(G(KeywordList)), int(keywords + 2));
+    ShowPage(14);
+    EXPECT_NE(pl::GetGadgetText(G(HistoryFile)).find(HistoryDatabaseFileName), std::string::npos);
     // Themes: the built-in theme's entry, chosen.
     ShowPage(3);
     EXPECT_GT(pl::GetGadgetAttribute(G(Themes), pl::ScrollAreaInnerHeight), 50);
