@@ -86,6 +86,7 @@ void ApplyStylesToCodeView(int gadget);   // after a preferences change
 void HighlightCodeView(int gadget);
 void SetCodeViewText(int gadget, const std::string& text, bool isUtf8);
 void SetEditorWordChars(int gadget);
+int PreferenceColor(int colorIndex);   // a ColorIndex's effective colour as 0xRRGGBB
 // The style callback of views styled by their owner (the diff window): SCI_STARTSTYLING
 // on StyledGadget first, then HighlightBuffer (highlighter.h) with this callback.
 extern int StyledGadget;

@@ -12,6 +12,7 @@ constexpr size_t CacheSize = 100;
 constexpr int MaxChainDepth = 256;
 
 const HistoryTextCacheEntry EmptyEntry{};
+std::string ReadFailure;  // why the last rebuild could not read a row; "" when it could
 
 struct StoredRow {
   int32_t Type = 0;
@@ -20,13 +21,18 @@ struct StoredRow {
   std::string Data;
 };
 
-bool ReadRow(int64_t eventId, StoredRow& row) {
+// False for a missing row; `isUnreadable` also when the query itself failed.
+bool ReadRow(int64_t eventId, StoredRow& row, bool& isUnreadable) {
   SqliteDatabase& database = History().Database;
   std::lock_guard lock(database.WorkLock());
   SqliteStatement query(database.Connection(),
                         "SELECT type, previous_event, encoding, data FROM event WHERE event_id = ?");
   query.Bind(1, eventId);
-  if (!query.Step()) return false;
+  if (!query.Step()) {
+    isUnreadable = !query.IsValid() || query.Failed();
+    if (isUnreadable) ReadFailure = database.LastError();
+    return false;
+  }
   row.Type = int32_t(query.ColumnInt64(0));
   row.PreviousEvent = query.ColumnInt64(1);
   row.Encoding = int32_t(query.ColumnInt64(2));
@@ -82,7 +88,11 @@ const HistoryTextCacheEntry& Load(int64_t eventId, int depth, bool& isDamaged) {
     }
   StoredRow row;
   if (depth > MaxChainDepth) return Refuse(isDamaged);
-  if (!ReadRow(eventId, row)) return EmptyEntry;  // deleted meanwhile
+  bool isUnreadable = false;
+  if (!ReadRow(eventId, row, isUnreadable)) {
+    if (!isUnreadable) return EmptyEntry;  // deleted meanwhile
+    return Refuse(isDamaged);
+  }
   if (row.Type == int32_t(HistoryDataType::Empty)) return EmptyEntry;
   if (row.Type == int32_t(HistoryDataType::SameAsPrevious))
     return Load(row.PreviousEvent, depth + 1, isDamaged);
@@ -103,8 +113,14 @@ const HistoryTextCacheEntry& Load(int64_t eventId, int depth, bool& isDamaged) {
 
 const HistoryTextCacheEntry& LoadHistoryEventText(int64_t eventId) {
   bool isDamaged = false;
+  ReadFailure.clear();
   const HistoryTextCacheEntry& entry = Load(eventId, 0, isDamaged);
   if (!isDamaged) return entry;
+  if (!ReadFailure.empty()) {
+    History().Host->ShowMessage(HistoryMessage("ReadError", "The session history could not be read:") + "\n" +
+                                ReadFailure);
+    return EmptyEntry;
+  }
   History().Host->ShowMessage(HistoryMessage(
       "DamagedData", "This version in the session history database is damaged and cannot be shown."));
   return EmptyEntry;

@@ -151,6 +151,27 @@ void ClearHistoryTextCache();
 std::string ReadHistoryOption(const std::string& key);
 void WriteHistoryOption(const std::string& key, const std::string& value);
 
+// Browsing, GUI thread, after WaitForHistoryWriter. Each returns false when its
+// query failed (damaged or locked file); HistoryReadError() then says why.
+struct HistorySessionRow {
+  int64_t SessionID = 0;
+  std::string OsID, Version, User;
+  int64_t StartTime = 0, EndTime = 0;
+};
+struct HistoryEventRow {
+  int64_t EventID = 0;
+  std::string FileName;
+  int64_t Time = 0;
+  int32_t Event = 0;  // a HistoryEventKind
+};
+bool ListHistorySessions(std::vector<HistorySessionRow>& rows);  // latest start first
+bool ListSessionEvents(int64_t sessionId, std::vector<HistoryEventRow>& rows);  // by file, then time
+// One row per file name: its smallest event id and the name, by name.
+bool ListHistoryFiles(std::vector<HistoryEventRow>& rows);
+bool ListFileEvents(const std::string& fileName, std::vector<HistoryEventRow>& rows);  // all sessions, by time
+bool HistoryEventFileName(int64_t eventId, std::string& fileName);  // false: none, or the query failed
+std::string HistoryReadError();
+
 // Small text helpers shared with the history window.
 std::string ShortVersionText(const std::string& text);
 std::string ProcessIdText();

@@ -5,7 +5,9 @@
 
 #include "build/compilecommands.h"
 #include "debugger/debugger.h"
+#include "diff/diff.h"
 #include "editor/editor.h"
+#include "history/history.h"
 #include "mainwindow.h"
 #include "preferences/window/preferenceswindow.h"
 #include "tools/tools.h"
@@ -23,5 +25,7 @@ int main(int argc, char** argv) {
   ConnectSourceTabs();
   ConnectCompileCommands();
   ConnectPreferencesWindow();
+  ConnectDiff();
+  ConnectHistoryWindow();
   return RunIDE(arguments);
 }

@@ -47,7 +47,7 @@ bool OpenQuestionWindow(const std::string& text) {
   pl::ButtonGadget(GADGET_FileMonitor_ViewDiff, 10, 92, 120, 28, FileStuffText("ViewDiff"));
   pl::ButtonGadget(GADGET_FileMonitor_Reload, 190, 92, 95, 28, FileStuffText("Reload"));
   pl::ButtonGadget(GADGET_FileMonitor_Cancel, 295, 92, 95, 28, Language("Misc", "Cancel"));
-  pl::DisableGadget(GADGET_FileMonitor_ViewDiff, true);  // no diff window yet
+  pl::DisableGadget(GADGET_FileMonitor_ViewDiff, !SourcesEvents.ViewDifferences);
   pl::AddKeyboardShortcut(WINDOW_FileMonitor, EscapeKey, GADGET_FileMonitor_Cancel);
   pl::SetWindowSticky(WINDOW_FileMonitor, true);
   pl::DisableWindow(WINDOW_Main, true);
@@ -135,7 +135,11 @@ void FileMonitorWindowEvents(int eventType, int gadget) {
       UpdateSourceModifiedState(1);  // the text now differs from the file
       RefreshDiskState(*source);
       break;
-    default: return;  // View Differences waits for the diff window
+    case GADGET_FileMonitor_ViewDiff:
+      // The question stays open: the user answers it after looking.
+      if (SourcesEvents.ViewDifferences) SourcesEvents.ViewDifferences(*source);
+      return;
+    default: return;
   }
   CloseQuestionWindow(true);
 }

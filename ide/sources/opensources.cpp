@@ -50,6 +50,8 @@ void ChangeActiveSource(SourceFile* target) {
   ShowSourceStatus("", 0);
 }
 
+OpenSourcesHooks SourcesEvents;
+
 void CloseSource(SourceFile* source) {
   int64_t id = source ? source->ID : ActiveSource ? ActiveSource->ID : 0;
   FlushEvents();

@@ -7,10 +7,21 @@
 
 #include "sources.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 // Fills the shell's services, dispatcher entries and menu lists with the sources'.
 void ConnectSources();
+
+// What the open sources ask of windows they cannot link to (the diff and history
+// windows link to the sources). Their owners fill these in; empty ones do nothing.
+struct OpenSourcesHooks {
+  std::function<void(SourceFile&)> ViewDifferences;        // its text against its changed file
+  std::function<void(int64_t SessionID)> OpenHistoryWindow;  // the crash check's Yes
+  std::function<void(bool IsShown)> ShowHistoryWaitWindow;   // the history writer is slow
+};
+extern OpenSourcesHooks SourcesEvents;
 
 // ---- The list and the active source
 void NewSource(const std::string& fileName, bool isNew);

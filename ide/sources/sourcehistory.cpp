@@ -8,7 +8,7 @@
 #include "services/services.h"
 #include "shell/shell.h"
 
-#include <fstream>
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -67,16 +67,22 @@ class SourcesHistoryHost : public HistoryHost {
   void Fatal(const std::string& text) override { IDEErrorHandler(text, __FILE__, __LINE__); }
   void LogError(const std::string& text) override { pl::PrintErrorLine(text); }  // any thread
   void StartSnapshotTimer(int milliseconds) override { pl::AddWindowTimer(WINDOW_Main, TimerHistory, milliseconds); }
-  void OpenHistoryWindow(int64_t) override {}  // the history window is not there yet
+  void OpenHistoryWindow(int64_t sessionId) override {
+    if (SourcesEvents.OpenHistoryWindow) SourcesEvents.OpenHistoryWindow(sessionId);
+  }
+  // The launcher hands the IDE on to another program under the same process id, so
+  // the process's short name is not the IDE's: its executable is compared instead.
   bool IsIDEProcess(int64_t processId) override {
-    std::string name;
-    std::ifstream("/proc/" + std::to_string(processId) + "/comm") >> name;
-    return name == "mallowscript";
+    std::error_code error;
+    auto program = std::filesystem::read_symlink("/proc/" + std::to_string(processId) + "/exe", error);
+    return !error && program == std::filesystem::read_symlink("/proc/self/exe", error) && !error;
   }
   std::string DefaultCompilerVersion() override { return DefaultCompiler.VersionText; }
   std::string LoginName() override { return pl::UserName(); }
   void WaitForEvents(int milliseconds) override { pl::WaitEvent(milliseconds); }
-  void ShowHistoryWaitWindow(bool) override {}
+  void ShowHistoryWaitWindow(bool isShown) override {
+    if (SourcesEvents.ShowHistoryWaitWindow) SourcesEvents.ShowHistoryWaitWindow(isShown);
+  }
 };
 
 SourcesHistoryHost HistoryHostInstance;

@@ -128,6 +128,8 @@ bool GadgetDesktopPosition(int gadget, int& x, int& y);
 // shown there (ResizeGadget places it) or put somewhere else again.
 void SetSplitterSide(int splitter, int side, int gadget);
 int GetSplitterSide(int splitter, int side);    // the gadget filling it, or -1
+// Sides next to each other (SplitterVertical) or one above the other, keeping both sides.
+void SetSplitterVertical(int splitter, bool vertical);
 
 void FreeGadget(int gadget);
 bool IsGadget(int gadget);

@@ -369,6 +369,15 @@ int SplitterGadget(int number, int x, int y, int w, int h, int flags) {
   return AddGadget(GadgetKind::Splitter, number, paned, nullptr, x, y, w, h, flags, std::move(extra));
 }
 
+void SetSplitterVertical(int splitter, bool vertical) {
+  GadgetRecord* record = FindGadgetRecord(splitter);
+  if (!record || record->kind != GadgetKind::Splitter || IsVerticalSplitter(*record) == vertical) return;
+  record->flags ^= SplitterVertical;
+  gtk_orientable_set_orientation(GTK_ORIENTABLE(record->inner),
+                                 vertical ? GTK_ORIENTATION_HORIZONTAL : GTK_ORIENTATION_VERTICAL);
+  ApplySlotMinimums(*record->As<SplitterExtra>(), vertical);
+}
+
 void SetSplitterSide(int splitter, int side, int gadget) {
   GadgetRecord* record = FindGadgetRecord(splitter);
   GadgetRecord* occupant = FindGadgetRecord(gadget);

@@ -292,4 +292,16 @@ void IndicatorSetAlpha(int gadget, int indicator, int alpha) { Send(gadget, SCI_
 void IndicatorSetOutlineAlpha(int gadget, int indicator, int alpha) { Send(gadget, SCI_INDICSETOUTLINEALPHA, uintptr_t(indicator), alpha); }
 void IndicatorSetUnder(int gadget, int indicator, bool under) { Send(gadget, SCI_INDICSETUNDER, uintptr_t(indicator), under); }
 
+void MarginSetText(int gadget, intptr_t line, const std::string& text) {
+  Send(gadget, SCI_MARGINSETTEXT, uintptr_t(line), reinterpret_cast<intptr_t>(text.c_str()));
+}
+void MarginSetStyle(int gadget, intptr_t line, int style) { Send(gadget, SCI_MARGINSETSTYLE, uintptr_t(line), style); }
+void MarginTextClearAll(int gadget) { Send(gadget, SCI_MARGINTEXTCLEARALL); }
+intptr_t MarkerPrevious(int gadget, intptr_t fromLine, int mask) {
+  return Send(gadget, SCI_MARKERPREVIOUS, uintptr_t(fromLine), mask);
+}
+int GetXOffset(int gadget) { return int(Send(gadget, SCI_GETXOFFSET)); }
+void SetXOffset(int gadget, int offset) { Send(gadget, SCI_SETXOFFSET, uintptr_t(offset)); }
+int TextHeight(int gadget, intptr_t line) { return int(Send(gadget, SCI_TEXTHEIGHT, uintptr_t(line))); }
+
 }  // namespace pl::sci

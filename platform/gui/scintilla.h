@@ -188,4 +188,13 @@ void IndicatorSetAlpha(int gadget, int indicator, int alpha);
 void IndicatorSetOutlineAlpha(int gadget, int indicator, int alpha);
 void IndicatorSetUnder(int gadget, int indicator, bool under);
 
+// Margin texts, scrolling and measures of the side-by-side views.
+void MarginSetText(int gadget, intptr_t line, const std::string& text);
+void MarginSetStyle(int gadget, intptr_t line, int style);
+void MarginTextClearAll(int gadget);
+intptr_t MarkerPrevious(int gadget, intptr_t fromLine, int mask);
+int GetXOffset(int gadget);
+void SetXOffset(int gadget, int offset);
+int TextHeight(int gadget, intptr_t line);
+
 }  // namespace pl::sci

@@ -70,9 +70,9 @@ int64_t ElapsedMilliseconds() {
 
 std::time_t CurrentDate() { return std::time(nullptr); }
 
-std::string FormatDate(const std::string& mask, std::time_t date) {
-  std::tm parts{};
-  localtime_r(&date, &parts);
+namespace {
+
+std::string FormatDateParts(const std::string& mask, const std::tm& parts) {
   std::string out;
   for (size_t pos = 0; pos < mask.size();) {
     DateField field = FieldAt(mask, pos);
@@ -86,6 +86,20 @@ std::string FormatDate(const std::string& mask, std::time_t date) {
     pos += std::strlen(row.token);
   }
   return out;
+}
+
+}  // namespace
+
+std::string FormatDate(const std::string& mask, std::time_t date) {
+  std::tm parts{};
+  localtime_r(&date, &parts);
+  return FormatDateParts(mask, parts);
+}
+
+std::string FormatUtcDate(const std::string& mask, std::time_t date) {
+  std::tm parts{};
+  gmtime_r(&date, &parts);
+  return FormatDateParts(mask, parts);
 }
 
 std::time_t ParseDate(const std::string& mask, const std::string& text) {
