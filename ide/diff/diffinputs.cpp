@@ -4,6 +4,9 @@
 // the comparison; a side that cannot be loaded changes nothing.
 #include "diff_private.h"
 
+#include "build/build.h"
+#include "editor/editor.h"
+
 #include <cstdio>
 
 #include "platform/gui/windows.h"
@@ -12,7 +15,6 @@
 #include "shell.h"
 #include "sources/opensources.h"
 #include "sources/sourcetext.h"
-#include "editor/editor.h"
 
 namespace {
 
@@ -52,6 +54,16 @@ bool ReadComparedFile(const std::string& file, std::string& bytes) {
   }
   bytes = std::move(*read);
   return true;
+}
+
+// The settings block that a save appends to a source is the IDE's, not the user's
+// text: the editor never holds it, so the file's side is compared without it.
+size_t LengthWithoutSettings(const std::string& bytes, const SourceFile& source) {
+  if (Prefs.Global.SaveSettingsMode == 3) return bytes.size();  // blocks are never read
+  CompileTarget target;
+  SourceSettingsFields fields;
+  SettingsValues values;
+  return ReadSettingsTrailer(target, &fields, bytes, source.IsUtf8 != 0, values, source.FileName);
 }
 
 void ShowComparison(DiffWindowMode mode) {
@@ -103,6 +115,7 @@ void DiffSourceWithFile(SourceFile* source, const std::string& fileName, bool sw
     text = ConvertLineEndings(GetSourceText(*source), source->NewLineType);
     title = (source->FileName.empty() ? Language("FileStuff", "NewSource") : source->FileName) + "  (" +
             DiffText("CurrentEdit") + ")";
+    fileBytes.resize(LengthWithoutSettings(fileBytes, *source));
   }
   DiffState.Swapped = swapped;
   DiffState.CompareKind = DiffCompareKind::SourceWithFile;

@@ -244,6 +244,17 @@ void CheckHistory() {
   EXPECT_EQ(pl::CountGadgetItems(GADGET_History_SessionCombo), 1);
 }
 
+// Closing a source that is compared with its file closes the diff window.
+void CheckClosingTheComparedSource() {
+  ChangeActiveSource(FindSourceByFileName(Home + "a.mw"));
+  Command(WINDOW_Main, 8);
+  ASSERT_TRUE(pl::IsWindow(WINDOW_Diff));
+  EXPECT_EQ(ViewLines(GADGET_Diff_File1), "=,=,=,=,=");  // saved: nothing differs
+  CloseSource(ActiveSource);
+  Settle(200);
+  EXPECT_FALSE(pl::IsWindow(WINDOW_Diff));
+}
+
 TEST(DiffAndHistory, CompareAndBrowseInTheRunningIde) {
   char pattern[] = "/tmp/diffhistguiXXXXXX";
   Home = std::string(mkdtemp(pattern)) + "/";
@@ -269,6 +280,7 @@ TEST(DiffAndHistory, CompareAndBrowseInTheRunningIde) {
       CheckTwoFiles();
       CheckDirectories();
       CheckHistory();
+      CheckClosingTheComparedSource();
       pl::Event close;
       close.kind = pl::EventKind::CloseWindow;
       close.window = WINDOW_Main;
@@ -278,7 +290,6 @@ TEST(DiffAndHistory, CompareAndBrowseInTheRunningIde) {
   };
   EXPECT_EQ(RunIDE({"-p", Home + "session.prefs", Home + "a.mw"}), 0);
   EXPECT_TRUE(checked);
-  EXPECT_FALSE(pl::IsWindow(WINDOW_Diff));  // closed at shutdown
   std::filesystem::remove_all(Home);
 }
 
