@@ -239,10 +239,7 @@ void OpenDiffWindow() {
 int64_t DiffWindowEvents(const WindowEvent& event) {
   switch (event.Kind) {
     case WindowEventKind::SizeWindow: LayoutDiffWindow(); break;
-    case WindowEventKind::CloseWindow:
-      if (DiffState.IsBusy) DiffState.IsCloseAsked = true;
-      else CloseDiffWindow();
-      break;
+    case WindowEventKind::CloseWindow: CloseDiffWindow(); break;
     case WindowEventKind::Menu:
       if (!DiffState.IsBusy) RunCommand(event.MenuItem);
       break;
@@ -332,6 +329,10 @@ void UpdateDiffToolbar() {
 
 void CloseDiffWindow() {
   if (!pl::IsWindow(WINDOW_Diff)) return;
+  if (DiffState.IsBusy) {  // the comparison reads the inputs: it closes the window when done
+    DiffState.IsCloseAsked = true;
+    return;
+  }
   StoreGeometry();
   pl::CloseWindow(WINDOW_Diff);
   DiffState.Toolbar = -1;

@@ -645,3 +645,67 @@ TEST(HistoryDelta, OneChangedLineOfAHundred) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the history window lists: sessions latest first, a session's events by file
+// and time, one row per file with its first event, and a file's events across sessions.
+TEST_F(HistoryTest, BrowsingListsSessionsFilesAndEvents) {
+  Execute("CREATE TABLE IF NOT EXISTS session(session_id INTEGER PRIMARY KEY, os_id STRING, version TEXT NOT NULL, "
+          "user TEXT NOT NULL, start_time INTEGER NOT NULL, end_time INTEGER NOT NULL, warned INTEGER NOT NULL)");
+  Execute("INSERT INTO session VALUES (5, NULL, '6.0', 'bob', 100, 200, 0)");
+  Start();
+  auto& b = host.AddSource("/p/b.mw", "");
+  auto& a = host.AddSource("/p/a.mw", "");
+  Record(b, Kind::Open, Lines());
+  Record(a, Kind::Open, Lines());
+  Record(a, Kind::Save, Lines({2}));
+  WaitForHistoryWriter();
+  std::vector<HistorySessionRow> sessions;
+  ASSERT_TRUE(ListHistorySessions(sessions));
+  ASSERT_EQ(sessions.size(), 2u);
+  EXPECT_EQ(sessions[0].SessionID, CurrentHistorySession());
+  EXPECT_EQ(sessions[1].User, "bob");
+  EXPECT_EQ(sessions[1].EndTime, 200);
+  std::vector<HistoryEventRow> events;
+  ASSERT_TRUE(ListSessionEvents(CurrentHistorySession(), events));
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].FileName, "/p/a.mw");
+  EXPECT_EQ(events[0].Event, int(Kind::Open));
+  EXPECT_EQ(events[1].Event, int(Kind::Save));
+  EXPECT_EQ(events[2].FileName, "/p/b.mw");
+  std::vector<HistoryEventRow> files;
+  ASSERT_TRUE(ListHistoryFiles(files));
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].EventID, events[0].EventID);
+  std::string name;
+  ASSERT_TRUE(HistoryEventFileName(files[1].EventID, name));
+  EXPECT_EQ(name, "/p/b.mw");
+  EXPECT_FALSE(HistoryEventFileName(999, name));
+  ASSERT_TRUE(ListFileEvents("/p/a.mw", events));
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(LoadHistoryEventText(events[1].EventID).Text, Lines({2}));
+}
+
+// Another program holding the file locked past the busy time-out: the lists say so,
+// and a version that cannot be read is reported as unreadable, not as damaged.
+TEST_F(HistoryTest, LockedDatabaseIsReportedWhenBrowsing) {
+  Start();
+  auto& source = host.AddSource("/p/a.mw", "");
+  Record(source, Kind::Open, Lines());
+  int64_t id = Rows().at(0).Id;
+  SqliteDatabase other;
+  ASSERT_TRUE(other.Open(host.Path));
+  ASSERT_TRUE(other.Execute("BEGIN EXCLUSIVE"));
+  std::vector<HistorySessionRow> sessions;
+  EXPECT_FALSE(ListHistorySessions(sessions));
+  EXPECT_NE(HistoryReadError().find("locked"), std::string::npos) << HistoryReadError();
+  EXPECT_TRUE(LoadHistoryEventText(id).Text.empty());
+  ASSERT_EQ(host.Messages.size(), 1u);
+  EXPECT_NE(host.Messages[0].find("could not be read"), std::string::npos) << host.Messages[0];
+  other.Execute("COMMIT");
+  EXPECT_TRUE(ListHistorySessions(sessions));
+  EXPECT_EQ(LoadHistoryEventText(id).Text, Lines());
+}
+
+}  // namespace

@@ -150,6 +150,15 @@ void CheckTwoFiles() {
   EXPECT_TRUE(pl::IsWindow(WINDOW_DiffDialog));  // refused: the dialog stays, the window keeps its comparison
   EXPECT_EQ(pl::GetGadgetText(GADGET_Diff_Title1), Home + "a.mw");
 
+  // A file over 3 MB is asked about once; No (the hook's answer) compares nothing.
+  Write("large.mw", std::string(3 * 1048576 + 600000, 'x'));
+  size_t asked = Messages.size();
+  pl::SetGadgetText(GADGET_DiffDialog_File2, Home + "large.mw");
+  Click(WINDOW_DiffDialog, GADGET_DiffDialog_CompareFiles);
+  ASSERT_EQ(Messages.size(), asked + 1);
+  EXPECT_EQ(Messages.back().substr(0, 40), "Warning! This file is very large. (3.6 M");
+  EXPECT_EQ(pl::GetGadgetText(GADGET_Diff_Title1), Home + "a.mw");
+
   pl::SetGadgetText(GADGET_DiffDialog_File2, Home + "b2.mw");
   Click(WINDOW_DiffDialog, GADGET_DiffDialog_CompareFiles);
   EXPECT_FALSE(pl::IsWindow(WINDOW_DiffDialog));
