@@ -651,10 +651,8 @@ namespace {
 // What the history window lists: sessions latest first, a session's events by file
 // and time, one row per file with its first event, and a file's events across sessions.
 TEST_F(HistoryTest, BrowsingListsSessionsFilesAndEvents) {
-  Execute("CREATE TABLE IF NOT EXISTS session(session_id INTEGER PRIMARY KEY, os_id STRING, version TEXT NOT NULL, "
-          "user TEXT NOT NULL, start_time INTEGER NOT NULL, end_time INTEGER NOT NULL, warned INTEGER NOT NULL)");
-  Execute("INSERT INTO session VALUES (5, NULL, '6.0', 'bob', 100, 200, 0)");
   Start();
+  Execute("INSERT INTO session VALUES (5, NULL, '6.0', 'bob', 100, 200, 0)");
   auto& b = host.AddSource("/p/b.mw", "");
   auto& a = host.AddSource("/p/a.mw", "");
   Record(b, Kind::Open, Lines());
