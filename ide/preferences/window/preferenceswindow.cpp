@@ -64,8 +64,10 @@ void UpdateApplyButton() {
 
 void CloseWindow() {
   if (!Dialog || PreferencesApplying) return;
-  ExportFileText = pl::GetGadgetText(G(ExportFile));
-  ImportFileText = pl::GetGadgetText(G(ImportFile));
+  if (Made(G(ExportFile))) {  // else the page was not shown this time: the names stay
+    ExportFileText = pl::GetGadgetText(G(ExportFile));
+    ImportFileText = pl::GetGadgetText(G(ImportFile));
+  }
   FreeColorImages();
   FreeThemePreviews();
   Dialog->DialogWindowClose(Prefs.Global.MemorizeWindow ? &Prefs.Preference : nullptr);

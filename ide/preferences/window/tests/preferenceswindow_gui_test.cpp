@@ -220,6 +220,14 @@ struct Scenario {
     EXPECT_FALSE(ApplyEnabled());
     Press(G(Cancel));
     EXPECT_FALSE(pl::IsWindow(WINDOW_Preferences));
+    // The file names stay from one opening to the next, also past one that did not show them.
+    OpenWindow();
+    Press(G(Cancel));
+    OpenWindow();
+    ShowPage(19);
+    EXPECT_EQ(pl::GetGadgetText(G(ExportFile)), exported);
+    EXPECT_EQ(pl::GetGadgetText(G(ImportFile)), Home);
+    Press(G(Cancel));
   }
 };
 
