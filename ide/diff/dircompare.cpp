@@ -1,6 +1,6 @@
 // Directory comparison: one walk of each tree, a merge of the two sorted name
-// lists, and a byte comparison of the files that exist on both sides with the
-// same size.
+// lists, and a byte comparison, on a few threads, of the files that exist on both
+// sides with the same size.
 #include "dircompare.h"
 
 #include <dirent.h>
@@ -9,7 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstring>
+#include <memory>
 
 #include "platform/system/files.h"
 
@@ -132,45 +136,77 @@ int ComparePathsForSort(const std::string& path1, const std::string& path2) {
 bool HaveSameContent(const std::string& file1, const std::string& file2) {
   OpenFile first(file1), second(file2);
   if (!first.IsOpen() || !second.IsOpen()) return false;
+  // Kept between calls: clearing fresh buffers for each of thousands of small
+  // files cost more than reading them.
   constexpr size_t ChunkSize = 1 << 16;
-  std::vector<char> buffer1(ChunkSize), buffer2(ChunkSize);
+  thread_local std::unique_ptr<char[]> buffer1(new char[ChunkSize]), buffer2(new char[ChunkSize]);
   for (;;) {
-    ssize_t got1 = first.ReadFull(buffer1.data(), ChunkSize);
-    ssize_t got2 = second.ReadFull(buffer2.data(), ChunkSize);
+    ssize_t got1 = first.ReadFull(buffer1.get(), ChunkSize);
+    ssize_t got2 = second.ReadFull(buffer2.get(), ChunkSize);
     if (got1 < 0 || got2 < 0 || got1 != got2) return false;
-    if (std::memcmp(buffer1.data(), buffer2.data(), size_t(got1)) != 0) return false;
-    if (got1 == 0) return true;
+    if (std::memcmp(buffer1.get(), buffer2.get(), size_t(got1)) != 0) return false;
+    if (size_t(got1) < ChunkSize) return true;  // both ended here
   }
 }
+
+namespace {
+
+// Compares the contents of the pairs on a few threads (the files are independent)
+// while the calling thread reports progress, so large trees keep the caller alive.
+void CompareContents(std::vector<DirCompareEntry>& results, const std::vector<size_t>& pairs,
+                     const std::string& directory1, const std::string& directory2,
+                     const DirCompareProgress& progress) {
+  std::atomic<size_t> next{0}, done{0};
+  auto work = [&] {
+    for (size_t at; (at = next++) < pairs.size(); done++) {
+      DirCompareEntry& entry = results[pairs[at]];
+      bool isSame = HaveSameContent(directory1 + entry.Name, directory2 + entry.Name);
+      entry.State = isSame ? DirCompareState::Unchanged : DirCompareState::Modified;
+    }
+  };
+  unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  std::vector<std::thread> workers;
+  for (unsigned i = 1; i < count && pairs.size() > 64; i++) workers.emplace_back(work);
+  if (workers.empty()) {
+    work();
+  } else {
+    while (done < pairs.size()) {
+      if (progress) progress(done, pairs.size());
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (std::thread& worker : workers) worker.join();
+  }
+  if (progress) progress(pairs.size(), pairs.size());
+}
+
+}  // namespace
 
 std::vector<DirCompareEntry> CompareDirectoryTrees(const std::string& directory1, const std::string& directory2,
                                                    const std::string& pattern, bool recurse,
                                                    const DirCompareProgress& progress) {
   std::vector<std::string> fields = PatternFields(pattern);
-  std::vector<DirListedFile> list1 = SortedListing(directory1, fields, recurse);
-  std::vector<DirListedFile> list2 = SortedListing(directory2, fields, recurse);
+  std::vector<DirListedFile> list1, list2;
+  std::thread second([&] { list2 = SortedListing(directory2, fields, recurse); });  // the trees walk side by side
+  list1 = SortedListing(directory1, fields, recurse);
+  second.join();
   std::vector<DirCompareEntry> results;
+  std::vector<size_t> sameSized;  // matched files whose contents decide
   results.reserve(list1.size() + list2.size());
   size_t at2 = 0;
-  for (size_t at1 = 0; at1 < list1.size(); at1++) {
-    const DirListedFile& file1 = list1[at1];
-    while (at2 < list2.size() && list2[at2].Name < file1.Name) {
+  for (const DirListedFile& file1 : list1) {
+    for (; at2 < list2.size() && list2[at2].Name < file1.Name; at2++)
       results.push_back({list2[at2].Name, DirCompareState::OnlyInSecond, 0, list2[at2].Date});
-      at2++;
-    }
     if (at2 < list2.size() && list2[at2].Name == file1.Name) {
       const DirListedFile& file2 = list2[at2++];
-      bool isSame = file1.Size == file2.Size &&
-                    HaveSameContent(directory1 + file1.Name, directory2 + file2.Name);
-      results.push_back({file1.Name, isSame ? DirCompareState::Unchanged : DirCompareState::Modified, file1.Date,
-                         file2.Date});
+      if (file1.Size == file2.Size) sameSized.push_back(results.size());
+      results.push_back({file1.Name, DirCompareState::Modified, file1.Date, file2.Date});
     } else {
       results.push_back({file1.Name, DirCompareState::OnlyInFirst, file1.Date, 0});
     }
-    if (progress && at1 % 64 == 63) progress(at1 + 1, list1.size());
   }
   for (; at2 < list2.size(); at2++)
     results.push_back({list2[at2].Name, DirCompareState::OnlyInSecond, 0, list2[at2].Date});
+  CompareContents(results, sameSized, directory1, directory2, progress);
   std::sort(results.begin(), results.end(), [](const DirCompareEntry& a, const DirCompareEntry& b) {
     return ComparePathsForSort(a.Name, b.Name) < 0;
   });

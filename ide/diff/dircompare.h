@@ -36,8 +36,8 @@ void ListDirectoryFiles(const std::string& base, const std::string& subPath, con
 // compare by character codes. -1, 0 or 1.
 int ComparePathsForSort(const std::string& path1, const std::string& path2);
 
-// Called now and then while the contents are compared (done of total files), so
-// the caller can keep its windows alive.
+// Called now and then on the calling thread while other threads compare the
+// contents (done of total pairs), so the caller can keep its windows alive.
 using DirCompareProgress = std::function<void(size_t done, size_t total)>;
 
 // Both directories end with "/". The entries in list order. A file that cannot be

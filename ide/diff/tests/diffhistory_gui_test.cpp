@@ -264,6 +264,26 @@ void CheckClosingTheComparedSource() {
   EXPECT_FALSE(pl::IsWindow(WINDOW_Diff));
 }
 
+// The file-change window's View Differences: the edited text on the left, the
+// changed file on the right; the question stays open until it is answered.
+void CheckViewDifferencesOfAChangedFile() {
+  ASSERT_EQ(OpenSourceFile(Home + "a.mw", true), 1);
+  Settle(300);
+  Write("a.mw", std::string(Edited) + "\nw = 5");
+  CheckSourcesChangedOnDisk();
+  Settle(300);
+  ASSERT_TRUE(pl::IsWindow(WINDOW_FileMonitor));
+  Click(WINDOW_FileMonitor, GADGET_FileMonitor_ViewDiff);
+  ASSERT_TRUE(pl::IsWindow(WINDOW_Diff));
+  EXPECT_EQ(pl::GetGadgetText(GADGET_Diff_Title1), Home + "a.mw  (currently edited version)");
+  // The edited last line has no line end; on disk one follows it, and a new line.
+  EXPECT_EQ(ViewLines(GADGET_Diff_File1), "=,=,=,=,~*,.");
+  EXPECT_EQ(ViewLines(GADGET_Diff_File2), "=,=,=,=,~*,~");
+  EXPECT_TRUE(pl::IsWindow(WINDOW_FileMonitor));
+  Click(WINDOW_FileMonitor, GADGET_FileMonitor_Cancel);
+  EXPECT_FALSE(pl::IsWindow(WINDOW_FileMonitor));
+}
+
 TEST(DiffAndHistory, CompareAndBrowseInTheRunningIde) {
   char pattern[] = "/tmp/diffhistguiXXXXXX";
   Home = std::string(mkdtemp(pattern)) + "/";
@@ -290,6 +310,7 @@ TEST(DiffAndHistory, CompareAndBrowseInTheRunningIde) {
       CheckDirectories();
       CheckHistory();
       CheckClosingTheComparedSource();
+      CheckViewDifferencesOfAChangedFile();
       pl::Event close;
       close.kind = pl::EventKind::CloseWindow;
       close.window = WINDOW_Main;
