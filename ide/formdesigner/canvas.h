@@ -25,6 +25,8 @@ void FormSetCanvasPreferences(int skin, int skinVersion, bool showGrid, int64_t 
 
 // Heights in effect, rewritten by every FormDrawWindow.
 extern int64_t FormBorderWidth, FormTitleHeight, FormMenuHeight, FormToolbarHeight, FormStatusBarHeight;
+// Computes the five heights in effect for a window (each redraw does it too).
+void FormComputeHeights(const FormWindow& window);
 // The area outside which the gadget being drawn must not paint, canvas coordinates.
 extern int64_t FormClipLeft, FormClipRight, FormClipTop, FormClipBottom;
 

@@ -248,3 +248,5 @@ void FormCanvasExtent(const FormWindow& window, int64_t& width, int64_t& height)
   width = window.width + 2 * FormBorderWidth + 40;
   height = window.height + FormTitleHeight + FormMenuHeight + FormToolbarHeight + FormStatusBarHeight + 40;
 }
+
+void FormComputeHeights(const FormWindow& window) { ComputeHeights(window); }

@@ -12,6 +12,7 @@
 #include "preferences/window/preferenceswindow.h"
 #include "tools/tools.h"
 #include "shell.h"
+#include "formdesigner/designergui.h"
 #include "sources/opensources.h"
 #include "sources/sourcetabs.h"
 
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
   ConnectPreferencesWindow();
   ConnectDiff();
   ConnectHistoryWindow();
+  ConnectFormDesigner();   // after the editor and the sources: it wraps their layout and file hooks
   return RunIDE(arguments);
 }

@@ -31,6 +31,12 @@ struct ShellServices {
   std::function<bool()> IsProjectOpen;
   std::function<std::string()> ProjectFileName;
   std::function<void(const std::string& File)> OpenSourceFile;  // opens and activates
+  // The form designer's part in the sources: opening a form file (1 read), writing a
+  // form tab's file (false with the reason), a form tab shown or closed.
+  std::function<int(const std::string& File)> LoadFormFile;
+  std::function<bool(void* Form, const std::string& File, std::string& Error)> WriteFormFile;
+  std::function<void()> ActiveSourceShown;
+  std::function<void(void* Form)> FormSourceClosed;
   std::function<int64_t()> ActiveSourceLineCount;  // 0 when no source is active
   std::function<void(int64_t Line)> GotoSourceLine;  // scrolls with offset -5
   std::function<bool()> HasOpenSource;             // a source other than the project tab

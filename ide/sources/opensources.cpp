@@ -37,6 +37,17 @@ void NewSource(const std::string& fileName, bool isNew) {
   if (isNew) source_editor::MoveCaretToEnd(source);
 }
 
+void NewFormSource(const std::string& fileName, void* form) {
+  SourceList.push_back(std::make_unique<SourceFile>());
+  SourceFile& source = *SourceList.back();
+  ApplyNewSourceDefaults(source, fileName);
+  source.FormWindow = form;
+  source_editor::Create(source);
+  AddSourceTab(SourceTabTitle(&source));
+  ChangeActiveSource(&source);
+  UpdateSourceModifiedState(0);
+}
+
 void ChangeActiveSource(SourceFile* target) {
   if (!target) target = ActiveSource;
   int index = SourceIndex(target);
@@ -48,6 +59,7 @@ void ChangeActiveSource(SourceFile* target) {
   UpdateSourceMenuStates();
   CallService(Services.ActiveSourceChanged);
   ShowSourceStatus("", 0);
+  if (Services.ActiveSourceShown) Services.ActiveSourceShown();
 }
 
 OpenSourcesHooks SourcesEvents;
@@ -63,6 +75,7 @@ void CloseSource(SourceFile* source) {
   int active = SourceIndex(ActiveSource);
   // The editor goes first: a pending event of its gadget then finds no editor.
   source_editor::Free(*source);
+  if (source->FormWindow && Services.FormSourceClosed) Services.FormSourceClosed(source->FormWindow);
   SourceList.erase(SourceList.begin() + closed);
   RemoveSourceTab(closed);
   if (SourceList.empty() || (SourceList.size() == 1 && ProjectSource)) {

@@ -25,6 +25,8 @@ extern OpenSourcesHooks SourcesEvents;
 
 // ---- The list and the active source
 void NewSource(const std::string& fileName, bool isNew);
+// A form tab: its editor holds the form's code view, `form` is the designer's model.
+void NewFormSource(const std::string& fileName, void* form);
 // Makes `target` the active source (null: the active one again): its tab, editor,
 // title and menus.
 void ChangeActiveSource(SourceFile* target);

@@ -73,6 +73,7 @@ int OpenSourceFile(const std::string& fileName, bool activate) {
     if (activate) ChangeActiveSource(open);
     return 1;
   }
+  if (IsFormFileName(fileName) && Services.LoadFormFile) return Services.LoadFormFile(fileName);
   ShowSourceStatus(FileStuffText("StatusLoading"), -1);
   std::optional<std::string> bytes = pl::ReadFileBytes(fileName);
   if (!bytes || pl::IsDirectory(fileName)) {

@@ -61,7 +61,12 @@ int SaveSourceFile(const std::string& fileName) {
   SourceFile& source = *ActiveSource;
   ShowSourceStatus(FileStuffText("StatusSaving"), -1);
   std::string error;
-  if (!WriteSourceFile(source, fileName, source_editor::Text(source), IdeSourcesHost(), error)) {
+  // A form tab's file is the form's code, never its editor's text (which may hold test code).
+  bool written = source.FormWindow && Services.WriteFormFile
+                     ? Services.WriteFormFile(source.FormWindow, fileName, error)
+                     : WriteSourceFile(source, fileName, source_editor::Text(source), IdeSourcesHost(), error);
+  if (written && source.FormWindow) source.FileName = fileName;
+  if (!written) {
     ShowSourceMessage(FileStuffText("SaveError") + "\n" + fileName + "\n\n" + error);
     ShowSourceStatus(FileStuffText("SaveError"), 3000);
     UpdateSourceMenuStates();

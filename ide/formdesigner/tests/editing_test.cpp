@@ -1,0 +1,293 @@
+// The designer's editing driven by synthetic canvas events: creating each kind
+// by mouse, moving and resizing with snapping, selecting by click and by
+// rectangle, aligning, the keyboard, cut and paste, deleting, and the menu
+// editor; each change undone and redone back to the form file byte for byte.
+#include "ide/formcode/formcode.h"
+#include "ide/formdesigner/canvas.h"
+#include "ide/formdesigner/editing.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+class EditingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FormCreateCanvasPictures();
+    FormWindows.clear();
+    FormClipboard.clear();
+    FormCanvasDrag = {};
+    FormCurrentTool = FormKindButton;
+    PropertyMenuItem = PropertyToolbarItem = PropertyStatusField = -1;
+    FormSetCanvasPreferences(2, 7, true, 10);
+    window_ = &FormNewWindow();
+    window_->width = 400, window_->height = 300;
+    FormResizeCanvasImage(600, 500);
+    FormPaintWindow();
+  }
+  // Canvas positions of a form position.
+  int64_t X(int64_t fx) { return fx + FormBorderWidth + 10 - window_->scrollx; }
+  int64_t Y(int64_t fy) { return fy + FormTitleHeight + FormMenuHeight + FormToolbarHeight + 10 - window_->scrolly; }
+  void Drag(int64_t fx1, int64_t fy1, int64_t fx2, int64_t fy2, int modifiers = 0) {
+    FormCanvasPress(X(fx1), Y(fy1), modifiers);
+    FormCanvasMove(X((fx1 + fx2) / 2), Y((fy1 + fy2) / 2));
+    FormCanvasMove(X(fx2), Y(fy2));
+    FormCanvasRelease(X(fx2), Y(fy2));
+    FormPaintWindow();
+  }
+  void Click(int64_t fx, int64_t fy, int modifiers = 0) { Drag(fx, fy, fx, fy, modifiers); }
+  FormGadget& Draw(int64_t kind, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    FormCurrentTool = kind;
+    Drag(x1, y1, x2, y2);
+    return window_->gadgets.back();
+  }
+  std::string Code() { return GenerateFormCode(*window_, true, false); }
+  // Undoes every step and checks the code before each, then redoes them all.
+  void ExpectUndoRedoRoundTrip(const std::vector<std::string>& states) {
+    for (size_t i = states.size() - 1; i > 0; --i) {
+      FormUndo();
+      EXPECT_EQ(Code(), states[i - 1]) << "undo to state " << i - 1;
+    }
+    for (size_t i = 1; i < states.size(); ++i) {
+      FormRedo();
+      EXPECT_EQ(Code(), states[i]) << "redo to state " << i;
+    }
+  }
+
+  FormWindow* window_ = nullptr;
+};
+
+TEST_F(EditingTest, EveryKindIsCreatedByMouseAndUndone) {
+  std::string empty = Code();
+  for (int64_t kind = FormKindButton; kind <= FormKindCanvas; ++kind) {
+    FormGadget& g = Draw(kind, 23, 27, 147, 91);
+    EXPECT_EQ(g.type, kind);
+    EXPECT_EQ(g.x1, 20);
+    EXPECT_EQ(g.y1, 20);
+    EXPECT_EQ(g.x2, 140);
+    EXPECT_EQ(g.y2, 90);
+    EXPECT_TRUE(g.selected);
+    EXPECT_EQ(window_->gadgets.size(), 1u) << kind;
+    EXPECT_TRUE(window_->modified);
+    FormUndo();
+    EXPECT_TRUE(window_->gadgets.empty());
+  }
+  EXPECT_EQ(Code(), empty);
+  // Names count per kind; the two web kinds share one counter; defaults by kind.
+  int64_t lists = window_->namecounters[size_t(FormNameCounter::ListView)];
+  EXPECT_EQ(Draw(FormKindListView, 10, 10, 50, 50).variable, "ListView_" + std::to_string(lists));
+  EXPECT_EQ(Draw(FormKindListView, 60, 60, 90, 90).variable, "ListView_" + std::to_string(lists + 1));
+  int64_t web = window_->namecounters[size_t(FormNameCounter::WebView)];
+  EXPECT_EQ(Draw(FormKindWeb, 60, 10, 100, 50).variable, "WebView_" + std::to_string(web));
+  EXPECT_EQ(Draw(FormKindWebView, 110, 10, 150, 50).variable, "WebView_" + std::to_string(web + 1));
+  EXPECT_EQ(Draw(FormKindListIcon, 10, 60, 100, 100).columns.size(), 1u);
+  EXPECT_EQ(Draw(FormKindPanel, 10, 110, 200, 200).items.size(), 1u);
+  // A click without a drag creates nothing.
+  size_t count = window_->gadgets.size();
+  Click(300, 250);
+  EXPECT_EQ(window_->gadgets.size(), count);
+}
+
+TEST_F(EditingTest, MovesAndResizesSnapToEveryGridSize) {
+  for (int64_t grid : {10, 7}) {
+    FormSetCanvasPreferences(2, 7, false, grid);   // snapping applies without the dots too
+    window_->gadgets.clear();
+    window_->undo.clear(), window_->undopos = -1;
+    FormGadget& g = Draw(FormKindButton, 23, 27, 103, 61);
+    EXPECT_EQ(g.x1, FormSnapToGrid(23)) << grid;
+    EXPECT_EQ(g.y2, FormSnapToGrid(61)) << grid;
+    std::vector<std::string> states{Code()};
+    // Move by a press inside and a drag of about 33, 22 pixels.
+    int64_t x1 = g.x1, y1 = g.y1, w = g.x2 - g.x1;
+    Drag(g.x1 + 5, g.y1 + 5, g.x1 + 38, g.y1 + 27);
+    FormGadget& moved = window_->gadgets.back();
+    EXPECT_EQ(moved.x1, x1 + FormSnapToGrid(x1 + 38) - FormSnapToGrid(x1 + 5)) << grid;
+    EXPECT_EQ(moved.y1, y1 + FormSnapToGrid(y1 + 27) - FormSnapToGrid(y1 + 5)) << grid;
+    EXPECT_EQ(moved.x2 - moved.x1, w);
+    states.push_back(Code());
+    // Resize by the bottom-right handle.
+    Drag(moved.x2, moved.y2, moved.x2 + 41, moved.y2 + 19);
+    EXPECT_EQ(window_->gadgets.back().x2 % grid, 0) << grid;
+    EXPECT_EQ(window_->gadgets.back().x1, moved.x1);
+    states.push_back(Code());
+    ExpectUndoRedoRoundTrip(states);
+  }
+}
+
+TEST_F(EditingTest, MovesStopAtTheEdgesAndTinyResizesKeepAGridStep) {
+  FormGadget& g = Draw(FormKindButton, 20, 20, 60, 40);
+  Drag(30, 30, -80, 30);   // far past the left edge
+  EXPECT_EQ(window_->gadgets[0].x1, 0);
+  EXPECT_EQ(window_->gadgets[0].x2, 40);
+  // The top-left handle dragged beyond the bottom-right corner.
+  Drag(30, 30, 100, 100);
+  ASSERT_EQ(g.x1, 70);
+  ASSERT_EQ(g.y1, 90);
+  Drag(g.x1, g.y1, 200, 200);
+  EXPECT_EQ(g.x2 - g.x1, 10);
+  EXPECT_EQ(g.y2 - g.y1, 10);
+  EXPECT_EQ(g.x2, 110);
+  EXPECT_EQ(g.y2, 110);
+}
+
+TEST_F(EditingTest, ClickRectangleSelectionAndAlignment) {
+  Draw(FormKindButton, 20, 20, 100, 40);
+  Draw(FormKindButton, 50, 80, 200, 110);
+  Draw(FormKindString, 30, 150, 90, 170);
+  // A click selects one; Ctrl adds the next, which becomes the reference.
+  Click(60, 90);
+  EXPECT_TRUE(window_->gadgets[1].selected);
+  EXPECT_FALSE(window_->gadgets[2].selected);
+  Click(40, 30, FormControlModifier);
+  EXPECT_TRUE(window_->gadgets[0].selected && window_->gadgets[1].selected);
+  EXPECT_EQ(window_->alignref, window_->gadgets[0].id);
+  std::vector<std::string> states{Code()};
+  FormAlignSelection(FormAlignment::Left);
+  EXPECT_EQ(window_->gadgets[1].x1, 20);
+  EXPECT_EQ(window_->gadgets[1].x2, 170);
+  states.push_back(Code());
+  FormAlignSelection(FormAlignment::Width);
+  EXPECT_EQ(window_->gadgets[1].x2, 100);
+  states.push_back(Code());
+  ExpectUndoRedoRoundTrip(states);
+  // Without a reference gadget the alignment does nothing and records nothing.
+  window_->alignref = 0;
+  size_t steps = window_->undo.size();
+  FormAlignSelection(FormAlignment::Top);
+  EXPECT_EQ(window_->undo.size(), steps);
+
+  // A rectangle drawn on free canvas without a kind selects what it spans.
+  Click(350, 280);   // deselects
+  FormCurrentTool = -1;
+  FormCanvasPress(X(10), Y(60), 0);
+  for (int64_t step = 0; step <= 10; ++step) FormCanvasMove(X(11 + 24 * step), Y(61 + 13 * step));
+  FormCanvasRelease(X(250), Y(190));
+  FormCurrentTool = FormKindButton;
+  EXPECT_FALSE(window_->gadgets[0].selected);
+  EXPECT_TRUE(window_->gadgets[1].selected);
+  EXPECT_TRUE(window_->gadgets[2].selected);
+}
+
+TEST_F(EditingTest, CutPasteDuplicateAndDeleteAreOneStepEach) {
+  FormGadget& box = Draw(FormKindContainer, 20, 20, 220, 160);
+  int64_t boxId = box.id;
+  FormCurrentTool = FormKindButton;
+  Drag(60, 60, 120, 90);   // inside the container
+  EXPECT_EQ(window_->gadgets[1].parent, boxId);
+  EXPECT_EQ(window_->gadgets[1].x1, 40);
+  std::vector<std::string> states{Code()};
+  for (FormGadget& g : window_->gadgets) g.selected = g.id == boxId;
+  FormCutSelection();
+  EXPECT_TRUE(window_->gadgets.empty());
+  states.push_back(Code());
+  FormPasteGadgets();
+  ASSERT_EQ(window_->gadgets.size(), 2u);
+  EXPECT_EQ(window_->gadgets[0].variable, "Container_0_Copy1");
+  EXPECT_EQ(window_->gadgets[1].parent, window_->gadgets[0].id);
+  states.push_back(Code());
+  for (FormGadget& g : window_->gadgets) g.selected = g.parent != 0;
+  FormDuplicateGadget();
+  ASSERT_EQ(window_->gadgets.size(), 3u);
+  EXPECT_EQ(window_->gadgets[2].y1, window_->gadgets[1].y2);
+  states.push_back(Code());
+  // The container and its selected child: each gadget deleted once, in one step.
+  for (FormGadget& g : window_->gadgets) g.selected = true;
+  FormDeleteSelection();
+  EXPECT_TRUE(window_->gadgets.empty());
+  states.push_back(Code());
+  ExpectUndoRedoRoundTrip(states);
+}
+
+TEST_F(EditingTest, DeletingAContainerWithASplitterDeletesItsGadgets) {
+  FormGadget& box = Draw(FormKindContainer, 10, 10, 300, 200);
+  int64_t boxId = box.id;
+  for (int i = 0; i < 3; ++i) {
+    FormGadget& g = window_->gadgets.emplace_back();
+    g.id = FormNextGadgetId++, g.parent = boxId, g.type = i == 2 ? FormKindSplitter : FormKindButton;
+    g.x1 = 0, g.y1 = 0, g.x2 = 100, g.y2 = 100, g.variable = "G" + std::to_string(i);
+  }
+  FormGadget& split = window_->gadgets.back();
+  split.gadget1 = window_->gadgets[1].id, split.gadget2 = window_->gadgets[2].id;
+  window_->gadgets[1].splitter = window_->gadgets[2].splitter = split.id;
+  for (FormGadget& g : window_->gadgets) g.selected = g.id == boxId;
+  FormCanvasKeyDown(0xFFFF, 0);
+  EXPECT_TRUE(window_->gadgets.empty());
+  FormUndo();
+  EXPECT_EQ(window_->gadgets.size(), 4u);
+  EXPECT_EQ(window_->gadgets[1].splitter, window_->gadgets[3].id);
+}
+
+TEST_F(EditingTest, ArrowKeysMoveByGridAndShiftResizes) {
+  FormGadget& g = Draw(FormKindButton, 20, 20, 70, 40);
+  g.x1 = 13, g.x2 = 63;
+  FormCanvasKeyDown(0xFF51, 0);   // Left
+  EXPECT_EQ(window_->gadgets[0].x1, 0);
+  EXPECT_EQ(window_->gadgets[0].x2, 50);
+  size_t steps = window_->undo.size();
+  FormCanvasKeyDown(0xFF51, 0);   // refused: snap(-10) is below 0
+  EXPECT_EQ(window_->undo.size(), steps);
+  window_->gadgets[0].x2 = 63;
+  FormCanvasKeyDown(0xFF53, FormShiftModifier);   // Shift+Right: the far edge, not snapped
+  EXPECT_EQ(window_->gadgets[0].x2, 73);
+  FormUndo();
+  EXPECT_EQ(window_->gadgets[0].x2, 63);
+}
+
+TEST_F(EditingTest, MenuEditorAddsNestsAndRemovesEntries) {
+  std::vector<std::string> states{Code()};
+  FormCurrentTool = FormKindMenu;
+  Drag(100, 100, 200, 150);   // switches the menu bar on
+  FormCurrentTool = FormKindButton;
+  FormPaintWindow();
+  EXPECT_TRUE(window_->menupresent);
+  states[0] = Code();
+  auto press = [](int64_t x, int64_t y) {
+    FormCanvasPress(x, y, 0);
+    FormCanvasRelease(x, y);
+    FormPaintWindow();
+  };
+  press(window_->menuaddx + 4, window_->menuaddy + 4);   // a title
+  ASSERT_EQ(window_->menus.size(), 1u);
+  EXPECT_EQ(window_->menus[0].item, "MenuTitle");
+  states.push_back(Code());
+  press(window_->menus[0].x1 + 2, window_->menus[0].y1 + 2);   // shows the title: its drop-down opens
+  ASSERT_EQ(window_->menuslots.size(), 1u);
+  press(window_->menuslots[0].x1 + 10, window_->menuslots[0].y1 + 5);   // "Add Item..."
+  ASSERT_EQ(window_->menus.size(), 2u);
+  EXPECT_EQ(window_->menus[1].level, 1);
+  EXPECT_EQ(window_->menus[1].id, "#MenuItem_1");
+  states.push_back(Code());
+  ASSERT_EQ(window_->menuslots.size(), 2u);   // the new entry is shown: its submenu's row is there
+  press(window_->menuslots[1].x1 + 10, window_->menuslots[1].y1 + 5);
+  ASSERT_EQ(window_->menus.size(), 3u);
+  EXPECT_EQ(window_->menus[2].level, 2);
+  EXPECT_EQ(window_->menus[2].id, "#MenuItem_2");
+  states.push_back(Code());
+  FormRemoveMenuEntry(1);   // the entry and its submenu
+  EXPECT_EQ(window_->menus.size(), 1u);
+  states.push_back(Code());
+  ExpectUndoRedoRoundTrip(states);
+}
+
+TEST_F(EditingTest, SavedFileComesBackByteForByteAfterUndoingEverything) {
+  std::string file = testing::TempDir() + "/undo.mwf", again = testing::TempDir() + "/undo-again.mwf";
+  Draw(FormKindButton, 20, 20, 100, 45);
+  ASSERT_TRUE(SaveFormFile(*window_, file, 0));
+  std::string before;
+  {
+    std::ifstream in(file, std::ios::binary);
+    before.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  Draw(FormKindString, 20, 60, 200, 85);
+  Drag(30, 30, 80, 50);
+  FormCanvasKeyDown(0xFF54, 0);
+  FormUndo(), FormUndo(), FormUndo();
+  ASSERT_TRUE(SaveFormFile(*window_, again, 0));
+  std::ifstream in(again, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+}
+
+}  // namespace
