@@ -515,6 +515,7 @@ void FormCanvasMove(int64_t x, int64_t y) {
   if (d.toolbarpressed) d.toolbardropx = x, FormToolbarDropX = x, FormCanvasDirty = true;
   if (d.statuspressed) d.statusdropx = x, FormStatusDropX = x, FormCanvasDirty = true;
   if (d.menuentry >= 0) d.menudropx = x, d.menudropy = y, FormMenuDropX = x, FormMenuDropY = y, FormCanvasDirty = true;
+  FormPoint corner = p;   // the window's corner follows the pointer beyond the gadget area
   int64_t bottom = AreaBottom(*window);
   p.sx = std::clamp<int64_t>(p.sx, 0, window->width);
   p.sy = std::clamp<int64_t>(p.sy, 0, bottom);
@@ -528,7 +529,7 @@ void FormCanvasMove(int64_t x, int64_t y) {
   }
   if (d.movegadget) MoveSelection(*window, p, bottom);
   if (d.resizegadget) ResizeByHandle(*window, p);
-  if (d.windowresize) ResizeWindow(*window, y, p);
+  if (d.windowresize) ResizeWindow(*window, y, corner);
   UpdateCursor(*window, p);
 }
 
@@ -649,6 +650,47 @@ void DropToolbarItem(FormWindow& window, int64_t x) {
   DropInList(window, window.toolbar, PropertyToolbarItem, target, after, FormUndoList::Toolbar);
 }
 
+// The last entry of a menu entry's subtree (the entry itself when it has none).
+size_t MenuSubtreeEnd(const std::vector<FormMenu>& menus, size_t entry) {
+  size_t end = entry;
+  while (end + 1 < menus.size() && menus[end + 1].level > menus[entry].level) ++end;
+  return end;
+}
+
+// A menu entry dragged to (x, y) on the drawn menu: before the first title, above
+// the first entry of a drop-down, after an entry (with its subtree), or as the
+// first entry of a new submenu of the shown one. It moves with its submenu, as
+// one undo step; a drop on itself or inside its own submenu changes nothing.
+void DropMenuEntry(FormWindow& window, size_t dragged, int64_t x, int64_t y) {
+  std::vector<FormMenu>& menus = window.menus;
+  if (dragged >= menus.size()) return;
+  int64_t target = -1, bar = menus[0].y2;
+  bool after = false;
+  int level = 0, previous = 0;
+  for (size_t i = 0; i < menus.size() && target < 0; ++i) {
+    const FormMenu& e = menus[i];
+    if (i == 0 && x <= e.x1 && e.y1 <= y && y < e.y2) target = int64_t(i), level = e.level;
+    else if (previous < e.level && e.y1 - 1 <= y && y < e.y1 + 1 && e.x1 < x && x <= e.x2) target = int64_t(i), level = e.level;
+    else if (e.x1 < x && x <= e.x2 && e.y1 + 1 < y && y <= e.y2) target = int64_t(i), after = true, level = e.level;
+    else if (PropertyMenuItem == int64_t(i) && i + 1 < menus.size() && menus[i + 1].level <= e.level && x > e.x2 && y > bar)
+      target = int64_t(i), after = true, level = e.level + 1;
+    previous = e.level;
+  }
+  size_t end = MenuSubtreeEnd(menus, dragged);
+  if (target < 0 || (size_t(target) >= dragged && size_t(target) <= end)) return;
+  FormRecordListUndo(true, window, FormUndoList::Menu, 0);
+  std::vector<FormMenu> block(menus.begin() + std::ptrdiff_t(dragged), menus.begin() + std::ptrdiff_t(end + 1));
+  menus.erase(menus.begin() + std::ptrdiff_t(dragged), menus.begin() + std::ptrdiff_t(end + 1));
+  int shift = level - block[0].level;
+  for (FormMenu& entry : block) entry.level = std::max(entry.level + shift, 0);
+  size_t at = size_t(target) > dragged ? size_t(target) - block.size() : size_t(target);
+  if (after) at = MenuSubtreeEnd(menus, at) + 1;
+  menus.insert(menus.begin() + std::ptrdiff_t(at), block.begin(), block.end());
+  FormRecordListUndo(false, window, FormUndoList::Menu, 1);
+  FormCanvasDrag.menuentry = int64_t(at);
+  FormSetModified(true);
+}
+
 }  // namespace
 
 void FormCanvasRelease(int64_t, int64_t) {
@@ -678,6 +720,8 @@ void FormCanvasRelease(int64_t, int64_t) {
   if (!anySelected && !d.toolbarpressed && !d.statuspressed && d.menuentry < 0) ShowWindowProperties();
   if (d.statusdropx != 0) DropStatusField(*window, d.statusdropx);
   if (d.toolbardropx != 0) DropToolbarItem(*window, d.toolbardropx);
+  if (d.menuentry >= 0 && d.menudropx != 0 && d.menudropy != 0)
+    DropMenuEntry(*window, size_t(d.menuentry), d.menudropx, d.menudropy);
   if (d.menuentry >= 0) {
     ShowWindowProperties();
     PropertyMenuItem = d.menuentry;

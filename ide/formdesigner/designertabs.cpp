@@ -24,7 +24,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -336,7 +335,6 @@ void NewFormTab(const std::string& fileName) {
 int LoadFormFile(const std::string& fileName) {
   NewFormTab(fileName);
   FormWindow* window = ActiveForm();
-  std::string cwd = std::filesystem::current_path();
   FormParseResult parsed = ParseFormFile(*window, fileName);
   if (!parsed.ok) {
     ShowMessageRequester("Mallowscript", parsed.error, 0);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <iterator>
 
 namespace {
@@ -288,6 +289,102 @@ TEST_F(EditingTest, SavedFileComesBackByteForByteAfterUndoingEverything) {
   ASSERT_TRUE(SaveFormFile(*window_, again, 0));
   std::ifstream in(again, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditingTest, BarDropsAreUndoneAndMarkTheForm) {
+  for (int i = 0; i < 3; ++i) FormAddToolbarItem(FormToolbarAddition::Button);
+  for (int i = 0; i < 3; ++i) FormAddStatusField(FormStatusAddition::Label);
+  window_->statusbar[0].text = "A", window_->statusbar[2].text = "C";
+  FormPaintWindow();
+  std::vector<std::string> states{Code()};
+  window_->modified = false;
+  // The first button dragged onto the third: it goes before it.
+  const FormToolbar first = window_->toolbar[0];
+  FormCanvasPress(first.x1 + 4, first.y + 4, 0);
+  FormCanvasMove(window_->toolbar[2].x1, first.y + 4);
+  FormCanvasRelease(window_->toolbar[2].x1, first.y + 4);
+  EXPECT_EQ(window_->toolbar[1].id, first.id);
+  EXPECT_TRUE(window_->modified);
+  states.push_back(Code());
+  FormPaintWindow();
+  // The first status field dropped beyond the last one.
+  FormCanvasPress(window_->statusbar[0].x1 + 4, window_->statusbar[0].y + 4, 0);
+  FormCanvasMove(window_->statusbar[2].x2 + 20, window_->statusbar[0].y + 4);
+  FormCanvasRelease(window_->statusbar[2].x2 + 20, window_->statusbar[0].y + 4);
+  EXPECT_EQ(window_->statusbar[2].text, "A");
+  states.push_back(Code());
+  ExpectUndoRedoRoundTrip(states);
+  // A new button takes the smallest id no item uses.
+  window_->toolbar.erase(window_->toolbar.begin());
+  std::set<std::string> ids;
+  for (const FormToolbar& t : window_->toolbar) ids.insert(t.id);
+  FormAddToolbarItem(FormToolbarAddition::Toggle);
+  EXPECT_EQ(ids.count(window_->toolbar.back().id), 0u);
+  EXPECT_TRUE(window_->toolbar.back().toggle);
+}
+
+TEST_F(EditingTest, DeletingTheAlignReferenceForgetsIt) {
+  FormGadget& reference = Draw(FormKindButton, 20, 20, 100, 40);
+  EXPECT_EQ(window_->alignref, reference.id);
+  FormCanvasKeyDown(0xFFFF, 0);
+  EXPECT_EQ(window_->alignref, 0);
+}
+
+TEST_F(EditingTest, WindowCornerResizesTheWindowAsOneStep) {
+  std::vector<std::string> states{Code()};
+  // The Linux skin's corner lies at (width + 2, height + 2) of the gadget area.
+  Drag(402, 302, 503, 354);
+  EXPECT_EQ(window_->width, 500);
+  EXPECT_EQ(window_->height, 350);
+  states.push_back(Code());
+  Drag(502, 352, -300, -300);   // to the canvas's top left: the smallest window
+  EXPECT_EQ(window_->width, 80);
+  EXPECT_EQ(window_->height, 5);
+  states.push_back(Code());
+  ExpectUndoRedoRoundTrip(states);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditingTest, MenuEntriesAreDraggedWithTheirSubmenu) {
+  auto entry = [](int level, const char* text) {
+    FormMenu m;
+    m.level = level, m.item = text;
+    return m;
+  };
+  window_->menus = {entry(0, "File"), entry(1, "Open"), entry(2, "Deep"), entry(1, "Quit"), entry(0, "Edit")};
+  PropertyMenuItem = 1;
+  FormPaintWindow();
+  std::vector<std::string> states{Code()};
+  const FormMenu open = window_->menus[1], quit = window_->menus[3];
+  // Open (with Deep) dragged to below Quit.
+  FormCanvasPress(open.x1 + 30, open.y1 + 5, 0);
+  FormCanvasMove(quit.x1 + 30, quit.y1 + 10);
+  FormCanvasRelease(quit.x1 + 30, quit.y1 + 10);
+  ASSERT_EQ(window_->menus.size(), 5u);
+  EXPECT_EQ(window_->menus[1].item, "Quit");
+  EXPECT_EQ(window_->menus[2].item, "Open");
+  EXPECT_EQ(window_->menus[3].item, "Deep");
+  EXPECT_EQ(window_->menus[3].level, 2);
+  EXPECT_EQ(PropertyMenuItem, 2);
+  states.push_back(Code());
+  // Dropped inside its own submenu: nothing moves, no step.
+  FormPaintWindow();
+  size_t steps = window_->undo.size();
+  const FormMenu moved = window_->menus[2], deep = window_->menus[3];
+  ASSERT_NE(deep.x2, 0);   // the shown entry's submenu is open
+  FormCanvasPress(moved.x1 + 30, moved.y1 + 5, 0);
+  FormCanvasMove(deep.x1 + 30, deep.y1 + 10);
+  FormCanvasRelease(deep.x1 + 30, deep.y1 + 10);
+  EXPECT_EQ(window_->undo.size(), steps);
+  EXPECT_EQ(window_->menus[3].item, "Deep");
+  ExpectUndoRedoRoundTrip(states);
 }
 
 }  // namespace
