@@ -193,6 +193,15 @@ struct CompileErrorReport {
   std::vector<std::string> MacroLines;
 };
 
+// The expanded macro of an error, re-indented by its block keywords, as the macro error
+// window shows it: the text and the line of the error in it (from 0).
+struct MacroErrorView {
+  std::string Text;
+  int ErrorViewLine = 0;
+};
+// `errorLine` counts from 1 in `lines`; blanks or tabs of `tabLength` indent each level.
+MacroErrorView IndentMacroLines(const std::vector<std::string>& lines, int errorLine, bool realTab, int tabLength);
+
 // Time limits of the answers: a line inside a block, and silence between answers.
 constexpr int AnswerBlockLineTimeout = 15000;
 constexpr int AnswerSilenceTimeout = 600000;

@@ -5,6 +5,7 @@
 #include "build/compilecommands.h"
 
 #include "build/buildcore.h"
+#include "build/compilewindows.h"
 #include "build/errorlogpanel.h"
 #include "build/webservers.h"
 #include "catalog.h"
@@ -75,7 +76,7 @@ void CompileActiveSource(bool checkSyntax) {
   }
   LastCompileFile = copy;
   int64_t id = ActiveSource->ID;
-  CompilerBusy = 1;
+  OpenCompilerWindow();
   int compiled = CompileSourceFile(copy, *ActiveSource, checkSyntax);
   CompilerBusy = 0;
   // The answers were read with the events handled: the source may be gone by now.
@@ -113,16 +114,13 @@ void ShowCompileError(const CompileErrorReport& error) {
   if (!source && !error.File.empty() && OpenSourceFile(error.File, true)) source = FindSourceByFileName(error.File);
   if (!source || source == ProjectSource) return;
   if (source != ActiveSource) ChangeActiveSource(source);
-  if (error.Line < 1 || source->Editor < 0) return;
-  GotoSourcePosition(*source, error.Line, 1);
-  int editor = source->Editor;
-  intptr_t line = error.Line - 1;
-  pl::sci::SetSelection(editor, pl::sci::PositionFromLine(editor, line), pl::sci::GetLineEndPosition(editor, line));
-  FocusSourceEditor(*source);
+  SelectSourceLine(*source, error.Line);
+  if (error.HasMacro) ShowMacroErrorWindow(error.MacroLine, error.MacroLines);
 }
 
 void ConnectCompileCommands() {
   ConnectErrorLog();
+  ConnectCompileWindows();
   Commands.CompileActiveSource = CompileActiveSource;
   Commands.RunActiveSource = RunActiveSource;
   Build.ShowCompileError = ShowCompileError;

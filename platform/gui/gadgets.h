@@ -99,6 +99,10 @@ int SplitterGadget(int number, int x, int y, int w, int h, int flags = 0);
 int ImageGadget(int number, int x, int y, int w, int h, int image);
 // How an editor lays out its text: wrapped at words, lines centred.
 void SetEditorTextLayout(int gadget, bool wordWrap, bool centred);
+// An Editor gadget's text grows by a line (after a line feed when it is not empty).
+void AppendTextViewLine(int gadget, const std::string& line);
+// Scrolls an Editor gadget to its last line.
+void ScrollTextViewToEnd(int gadget);
 int ProgressBarGadget(int number, int x, int y, int w, int h, int minimum, int maximum);
 int TrackBarGadget(int number, int x, int y, int w, int h, int minimum, int maximum);
 int ScrollBarGadget(int number, int x, int y, int w, int h, int minimum, int maximum,

@@ -374,6 +374,30 @@ void SetEditorTextLayout(int gadget, bool wordWrap, bool centred) {
   gtk_text_view_set_justification(GTK_TEXT_VIEW(record->inner), centred ? GTK_JUSTIFY_CENTER : GTK_JUSTIFY_LEFT);
 }
 
+void AppendTextViewLine(int gadget, const std::string& line) {
+  GadgetRecord* record = FindGadgetRecord(gadget);
+  if (!record || record->kind != GadgetKind::Editor) return;
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(record->inner));
+  GtkTextIter end;
+  gtk_text_buffer_get_end_iter(buffer, &end);
+  std::string text = gtk_text_buffer_get_char_count(buffer) > 0 ? "\n" + line : line;
+  gtk_text_buffer_insert(buffer, &end, text.c_str(), int(text.size()));
+}
+
+// One mark placed at the end, scrolled to with the end a sixth from the top, and removed.
+void ScrollTextViewToEnd(int gadget) {
+  GadgetRecord* record = FindGadgetRecord(gadget);
+  if (!record || record->kind != GadgetKind::Editor) return;
+  GtkTextView* view = GTK_TEXT_VIEW(record->inner);
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+  static GtkTextMark* endMark = gtk_text_mark_new("EndDocumentMark", FALSE);
+  GtkTextIter end;
+  gtk_text_buffer_get_end_iter(buffer, &end);
+  gtk_text_buffer_add_mark(buffer, endMark, &end);
+  gtk_text_view_scroll_to_mark(view, endMark, 0.0, TRUE, 0.0, 0.17);
+  gtk_text_buffer_delete_mark(buffer, endMark);
+}
+
 int ImageGadget(int number, int x, int y, int w, int h, int image) {
   if (!InitGui()) return -1;
   GtkWidget* picture = gtk_image_new_from_pixbuf(ImagePixbuf(image));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/menus.h"
+#include "platform/gui/scintilla.h"
 #include "platform/gui/windows.h"
 #include "platform/system/clock.h"
 #include "platform/system/environment.h"
@@ -118,6 +120,121 @@ void CheckErrorLog() {
   EXPECT_TRUE(MainWindow.ErrorLogVisible);
 }
 
+void Steer(const std::string& answer) { std::ofstream(Steering + "answers") << answer; }
+
+std::string SelectedText(int gadget) {
+  return pl::sci::GetTextRange(gadget, pl::sci::GetSelectionStart(gadget), pl::sci::GetSelectionEnd(gadget));
+}
+
+// A real click into a gadget of a shown window, made while the IDE goes on.
+void ClickGadget(int gadget) {
+  int x = 0, y = 0;
+  ASSERT_TRUE(pl::GadgetDesktopPosition(gadget, x, y));
+  x += pl::GadgetWidth(gadget) / 2, y += pl::GadgetHeight(gadget) / 2;
+  std::string click = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1 &";
+  ASSERT_EQ(std::system(click.c_str()), 0);
+}
+
+// The compiler says it works on for a minute: Details grows the window, Abort ends it.
+void CheckProgressWindowAndAbort(SourceFile& source) {
+  Prefs.Global.ShowCompilerProgress = 0;
+  Steer("PROGRESS\tLINES\t10\n!SLEEP 60\nSUCCESS");
+  int stage = 0, smallHeight = 0;
+  bool mainDisabledMeanwhile = false;
+  std::string details;
+  auto pump = Build.PumpEvents;
+  Build.PumpEvents = [&] {
+    pump();
+    if (!pl::IsWindow(WINDOW_Compiler) || !pl::IsWindowVisible(WINDOW_Compiler)) return;
+    if (stage == 0) {
+      stage = 1;
+      smallHeight = pl::WindowHeight(WINDOW_Compiler);
+      mainDisabledMeanwhile = IsDisabled(52) && IsDisabled(54);
+      details = pl::GetGadgetText(GADGET_Compiler_List);
+      ClickGadget(GADGET_Compiler_Details);
+    } else if (stage == 1 && Prefs.Global.ShowCompilerProgress && pl::WindowHeight(WINDOW_Compiler) > smallHeight + 200) {
+      stage = 2;
+      ClickGadget(GADGET_Compiler_Abort);
+    }
+  };
+  int64_t start = pl::ElapsedMilliseconds();
+  HandleMainMenuCommand(52);
+  int64_t took = pl::ElapsedMilliseconds() - start;
+  Build.PumpEvents = pump;
+  EXPECT_EQ(stage, 2) << "the progress window never grew after Details";
+  EXPECT_LT(took, 30000) << "Abort did not end the compile";
+  EXPECT_TRUE(mainDisabledMeanwhile) << "Compile and Syntax check stay disabled while a compile runs";
+  EXPECT_EQ(details, "Compilation in progress...");
+  EXPECT_FALSE(pl::IsWindow(WINDOW_Compiler));
+  EXPECT_EQ(CompilerBusy, 0);
+  EXPECT_TRUE(WaitUntil([] { return CompilerReady != 0; }, 10000)) << "the compiler is started again";
+  EXPECT_FALSE(IsDisabled(52));
+  EXPECT_EQ(&source, ActiveSource);
+}
+
+void CheckWarningsWindow(SourceFile& a, SourceFile& b) {
+  DebuggerSetting("AutoClearLog") = 1;
+  CallService(Services.AddLogLine, std::string("from before"));
+  Steer("WARNING\t2\nMESSAGE\tfirst\nOUTPUT\tCOMPLETE\nWARNING\t-1\nMESSAGE\tno line\nOUTPUT\tCOMPLETE\n"
+        "WARNING\t3\nMESSAGE\tin b\nINCLUDEFILE\tb.mw\t1\nOUTPUT\tCOMPLETE\nSUCCESS");
+  HandleMainMenuCommand(52);
+  DebuggerSetting("AutoClearLog") = 0;
+  std::vector<std::string> log = PanelLines();
+  EXPECT_TRUE(std::find(log.begin(), log.end(), "from before") == log.end()) << "AutoClearLog empties the log first";
+  ASSERT_TRUE(pl::IsWindow(WINDOW_Warnings));
+  EXPECT_EQ(pl::GetWindowTitle(WINDOW_Warnings), "Compiler Warnings");
+  ASSERT_EQ(pl::CountGadgetItems(GADGET_Warnings_List), 3);
+  EXPECT_EQ(pl::GetGadgetItemText(GADGET_Warnings_List, 0, 0), "first");
+  EXPECT_EQ(pl::GetGadgetItemText(GADGET_Warnings_List, 0, 1), "2");
+  EXPECT_EQ(pl::GetGadgetItemText(GADGET_Warnings_List, 1, 1), "") << "a warning without a line";
+  EXPECT_EQ(pl::GetGadgetItemText(GADGET_Warnings_List, 2, 2), "b.mw");
+  auto doubleClick = [](int row) {
+    pl::SetGadgetState(GADGET_Warnings_List, row);
+    DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::Gadget, .Window = WINDOW_Warnings,
+                                    .Gadget = GADGET_Warnings_List, .Type = pl::GadgetLeftDoubleClick});
+    FlushEvents();
+  };
+  doubleClick(2);
+  EXPECT_EQ(ActiveSource, &b) << "the included file's warning opens it";
+  ChangeActiveSource(&a);
+  GotoSourcePosition(a, 1, 1);
+  doubleClick(1);
+  EXPECT_EQ(pl::sci::GetCurrentPos(a.Editor), 0) << "a warning without a line leaves the caret";
+  ChangeActiveSource(&b);
+  doubleClick(0);
+  EXPECT_EQ(ActiveSource, &a) << "a warning of the compiled source goes back to it";
+  EXPECT_EQ(SelectedText(a.Editor), "a2 = 2");
+}
+
+void CheckMacroErrorWindow(SourceFile& a) {
+  Steer("ERROR\tSYNTAX\t3\nMESSAGE\tin macro\nMACRO\t3\t4\nIf x\nb = 1\nc = )\nEndIf\nMACRO\tCOMPLETE\nOUTPUT\tCOMPLETE");
+  HandleMainMenuCommand(52);
+  EXPECT_FALSE(pl::IsWindow(WINDOW_Warnings)) << "a new compile closes the last one's warnings";
+  ASSERT_TRUE(pl::IsWindow(WINDOW_MacroError));
+  EXPECT_EQ(SelectedText(a.Editor), "a3 = 3") << "the error's own line in the source";
+  EXPECT_EQ(pl::sci::GetText(GADGET_MacroError_Scintilla), "If x\n  b = 1\n  c = )\nEndIf\n");
+  EXPECT_EQ(SelectedText(GADGET_MacroError_Scintilla), "  c = )");
+  Prefs.MacroErrorWidth = 0;
+  DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::CloseWindow, .Window = WINDOW_MacroError});
+  EXPECT_FALSE(pl::IsWindow(WINDOW_MacroError));
+  EXPECT_GT(Prefs.MacroErrorWidth, 0) << "its size is kept";
+}
+
+void CheckCompileWindows() {
+  SourceFile* a = Open("windows.mw", "a1 = 1\na2 = 2\na3 = 3\n");
+  SourceFile* b = FindSourceByFileName(Folder + "b.mw");
+  ASSERT_TRUE(a && b);
+  int64_t id = a->ID;
+  CheckProgressWindowAndAbort(*a);
+  CheckWarningsWindow(*a, *b);
+  CheckMacroErrorWindow(*a);
+  Steer("WARNING\t1\nMESSAGE\tw\nOUTPUT\tCOMPLETE\nSUCCESS");
+  HandleMainMenuCommand(52);
+  ASSERT_TRUE(pl::IsWindow(WINDOW_Warnings));
+  CloseSource(FindSourceByID(id));
+  EXPECT_FALSE(pl::IsWindow(WINDOW_Warnings)) << "the warnings go with their source";
+}
+
 TEST(CompileWindowsInTheIde, ErrorLogAndCompileWindows) {
   Home = pl::CreateTemporaryDirectory("compilewindows-");
   Steering = Home + "fake/", Folder = Home + "sources/";
@@ -142,6 +259,7 @@ TEST(CompileWindowsInTheIde, ErrorLogAndCompileWindows) {
     if (wait && !checked) {
       checked = true;
       CheckErrorLog();
+      CheckCompileWindows();
       Prefs.Global.AutoSave = 0;  // nothing asks to save at the end
       pl::Event close;
       close.kind = pl::EventKind::CloseWindow;
