@@ -10,6 +10,7 @@
 #include "build/webservers.h"
 #include "catalog.h"
 #include "commands.h"
+#include "debugger/debugger.h"
 #include "editor/editor.h"
 #include "platform/gui/scintilla.h"
 #include "platform/system/files.h"
@@ -21,6 +22,7 @@
 #include "tools/tools.h"
 
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -52,8 +54,66 @@ bool IsCodeSource(const SourceFile* source) { return source && source != Project
 void CountCompilation(SourceFile& source) {
   if (!source.EnableCompileCount || &source != ActiveSource) return;
   source.CompileCount++;
-  if (Prefs.Global.AutoSave && !source.FileName.empty()) SaveSourceFile(source.FileName);
-  else UpdateSourceModifiedState(1);
+  if (Prefs.Global.AutoSave && !source.FileName.empty()) {
+    if (SaveSourceFile(source.FileName) == 1) RecordSourceSaved(source);
+  } else {
+    UpdateSourceModifiedState(1);
+  }
+}
+
+// The compile of a main file counts in its open source (saved, or marked modified) or,
+// when it is not open, in the settings stored with it.
+void CountInMainFile(const SourceFile& target) {
+  SourceFile* open = FindSourceByFileName(target.FileName);
+  if (!open) {
+    CountMainFileCompilation(target.FileName, target.CompileCount + 1);  // not stored when it fails
+    return;
+  }
+  open->CompileCount++;
+  if (!Prefs.Global.AutoSave || !Prefs.Global.AutoSaveAll) return MarkSourceModified(*open);
+  int64_t active = ActiveSource->ID;
+  ChangeActiveSource(open);
+  if (SaveSourceFile(open->FileName) == 1) RecordSourceSaved(*open);
+  ChangeActiveSource(FindSourceByID(active));
+}
+
+void TakeRunFacts(SourceFile& source, const CompileTarget& compiled) {
+  source.RunExecutable = compiled.RunExecutable;
+  source.RunExecutableFormat = compiled.RunExecutableFormat;
+  source.RunDebugger = compiled.RunDebugger;
+  source.RunEnableAdmin = compiled.RunEnableAdmin;
+  source.RunSourceFile = compiled.RunSourceFile;
+  source.RunCompilerPath = compiled.RunCompilerPath;
+  source.RunCompilerVersion = compiled.RunCompilerVersion;
+}
+
+// A source that names a main file compiles that file with the main file's own settings,
+// except for the debugger and the program's arguments, which are the source's.
+void CompileMainFile(bool checkSyntax) {
+  SourceFile& source = *ActiveSource;
+  auto target = std::make_unique<SourceFile>();
+  std::string file = source.FileName.empty() ? "" : paths::ResolveRelativePath(paths::FolderOf(source.FileName), source.MainFile);
+  if (file.empty() || !ReadMainFileSettings(*target, file)) {
+    ShowMessageRequester("Mallowscript", Language("Compiler", "ReadMainError") + "\n" + source.MainFile, 0);
+    return FocusActiveEditor();
+  }
+  target->Debugger = source.Debugger;
+  target->CommandLine = source.CommandLine;
+  target->RunExecutable = source.RunExecutable;  // so that the last output is deleted first
+  std::string folder = RunDirectory();
+  std::string copy = folder + CompileCopyName;
+  bool copied = !folder.empty() && WriteMainFileCopy(*target, copy);
+  LastCompileFile = copied ? copy : "";  // else the main file itself is compiled
+  int64_t id = source.ID;
+  OpenCompilerWindow();
+  int compiled = CompileSourceFile(copied ? copy : file, *target, checkSyntax);
+  CompilerBusy = 0;
+  SourceFile* after = FindSourceByID(id);  // the answers were read with the events handled
+  if (!compiled || !after) return;
+  TakeRunFacts(*after, *target);
+  if (checkSyntax) return;
+  if (target->EnableCompileCount) CountInMainFile(*target);
+  if (SourceFile* shown = FindSourceByID(id)) RunCompiledProgram(*shown, true);
 }
 
 }  // namespace
@@ -62,12 +122,9 @@ void CompileActiveSource(bool checkSyntax) {
   BuildInProgress = 0;
   if (!IsCodeSource(ActiveSource) || RefuseUnlessCompilerUsable(true)) return;
   ClearLogBeforeCompile();
-  if (ActiveSource->UseMainFile) {
-    ShowMessageRequester("Mallowscript", Language("Compiler", "MainFileNotYet"), 0);
-    return FocusActiveEditor();
-  }
   if (Prefs.Global.AutoSave) AutoSaveSources();
   DebuggerForcedOn = int32_t(ForceDebugger), DebuggerForcedOff = int32_t(ForceNoDebugger);
+  if (ActiveSource->UseMainFile) return CompileMainFile(checkSyntax);
   std::string folder = RunDirectory();
   std::string copy = folder + CompileCopyName;
   if (folder.empty() || SaveSourceCopy(copy) != 1) {
@@ -106,7 +163,10 @@ void RunCompiledProgram(CompileTarget& target, bool afterCompile) {
   std::string server = ServeFolder(paths::FolderOf(page), target.WebServerAddress, settings);
   if (server.empty()) return;
   std::string address = ProgramAddress(server, page, int64_t(std::time(nullptr)));
-  if (!ShowProgramInWebView(address)) OpenInBrowser(address);
+  if (ShowProgramInWebView(address)) return;  // it clears the last run's markers itself
+  for (auto& source : SourceList)
+    if (source.get() != ProjectSource) ClearDebuggerLineMarkers(*source);
+  OpenInBrowser(address);
 }
 
 void ShowCompileError(const CompileErrorReport& error) {

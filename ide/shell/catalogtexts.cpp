@@ -794,7 +794,6 @@ const CatalogEntry BuiltinCatalog[] = {
     {"LinesCompiled", "%count% lines compiled."},
     {"SaveTempError", "Can't save Sourcecode to temporary file!"},
     {"ReadMainError", "Can't read main Sourcecode!"},
-    {"MainFileNotYet", "This source is compiled through its main file, which Compile/Run cannot do yet."},
     {"Busy", "The compiler can't be restarted. It is busy."},
     {"NotReady", "The compiler isn't loaded yet... please try again."},
     {"ResponseError", "Wrong compiler response. Probably not the correct compiler version.%newline%Please reinstall %product%."},

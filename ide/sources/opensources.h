@@ -67,6 +67,17 @@ void AutoSaveSources();
 void CloseActiveSourceAsked();           // Close: asks, then closes
 void SetActiveSourceNewLine(int newLineType);
 
+// ---- Main files of the compile commands
+// The settings of a main file (the whole block, in the file's own encoding) into its record.
+bool ReadMainFileSettings(SourceFile& target, const std::string& fileName);
+// The copy of a main file the compiler reads, with the settings when the file has none.
+bool WriteMainFileCopy(SourceFile& target, const std::string& copy);
+// The counter of a main file that is not open, stored where its settings are kept.
+bool CountMainFileCompilation(const std::string& mainFile, int32_t count);
+// A source other than the active one marked modified, its tab showing it.
+void MarkSourceModified(SourceFile& source);
+void RecordSourceSaved(SourceFile& source);  // a save of the user in the session history
+
 // ---- File-change monitor
 void UpdateFileMonitorTimer();
 void CheckSourcesChangedOnDisk();

@@ -191,6 +191,10 @@ size_t ReadSourceSettings(SourceFile& source, std::string_view text, bool traile
 // Sets FileName and IsUtf8; false when the file cannot be read.
 bool ReadSourceSettingsFromFile(SourceFile& source, const std::string& fileName, SourcesHost& host,
                                 SettingsValues& values);
+// Sets the compile counter kept with a main file that is not open and writes its settings
+// back where the mode keeps them, every other line as it was; false (nothing written)
+// when the file has no settings there or cannot be read or replaced.
+bool StoreMainFileCompileCount(const std::string& mainFile, int32_t count, SourcesHost& host);
 bool ReadSettingsCfgFile(SourceFile& source, SettingsValues& values);
 bool ReadProjectCfgSettings(SourceFile& source, SettingsValues& values);
 size_t ReadLegacySettings(SourceFile& source, std::string_view text, SettingsValues& values,

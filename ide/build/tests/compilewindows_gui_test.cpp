@@ -190,8 +190,10 @@ void CheckWarningsWindow(SourceFile& a, SourceFile& b) {
   EXPECT_EQ(pl::GetGadgetItemText(GADGET_Warnings_List, 2, 2), "b.mw");
   auto doubleClick = [](int row) {
     pl::SetGadgetState(GADGET_Warnings_List, row);
-    DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::Gadget, .Window = WINDOW_Warnings,
-                                    .Gadget = GADGET_Warnings_List, .Type = pl::GadgetLeftDoubleClick});
+    WindowEvent event;
+    event.Kind = WindowEventKind::Gadget, event.Window = WINDOW_Warnings;
+    event.Gadget = GADGET_Warnings_List, event.Type = pl::GadgetLeftDoubleClick;
+    DispatchWindowEvent(event);
     FlushEvents();
   };
   doubleClick(2);
@@ -215,9 +217,64 @@ void CheckMacroErrorWindow(SourceFile& a) {
   EXPECT_EQ(pl::sci::GetText(GADGET_MacroError_Scintilla), "If x\n  b = 1\n  c = )\nEndIf\n");
   EXPECT_EQ(SelectedText(GADGET_MacroError_Scintilla), "  c = )");
   Prefs.MacroErrorWidth = 0;
-  DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::CloseWindow, .Window = WINDOW_MacroError});
+  WindowEvent close;
+  close.Kind = WindowEventKind::CloseWindow, close.Window = WINDOW_MacroError;
+  DispatchWindowEvent(close);
   EXPECT_FALSE(pl::IsWindow(WINDOW_MacroError));
   EXPECT_GT(Prefs.MacroErrorWidth, 0) << "its size is kept";
+}
+
+std::string LastSourceRequest() {
+  std::ifstream log(Steering + "requests.log");
+  std::string line, source;
+  while (std::getline(log, line))
+    if (line.starts_with("SOURCE\t")) source = line.substr(7);
+  return source;
+}
+
+std::string ReadFile(const std::string& name) { return pl::ReadFileBytes(Folder + name).value_or("<missing>"); }
+
+// A source compiled through its main file: the copy of the main file is compiled, and
+// the counter is raised in the main file on disk while it is closed, in its tab when open.
+void CheckMainFile() {
+  Prefs.Global.AutoSave = 0;
+  std::ofstream(Folder + "main.mw") << "IncludeFile \"part.mw\"\n; IDE Options = x\n; EnableCompileCount = 4\n; WebAppName = Main";
+  SourceFile* part = Open("part.mw", "x = 1\n");
+  ASSERT_TRUE(part);
+  part->UseMainFile = 1, part->MainFile = "main.mw";
+  Steer("SUCCESS");
+  HandleMainMenuCommand(52);
+  EXPECT_TRUE(LastSourceRequest().ends_with("/TQ_EditorOutput.tq")) << LastSourceRequest();
+  std::string main = ReadFile("main.mw");
+  EXPECT_TRUE(main.starts_with("IncludeFile \"part.mw\"\n; IDE Options")) << main;
+  EXPECT_NE(main.find("; EnableCompileCount = 5"), std::string::npos) << main;
+  EXPECT_NE(main.find("; WebAppName = Main"), std::string::npos) << main;
+
+  HandleMainMenuCommand(54);
+  EXPECT_NE(ReadFile("main.mw").find("; EnableCompileCount = 5"), std::string::npos) << "a syntax check counts nothing";
+
+  ASSERT_EQ(OpenSourceFile(Folder + "main.mw", true), 1);
+  SourceFile* open = FindSourceByFileName(Folder + "main.mw");
+  ASSERT_TRUE(open);
+  EXPECT_EQ(open->CompileCount, 5);
+  ChangeActiveSource(part);
+  HandleMainMenuCommand(52);
+  EXPECT_EQ(open->CompileCount, 6);
+  EXPECT_TRUE(IsSourceModified(open)) << "the open main file's tab shows the new count";
+  EXPECT_EQ(ReadFile("main.mw"), main) << "and its file is left to the user's save";
+  EXPECT_EQ(ActiveSource, part);
+  ChangeActiveSource(open);
+  EXPECT_EQ(SaveActiveSource(), 1);
+  EXPECT_NE(ReadFile("main.mw").find("; EnableCompileCount = 6"), std::string::npos);
+  ChangeActiveSource(part);
+
+  std::vector<std::string> boxes;
+  auto hook = MessageBoxHook;
+  MessageBoxHook = [&](const std::string&, const std::string& text, int) { return boxes.push_back(text), 0; };
+  part->MainFile = "missing.mw";
+  HandleMainMenuCommand(52);
+  MessageBoxHook = hook;
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Can't read main Sourcecode!\nmissing.mw"}));
 }
 
 void CheckCompileWindows() {
@@ -260,6 +317,7 @@ TEST(CompileWindowsInTheIde, ErrorLogAndCompileWindows) {
       checked = true;
       CheckErrorLog();
       CheckCompileWindows();
+      CheckMainFile();
       Prefs.Global.AutoSave = 0;  // nothing asks to save at the end
       pl::Event close;
       close.kind = pl::EventKind::CloseWindow;
