@@ -77,7 +77,8 @@ void CountInMainFile(const SourceFile& target) {
   ChangeActiveSource(FindSourceByID(active));
 }
 
-void TakeRunFacts(SourceFile& source, const CompileTarget& compiled) {
+// What a compile found out about the program, from the record it filled.
+void TakeCompileFacts(SourceFile& source, const CompileTarget& compiled) {
   source.RunExecutable = compiled.RunExecutable;
   source.RunExecutableFormat = compiled.RunExecutableFormat;
   source.RunDebugger = compiled.RunDebugger;
@@ -85,6 +86,7 @@ void TakeRunFacts(SourceFile& source, const CompileTarget& compiled) {
   source.RunSourceFile = compiled.RunSourceFile;
   source.RunCompilerPath = compiled.RunCompilerPath;
   source.RunCompilerVersion = compiled.RunCompilerVersion;
+  source.LastCompiledLines = compiled.LastCompiledLines;
 }
 
 // A source that names a main file compiles that file with the main file's own settings,
@@ -100,6 +102,7 @@ void CompileMainFile(bool checkSyntax) {
   target->Debugger = source.Debugger;
   target->CommandLine = source.CommandLine;
   target->RunExecutable = source.RunExecutable;  // so that the last output is deleted first
+  target->LastCompiledLines = source.LastCompiledLines;
   std::string folder = RunDirectory();
   std::string copy = folder + CompileCopyName;
   bool copied = !folder.empty() && WriteMainFileCopy(*target, copy);
@@ -109,8 +112,9 @@ void CompileMainFile(bool checkSyntax) {
   int compiled = CompileSourceFile(copied ? copy : file, *target, checkSyntax);
   CompilerBusy = 0;
   SourceFile* after = FindSourceByID(id);  // the answers were read with the events handled
-  if (!compiled || !after) return;
-  TakeRunFacts(*after, *target);
+  if (!after) return;
+  TakeCompileFacts(*after, *target);
+  if (!compiled) return;
   if (checkSyntax) return;
   if (target->EnableCompileCount) CountInMainFile(*target);
   if (SourceFile* shown = FindSourceByID(id)) RunCompiledProgram(*shown, true);
@@ -133,12 +137,16 @@ void CompileActiveSource(bool checkSyntax) {
   }
   LastCompileFile = copy;
   int64_t id = ActiveSource->ID;
+  // The answers are read with the events handled, so the compile fills a copy of the
+  // source's record: a source closed meanwhile is not written into.
+  CompileTarget compiled = *ActiveSource;
   OpenCompilerWindow();
-  int compiled = CompileSourceFile(copy, *ActiveSource, checkSyntax);
+  int succeeded = CompileSourceFile(copy, compiled, checkSyntax);
   CompilerBusy = 0;
-  // The answers were read with the events handled: the source may be gone by now.
   SourceFile* source = FindSourceByID(id);
-  if (!compiled || !source || checkSyntax) return;
+  if (!source) return;
+  TakeCompileFacts(*source, compiled);
+  if (!succeeded || checkSyntax) return;
   CountCompilation(*source);
   RunCompiledProgram(*source, true);
 }

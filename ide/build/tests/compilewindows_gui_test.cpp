@@ -120,6 +120,12 @@ void CheckErrorLog() {
   EXPECT_TRUE(MainWindow.ErrorLogVisible);
 }
 
+void CloseWarningsWindowIfOpen() {
+  WindowEvent close;
+  close.Kind = WindowEventKind::CloseWindow, close.Window = WINDOW_Warnings;
+  if (pl::IsWindow(WINDOW_Warnings)) DispatchWindowEvent(close);
+}
+
 void Steer(const std::string& answer) { std::ofstream(Steering + "answers") << answer; }
 
 std::string SelectedText(int gadget) {
@@ -214,6 +220,7 @@ void CheckMacroErrorWindow(SourceFile& a) {
   EXPECT_FALSE(pl::IsWindow(WINDOW_Warnings)) << "a new compile closes the last one's warnings";
   ASSERT_TRUE(pl::IsWindow(WINDOW_MacroError));
   EXPECT_EQ(SelectedText(a.Editor), "a3 = 3") << "the error's own line in the source";
+  EXPECT_EQ(PanelLines().back(), "[COMPILER] Line 3: in macro");
   EXPECT_EQ(pl::sci::GetText(GADGET_MacroError_Scintilla), "If x\n  b = 1\n  c = )\nEndIf\n");
   EXPECT_EQ(SelectedText(GADGET_MacroError_Scintilla), "  c = )");
   Prefs.MacroErrorWidth = 0;
@@ -277,6 +284,24 @@ void CheckMainFile() {
   EXPECT_EQ(boxes, (std::vector<std::string>{"Can't read main Sourcecode!\nmissing.mw"}));
 }
 
+// A source closed while its answers are read: the compile ends without writing into it.
+void CheckSourceClosedMidCompile() {
+  SourceFile* closing = Open("closing.mw", "c = 1\n");
+  ASSERT_TRUE(closing);
+  int64_t id = closing->ID;
+  Steer("PROGRESS\tLINES\t5\n!SLEEP 1\nWARNING\t1\nMESSAGE\tw\nOUTPUT\tCOMPLETE\nSUCCESS");
+  auto pump = Build.PumpEvents;
+  Build.PumpEvents = [&] {
+    pump();
+    if (SourceFile* source = FindSourceByID(id); source && pl::IsWindow(WINDOW_Compiler)) CloseSource(source);
+  };
+  HandleMainMenuCommand(52);
+  Build.PumpEvents = pump;
+  EXPECT_EQ(FindSourceByID(id), nullptr);
+  EXPECT_EQ(CompilerBusy, 0);
+  CloseWarningsWindowIfOpen();
+}
+
 void CheckCompileWindows() {
   SourceFile* a = Open("windows.mw", "a1 = 1\na2 = 2\na3 = 3\n");
   SourceFile* b = FindSourceByFileName(Folder + "b.mw");
@@ -285,6 +310,8 @@ void CheckCompileWindows() {
   CheckProgressWindowAndAbort(*a);
   CheckWarningsWindow(*a, *b);
   CheckMacroErrorWindow(*a);
+  CheckSourceClosedMidCompile();
+  ChangeActiveSource(FindSourceByID(id));
   Steer("WARNING\t1\nMESSAGE\tw\nOUTPUT\tCOMPLETE\nSUCCESS");
   HandleMainMenuCommand(52);
   ASSERT_TRUE(pl::IsWindow(WINDOW_Warnings));

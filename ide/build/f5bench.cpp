@@ -1,0 +1,100 @@
+// Driver of bench/f5_run_bench.py: the whole IDE with one program open; once the
+// compiler is ready, Compile/Run is given as F5 gives it, ROUNDS times, and each round
+// reports as one JSON line the milliseconds until the command returned (compiled, served,
+// the browser started) and until the page had been fetched from its server in full.
+// Usage: mwf5bench PROGRAM PORT ROUNDS
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "build/compilecommands.h"
+#include "commands.h"
+#include "debugger/debugger.h"
+#include "editor/editor.h"
+#include "mainwindow.h"
+#include "platform/gui/events.h"
+#include "platform/system/clock.h"
+#include "preferences/preferences.h"
+#include "shell.h"
+#include "sources/opensources.h"
+#include "sources/sourcetabs.h"
+#include "tools/tools.h"
+
+namespace {
+
+// The whole answer of a GET on loopback; "" when the server cannot be reached.
+std::string FetchPage(int port, const std::string& path) {
+  int channel = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(uint16_t(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string answer;
+  if (connect(channel, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    std::string request = "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+    if (write(channel, request.data(), request.size()) == ssize_t(request.size())) {
+      char buffer[65536];
+      for (ssize_t got; (got = read(channel, buffer, sizeof buffer)) > 0;) answer.append(buffer, size_t(got));
+    }
+  }
+  close(channel);
+  return answer;
+}
+
+void RunRounds(int port, int rounds) {
+  for (int64_t until = pl::ElapsedMilliseconds() + 30000; !CompilerReady && pl::ElapsedMilliseconds() < until;) {
+    FlushEvents();
+    pl::WaitEvent(20);
+  }
+  WebViewToolActive = 0;  // the page goes to the browser, which is a program that does nothing
+  Prefs.CompilerDefaults.WebBrowser = "/bin/true";
+  Prefs.Global.AutoSave = 0;
+  for (int round = 0; round < rounds; round++) {
+    int64_t start = pl::ElapsedMilliseconds();
+    HandleMainMenuCommand(52);
+    int64_t commandDone = pl::ElapsedMilliseconds();
+    std::string page = ActiveSource ? paths::FilePart(ActiveSource->RunExecutable) : "";
+    std::string answer = FetchPage(port, "/" + page);
+    int64_t served = pl::ElapsedMilliseconds();
+    bool ok = !page.empty() && answer.find(" 200 ") != std::string::npos && answer.find("<html>") != std::string::npos;
+    std::printf("{\"command_ms\": %lld, \"served_ms\": %lld, \"ok\": %s}\n", static_cast<long long>(commandDone - start),
+                static_cast<long long>(served - start), ok ? "true" : "false");
+    std::fflush(stdout);
+    FlushEvents();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) return 2;
+  std::string program = argv[1], prefs = std::string(argv[1]) + ".prefs";
+  int port = std::atoi(argv[2]), rounds = std::atoi(argv[3]);
+  ConnectGui();
+  ConnectDebugger();
+  ConnectEditor();
+  ConnectTools();
+  ConnectSources();
+  ConnectSourceTabs();
+  ConnectCompileCommands();
+  bool done = false;
+  auto nextEvent = Services.NextEvent;
+  Services.NextEvent = [&](bool wait) -> WindowEvent {
+    if (wait && !done) {
+      done = true;
+      Prefs.CompilerDefaults.WebServerPort = port;
+      RunRounds(port, rounds);
+      pl::Event close;
+      close.kind = pl::EventKind::CloseWindow;
+      close.window = WINDOW_Main;
+      pl::PostEvent(close);
+    }
+    return nextEvent(wait);
+  };
+  return RunIDE({"-p", prefs, program});
+}
