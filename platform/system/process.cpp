@@ -136,6 +136,7 @@ bool Process::Start(const std::string& program, const std::vector<std::string>& 
   inputFd_ = inputPipe[1];
   outputFd_ = outputPipe[0];
   buffer_.clear();
+  scanned_ = 0;
   exitCode_ = -1;
   if (pid_ < 0) {
     error_ = "cannot start " + program + ": " + std::strerror(spawnErrno);
@@ -150,7 +151,8 @@ bool Process::Start(const std::string& program, const std::vector<std::string>& 
 }
 
 // Reads what is available into buffer_, waiting up to timeoutMs for the first
-// bytes. False when the pipe has closed (or was never there).
+// bytes, and stops once a longest line is held: a child that writes without end
+// can't make us read without end. False when the pipe has closed (or was never there).
 bool Process::FillBuffer(int timeoutMs) {
   if (outputFd_ < 0) return false;
   pollfd watch{outputFd_, POLLIN, 0};
@@ -158,7 +160,7 @@ bool Process::FillBuffer(int timeoutMs) {
   if (ready < 0 && errno == EINTR) return true;
   if (ready <= 0) return true;
   char chunk[8192];
-  for (;;) {
+  while (buffer_.size() < LongestLine) {
     ssize_t n = ::read(outputFd_, chunk, sizeof chunk);
     if (n > 0) {
       buffer_.append(chunk, size_t(n));
@@ -169,30 +171,40 @@ bool Process::FillBuffer(int timeoutMs) {
     CloseFd(outputFd_);
     return false;
   }
+  return true;
+}
+
+// Takes the first line held, or a piece of LongestLine bytes of a longer one;
+// only the bytes not searched before are searched for its end.
+bool Process::TakeLine(std::string& line) {
+  size_t newline = buffer_.find('\n', scanned_);
+  if (newline == std::string::npos && buffer_.size() < LongestLine) {
+    scanned_ = buffer_.size();
+    return false;
+  }
+  size_t end = newline == std::string::npos ? LongestLine : std::min(newline, LongestLine);
+  line = buffer_.substr(0, end);
+  if (end == newline && !line.empty() && line.back() == '\r') line.pop_back();
+  buffer_.erase(0, end == newline ? end + 1 : end);
+  scanned_ = 0;
+  return true;
 }
 
 ReadResult Process::ReadLine(std::string& line, int timeoutMs) {
   int64_t deadline = ElapsedMilliseconds() + timeoutMs;
-  for (;;) {
-    size_t newline = buffer_.find('\n');
-    if (newline != std::string::npos) {
-      line = buffer_.substr(0, newline);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      buffer_.erase(0, newline + 1);
-      return ReadResult::Line;
-    }
+  for (bool waited = false;; waited = true) {
+    if (TakeLine(line)) return ReadResult::Line;
     if (outputFd_ < 0) {
       if (buffer_.empty()) return ReadResult::Closed;
       line = std::move(buffer_);
       buffer_.clear();
+      scanned_ = 0;
       return ReadResult::Line;
     }
+    // The deadline holds even while bytes keep coming without a line end.
+    if (waited && timeoutMs >= 0 && ElapsedMilliseconds() >= deadline) return ReadResult::NoLine;
     int wait = timeoutMs < 0 ? -1 : int(std::max<int64_t>(0, deadline - ElapsedMilliseconds()));
-    size_t before = buffer_.size();
-    bool open = FillBuffer(wait);
-    if (open && buffer_.size() == before && timeoutMs >= 0 && ElapsedMilliseconds() >= deadline) {
-      return ReadResult::NoLine;
-    }
+    FillBuffer(wait);
   }
 }
 

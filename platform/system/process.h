@@ -23,6 +23,8 @@ struct ProcessOptions {
 
 enum class ReadResult { Line, NoLine, Closed };
 
+constexpr size_t LongestLine = 1 << 20;   // bytes of output taken as one line at most
+
 class Process {
  public:
   Process() = default;
@@ -38,8 +40,9 @@ class Process {
   int Pid() const { return pid_; }
 
   // One line of output without its line end (LF or CR LF). timeoutMs 0 never
-  // waits, -1 waits as long as it takes. A last line without LF is returned
-  // once the pipe closes.
+  // waits, -1 waits as long as it takes; the time-out holds even while output
+  // keeps coming without a line end. A line longer than LongestLine comes in
+  // pieces of that size. A last line without LF is returned once the pipe closes.
   ReadResult ReadLine(std::string& line, int timeoutMs);
   std::string ReadAll();           // waits for the output pipe to close
   bool WriteInput(const std::string& bytes);
@@ -53,6 +56,7 @@ class Process {
 
  private:
   bool FillBuffer(int timeoutMs);
+  bool TakeLine(std::string& line);
 
   int pid_ = -1;
   int inputFd_ = -1;
@@ -60,6 +64,7 @@ class Process {
   int exitCode_ = -1;
   bool ended_ = true;
   std::string buffer_;     // output read but not yet returned as lines
+  size_t scanned_ = 0;     // bytes of buffer_ known to hold no line end
   std::string error_;
 };
 

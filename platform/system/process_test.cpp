@@ -59,6 +59,25 @@ TEST(Process, LongLinesAndOwnership) {
   EXPECT_FALSE(ProcessExists(pid)) << "destroying the object ends and reaps its child";
 }
 
+// A child that writes without a line end neither holds a reader past its time-out
+// nor makes it keep more than a longest line.
+TEST(Process, EndlessOutputWithoutLineEnds) {
+  ProcessOptions options;
+  options.pipeOutput = true;
+  Process trickle;
+  ASSERT_TRUE(trickle.Start("sh", {"-c", "while :; do printf x; sleep 0.01; done"}, options));
+  std::string line;
+  int64_t start = ElapsedMilliseconds();
+  EXPECT_EQ(trickle.ReadLine(line, 300), ReadResult::NoLine);
+  EXPECT_LT(ElapsedMilliseconds() - start, 2000);
+  Process flood;
+  ASSERT_TRUE(flood.Start("sh", {"-c", "tr -d '\\n' < /dev/zero"}, options));
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(flood.ReadLine(line, 5000), ReadResult::Line);
+    EXPECT_EQ(line.size(), LongestLine);
+  }
+}
+
 TEST(Process, EnvironmentAndWorkingDirectory) {
   ProcessOptions options;
   options.setEnvironment["MALLOW_TEST_VALUE"] = "a b;c";
