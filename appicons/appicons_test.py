@@ -102,7 +102,7 @@ class AppIconsTest(unittest.TestCase):
         return folder
 
     def run_tool(self, *args):
-        result = subprocess.run([TOOL, *args], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        result = subprocess.run([TOOL, *args], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
         return result.returncode, result.stdout.decode().splitlines()
 
     def check_icon_set(self, target, source, colour):
@@ -234,6 +234,10 @@ class AppIconsTest(unittest.TestCase):
         write_bmp(cut_bmp, 30, 17, (250, 5, 120))
         with open(cut_bmp, "r+b") as f:
             f.truncate(54 + 92 * 16)   # the last row missing
+        pipe, device, folder = self.path("pipe.png"), self.path("zero.jpg"), self.path("folder.bmp")
+        os.mkfifo(pipe)
+        os.symlink("/dev/zero", device)
+        os.mkdir(folder)
         out = self.fresh_dir("errors")
         missing = self.path("no such dir")
         usage = "Usage: mwcreateappicons targetos mode image.png outputdirectory"
@@ -249,6 +253,9 @@ class AppIconsTest(unittest.TestCase):
             (["ios", "icon", truncated, out], [f"Can't load image file: {truncated}"]),
             (["ios", "icon", cut_jpeg, out], [f"Can't load image file: {cut_jpeg}"]),
             (["ios", "icon", cut_bmp, out], [f"Can't load image file: {cut_bmp}"]),
+            (["ios", "icon", pipe, out], [f"Can't load image file: {pipe}"]),
+            (["ios", "icon", device, out], [f"Can't load image file: {device}"]),
+            (["ios", "icon", folder, out], [f"Can't load image file: {folder}"]),
             (["ios", "splashscreen", self.short, out], ["Error: splashscreen size has to be 2048x2048"]),
             (["android", "splashscreen", self.wide, out], ["Error: splashscreen size has to be 2048x2048"]),
             (["ios", "icon", self.wide, missing],

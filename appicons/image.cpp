@@ -6,11 +6,21 @@
 #include <algorithm>
 #include <iterator>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace {
 
 // The largest side of a source image accepted, well beyond any output's size.
 constexpr int MaxSourceSide = 16384;
+// The largest source file read: far more than any image of that side compresses to.
+constexpr off_t MaxSourceBytes = off_t(1) << 30;
+
+// Only a regular file is read: a pipe would hang the tool before the first
+// byte, a link to a device would read without end.
+bool IsRegularFileWithinLimit(const char *path) {
+  struct stat info;
+  return stat(path, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= MaxSourceBytes;
+}
 
 // GdkPixbuf's names of the formats a source image may have; its other decoders
 // (vector and icon formats among them) stay unused.
@@ -48,6 +58,7 @@ bool IsWholeFile(const char *path, GdkPixbufFormat *format) {
 // memory. The whole-file loader is used rather than the incremental one, which
 // takes a truncated PNG as a whole image.
 Image LoadImage(const char *path) {
+  if (!IsRegularFileWithinLimit(path)) return nullptr;
   int width = 0, height = 0;
   GdkPixbufFormat *format = gdk_pixbuf_get_file_info(path, &width, &height);
   if (!format || !IsSourceFormat(format)) return nullptr;
