@@ -5,7 +5,10 @@
 # window holds the keyword colour, dark blue 0x00007F in both). Then a character
 # is typed at the end of the source in the IDE; the IDE notes the time from the
 # key reaching its editor to the end of the caret update that follows it
-# (MALLOWSCRIPT_EDITOR_TIMING). Prints medians side by side.
+# (MALLOWSCRIPT_EDITOR_TIMING). Then the start of a procedure's name is typed on
+# a new line: the time from the key to the auto-complete list shown (the third
+# character, every Compute<n> procedure of the source matching) and refiltered
+# (each further character). Prints medians side by side.
 # Usage: scripts/run-with-display.sh bench/editor_bench.py [build/install] [runs]
 import os, shutil, signal, statistics, subprocess, sys, tempfile, time
 
@@ -17,6 +20,7 @@ LINES = 100000
 KEYWORD_RGB = b"\x00\x00\x7f"
 KEYWORD_PREFERENCE = 127 * 65536  # the same blue as the IDE stores it (r + g*256 + b*65536)
 KEYS_PER_RUN = 10
+POPUPS = {"popup": [], "filter": []}  # ms from the key to the auto-complete list shown / refiltered
 
 
 def write_sources(folder):
@@ -94,7 +98,25 @@ def type_at_end(window, timing_file):
         return []
     with open(timing_file) as f:
         # The first line is the ctrl+End itself only when it came after the file was removed.
-        return [float(line.split()[1]) for line in f if line.startswith("key ")]
+        keys = [float(line.split()[1]) for line in f if line.startswith("key ")]
+    os.unlink(timing_file)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Return"], capture_output=True)
+    time.sleep(0.3)
+    for character in "Compute12":
+        subprocess.run(["xdotool", "type", character], capture_output=True)
+        time.sleep(0.4)
+    subprocess.run(["xdotool", "key", "Escape"], capture_output=True)
+    time.sleep(0.3)
+    popups = {"popup": [], "filter": []}
+    if os.path.exists(timing_file):
+        with open(timing_file) as f:
+            for line in f:
+                kind, value = line.split()
+                if kind in popups:
+                    popups[kind].append(float(value))
+    POPUPS["popup"] += popups["popup"]
+    POPUPS["filter"] += popups["filter"]
+    return keys
 
 
 def run_ide(source, scratch, keystrokes):
@@ -153,6 +175,12 @@ def main():
         print(f"mallowscript keystroke at the end of the source: median {statistics.median(ordered):.2f} ms, "
               f"90th percentile {ordered[int(len(ordered) * 0.9) - 1]:.2f} ms, max {ordered[-1]:.2f} ms "
               f"({len(ordered)} keys; target under 5 ms)")
+    for kind, label in (("popup", "auto-complete list shown after the third character"),
+                        ("filter", "auto-complete list refiltered after a further character")):
+        values = sorted(POPUPS[kind])
+        if values:
+            print(f"mallowscript {label}: median {statistics.median(values):.2f} ms, max {values[-1]:.2f} ms "
+                  f"({len(values)} times; target under 20 ms)")
     if ide and geany:
         print(f"mallowscript/geany open to highlighted: {ide / geany:.2f}x")
     shutil.rmtree(folder, ignore_errors=True)

@@ -33,6 +33,7 @@ struct AutoCompleteState {
   bool StructureMode = false, ModuleMode = false;
   int BackslashColumn = -1, SeparatorColumn = -1;  // byte columns in the caret line
   int Column = 0;                                  // caret byte column when the list was built
+  int Line = -1, Gadget = -1;                      // where the list was built
   std::string StructureType, Module;
   std::vector<std::string> Shown_;
   std::map<std::string, std::string> LastStructureChoice, LastModuleChoice;  // lower case
@@ -141,9 +142,11 @@ void UpdateList(EditorRecord& editor, bool firstShow) {
   if (entries.empty() || (entries.size() == 1 && !prefix.empty() && Lower(entries[0]) == Lower(prefix))) return Hide();
   if (entries != State.Shown_) {
     State.Shown_ = entries;
+    pl::FreezeGadget(GADGET_AutoComplete_List, true);  // the view measures the rows once
     pl::ClearGadgetItems(GADGET_AutoComplete_List);
     for (const std::string& entry : entries)
       pl::AddGadgetItem(GADGET_AutoComplete_List, -1, DecodeSourceBytes(entry, editor.Source.IsUtf8 != 0));
+    pl::FreezeGadget(GADGET_AutoComplete_List, false);
   }
   if (firstShow && prefix.empty() && (State.StructureMode || State.ModuleMode)) {
     auto& choices = State.StructureMode ? State.LastStructureChoice : State.LastModuleChoice;
@@ -178,6 +181,7 @@ void OnWindowEvent(const WindowEvent& event) {
   if (event.Kind != WindowEventKind::Gadget || event.Gadget != GADGET_AutoComplete_List) return;
   if (event.Type == RefilterEvent && State.Shown) {
     UpdateList(*editor, false);
+    if (State.Shown) NoteAutoCompleteShown(false);
   } else if (event.Type == PopupCheckEvent && !State.Shown) {
     if (AutoPopupCheck(*editor) && !IsPositionInCommentOrString(*editor, pl::sci::GetCurrentPos(editor->Gadget)))
       ShowAutoComplete(*editor);
@@ -242,13 +246,19 @@ void ShowAutoComplete(EditorRecord& editor) {
   State.Module.clear();
   std::string line = CaretLine(editor);
   int lineNumber = editor.Source.CurrentLine - 1;
-  if (RescanSourceLine(editor.Scan, lineNumber)) {
+  int column = CaretColumn(editor);
+  // Only a structure path needs the caret line's own items (its base variable);
+  // a rescan makes the next look-up rebuild the module index of the whole source.
+  int wordStart = line.empty() ? -1 : WordStartBeforeCaret(line, column);
+  int beforeWord = (wordStart >= 0 ? wordStart : column) - 1;
+  while (beforeWord >= 0 && (line[size_t(beforeWord)] == ' ' || line[size_t(beforeWord)] == '\t')) beforeWord--;
+  if (beforeWord >= 0 && line[size_t(beforeWord)] == '\\' && RescanSourceLine(editor.Scan, lineNumber)) {
     UpdateFoldingAndMarkers(editor, lineNumber, lineNumber + 3);
     editor.BrowserUpdatePending = true;
   }
   ScanWorkspace workspace = EditorScanWorkspace();
-  int column = CaretColumn(editor);
   State.Column = column;
+  State.Line = lineNumber, State.Gadget = editor.Gadget;
   int start = line.empty() ? -1 : WordStartBeforeCaret(line, column);
   std::string prefix = start >= 0 ? line.substr(size_t(start), size_t(column - start)) : "";
   std::string module = ModulePrefixBeforeColumn(line, start >= 0 ? start : column);
@@ -307,6 +317,7 @@ void ShowAutoComplete(EditorRecord& editor) {
   pl::HideWindow(WINDOW_AutoComplete, false);
   State.Shown = true;
   FocusSourceEditor(editor.Source);
+  NoteAutoCompleteShown(true);
 }
 
 void InsertAutoCompleteSelection(EditorRecord& editor) {
@@ -383,3 +394,8 @@ bool AutoCompleteKey(EditorRecord& editor, int shortcut) {
 }
 
 void HideAutoComplete() { Hide(); }
+
+// A click or a key moved the caret to another line: the list no longer belongs there.
+void AutoCompleteCaretMoved(EditorRecord& editor) {
+  if (State.Shown && (editor.Gadget != State.Gadget || editor.Source.CurrentLine - 1 != State.Line)) Hide();
+}

@@ -141,6 +141,7 @@ void ApplyScannerPreferences();
 // The benchmark's keystroke timing (off unless asked for by the environment).
 void NoteEditorKey();
 void NoteEditorUpdated();
+void NoteAutoCompleteShown(bool firstShow);
 
 // Fills the main menu's entry points of the editing commands.
 void ConnectEditCommands();
@@ -202,6 +203,7 @@ void ForgetPendingEndKeyword();
 void AutoCompleteCharacterAdded(EditorRecord& editor, int character);
 void AutoCompleteCharacterDeleted();
 bool AutoCompleteKey(EditorRecord& editor, int shortcut);
+void AutoCompleteCaretMoved(EditorRecord& editor);
 
 // Quick help, the jump to a definition and the double click.
 void UpdateQuickHelp(EditorRecord& editor);

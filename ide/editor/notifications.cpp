@@ -56,6 +56,7 @@ void RescanLeftLine(EditorRecord& editor) {
 void OnUpdateUi(EditorRecord& editor, const SCNotification& notification) {
   if (ShownEditor() != &editor) return;
   UpdateCursorStatus(editor);
+  AutoCompleteCaretMoved(editor);
   RememberViewedLine(editor);
   RescanLeftLine(editor);
   OnSelectionUpdate(editor, notification.updated);

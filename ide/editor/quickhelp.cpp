@@ -30,6 +30,23 @@ void PlaceInStatement(const std::string& statement, int firstLine, int position,
   column = SubstringByteLength(inLine, 0, isUtf8, CharacterCount(inLine));
 }
 
+// Resolving a variable's type can walk the whole source; it only matters for
+// quick help when some source declares a prototype.
+bool AnyPrototypeDeclared(const ScanWorkspace& workspace) {
+  auto declares = [](SourceScanData* scan) {
+    if (!scan) return false;
+    BuildModuleNameIndex(*scan, nullptr);
+    for (const auto& [key, module] : scan->Modules)
+      if (module.Slots[SlotPrototype]) return true;
+    return false;
+  };
+  for (ScanSource* source : workspace.SourceList)
+    if (declares(source->ScanData)) return true;
+  for (ProjectFileScan* file : workspace.ProjectFiles)
+    if (!file->Source && declares(file->ScanData)) return true;
+  return false;
+}
+
 std::string CallableText(const ScanItem& item) {
   if (item.Kind == ItemMacro) return item.Name + item.TypeText;
   if (item.TypeText.empty()) return item.Name + "()";
@@ -77,12 +94,11 @@ std::string CallableHelp(EditorRecord& editor, const ScanWorkspace& workspace, c
 // The help of `name` at byte `position` of `statement` (its first line `firstLine`).
 std::string HelpText(EditorRecord& editor, const std::string& statement, int firstLine, const std::string& name, int position) {
   bool isUtf8 = editor.Source.IsUtf8 != 0;
+  // The scan is used as it stands: rescanning the caret line at every caret move
+  // would make the next look-up rebuild the whole module index (the line is
+  // rescanned when the caret leaves it).
   int line, column;
   PlaceInStatement(statement, firstLine, position, isUtf8, line, column);
-  if (RescanEditedLines(editor.Scan, line, line)) {
-    UpdateFoldingAndMarkers(editor, line - 1, line + 2);
-    editor.BrowserUpdatePending = true;
-  }
   ScanWorkspace workspace = EditorScanWorkspace();
   if (position > 0) {
     ScanItem* base = nullptr;
@@ -93,10 +109,11 @@ std::string HelpText(EditorRecord& editor, const std::string& statement, int fir
     if (ParseStructurePathBeforeCursor(workspace, lineText, characters, base, baseLine, path))
       return ResolveStructurePathType(workspace, name, base, baseLine, path);
   }
-  if (ScanItem* item = FindItemAtColumn(editor.ScanData, line, column)) {
+  ScanItem* item = FindItemAtColumn(editor.ScanData, line, column);
+  if (item && item->Kind == ItemVariable && AnyPrototypeDeclared(workspace)) {
     int kind = -1;
     std::string type = ResolveVariableType(workspace, item, line, kind);
-    if (!type.empty() && item->Kind == ItemVariable)
+    if (!type.empty())
       if (ScanItem* prototype = FindPrototypeItem(workspace, type); prototype && !prototype->TypeText.empty())
         return prototype->Name + prototype->TypeText;
   }

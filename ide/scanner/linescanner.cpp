@@ -604,10 +604,17 @@ void ScanTokens(ScanState& state, const char* cursor, const char* end) {
   }
 }
 
+bool SameItemLengths(const ScanItem* a, const ScanItem* b) {
+  for (; a && b; a = a->Next, b = b->Next)
+    if (a->Length != b->Length || a->FullLength != b->FullLength) return false;
+  return !a && !b;
+}
+
 }  // namespace
 
 bool ScanSourceText(SourceScanData& scanData, const char* text, size_t length, int firstLine,
                     int lastLine, bool detectChanges) {
+  int32_t wasIndexValid = scanData.IndexValid;
   scanData.IndexValid = 0;
   if (!scanData.Lines || lastLine >= scanData.LineCount || firstLine < 0 || lastLine < firstLine)
     return false;
@@ -636,10 +643,18 @@ bool ScanSourceText(SourceScanData& scanData, const char* text, size_t length, i
     lines[line] = ScanLineEntry{};
   }
   ScanTokens(state, text, text + length);
+  // A line that scanned exactly as before keeps its old items, so that the module
+  // index, which points at them, stays valid when no line changed.
   for (size_t i = 0; i < saved.size(); i++) {
-    if (!changed && !SameItemChains(saved[i].FirstItem, lines[firstLine + int(i)].FirstItem))
-      changed = true;
-    FreeLineItems(saved[i].FirstItem);
+    ScanLineEntry& now = lines[firstLine + int(i)];
+    if (!changed && !SameItemChains(saved[i].FirstItem, now.FirstItem)) changed = true;
+    if (!changed && SameItemLengths(saved[i].FirstItem, now.FirstItem)) {
+      FreeLineItems(now.FirstItem);
+      now = saved[i];
+    } else {
+      FreeLineItems(saved[i].FirstItem);
+    }
   }
+  if (detectChanges && !changed) scanData.IndexValid = wasIndexValid;
   return changed;
 }

@@ -144,6 +144,47 @@ void CheckEditingKeys() {
   Keys({"key", "ctrl+shift+b"});
   Keys({"key", "ctrl+shift+b"});
   EXPECT_EQ(GetSourceText(source), "a = 1\n  b = 2\nc = 3\n");
+
+  // Shift comments right: to the next tab stop above the leftmost comment (TabLength 4).
+  Prefs.Global.TabLength = 4;
+  SetSourceText(source, "abcdefgh  ; one\nabcdefghijkl ; two\n");
+  pl::sci::SetSelection(editor, 0, pl::sci::GetLength(editor));
+  Keys({"key", "ctrl+e"});
+  EXPECT_EQ(GetSourceText(source), "abcdefgh    ; one\nabcdefghijkl ; two\n");
+  // Left: no comment can move by a whole tab stop, so each loses the blanks before it.
+  Keys({"key", "ctrl+shift+e"});
+  EXPECT_EQ(GetSourceText(source), "abcdefgh; one\nabcdefghijkl; two\n");
+  Prefs.Global.TabLength = 2;
+
+  // Case changes of the word at the caret keep the caret where it was.
+  SetSourceText(source, "x = someWord\n");
+  pl::sci::GotoPos(editor, 7);
+  Keys({"key", "ctrl+shift+x"});
+  EXPECT_EQ(GetSourceText(source), "x = SOMEwORD\n");
+  EXPECT_EQ(pl::sci::GetCurrentPos(editor), 7);
+  Keys({"key", "ctrl+shift+l"});
+  EXPECT_EQ(GetSourceText(source), "x = someword\n");
+
+  // F4 folds the procedure around the caret, Ctrl+F4 toggles every fold.
+  SetSourceText(source, "Procedure A()\n  x = 1\nEndProcedure\nProcedure B()\nEndProcedure\n");
+  pl::sci::GotoPos(editor, pl::sci::PositionFromLine(editor, 1));
+  Keys({"key", "F4"});
+  EXPECT_FALSE(pl::sci::GetFoldExpanded(editor, 0));
+  EXPECT_TRUE(pl::sci::GetFoldExpanded(editor, 3));
+  Keys({"key", "F4", "ctrl+F4"});
+  EXPECT_FALSE(pl::sci::GetFoldExpanded(editor, 0));
+  EXPECT_FALSE(pl::sci::GetFoldExpanded(editor, 3));
+  Keys({"key", "ctrl+F4"});
+  EXPECT_TRUE(pl::sci::GetFoldExpanded(editor, 3));
+
+  // Ctrl+L goes back to the line viewed before a jump of more than 20 lines.
+  SetSourceText(source, std::string(60, '\n'));
+  pl::sci::GotoPos(editor, pl::sci::PositionFromLine(editor, 4));
+  Settle(200);
+  pl::sci::GotoPos(editor, pl::sci::PositionFromLine(editor, 49));
+  Settle(200);
+  Keys({"key", "ctrl+l"});
+  EXPECT_EQ(pl::GetStatusBarText(0, 0), "Line: 5   Column: 1");
   SetSourceSavePoint(source);
 }
 
