@@ -36,7 +36,7 @@ std::string FetchPage(int port, const std::string& path) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   std::string answer;
   if (connect(channel, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    std::string request = "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+    std::string request = "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
     if (write(channel, request.data(), request.size()) == ssize_t(request.size())) {
       char buffer[65536];
       for (ssize_t got; (got = read(channel, buffer, sizeof buffer)) > 0;) answer.append(buffer, size_t(got));
