@@ -60,7 +60,7 @@ int64_t DiffWindowEvents(const WindowEvent& event);
 void SetDiffWindowMode(DiffWindowMode mode);
 void LayoutDiffWindow();
 void LayoutDiffViews();
-void ShowDiffBusy(bool isBusy, const std::string& text = "");
+void ShowDiffBusy(bool isBusy);  // the busy text in place of the content
 void UpdateDiffToolbar();
 void CloseDiffWindow();
 

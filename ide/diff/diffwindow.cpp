@@ -3,6 +3,9 @@
 // text shown while comparing, and closing with the stored geometry.
 #include "diff_private.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "dialogwindows.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
@@ -308,9 +311,9 @@ void SetDiffWindowMode(DiffWindowMode mode) {
   if (from == DiffWindowMode::ListAndViews && mode == DiffWindowMode::ListOnly) FillDirectoryList();
 }
 
-void ShowDiffBusy(bool isBusy, const std::string& text) {
+void ShowDiffBusy(bool isBusy) {
   if (!pl::IsWindow(WINDOW_Diff)) return;
-  pl::SetGadgetText(GADGET_Diff_Busy, text.empty() ? DiffText("Busy") : text);
+  pl::SetGadgetText(GADGET_Diff_Busy, DiffText("Busy"));
   pl::HideGadget(GADGET_Diff_Busy, !isBusy);
   if (DiffState.Mode == DiffWindowMode::TwoViews) pl::HideGadget(GADGET_Diff_Splitter, isBusy);
   else pl::HideGadget(GADGET_Diff_FileTitle, isBusy);

@@ -19,6 +19,13 @@
 
 namespace {
 
+// One listed file, with what the listing learnt of it.
+struct DirListedFile {
+  std::string Name;   // relative path
+  int64_t Size = 0;
+  int64_t Date = 0;
+};
+
 std::string Trimmed(const std::string& text) {
   size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";
@@ -107,11 +114,6 @@ class OpenFile {
 };
 
 }  // namespace
-
-void ListDirectoryFiles(const std::string& base, const std::string& subPath, const std::string& pattern,
-                        bool recurse, std::vector<DirListedFile>& list) {
-  ListFolder(base, subPath, PatternFields(pattern), recurse, list);
-}
 
 int ComparePathsForSort(const std::string& path1, const std::string& path2) {
   size_t at1 = 0, at2 = 0;

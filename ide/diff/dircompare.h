@@ -1,6 +1,9 @@
-// Comparing two directory trees: the files each holds under the name patterns,
-// matched by relative path, and whether matched files have the same content.
-// Needs no display; the diff window shows the result.
+// Comparing two directory trees: the files each holds under the name patterns
+// (comma-separated; "*", "*.*" or an empty field matches every name and ends the
+// list), matched by relative path, and whether matched files have the same
+// content. With recursion the sub-folders are walked too, but a symbolic link to a
+// folder is not followed, so a link loop cannot recurse forever. Needs no display;
+// the diff window shows the result.
 #pragma once
 
 #include <cstdint>
@@ -16,20 +19,6 @@ struct DirCompareEntry {
   int64_t Date1 = 0;  // modification time in the first directory; 0 when not there
   int64_t Date2 = 0;
 };
-
-// One listed file, with what the listing learnt of it.
-struct DirListedFile {
-  std::string Name;   // relative path
-  int64_t Size = 0;
-  int64_t Date = 0;
-};
-
-// Appends the files under base + subPath whose names match one of the patterns
-// (comma-separated; "*", "*.*" or an empty field matches every name and ends the
-// list). With `recurse` the sub-folders are walked too; a symbolic link to a
-// folder is not followed, so a link loop cannot recurse forever.
-void ListDirectoryFiles(const std::string& base, const std::string& subPath, const std::string& pattern,
-                        bool recurse, std::vector<DirListedFile>& list);
 
 // The order of the list: at the first path component where two paths differ, a
 // path that goes on into a sub-folder comes before a file, else the components

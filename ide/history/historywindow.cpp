@@ -220,7 +220,11 @@ void OpenHistoryWindow(int64_t sessionId) {
 }
 
 void ConnectHistoryWindow() {
-  Commands.OpenHistoryWindow = [] { OpenHistoryWindow(-1); };
+  // With history off the menu item says why rather than doing nothing.
+  Commands.OpenHistoryWindow = [] {
+    if (IsHistoryOn()) OpenHistoryWindow(-1);
+    else ShowMessageRequester("Mallowscript", Language("History", "HistoryOff"), 0);
+  };
   SetWindowHandler(WINDOW_EditHistory, HistoryWindowEvents);
   SourcesEvents.OpenHistoryWindow = OpenHistoryWindow;
   SourcesEvents.ShowHistoryWaitWindow = ShowWaitWindow;

@@ -726,6 +726,7 @@ const CatalogEntry BuiltinCatalog[] = {
     {"ShutdownMessage", "Saving session history to disk..."},
     {"ReadError", "The session history could not be read (the database file is damaged, or another program holds it locked):"},
     {"DamagedData", "This version in the session history database is damaged and cannot be shown."},
+    {"HistoryOff", "No session history is recorded in this session: it is switched off in the preferences, or its database could not be opened."},
     {"_GROUP_", "StructureViewer"},
     {"Title", "Title"},
     {"Structures", "Structures"},
