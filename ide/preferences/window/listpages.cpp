@@ -95,7 +95,7 @@ void ShowLanguageInfo() {
   if (index < 0 || size_t(index) >= AvailableLanguages.size()) return;
   const LanguageCatalogInfo& info = AvailableLanguages[size_t(index)];
   Copy.Values.Global.CurrentLanguage = info.Language;
-  Copy.Values.Global.LanguageFile = info.FileName;
+  Copy.Values.Global.LanguageFile = index == 0 ? "" : info.FileName;  // the built-in texts have no file
   pl::SetGadgetText(G(LanguageInfo), Text("Preferences", "LastUpdated") + ": " + info.LastUpdated + "\n" +
                                          Text("Preferences", "Creator") + ": " + info.Creator + "\n" +
                                          Text("Preferences", "Email") + ": " + info.Email);

@@ -82,6 +82,21 @@ struct Scenario {
     EXPECT_FALSE(ApplyEnabled());
     EXPECT_TRUE(pl::IsGadget(G(RunOnce)));
     EXPECT_FALSE(pl::IsGadget(G(ShortcutList)));  // pages not shown are not made
+    // Page Down and Page Up walk the tree; items from Tools on skip the containers no item shows.
+    Post(pl::EventKind::Menu, WINDOW_Preferences, G(PageDown));
+    EXPECT_EQ(pl::GetGadgetState(G(Tree)), 1);
+    EXPECT_TRUE(pl::IsGadget(G(Languages)));
+    EXPECT_FALSE(pl::IsGadgetHidden(G(FirstContainer) + 1));
+    EXPECT_TRUE(pl::IsGadgetHidden(G(FirstContainer)));
+    ShowPage(19);
+    Post(pl::EventKind::Menu, WINDOW_Preferences, G(PageDown));
+    EXPECT_EQ(pl::GetGadgetState(G(Tree)), 19);  // the last page stays
+    Post(pl::EventKind::Menu, WINDOW_Preferences, G(PageUp));
+    Post(pl::EventKind::Menu, WINDOW_Preferences, G(PageUp));
+    EXPECT_EQ(pl::GetGadgetState(G(Tree)), 17);
+    EXPECT_FALSE(pl::IsGadgetHidden(G(FirstContainer) + 21));  // Tools
+    EXPECT_FALSE(pl::IsGadget(G(DebuggerMode)));  // the debugger's container is never made
+    EXPECT_FALSE(ApplyEnabled());  // pages made and filled change nothing
     std::string before = FileText(PrefsFile);
     int runOnce = Prefs.Global.RunOnce;
     Set(G(RunOnce), !runOnce);
