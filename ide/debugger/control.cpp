@@ -42,8 +42,7 @@ RunningDebugger* OwnerOfWindow(int window) {
   return nullptr;
 }
 
-// The windows of this system's sessions other than the debug output window are
-// never opened: their items act on nothing.
+// The items of windows this system does not have act on nothing.
 void RunWindowCommand(RunningDebugger& debugger, int item) {
   switch (item) {
     case 62: DebuggerStop(&debugger); break;
@@ -54,6 +53,9 @@ void RunWindowCommand(RunningDebugger& debugger, int item) {
     case 67: DebuggerStepOut(&debugger); break;
     case 68: KillDebuggedProgram(&debugger); break;
     case 76: ShowDebugOutputWindow(debugger, true); break;
+    case 77: OpenWatchListWindow(debugger); break;
+    case 78: OpenVariableWindow(debugger); break;
+    case 80: OpenDebuggerHistoryWindow(debugger); break;
     default: break;
   }
 }
@@ -119,8 +121,8 @@ bool HandleDebuggerMenuCommand(int MenuItem) {
       if (SourceFile* active = DebugHost->ActiveSource()) ClearDebuggerLineMarkers(*active);
       return true;
     case 35: ClearUserMarkers(); return true;
-    case 76:
-      if (RunningDebugger* debugger = FindDebuggerForSource(DebugHost->ActiveSource())) ShowDebugOutputWindow(*debugger, true);
+    case 76: case 77: case 78: case 80:
+      if (RunningDebugger* debugger = FindDebuggerForSource(DebugHost->ActiveSource())) RunWindowCommand(*debugger, MenuItem);
       return true;
     default: return false;
   }

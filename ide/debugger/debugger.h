@@ -9,11 +9,18 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "answers.h"
+#include "channel.h"
+
 struct SourceFile;
 struct WindowEvent;
+namespace pl {
+class Process;
+}
 
 // ---- The session record
 
@@ -25,13 +32,23 @@ constexpr int StateEnded = -1, StateStepping = -2, StateRunning = 0;
 // Window slots of a record: 1 debug output, 2 assembly, 3 memory, 4 variables,
 // 5 call stack, 6 watch list, 7 library viewer, 8 profiler, 9 data breakpoints,
 // 10 purifier; 0 is never set.
-constexpr int DebugOutputSlot = 1, WindowSlotCount = 11;
+constexpr int DebugOutputSlot = 1, VariableSlot = 4, HistorySlot = 5, WatchListSlot = 6, WindowSlotCount = 11;
+
+struct DebuggerVariableList;
+struct DebuggerWindowGadgets;
 
 // One debugging session. Owned by RunningDebuggers; freed only by EndDebugger
 // and FreeEndedDebugger.
 struct RunningDebugger {
+  RunningDebugger();
+  ~RunningDebugger();
   int64_t ID = 0;              // 0: the web view session
+  std::unique_ptr<pl::Process> Program;     // a program debugged as a process of its own
+  std::unique_ptr<DebuggerChannel> Channel;  // its messages; none for the web view session
+  // Kind of executable (command 2).
+  int32_t IsUnicode = 0, IsThread = 0, IsPurifier = 0;
   int32_t Is64Bit = 0;         // pointer size of the program (8 or 4 bytes)
+  int32_t SendEndCommand = 0;
   // Header of the last message received.
   int32_t Command = 0, DataSize = 0, Value1 = 0, Value2 = 0, Timestamp = 0;
   std::string Data;            // its payload
@@ -41,6 +58,10 @@ struct RunningDebugger {
   std::vector<std::string> IncludeTable;
   int32_t State = StateRunning, PreviousState = StateRunning;
   int32_t IsEnded = 0;
+  std::vector<ProcedureEntry> ProcedureTable;  // command 24
+  std::vector<std::string> Strings;           // command 50
+  int32_t WatchListVisible = 0;
+  std::unique_ptr<DebuggerWindowGadgets> Gadgets;  // of the variable, history and watch list windows
   int32_t DebugOutputVisible = 0;   // the debug output window is shown
   int32_t DebugOutputPopup = 0;     // opened and not shown yet: the next output shows it
   int32_t IsTakingBatch = 0;         // the bridge hands over several calls: the output scrolls after them
@@ -70,9 +91,26 @@ void FreeEndedDebugger(RunningDebugger* Debugger);
 void KillDebuggedProgram(RunningDebugger* Debugger);
 void ReleaseDebuggerSources(RunningDebugger& Debugger);
 
-// Messages to the program. The web view session has no channel back to its
-// page, so these are dropped; they stay for the windows that send them.
+// Messages to the program, over its channel. The web view session has none,
+// and an ended program takes nothing: there they are dropped.
 void SendDebuggerCommand(RunningDebugger& Debugger, int Command, int Value1 = 0, int Value2 = 0);
+void SendDebuggerCommandData(RunningDebugger& Debugger, int Command, int Value1, int Value2, const std::string& Payload);
+
+// ---- Sessions with a channel
+
+// Handles the messages waiting on every session's channel (at most about 100
+// per call); the number handled.
+int DispatchDebuggerCommands();
+// Timer 3 of the main window, while a session with a channel runs.
+void PollDebuggers();
+void MarkDebuggerEnded(RunningDebugger& Debugger);
+// After every state change: the windows follow it (buttons, requests on a stop).
+void UpdateDebuggerWindowsState(RunningDebugger& Debugger);
+// Starts a program to debug with its connect string in MALLOW_DEBUGGER and a
+// record with every data window made (the watch list's hidden), polled on
+// timer 3. Only the tests reach it: no menu, option or preference does.
+RunningDebugger* StartChannelDebugger(const std::string& Program, const std::vector<std::string>& Arguments,
+                                      bool UseFifo);
 
 // ---- Line ids: bits 0-19 the 0-based line, bits 20-31 the file index.
 constexpr int LineIdLineBits = 20;
@@ -137,6 +175,16 @@ void AddDebuggerShortcuts(int Window);
 std::string DebuggerTitleFileName(const std::string& FileName);
 // The main menu's debugger commands (62-84 and 35); false for other items.
 bool HandleDebuggerMenuCommand(int MenuItem);
+
+// ---- The data windows: variables, call stack and statistics, watch list
+
+void OpenVariableWindow(RunningDebugger& Debugger);
+void OpenDebuggerHistoryWindow(RunningDebugger& Debugger);
+// Made hidden when a session with a program of its own starts; the web view
+// session never has one, so there the watch list command shows nothing.
+void CreateWatchListWindow(RunningDebugger& Debugger);
+void OpenWatchListWindow(RunningDebugger& Debugger);
+DebuggerWindowGadgets* DataWindowGadgets(RunningDebugger& Debugger);
 
 // ---- Debug output window
 

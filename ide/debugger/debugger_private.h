@@ -13,3 +13,15 @@ void EnsureDebugOutputWindow(RunningDebugger& Debugger);
 void HandleBridgeMessage(const pl::Json& Message);
 // Shows the output's last line; once per batch of the page's calls.
 void ScrollDebugOutputToEnd(RunningDebugger& Debugger);
+// A Debug value of a program with a channel (commands 5, 6 and 7).
+void TakeDebugValue(RunningDebugger& Debugger);
+// The program of its own and the channel end with the session.
+void EndDebuggedProgram(RunningDebugger& Debugger);
+
+// The data windows' side of a session (datawindows.cpp).
+void CloseDataWindows(RunningDebugger& Debugger);
+bool HasShownDataWindow(const RunningDebugger& Debugger);
+int DataWindowEvent(RunningDebugger& Debugger, int Slot, const WindowEvent& Event);
+void HandleVariableWindowCommand(RunningDebugger& Debugger);
+void HandleHistoryCommand(RunningDebugger& Debugger);
+void HandleWatchListCommand(RunningDebugger& Debugger);

@@ -2,6 +2,7 @@
 // save, clear and drag. A start report makes a new hidden window; the first
 // output shows it; closing it only hides it, the lines stay.
 #include <algorithm>
+#include <cstring>
 
 #include "debugger_private.h"
 #include "platform/gui/app.h"
@@ -224,6 +225,35 @@ void HandleDebugOutputCommand(RunningDebugger& Debugger) {
   }
 }
 
+void TakeDebugValue(RunningDebugger& Debugger) {
+  RunningDebugger& d = Debugger;
+  if (Setting("DebugOutputToErrorLog")) return;
+  EnsureDebugOutputWindow(d);
+  if (d.DebugOutputPopup) ShowDebugOutputWindow(d, false);
+  std::string line = Setting("DebugTimeStamp") ? "[" + FormatDebuggerTime(d.Timestamp) + "] " : "";
+  bool hex = Setting("DebugIsHex") != 0;
+  uint64_t both = uint64_t(uint32_t(d.Value1)) | uint64_t(uint32_t(d.Value2)) << 32;
+  if (d.Command == 5 && d.Value1 == TypeLong) {
+    line += hex ? DebuggerHex(uint32_t(d.Value2), 32) : std::to_string(d.Value2);
+  } else if (d.Command == 5 && d.Value1 == TypeString) {
+    line += DebuggerValueText(TypeString, reinterpret_cast<const uint8_t*>(d.Data.data()), d.Data.size(), false, false);
+  } else if (d.Command == 5 && d.Value1 == TypeFloat) {
+    float value;
+    uint32_t bits = uint32_t(d.Value2);
+    std::memcpy(&value, &bits, sizeof value);
+    line += FormatDebuggerFloat(value);
+  } else if (d.Command == 6) {
+    double value;
+    std::memcpy(&value, &both, sizeof value);
+    line += FormatDebuggerDouble(16, value);
+  } else if (d.Command == 7) {
+    line += hex ? DebuggerHex(both, 64) : std::to_string(int64_t(both));
+  }
+  if (d.HasPendingDebugText) d.PendingDebugText += "\n" + line;
+  else d.PendingDebugText = line;
+  d.HasPendingDebugText = 1;
+}
+
 std::vector<std::string> DebugOutputLines(const RunningDebugger& Debugger) {
   std::vector<std::string> lines;
   if (!Debugger.Windows[DebugOutputSlot]) return lines;
@@ -248,7 +278,10 @@ std::string GetDebugOutputDragText(const RunningDebugger& Debugger) {
 
 int DispatchDebuggerWindowEvent(const WindowEvent& Event) {
   for (RunningDebugger& d : RunningDebuggers) {
-    if (Event.Window <= 0 || d.Windows[DebugOutputSlot] != Event.Window) continue;
+    if (Event.Window <= 0) break;
+    for (int slot : {VariableSlot, HistorySlot, WatchListSlot})
+      if (d.Windows[size_t(slot)] == Event.Window) return DataWindowEvent(d, slot, Event);
+    if (d.Windows[DebugOutputSlot] != Event.Window) continue;
     switch (Event.Kind) {
       case WindowEventKind::CloseWindow: CloseRequested(d); break;
       case WindowEventKind::SizeWindow: Layout(d); break;

@@ -82,7 +82,9 @@ void ConnectCommands() {
   Commands.DebuggerStepOver = [] { DebuggerStepOver(nullptr); };
   Commands.DebuggerStepOut = [] { DebuggerStepOut(nullptr); };
   for (auto [command, item] : {std::pair{&Commands.ToggleBreakpoint, 69}, {&Commands.ClearBreakpoints, 70},
-                               {&Commands.ClearDebuggerLineMarkers, 75}, {&Commands.ShowDebugOutputWindow, 76}})
+                               {&Commands.ClearDebuggerLineMarkers, 75}, {&Commands.ShowDebugOutputWindow, 76},
+                               {&Commands.OpenWatchListWindow, 77}, {&Commands.OpenVariableWindow, 78},
+                               {&Commands.OpenDebuggerHistoryWindow, 80}})
     *command = [item] { HandleDebuggerMenuCommand(item); };
   // F9 and Alt+click into the editor's margin.
   EditorEvents.BreakpointClicked = [](SourceFile& source, int line) {
@@ -131,6 +133,7 @@ void ConnectDebugger() {
   };
   Dispatch.DispatchDebuggerWindowEvent = [](int, const WindowEvent& event) { return DispatchDebuggerWindowEvent(event); };
   Services.EndAllDebuggers = EndAllDebuggers;
+  Dispatch.PollDebuggers = PollDebuggers;
   DebuggerIde.UpdateDebuggerMenuStates = [] { CallService(CommandWindow.UpdateDebuggerMenuStates); };
   ConnectCommands();
 }

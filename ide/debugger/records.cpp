@@ -3,10 +3,17 @@
 // that creates them until EndDebugger or FreeEndedDebugger removes them.
 #include "debugger_private.h"
 
+#include "datawindows.h"
+#include "platform/system/process.h"
 #include "shell.h"
 
 std::list<RunningDebugger> RunningDebuggers;
 RunningDebugger* WebViewDebugger = nullptr;
+
+RunningDebugger::RunningDebugger() = default;
+RunningDebugger::~RunningDebugger() = default;
+
+DebuggerWindowGadgets* DataWindowGadgets(RunningDebugger& Debugger) { return Debugger.Gadgets.get(); }
 
 namespace {
 
@@ -61,8 +68,6 @@ RunningDebugger* FindDebuggerByFile(const SourceFile* Source) {
 
 RunningDebugger* FindDebuggerForSource(const SourceFile* Source) { return FindDebuggerByFile(Source); }
 
-void SendDebuggerCommand(RunningDebugger&, int, int, int) {}
-
 void ReleaseDebuggerSources(RunningDebugger& Debugger) {
   for (SourceFile* source : DebugHost->OpenSources()) {
     RunningDebugger* owner = nullptr;
@@ -83,7 +88,9 @@ void ReleaseDebuggerSources(RunningDebugger& Debugger) {
 void EndDebugger(RunningDebugger* Debugger) {
   if (!IsRunningDebugger(Debugger)) return;
   Debugger->IsEnded = 1;
+  EndDebuggedProgram(*Debugger);
   if (Debugger->Windows[DebugOutputSlot]) CloseDebugOutputWindow(*Debugger);
+  CloseDataWindows(*Debugger);
   RemoveRecord(Debugger);
 }
 
@@ -93,7 +100,7 @@ void EndAllDebuggers() {
 
 void FreeEndedDebugger(RunningDebugger* Debugger) {
   if (!IsRunningDebugger(Debugger) || !Debugger->IsEnded) return;
-  if (Debugger->Windows[DebugOutputSlot] && Debugger->DebugOutputVisible) return;
+  if ((Debugger->Windows[DebugOutputSlot] && Debugger->DebugOutputVisible) || HasShownDataWindow(*Debugger)) return;
   EndDebugger(Debugger);
 }
 

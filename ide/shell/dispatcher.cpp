@@ -69,6 +69,7 @@ void HandleMainWindowTimer(int timer) {
       if (Dispatch.IsMainWindowActive && Dispatch.IsMainWindowActive()) CallService(Dispatch.CheckSourcesChangedOnDisk);
       break;
     case TimerHistory: CallService(Dispatch.RecordEditSnapshots); break;
+    case TimerDebugger: CallService(Dispatch.PollDebuggers); break;
     case TimerUpdateCheck: CallService(Dispatch.FinishUpdateCheck); break;
     case TimerAutoHide: CallService(Dispatch.ToolsPanelAutoHideCheck); break;
     default: break;  // timer 6 has a bound callback of the procedure browser

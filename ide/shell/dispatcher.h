@@ -23,7 +23,7 @@ struct WindowEvent {
 using WindowHandler = std::function<int64_t(const WindowEvent&)>;
 
 // The numbered timers of the main window.
-enum MainWindowTimer { TimerFileMonitor = 1, TimerHistory = 2, TimerUpdateCheck = 4, TimerAutoHide = 5, TimerProcedureHighlight = 6 };
+enum MainWindowTimer { TimerFileMonitor = 1, TimerHistory = 2, TimerDebugger = 3, TimerUpdateCheck = 4, TimerAutoHide = 5, TimerProcedureHighlight = 6 };
 constexpr int CommandQuit = 17;
 
 // What the dispatcher hands events to. The owning subsystems fill these in.
@@ -39,6 +39,7 @@ struct DispatchTargets {
   std::function<void()> RecordEditSnapshots;
   std::function<void()> FinishUpdateCheck;
   std::function<void()> ToolsPanelAutoHideCheck;
+  std::function<void()> PollDebuggers;  // timer 3, while a debugged program has a channel
   std::function<void(const WindowEvent&)> MainWindowGadgetEvent;  // tab bar, panel, log, project info
   std::function<void()> ResizeMainWindow;
   std::function<void()> StoreMainWindowPosition;

@@ -1,0 +1,33 @@
+// The gadgets of a session's data windows: the variable window, the debugger
+// history window (call stack and call statistics) and the watch list. They live
+// with their windows; the record keeps them.
+#pragma once
+#include <vector>
+
+#include "variablelist.h"
+
+struct HistoryFrameBox {
+  int Container = 0, LineText = 0, FileText = 0, VariablesButton = 0, ProcedureText = 0;
+  DebuggerVariableList* VariableList = nullptr;
+};
+
+struct DebuggerWindowGadgets {
+  // The variable window.
+  int VariablePanel = 0, VariableSplitter = 0, VariableUpdateButton = 0;
+  DebuggerVariableList* GlobalVariables = nullptr;
+  DebuggerVariableList* LocalVariables = nullptr;
+  DebuggerVariableList* ViewerList = nullptr;
+  int ArraySplitter = 0, GlobalArrays = 0, LocalArrays = 0, ArrayUpdateButton = 0;
+  int ListSplitter = 0, GlobalLists = 0, LocalLists = 0, ListUpdateButton = 0;
+  int MapSplitter = 0, GlobalMaps = 0, LocalMaps = 0, MapUpdateButton = 0;
+  int ViewerNameLabel = 0, ViewerName = 0, ViewerDisplayButton = 0;
+  // The history window.
+  int HistoryPanel = 0, HistoryScrollArea = 0, HistoryUpdateButton = 0;
+  int PositionBox = 0, PositionCaption = 0, PositionFile = 0, PositionLine = 0;
+  std::vector<HistoryFrameBox> Frames;
+  int StatisticsList = 0, StatisticsReset = 0, StatisticsResetAll = 0, StatisticsUpdate = 0;
+  // The watch list window.
+  DebuggerVariableList* WatchList = nullptr;
+  int WatchFrame = 0, WatchProcedureText = 0, WatchProcedureBox = 0, WatchVariableText = 0, WatchVariableField = 0;
+  int WatchAdd = 0, WatchRemove = 0, WatchClear = 0;
+};

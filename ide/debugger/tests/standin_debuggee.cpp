@@ -1,0 +1,126 @@
+// A stand-in for a program debugged as a process of its own, for the tests: it
+// opens the channel named by MALLOW_DEBUGGER, reports a start with two
+// procedures, stops at a breakpoint and answers the data windows' requests
+// from a fixed little program state: globals a (a long) and p (a structure
+// with x and y), a local i in Calc(), two call-stack frames and call counts.
+// Each answer of the watch list is followed by one updated value.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+int ReadFd = -1, WriteFd = -1;
+
+std::string Long(int32_t value) {
+  std::string bytes(4, '\0');
+  for (int k = 0; k < 4; k++) bytes[size_t(k)] = char(uint32_t(value) >> (8 * k));
+  return bytes;
+}
+std::string Text8(const std::string& text) { return text + std::string(1, '\0'); }
+std::string Utf16(const std::string& ascii) {
+  std::string bytes;
+  for (char c : ascii) bytes += std::string{c, '\0'};
+  return bytes + std::string(2, '\0');
+}
+std::string Byte(int value) { return std::string(1, char(value)); }
+
+void Send(int32_t command, int32_t value1, int32_t value2, const std::string& payload = "") {
+  std::string message;
+  for (int32_t field : {command, int32_t(payload.size()), value1, value2, 0}) message += Long(field);
+  message += payload;
+  for (size_t done = 0; done < message.size();) {
+    ssize_t written = write(WriteFd, message.data() + done, message.size() - done);
+    if (written <= 0) std::exit(1);
+    done += size_t(written);
+  }
+}
+
+bool ReadExactly(char* into, size_t count) {
+  for (size_t done = 0; done < count;) {
+    ssize_t got = read(ReadFd, into + done, count - done);
+    if (got <= 0) return false;
+    done += size_t(got);
+  }
+  return true;
+}
+
+int32_t GetLong(const char* at) {
+  uint32_t value = 0;
+  for (int k = 3; k >= 0; k--) value = value << 8 | uint8_t(at[k]);
+  return int32_t(value);
+}
+
+bool Connect() {
+  const char* connect = std::getenv("MALLOW_DEBUGGER");
+  if (!connect) return false;
+  std::string text = connect;
+  size_t first = text.find(';'), second = text.find(';', first + 1);
+  if (first == std::string::npos || second == std::string::npos) return false;
+  std::string kind = text.substr(0, first), one = text.substr(first + 1, second - first - 1), two = text.substr(second + 1);
+  if (kind == "Pipes") {
+    WriteFd = std::atoi(one.c_str()), ReadFd = std::atoi(two.c_str());
+    return true;
+  }
+  // The end this side writes first, then the one it reads: the order the IDE waits in.
+  WriteFd = open(one.c_str(), O_WRONLY);
+  ReadFd = open(two.c_str(), O_RDONLY);
+  return WriteFd >= 0 && ReadFd >= 0;
+}
+
+constexpr int TypeLong = 5, TypeStructure = 7;
+
+}  // namespace
+
+// Argument: the main source file the program was compiled from.
+int main(int argc, char** argv) {
+  if (argc < 2 || !Connect()) return 2;
+  std::string main = argv[1];
+  Send(2, 4, 2 << 16 | 2);  // a 64-bit program on Linux
+  Send(0, 0, 12, Text8(main.substr(0, main.rfind('/') + 1)) + Text8(main));
+  Send(24, 2, 0, Text8("Calc") + Text8("") + Text8("Draw") + Text8("Gfx"));
+  Send(3, 4, 7);  // stopped at a breakpoint on line 5
+  std::vector<std::string> watches;
+  int32_t a = 41;
+  for (;;) {
+    char header[20];
+    if (!ReadExactly(header, sizeof header)) return 0;
+    int32_t command = GetLong(header), size = GetLong(header + 4), value1 = GetLong(header + 8);
+    std::string payload(size_t(size > 0 ? size : 0), '\0');
+    if (!payload.empty() && !ReadExactly(payload.data(), payload.size())) return 0;
+    switch (command) {
+      case 9:
+        Send(13, 0, 4, Byte(TypeLong) + Byte(0) + Byte(1) + Long(0) + Text8("a") + Text8("") +
+                           Byte(TypeStructure) + Byte(0) + Byte(1) + Long(0) + Text8("p.Point") + Text8("") +
+                           Byte(TypeLong) + Byte(0) + Byte(1) + Long(1) + Text8("x") + Text8("") +
+                           Byte(TypeLong) + Byte(0) + Byte(1) + Long(1) + Text8("y") + Text8(""));
+        break;
+      case 10:
+        Send(14, 0, 4, Byte(TypeLong) + Long(a) + Byte(TypeStructure) + Byte(TypeLong) + Long(3) + Byte(TypeLong) + Long(-4));
+        break;
+      case 11: Send(15, 0, 1, Byte(TypeLong) + Byte(0) + Byte(3) + Long(0) + Text8("i") + Long(2)); break;
+      case 12: case 13: case 14: Send(command + 4 + (command - 12), value1, 0); break;
+      case 16: Send(22, 2, 4, Long(1) + Utf16("Calc(1)") + Long(9) + Utf16("Main")); break;
+      case 17: Send(23, value1, 1, Byte(TypeLong) + Byte(0) + Byte(3) + Long(0) + Text8("i") + Long(value1 + 10)); break;
+      case 19: Send(25, 2, 0, Long(3) + Long(1)); break;
+      case 21: watches.push_back(payload.substr(0, payload.find('\0'))); break;
+      case 22:
+        if (value1 < 0) watches.clear();
+        else if (size_t(value1) < watches.size()) watches.erase(watches.begin() + value1);
+        break;
+      case 23: {
+        std::string list;
+        for (const std::string& name : watches) list += Byte(TypeLong) + Byte(1) + Byte(1) + Long(-1) + Text8(name) + Long(a);
+        Send(27, int32_t(watches.size()), 0, list);
+        if (!watches.empty()) Send(28, 0, ++a);  // the value moved on
+        break;
+      }
+      case 37: return 0;
+      default: break;
+    }
+  }
+}
