@@ -136,3 +136,55 @@ std::vector<CallFrame> ReadCallStack(const std::string& Data, int Count) {
 std::vector<int32_t> ReadCallCounts(const std::string& Data, int Count) {
   return ReadEntries<int32_t>(Data, Count, [](PayloadReader& r) { return r.Long(); });
 }
+
+namespace {
+
+struct FieldDescription {
+  int Type = 0, ElementType = 0, Level = 0;
+  std::string Name;
+};
+
+std::string ElementLabel(PayloadReader& r, const std::string& base, int command, bool is64Bit) {
+  if (command == 17) return base + "(" + r.Text8() + ")";
+  if (command == 19) return base + "(:" + std::to_string(r.PointerSized(is64Bit)) + ":)";
+  return base + "(\"" + r.TextUtf16() + "\")";
+}
+
+std::string Trimmed(std::string text) {
+  size_t start = text.find_first_not_of(' '), end = text.find_last_not_of(' ');
+  return start == std::string::npos ? "" : text.substr(start, end - start + 1);
+}
+
+}  // namespace
+
+// Elements run to the end of the payload; the one that does not end inside it is dropped.
+ArrayView ReadArrayView(const std::string& Data, int Command, int ElementType, bool Is64Bit) {
+  ArrayView view;
+  PayloadReader r(Data);
+  view.Name = r.TextUtf16();
+  size_t open = view.Name.rfind('(');
+  std::string base = open == std::string::npos ? view.Name : Trimmed(view.Name.substr(0, open));
+  view.IsStructure = (ElementType & 63) == 7 && !(ElementType & 128);
+  std::vector<FieldDescription> fields;
+  while (view.IsStructure && r.Ok()) {
+    int type = r.Byte();
+    if (type == 255) break;
+    FieldDescription field;
+    field.Type = type, field.ElementType = r.Byte(), field.Level = r.Long(), field.Name = r.Text8();
+    fields.push_back(field);
+  }
+  while (r.Ok() && !r.AtEnd()) {
+    std::vector<ViewRow> rows(1);
+    rows[0].Name = ElementLabel(r, base, Command, Is64Bit);
+    if (view.IsStructure) {
+      rows[0].Type = 7;
+      for (const FieldDescription& field : fields)
+        rows.push_back(ViewRow{field.Type, field.ElementType, field.Level, field.Name, r.Value(field.Type, Is64Bit)});
+    } else {
+      rows[0].Type = ElementType, rows[0].Value = r.Value(ElementType, Is64Bit);
+    }
+    if (!r.Ok()) break;
+    view.Rows.insert(view.Rows.end(), rows.begin(), rows.end());
+  }
+  return view;
+}

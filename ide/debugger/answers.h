@@ -44,6 +44,21 @@ std::vector<ContainerEntry> ReadArrays(const std::string& Data, int Count);
 std::vector<ContainerEntry> ReadLinkedLists(const std::string& Data, int Count, bool Is64Bit);
 std::vector<ContainerEntry> ReadMaps(const std::string& Data, int Count, bool Is64Bit);
 
+// Commands 17, 19 and 21: one array, list or map element by element. Rows
+// follow the variable list's order: a structure element is its row and then
+// one row per field.
+struct ViewRow {
+  int Type = 0, ElementType = 0, Level = 0;
+  std::string Name, Value;
+};
+struct ArrayView {
+  std::string Name;            // as the request named it
+  bool IsStructure = false;
+  std::vector<ViewRow> Rows;
+};
+// ElementType: Value1 of the answer; Command picks the element keys.
+ArrayView ReadArrayView(const std::string& Data, int Command, int ElementType, bool Is64Bit);
+
 // Command 22: the frames of the call stack.
 struct CallFrame {
   int32_t LineId = 0;

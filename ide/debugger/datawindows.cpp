@@ -10,6 +10,7 @@
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/windows.h"
+#include "platform/system/textcodec.h"
 #include "shell.h"
 
 namespace {
@@ -61,6 +62,8 @@ void RememberGeometry(int window, const std::string& prefix, const char* maximiz
   Setting(prefix + "X") = pl::WindowX(window), Setting(prefix + "Y") = pl::WindowY(window);
   Setting(prefix + "Width") = pl::WindowWidth(window), Setting(prefix + "Height") = pl::WindowHeight(window);
 }
+
+void RequestArrayView(RunningDebugger& d);
 
 bool IsStopped(const RunningDebugger& d) { return d.State != StateRunning && d.State != StateStepping && d.State != StateEnded; }
 
@@ -137,23 +140,67 @@ void VariableWindowGadgetEvent(RunningDebugger& d, int gadget, int type) {
     if (list && gadget == list->Gadget && type == pl::GadgetLeftDoubleClick) ToggleVariableListRow(*list);
   if (d.State == StateEnded) return;
   if (gadget == g.VariableUpdateButton) SendDebuggerCommand(d, 10), SendDebuggerCommand(d, 11);
+  if (gadget == g.ViewerDisplayButton) RequestArrayView(d);
   for (auto [button, command] : {std::pair{g.ArrayUpdateButton, 12}, {g.ListUpdateButton, 13}, {g.MapUpdateButton, 14}})
     if (gadget == button) SendDebuggerCommand(d, command, 1), SendDebuggerCommand(d, command, 0);
 }
 
+std::string Number(int64_t value) { return value == -1 ? "-" : std::to_string(value); }
+
 void FillContainerList(int gadget, const std::vector<ContainerEntry>& entries, int kind) {
   pl::ClearGadgetItems(gadget);
   for (const ContainerEntry& entry : entries) {
-    std::string name = (entry.Module.empty() ? "" : entry.Module + "::") + entry.Name;
-    std::string line = DebuggerScopeName(entry.Scope, 0) + "\n";
-    if (kind == TypeArray) line += name + "(" + entry.Dimensions + ")";
-    else {
-      line += name + "()\n" + (entry.Size < 0 ? "" : std::to_string(entry.Size)) + "\n";
-      if (kind == TypeList) line += entry.Current < 0 ? "" : std::to_string(entry.Current);
-      else line += entry.HasCurrent ? entry.CurrentKey : "";
-    }
-    pl::AddGadgetItem(gadget, -1, line);
+    std::string name = (entry.Type & TypePointer ? "*" : "") + entry.Name + (kind == TypeArray ? "" : "()");
+    if (!entry.Module.empty()) name = entry.Module + "::" + name;
+    std::string line = DebuggerScopeName(entry.Scope, entry.Type) + "\n";
+    if (kind == TypeArray) line += name + entry.Dimensions;
+    else if (kind == TypeList) line += name + "\n" + Number(entry.Size) + "\n" + Number(entry.Current);
+    else line += name + "\n" + Number(entry.Size) + "\n" + (entry.HasCurrent ? "\"" + entry.CurrentKey + "\"" : "-");
+    int item = pl::AddGadgetItem(gadget, -1, line);
+    pl::SetGadgetItemData(gadget, item, pl::CountGadgetItems(gadget) - 1);
   }
+}
+
+// The element view: every structure element shows its direct fields.
+void TakeArrayView(RunningDebugger& d) {
+  DebuggerWindowGadgets& g = GadgetsOf(d);
+  if (d.Value1 == 0) {
+    std::string text = d.Data.substr(0, size_t(std::max(d.DataSize, 0)));
+    DebugHost->MessageBox(Text("ViewArrayList"), text.substr(0, text.find('\0')), 0);
+    return;
+  }
+  ArrayView view = ReadArrayView(d.Data, d.Command, d.Value1, d.Is64Bit);
+  pl::SetGadgetState(g.VariablePanel, 4);
+  DebuggerVariableList& list = *g.ViewerList;
+  ResetDebuggerVariableList(list, int(view.Rows.size()));
+  BeginVariableListUpdate(list);
+  pl::SetGadgetText(g.ViewerName, view.Name);
+  for (const ViewRow& row : view.Rows)
+    AddVariableListRow(list, row.Type, row.ElementType, row.Level, "", row.Name, "", row.Value, true, d.Is64Bit);
+  if (view.IsStructure) {
+    pl::ClearGadgetItems(list.Gadget);
+    for (size_t k = 0; k < list.Rows.size(); k++) {
+      VariableListRow& row = list.Rows[k];
+      if (row.State) row.State = row.Level == 0 ? 2 : 1;
+      if (row.Level > 1) continue;
+      int item = pl::AddGadgetItem(list.Gadget, -1, VariableListRowText(list, int(k)));
+      pl::SetGadgetItemData(list.Gadget, item, intptr_t(k));
+    }
+  }
+  EndVariableListUpdate(list);
+}
+
+// Display: the name typed, with "()" unless it ends so already.
+void RequestArrayView(RunningDebugger& d) {
+  DebuggerWindowGadgets& g = GadgetsOf(d);
+  std::string name = pl::GetGadgetText(g.ViewerName);
+  name.erase(0, name.find_first_not_of(" \t"));
+  name.erase(name.find_last_not_of(" \t") + 1);
+  std::string packed;
+  for (char c : name)
+    if (c != ' ' && c != '\t') packed += c;
+  if (packed.size() < 2 || packed.compare(packed.size() - 2, 2, "()") != 0) name += "()";
+  SendDebuggerCommandData(d, 15, 0, 0, pl::EncodeText(name, pl::TextEncoding::Utf16Le) + std::string(2, '\0'));
 }
 
 // ---- The history window
@@ -544,6 +591,7 @@ void HandleVariableWindowCommand(RunningDebugger& Debugger) {
       EndVariableListUpdate(list);
       break;
     }
+    case 17: case 19: case 21: TakeArrayView(d); break;
     case 16: FillContainerList(d.Value1 ? g.GlobalArrays : g.LocalArrays, ReadArrays(d.Data, d.Value2), TypeArray); break;
     case 18: FillContainerList(d.Value1 ? g.GlobalLists : g.LocalLists, ReadLinkedLists(d.Data, d.Value2, d.Is64Bit), TypeList); break;
     case 20: FillContainerList(d.Value1 ? g.GlobalMaps : g.LocalMaps, ReadMaps(d.Data, d.Value2, d.Is64Bit), TypeMap); break;

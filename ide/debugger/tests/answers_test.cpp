@@ -124,4 +124,33 @@ TEST(Answers, WellFormedTruncatedAndLying) {
   EXPECT_EQ(ReadTextList(Text8("a") + Text8("b") + "c", 3), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(Answers, ArrayViews) {
+  std::string bytes = Utf16("a()") + Text8("0") + Byte(7) + Text8("1") + Byte(8) + Text8("2") + Byte(9);
+  ArrayView array = ReadArrayView(bytes, 17, TypeByte, false);
+  EXPECT_EQ(array.Name, "a()");
+  ASSERT_EQ(array.Rows.size(), 3u);
+  EXPECT_EQ(array.Rows[2].Name, "a(2)");
+  EXPECT_EQ(array.Rows[2].Value, Byte(9));
+  EXPECT_EQ(ReadArrayView(bytes + Text8("3"), 17, TypeByte, false).Rows.size(), 3u) << "an element without its value";
+
+  std::string fields = Byte(TypeLong) + Byte(0) + Long(1) + Text8("x") + Byte(TypeLong) + Byte(0) + Long(1) + Text8("y") + Byte(255);
+  std::string points = Utf16("Items()") + fields + Long(3) + Long(10) + Long(20) + Long(4) + Long(11) + Long(21);
+  ArrayView list = ReadArrayView(points, 19, TypeStructure, false);
+  ASSERT_EQ(list.Rows.size(), 6u) << "each element with its two fields";
+  EXPECT_EQ(list.Rows[0].Name, "Items(:3:)");
+  EXPECT_EQ(list.Rows[0].Type, TypeStructure);
+  EXPECT_EQ(list.Rows[2].Name, "y");
+  EXPECT_EQ(list.Rows[2].Level, 1);
+  EXPECT_EQ(ReadArrayView(points.substr(0, points.size() - 2), 19, TypeStructure, false).Rows.size(), 3u)
+      << "a field cut short drops its element";
+  EXPECT_TRUE(ReadArrayView(Utf16("Items()") + fields.substr(0, fields.size() - 1), 19, TypeStructure, false).Rows.empty())
+      << "a field table without its end";
+  ArrayView pointers = ReadArrayView(Utf16("p()") + Text8("0") + Quad(5), 17, TypeStructure | TypePointer, true);
+  EXPECT_FALSE(pointers.IsStructure) << "a pointer element is one row";
+  EXPECT_EQ(pointers.Rows.size(), 1u);
+  ArrayView map = ReadArrayView(Utf16("m()") + Utf16("k") + Long(1), 21, TypeLong, false);
+  ASSERT_EQ(map.Rows.size(), 1u);
+  EXPECT_EQ(map.Rows[0].Name, "m(\"k\")");
+}
+
 }  // namespace

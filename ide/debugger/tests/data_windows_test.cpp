@@ -78,6 +78,14 @@ void CheckChannelSession() {
                                   .Type = pl::GadgetLeftDoubleClick});
   EXPECT_EQ(Items(globals).size(), 2u) << "a second double click folds the fields away";
 
+  pl::SetGadgetText(g.ViewerName, " pts ");
+  Click(debugger->Windows[VariableSlot], g.ViewerDisplayButton);
+  ASSERT_TRUE(WaitUntil([&] { return pl::CountGadgetItems(g.ViewerList->Gadget) == 6; }))
+      << "a list of structures, each element shown with its fields: " << ::testing::PrintToString(Items(g.ViewerList->Gadget));
+  EXPECT_EQ(Items(g.ViewerList->Gadget)[3], "pts(:1:)|");
+  EXPECT_EQ(Items(g.ViewerList->Gadget)[5], "   y|4");
+  EXPECT_EQ(pl::GetGadgetState(g.VariablePanel), 4);
+
   OpenWatchListWindow(*debugger);
   int watchWindow = debugger->Windows[WatchListSlot];
   EXPECT_TRUE(pl::IsWindowVisible(watchWindow));

@@ -104,6 +104,11 @@ int main(int argc, char** argv) {
         break;
       case 11: Send(15, 0, 1, Byte(TypeLong) + Byte(0) + Byte(3) + Long(0) + Text8("i") + Long(2)); break;
       case 12: case 13: case 14: Send(command + 4 + (command - 12), value1, 0); break;
+      case 15:  // every view is of the list pts() of two points
+        Send(19, TypeStructure, 6, Utf16("pts()") + Byte(TypeLong) + Byte(0) + Long(1) + Text8("x") + Byte(TypeLong) + Byte(0) +
+                                       Long(1) + Text8("y") + Byte(255) + Long(0) + Long(0) + Long(1) + Long(2) + Long(1) +
+                                       Long(0) + Long(3) + Long(4));  // 64-bit indexes
+        break;
       case 16: Send(22, 2, 4, Long(1) + Utf16("Calc(1)") + Long(9) + Utf16("Main")); break;
       case 17: Send(23, value1, 1, Byte(TypeLong) + Byte(0) + Byte(3) + Long(0) + Text8("i") + Long(value1 + 10)); break;
       case 19: Send(25, 2, 0, Long(3) + Long(1)); break;
