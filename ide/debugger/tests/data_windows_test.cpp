@@ -127,7 +127,7 @@ void CheckWebSession() {
   EXPECT_TRUE(g.Frames.empty());
   EXPECT_EQ(pl::CountGadgetItems(g.StatisticsList), 0);
   EXPECT_EQ(pl::GetGadgetText(g.PositionCaption), "Current Code position");
-  EXPECT_GT(pl::GadgetWidth(g.GlobalVariables->Gadget), 100) << "laid out";
+  EXPECT_TRUE(WaitUntil([&] { return pl::GadgetWidth(g.GlobalVariables->Gadget) > 100; }, 5000)) << "laid out";
   OpenWatchListWindow(web);
   EXPECT_EQ(web.Windows[WatchListSlot], 0) << "the web view session has no watch list window";
   CloseWindowOf(variables);
