@@ -34,6 +34,9 @@ struct AutoCompleteState {
   int BackslashColumn = -1, SeparatorColumn = -1;  // byte columns in the caret line
   int Column = 0;                                  // caret byte column when the list was built
   int Line = -1, Gadget = -1;                      // where the list was built
+  // A word of that line for which nothing was found: longer words cannot find more.
+  std::string FruitlessPrefix;
+  int FruitlessLine = -1, FruitlessGadget = -1;
   std::string StructureType, Module;
   std::vector<std::string> Shown_;
   std::map<std::string, std::string> LastStructureChoice, LastModuleChoice;  // lower case
@@ -300,6 +303,10 @@ void ShowAutoComplete(EditorRecord& editor) {
     int position;
     callName = FindCallAtCursor(statement, int(CharacterToByteOffset(statement, characters)), position, argumentIndex);
   }
+  bool plainWord = !State.StructureMode && !State.ModuleMode && !prefix.empty();
+  if (plainWord && State.FruitlessGadget == editor.Gadget && State.FruitlessLine == lineNumber &&
+      Lower(prefix).starts_with(State.FruitlessPrefix))
+    return;
   State.Index.Clear();
   CompletionOptions options = CurrentCompletionOptions();
   if (State.StructureMode) {
@@ -310,6 +317,10 @@ void ShowAutoComplete(EditorRecord& editor) {
   }
   if (!State.StructureMode && !State.ModuleMode && prefix.empty()) return;
   std::vector<std::string> entries = State.Index.Matching(prefix);
+  if (plainWord && entries.empty()) {
+    State.FruitlessPrefix = Lower(prefix);
+    State.FruitlessLine = lineNumber, State.FruitlessGadget = editor.Gadget;
+  }
   if (entries.empty() || (entries.size() == 1 && Lower(entries[0]) == Lower(prefix))) return Hide();
   PlaceWindow(editor, line, start);
   State.Shown_.clear();
@@ -393,9 +404,15 @@ bool AutoCompleteKey(EditorRecord& editor, int shortcut) {
   return false;
 }
 
-void HideAutoComplete() { Hide(); }
+void HideAutoComplete() {
+  State.FruitlessLine = -1;
+  Hide();
+}
 
-// A click or a key moved the caret to another line: the list no longer belongs there.
+// A click or a key moved the caret to another line: the list no longer belongs
+// there, and what was found for a word of the old line no longer holds.
 void AutoCompleteCaretMoved(EditorRecord& editor) {
-  if (State.Shown && (editor.Gadget != State.Gadget || editor.Source.CurrentLine - 1 != State.Line)) Hide();
+  int line = editor.Source.CurrentLine - 1;
+  if (editor.Gadget != State.FruitlessGadget || line != State.FruitlessLine) State.FruitlessLine = -1;
+  if (State.Shown && (editor.Gadget != State.Gadget || line != State.Line)) Hide();
 }

@@ -37,8 +37,11 @@ std::string Lower(std::string_view text) {
 
 std::string LineBytes(const EditorRecord& editor, int line) { return editor.Text.LineBytes(line); }
 
+int KeywordMarksGadget = -1;  // the editor whose keywords carry marks
+
 void Mark(const EditorRecord& editor, int indicator, const KeywordPlace& place) {
   int gadget = editor.Gadget;
+  if (indicator != IndicatorOccurrence) KeywordMarksGadget = gadget;
   pl::sci::SetIndicatorCurrent(gadget, indicator);
   pl::sci::IndicatorFillRange(gadget, pl::sci::PositionFromLine(gadget, place.Line) + place.Item->Position,
                               place.Item->Length);
@@ -213,10 +216,13 @@ void HighlightMatchingBrace(EditorRecord& editor, intptr_t position, bool retrie
 
 void HighlightMatchingKeywords(EditorRecord& editor, bool enabled) {
   int gadget = editor.Gadget;
-  intptr_t length = pl::sci::GetLength(gadget);
-  for (int indicator : {int(IndicatorMatch), int(IndicatorMismatch)}) {
-    pl::sci::SetIndicatorCurrent(gadget, indicator);
-    pl::sci::IndicatorClearRange(gadget, 0, length);
+  if (KeywordMarksGadget != -1) {  // only an editor that was marked is cleared
+    intptr_t length = pl::sci::GetLength(KeywordMarksGadget);
+    for (int indicator : {int(IndicatorMatch), int(IndicatorMismatch)}) {
+      pl::sci::SetIndicatorCurrent(KeywordMarksGadget, indicator);
+      pl::sci::IndicatorClearRange(KeywordMarksGadget, 0, length);
+    }
+    KeywordMarksGadget = -1;
   }
   pl::sci::Send(gadget, SCI_SETHIGHLIGHTGUIDE, 0);
   bool match = ColorEnabled(ColorIndex::GoodBraceColor), mismatch = ColorEnabled(ColorIndex::BadBraceColor);

@@ -47,6 +47,25 @@ bool AnyPrototypeDeclared(const ScanWorkspace& workspace) {
   return false;
 }
 
+// Whether any module of any source defines the name as a callable: finding the
+// modules in scope walks back through the source, so a word that names nothing
+// (one being typed) is answered without it.
+bool IsCallableAnywhere(const ScanWorkspace& workspace, const std::string& name) {
+  auto defines = [&name](SourceScanData* scan) {
+    if (!scan) return false;
+    BuildModuleNameIndex(*scan, nullptr);
+    for (const auto& [key, module] : scan->Modules)
+      for (int slot : {SlotMacro, SlotProcedure, SlotDeclare, SlotImport})
+        if (NameIndexLookup(module.Slots[slot], name)) return true;
+    return false;
+  };
+  for (ScanSource* source : workspace.SourceList)
+    if (defines(source->ScanData)) return true;
+  for (ProjectFileScan* file : workspace.ProjectFiles)
+    if (!file->Source && defines(file->ScanData)) return true;
+  return false;
+}
+
 std::string CallableText(const ScanItem& item) {
   if (item.Kind == ItemMacro) return item.Name + item.TypeText;
   if (item.TypeText.empty()) return item.Name + "()";
@@ -65,7 +84,7 @@ std::string CallableHelp(EditorRecord& editor, const ScanWorkspace& workspace, c
   } else if (int known = FindKnownFunction(name); known >= 0) {
     const FunctionListEntry& entry = KnownFunctionTable[size_t(known)];
     text = entry.Name + (entry.Help.empty() ? "()" : entry.Help);
-  } else if (!name.empty() && name[0] != '#') {
+  } else if (!name.empty() && name[0] != '#' && IsCallableAnywhere(workspace, name)) {
     SourceScanData& scan = editor.ScanData;
     BuildModuleNameIndex(scan, &editor.Scan);
     int itemLine = line;
