@@ -7,6 +7,7 @@
 #include "debugger/debugger.h"
 #include "diff/diff.h"
 #include "editor/editor.h"
+#include "find/find.h"
 #include "history/history.h"
 #include "mainwindow.h"
 #include "preferences/window/preferenceswindow.h"
@@ -29,5 +30,6 @@ int main(int argc, char** argv) {
   ConnectDiff();
   ConnectHistoryWindow();
   ConnectFormDesigner();   // after the editor and the sources: it wraps their layout and file hooks
+  ConnectFind();
   return RunIDE(arguments);
 }

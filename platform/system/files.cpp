@@ -79,25 +79,34 @@ bool MatchOne(const std::string& name, const std::string& pattern, bool caseSens
 
 // Opened without blocking, so a FIFO with no writer is refused rather than waited
 // on; the limit holds while reading too, for a file that grows meanwhile.
-std::optional<std::string> ReadFileBytes(const std::string& path, uint64_t maxSize) {
+FileRead ReadFileInto(const std::string& path, std::string& buffer, uint64_t maxSize) {
+  buffer.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return FileRead::Failed;
   struct stat status;
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || uint64_t(status.st_size) > maxSize) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::string bytes;
-  bytes.reserve(size_t(status.st_size));
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+  FileRead result = FileRead::Done;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) result = FileRead::Failed;
+  else if (uint64_t(status.st_size) > maxSize) result = FileRead::TooLarge;
+  // One byte more than the size, so the end of a file that did not grow is seen at once.
+  size_t capacity = result == FileRead::Done ? size_t(status.st_size) + 1 : 0;
+  size_t filled = 0;
+  while (result == FileRead::Done) {
+    if (filled == capacity) capacity = std::min<uint64_t>(capacity * 2 + 4096, maxSize + 1);
+    buffer.resize(capacity);
+    ssize_t n = ::read(fd, buffer.data() + filled, capacity - filled);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || bytes.size() + uint64_t(n) > maxSize) { ::close(fd); return std::nullopt; }
-    if (n == 0) break;
-    bytes.append(buffer, size_t(n));
+    if (n < 0) result = FileRead::Failed;
+    else if (n == 0) break;
+    else if ((filled += size_t(n)) > maxSize) result = FileRead::TooLarge;
   }
   ::close(fd);
+  buffer.resize(result == FileRead::Done ? filled : 0);
+  return result;
+}
+
+std::optional<std::string> ReadFileBytes(const std::string& path, uint64_t maxSize) {
+  std::string bytes;
+  if (ReadFileInto(path, bytes, maxSize) != FileRead::Done) return std::nullopt;
   return bytes;
 }
 

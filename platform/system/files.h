@@ -19,6 +19,10 @@ constexpr int64_t FileIsDirectory = -2;  // FileSize of a folder
 // nor fill its memory.
 constexpr uint64_t DefaultReadLimit = uint64_t(1) << 30;
 std::optional<std::string> ReadFileBytes(const std::string& path, uint64_t maxSize = DefaultReadLimit);
+// The same read into the caller's buffer, which is reused from call to call, so
+// reading many files allocates once. TooLarge: a regular file over maxSize.
+enum class FileRead { Done, Failed, TooLarge };
+FileRead ReadFileInto(const std::string& path, std::string& buffer, uint64_t maxSize = DefaultReadLimit);
 // Writes through a temporary file beside the target and renames it over, so a
 // failed write never leaves a half-written file. A replaced file keeps its
 // permissions; a new one gets 0666 less the umask. On failure, error (when given)
