@@ -8,6 +8,8 @@
 
 #include "dispatcher.h"
 
+struct SourceFile;
+
 struct ShellServices {
   // Start-up, in the order main calls them.
   std::function<void()> CreateSubsystemTables;     // global lists, mutexes and threads of each subsystem
@@ -41,7 +43,10 @@ struct ShellServices {
   std::function<void(int64_t Line)> GotoSourceLine;  // scrolls with offset -5
   std::function<bool()> HasOpenSource;             // a source other than the project tab
   std::function<void()> NewSource;                 // empty source, recorded as created
-  std::function<void(int Trigger)> RunToolsForTrigger;  // 1 start-up, 2 closing
+  // The external tools of a trigger: 1 start-up, 2 closing; with the source 8 loaded,
+  // 9 saved, 13 closed, 14 created; with the file being opened 15 (by its extension),
+  // 16 (a binary file) and 17 (a text file). True when a tool took that file.
+  std::function<bool(int Trigger, SourceFile* Source, const std::string& File)> RunToolsForTrigger;
   std::function<void()> CheckCrashedSessions;
   std::function<void()> AutoCheckForUpdates;
   std::function<void(bool Ready)> CompilerReadyChanged;  // commands that need the compiler

@@ -153,7 +153,7 @@ void OpenWindowsAndFiles() {
   FlushEvents();
   CloseSplashScreen();
   FlushEvents();
-  CallService(Services.RunToolsForTrigger, 1);
+  CallService(Services.RunToolsForTrigger, 1, nullptr, std::string());
   CallService(Services.CheckCrashedSessions);
   if (!WaitCompilerReady(false)) ReportCompilerStartProblem();
   CallService(Services.CompilerReadyChanged, CompilerReady != 0);
@@ -253,7 +253,7 @@ int RunIDE(const std::vector<std::string>& Arguments) {
 }
 
 int ShutdownIDE() {
-  CallService(Services.RunToolsForTrigger, 2);
+  CallService(Services.RunToolsForTrigger, 2, nullptr, std::string());
   if (Services.IsProjectOpen && Services.IsProjectOpen() && Services.ProjectFileName)
     Prefs.OpenedProject = Services.ProjectFileName();
   CallService(Services.CloseProjectAtShutdown);

@@ -34,7 +34,16 @@ void NewSource(const std::string& fileName, bool isNew) {
   AddSourceTab(SourceTabTitle(&source));
   ChangeActiveSource(&source);
   UpdateSourceModifiedState(0);
-  if (isNew) source_editor::MoveCaretToEnd(source);
+  if (!isNew) return;
+  int64_t id = source.ID;
+  RunSourceTools(14, &source);
+  if (!FindSourceByID(id)) return;  // a tool closed it
+  UpdateSourceModifiedState(0);
+  source_editor::MoveCaretToEnd(source);
+}
+
+bool RunSourceTools(int trigger, SourceFile* source, const std::string& file) {
+  return Services.RunToolsForTrigger && Services.RunToolsForTrigger(trigger, source, file);
 }
 
 void NewFormSource(const std::string& fileName, void* form) {
@@ -70,6 +79,8 @@ void CloseSource(SourceFile* source) {
   source = FindSourceByID(id);  // the flush may have closed it
   if (!source || source == ProjectSource) return;
   RecordSourceHistory(*source, 2);
+  RunSourceTools(13, source);
+  if (!(source = FindSourceByID(id)) || source == ProjectSource) return;  // a tool may have closed it
   CallService(Services.SourceClosing, source->ID);
   int closed = SourceIndex(source);
   int active = SourceIndex(ActiveSource);

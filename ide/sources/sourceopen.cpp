@@ -4,6 +4,7 @@
 #include "sources_private.h"
 #include "sourcetext.h"
 
+#include "debugger/debugger.h"
 #include "platform/gui/requesters.h"
 #include "platform/gui/scintilla.h"
 #include "platform/system/fingerprint.h"
@@ -26,6 +27,16 @@ SourceFile* ReplaceableEmptySource() {
 void ReportLoadError(const std::string& fileName) {
   ShowSourceMessage(FileStuffText("LoadError") + "\n" + fileName);
   ShowSourceStatus(FileStuffText("LoadError"), 3000);
+}
+
+// A file that is not a source is offered to the external tools first: those of its
+// extension, then those of text or binary files. True when a tool took it.
+bool ToolTookFile(const std::string& fileName, const std::string& bytes) {
+  if (HasNativeFileExtension(fileName) || IsFormFileName(fileName) || IdeSourcesHost().IsCodeFileName(fileName)) return false;
+  if (!RunSourceTools(15, nullptr, fileName) && !RunSourceTools(IsBinaryBuffer(bytes) ? 16 : 17, nullptr, fileName))
+    return false;
+  ShowSourceStatus("", 0);
+  return true;
 }
 
 // The bytes go somewhere else than an editor tab; false when they may be edited.
@@ -61,6 +72,15 @@ void LoadDecodedText(SourceFile& source, const DecodedSource& decoded, bool isRe
   source_editor::Load(source, std::string_view(decoded.Text).substr(0, kept));
 }
 
+// A file of a program that runs under the debugger shows the log of that program's
+// source, so the running program's messages stay in view.
+void TakeRunningProgramLog(SourceFile& source) {
+  RunningDebugger* debugger = source.ProjectFileLink ? nullptr : FindDebuggerByFile(&source);
+  if (!debugger || debugger->IsEnded) return;
+  SourceFile* target = FindSourceByID(debugger->TargetId);
+  if (target && target != &source && target != ProjectSource) source.LogLines = target->LogLines;
+}
+
 }  // namespace
 
 int OpenSourceFile(const std::string& fileName, bool activate) {
@@ -80,6 +100,7 @@ int OpenSourceFile(const std::string& fileName, bool activate) {
     ReportLoadError(fileName);
     return 0;
   }
+  if (ToolTookFile(fileName, *bytes)) return 0;
   DecodedSource decoded = DecodeSourceBytes(*bytes, HasNativeFileExtension(fileName) || IsFormFileName(fileName));
   if (RefuseOtherRoute(decoded, fileName)) return 0;
   int64_t replaceable = ReplaceableEmptySource() ? ActiveSource->ID : 0;
@@ -89,6 +110,9 @@ int OpenSourceFile(const std::string& fileName, bool activate) {
   if (!bytes->empty()) LoadDecodedText(source, decoded, false, values);
   StoreReadState(source, fileName, *bytes);
   AddRecentSourceFile(fileName, false);
+  int64_t id = source.ID;
+  RunSourceTools(8, &source);
+  if (!FindSourceByID(id)) return 0;  // a tool closed it
   if (SourceFile* empty = FindSourceByID(replaceable)) {
     CloseSource(empty);
     ChangeActiveSource(&source);
@@ -97,6 +121,7 @@ int OpenSourceFile(const std::string& fileName, bool activate) {
   ShowSourceStatus(FileStuffText("StatusLoaded"), 1000);
   UpdateSourceModifiedState(0);
   NoteWideText(decoded);
+  TakeRunningProgramLog(source);
   ChangeActiveSource(&source);
   RecordSourceHistory(source, 1);
   return 1;

@@ -17,6 +17,9 @@ void ShowSourceStatus(const std::string& text, int64_t durationMs);  // -1 until
 void ShowSourceMessage(const std::string& text);                      // OK box, "Mallowscript"
 int AskSourceQuestion(const std::string& text, int flags);           // 6 Yes, 7 No, 2 Cancel
 void RecordSourceHistory(SourceFile& source, int eventKind);         // 0 create .. 5 reload
+// Runs the external tools of a source trigger (8 loaded, 9 saved, 13 closed, 14 created)
+// or of a file being opened (15 to 17); true when a tool took the file.
+bool RunSourceTools(int trigger, SourceFile* source, const std::string& file = "");
 void StartSourcesHistory();
 void RecordSourcesSnapshots();   // timer 2
 void RecordSourcesClosed();      // at shutdown

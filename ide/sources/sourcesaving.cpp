@@ -76,7 +76,9 @@ int SaveSourceFile(const std::string& fileName) {
   ShowSourceStatus(FileStuffText("StatusSaved"), 1000);
   UpdateSourceModifiedState(0);
   AddRecentSourceFile(fileName, false);
-  source_editor::Focus(source);
+  int64_t id = source.ID;
+  RunSourceTools(9, &source);
+  if (SourceFile* saved = FindSourceByID(id)) source_editor::Focus(*saved);
   UpdateSourceMenuStates();
   return 1;
 }

@@ -106,7 +106,10 @@ TEST(Startup, SessionStartsTheCompilerAndShutsDownCleanly) {
   Services.CreateMainWindow = [&] { return calls.push_back("window"), true; };
   Services.StartSessionHistory = [&] { calls.push_back("history"); };
   Services.NewSource = [&] { calls.push_back("new source"); };
-  Services.RunToolsForTrigger = [&](int trigger) { calls.push_back("tools " + std::to_string(trigger)); };
+  Services.RunToolsForTrigger = [&](int trigger, SourceFile*, const std::string&) {
+    calls.push_back("tools " + std::to_string(trigger));
+    return false;
+  };
   Services.AddLogLine = [&](const std::string& line) { log.push_back(line); };
   Services.EndSessionHistory = [&] { calls.push_back("end history"); };
   Services.NextEvent = [&](bool wait) {

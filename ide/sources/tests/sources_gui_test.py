@@ -1,6 +1,7 @@
 """Open sources in the running mallowscript, driven with keys as a user would: files
 named on the command line open, typed text is saved with the file's own mark, encoding
-and line ending; Save As, Reload, Close with its question, the file-change monitor and
+and line ending; Save As, Reload, Close with its question, the file-change monitor (two
+changed files asked in turn, a deleted file asked about) and
 the recent-files menu across a restart work, and the session history fills. Every check
 reads files on disk or the main window's title."""
 import os
@@ -190,6 +191,43 @@ def test_save_as_reload_close(folder, user_home):
     return second
 
 
+def test_monitor_asks_in_turn(folder, user_home):
+    """Two files changed on disk are asked about one after the other, each with its
+    source shown; a deleted file is asked about with a box whose Yes writes it again."""
+    one, two, gone = (os.path.join(folder, name) for name in ("turn1.mw", "turn2.mw", "gone.mw"))
+    for path in (one, two, gone):
+        with open(path, "wb") as f:
+            f.write(b"Print 1\n")
+    ide = IDE(user_home, one, two, gone)
+    time.sleep(1)  # file dates move on, so the rewrites count as changes
+    for path in (one, two):
+        with open(path, "wb") as f:
+            f.write(b"Print 2\n")
+    os.remove(gone)
+    asked = []
+    for key in ("Return", "Escape"):  # Reload the first, Cancel the second
+        box = wait_for(lambda: window_named("^Torvane$"), 15)
+        check(box, f"monitor: no question {len(asked) + 1}")
+        if not box:
+            break
+        asked.append(ide.title().rsplit(" - ", 1)[-1])
+        xdotool("windowactivate", "--sync", box)
+        time.sleep(0.2)
+        keys(key)
+        wait_for(lambda: window_named("^Torvane$") != box, 5)
+    check(asked == ["turn1.mw", "turn2.mw"], f"monitor: asked about {asked}")
+    check(ide.answer("^Mallowscript$", "alt+y"), "monitor: no question for the deleted file")
+    check(ide.wait_saved(gone, b"Print 1"), "monitor: Yes did not write the deleted file again")
+    check(read(two) == b"Print 2\n", "monitor: Cancel changed the file")
+    xdotool("windowactivate", "--sync", ide.window)
+    keys("alt+f", "l")
+    box = wait_for(lambda: window_named("^Mallowscript$"), 5)  # turn2.mw differs from its file
+    if box:
+        xdotool("windowactivate", "--sync", box)
+        keys("alt+n")
+    check(ide.quit() == 0, "monitor run: did not quit cleanly")
+
+
 def test_recent_files_across_restart(user_home, newest):
     ide = IDE(user_home)
     check(not ide.title().endswith(".mw"), f"restart: a file is open already, {ide.title()!r}")
@@ -215,5 +253,6 @@ with tempfile.TemporaryDirectory() as user_home, tempfile.TemporaryDirectory() a
     newest = test_save_as_reload_close(folder, user_home)
     test_recent_files_across_restart(user_home, newest)
     test_history_filled(user_home)
+    test_monitor_asks_in_turn(folder, user_home)
 
 report_failures()
