@@ -2,20 +2,9 @@
 // comment and string filter, the wrap question and the replacements.
 #include "findengine.h"
 
-namespace {
+#include "editor/textrules.h"
 
-// Passes an escaped string from just behind its opening quote; the position of the
-// closing quote, or npos when the text ends first.
-size_t SkipEscapedString(std::string_view text, size_t i) {
-  for (; i < text.size(); i++) {
-    if (text[i] == '\\') {
-      if (++i >= text.size()) return std::string_view::npos;
-    } else if (text[i] == '"') {
-      return i;
-    }
-  }
-  return std::string_view::npos;
-}
+namespace {
 
 // What one call searches: from Start towards End (backwards when Start > End).
 struct SearchRange {
@@ -33,7 +22,7 @@ SearchRange ChooseRange(FindTarget& target, const FindState& state, const FindOp
 }
 
 bool IsAcceptedMatch(FindTarget& target, const FindOptions& options, intptr_t position) {
-  return IsAcceptedLexState(GetLineEndLexState(target.LineTextBefore(position)), options, false);
+  return IsAcceptedLexState(LineEndLexState(target.LineTextBefore(position)), options, false);
 }
 
 void ShowAndSelect(FindTarget& target, intptr_t start, intptr_t end) {
@@ -42,22 +31,6 @@ void ShowAndSelect(FindTarget& target, intptr_t start, intptr_t end) {
 }
 
 }  // namespace
-
-int GetLineEndLexState(std::string_view text) {
-  for (size_t i = 0; i < text.size(); i++) {
-    char c = text[i];
-    if (c == ';') return 1;
-    if (c == '"' || c == '\'') {
-      size_t close = text.find(c, i + 1);
-      if (close == std::string_view::npos) return c == '"' ? 2 : 3;
-      i = close;
-    } else if (c == '~' && i + 1 < text.size() && text[i + 1] == '"') {
-      i = SkipEscapedString(text, i + 2);
-      if (i == std::string_view::npos) return 2;
-    }
-  }
-  return 0;
-}
 
 bool IsAcceptedLexState(int state, const FindOptions& options, bool autoComplete) {
   if (autoComplete) return state == 0;

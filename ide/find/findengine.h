@@ -6,12 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
-
-// The lexical state at the end of a line's text: 0 code, 1 inside a ";" comment,
-// 2 inside an open string or escaped string, 3 inside an open character constant.
-// The delimiters are ASCII, so the text may be UTF-8 or single bytes.
-int GetLineEndLexState(std::string_view text);
 
 enum FindMode { FindModeFind = 1, FindModeReplace = 2, FindModeReplaceAll = 3 };
 
@@ -20,7 +14,8 @@ struct FindOptions {
   bool AutoWrap = false, NoComments = false, NoStrings = false;
 };
 
-// Whether a match in that lexical state counts: for the search as the options say,
+// Whether a match in that lexical state (LexState of editor/textrules.h: 0 code,
+// 1 comment, 2 string, 3 character constant) counts: for the search as the options say,
 // for auto-complete never inside a comment, a string or a character constant.
 bool IsAcceptedLexState(int state, const FindOptions& options, bool autoComplete);
 

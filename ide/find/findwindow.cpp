@@ -6,6 +6,7 @@
 
 #include "dialogwindows.h"
 #include "editor/editor.h"
+#include "editor/textrules.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/requesters.h"
 #include "platform/gui/scintilla.h"
@@ -171,7 +172,7 @@ int IsAcceptedSearchMatch(int Line, int Column, int AutoComplete) {
     bytes++;
     while (ActiveSource->IsUtf8 && bytes < line.size() && (uint8_t(line[bytes]) & 0xC0) == 0x80) bytes++;
   }
-  return IsAcceptedLexState(GetLineEndLexState(std::string_view(line).substr(0, bytes)), StoredFindOptions(), AutoComplete != 0);
+  return IsAcceptedLexState(LineEndLexState(std::string_view(line).substr(0, bytes)), StoredFindOptions(), AutoComplete != 0);
 }
 
 void PushComboHistory(int Gadget) {

@@ -80,19 +80,7 @@ FindState Texts(const std::string& search, const std::string& replacement = "") 
   return state;
 }
 
-TEST(LineEndLexState, CommentsStringsAndCharacterConstants) {
-  struct Row {
-    const char* text;
-    int state;
-  } rows[] = {
-      {"", 0},           {"a = 1", 0},       {"a = 1 ; note", 1},      {"a$ = \"open", 2},
-      {"a$ = \"x;y\" b", 0}, {"c = 'a", 3},   {"c = 'a' + 1", 0},       {"e$ = ~\"a\\\"b", 2},
-      {"e$ = ~\"a\\\"b\" ", 0}, {"e$ = ~\"ends in \\", 2}, {"x = ~y", 0}, {"x = \"é\" ; é", 1},
-  };
-  for (const Row& row : rows) EXPECT_EQ(GetLineEndLexState(row.text), row.state) << row.text;
-}
-
-TEST(LineEndLexState, AcceptedStatesFollowTheOptions) {
+TEST(FindEngine, AcceptedLexStatesFollowTheOptions) {
   FindOptions none, both{.NoComments = true, .NoStrings = true};
   for (int state : {0, 1, 2, 3}) EXPECT_TRUE(IsAcceptedLexState(state, none, false)) << state;
   EXPECT_TRUE(IsAcceptedLexState(0, both, false));
