@@ -3,6 +3,8 @@
 // summary and writes the raised counters back into the project file.
 #include "buildcore_private.h"
 
+#include <cstdio>
+
 #include "platform/system/clock.h"
 #include "platform/system/environment.h"
 #include "sources/sources.h"
@@ -116,6 +118,10 @@ bool BuildTargetsFromCommandLine(const CommandLineBuildRequest& request) {
   };
   TargetBuildTotals totals = BuildTargetSequence(targets, project.Settings.ProjectFileName, hooks);
   PrintTotals(summary, totals);
-  if (!request.ReadOnly) SaveProject(project, false, host);
+  // The counters are written back; a project file that cannot be written fails the build.
+  if (!request.ReadOnly && !SaveProject(project, false, host)) {
+    std::fprintf(stderr, "%s\n%s\n", Text("Project", "SaveError").c_str(), project.Settings.ProjectFileName.c_str());
+    return false;
+  }
   return totals.Failures == 0;
 }

@@ -15,6 +15,7 @@
 #include "shell.h"
 #include "formdesigner/designergui.h"
 #include "sources/opensources.h"
+#include "sources/project/project.h"
 #include "sources/sourcetabs.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   ConnectTools();
   ConnectSources();
   ConnectSourceTabs();
+  ConnectProjects();
   ConnectCompileCommands();
   ConnectPreferencesWindow();
   ConnectDiff();

@@ -26,12 +26,15 @@ void ApplyNewSourceDefaults(SourceFile& source, const std::string& fileName) {
 
 }  // namespace
 
+SourceProjectLinks ProjectLinks;
+
 void NewSource(const std::string& fileName, bool isNew) {
   SourceList.push_back(std::make_unique<SourceFile>());
   SourceFile& source = *SourceList.back();
   ApplyNewSourceDefaults(source, fileName);
   source_editor::Create(source);
   AddSourceTab(SourceTabTitle(&source));
+  if (!fileName.empty() && ProjectLinks.Named) ProjectLinks.Named(source);
   ChangeActiveSource(&source);
   UpdateSourceModifiedState(0);
   if (!isNew) return;
@@ -69,6 +72,7 @@ void ChangeActiveSource(SourceFile* target) {
   CallService(Services.ActiveSourceChanged);
   ShowSourceStatus("", 0);
   if (Services.ActiveSourceShown) Services.ActiveSourceShown();
+  if (ProjectLinks.ActiveChanged) ProjectLinks.ActiveChanged();
 }
 
 OpenSourcesHooks SourcesEvents;
@@ -82,6 +86,7 @@ void CloseSource(SourceFile* source) {
   RunSourceTools(13, source);
   if (!(source = FindSourceByID(id)) || source == ProjectSource) return;  // a tool may have closed it
   CallService(Services.SourceClosing, source->ID);
+  if (ProjectLinks.Closing) ProjectLinks.Closing(*source);
   int closed = SourceIndex(source);
   int active = SourceIndex(ActiveSource);
   // The editor goes first: a pending event of its gadget then finds no editor.

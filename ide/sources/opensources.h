@@ -11,6 +11,14 @@
 #include <functional>
 #include <string>
 
+// What the open project hears of the sources; filled by the projects, empty without them.
+struct SourceProjectLinks {
+  std::function<void(SourceFile&)> Named;    // a source was made with a file name, or saved under a new one
+  std::function<void(SourceFile&)> Closing;  // before its record goes
+  std::function<void()> ActiveChanged;       // after another source became the active one
+};
+extern SourceProjectLinks ProjectLinks;
+
 // Fills the shell's services, dispatcher entries and menu lists with the sources'.
 void ConnectSources();
 

@@ -119,6 +119,7 @@ int SaveSourceAs() {
   int32_t wasCode = source->IsCode;
   int result = SaveSourceFile(chosen);
   if (result == 1) {
+    if (ProjectLinks.Named) ProjectLinks.Named(*source);
     UpdateMainWindowTitle();
     UpdateSourceTab(source);
     RecordSourceHistory(*source, 4);

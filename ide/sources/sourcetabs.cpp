@@ -92,6 +92,8 @@ void ApplySourceTabsPreferences() {
 
 void AddSourceTab(const std::string& text) { TabBarAddItem(GADGET_FilesPanel, -1, text, 0, 0); }
 
+void InsertSourceTab(int index, const std::string& text) { TabBarAddItem(GADGET_FilesPanel, index, text, 0, 0); }
+
 void RemoveSourceTab(int index) { TabBarRemoveItem(GADGET_FilesPanel, index); }
 
 void SelectSourceTab(int index) { TabBarSetState(GADGET_FilesPanel, index); }

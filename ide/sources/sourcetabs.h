@@ -13,6 +13,7 @@ void CreateSourceTabs();  // in the open gadget list (the source container), as 
 // After a preferences change: the FilesPanel settings again (new-tab button, rows, close buttons).
 void ApplySourceTabsPreferences();
 void AddSourceTab(const std::string& text);   // appended at the end
+void InsertSourceTab(int index, const std::string& text);
 void RemoveSourceTab(int index);
 void SelectSourceTab(int index);
 void SetSourceTabText(int index, const std::string& text);

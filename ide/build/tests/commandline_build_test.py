@@ -244,9 +244,25 @@ def test_compiler_killed_during_build(folder):
     check("the last target's output exists", os.path.exists(os.path.join(folder, "out/last/index.html")), result)
 
 
+def test_unwritable_project_file(folder):
+    # The project's folder is mounted read-only in a private namespace (this runs as root
+    # too); its output goes to a writable folder beside it, so only the project file fails.
+    fixed = os.path.join(folder, "fixed")
+    write(os.path.join(fixed, "main.mw"), 'Debug "ok"\n')
+    os.makedirs(os.path.join(folder, "out"))
+    mwp = project(fixed, [{"name": "Web", "main": "main.mw", "html": "../out/index.html", "default": 1}])
+    program = os.path.join(HOME, "compilers", "mallowscript")
+    result = subprocess.run(["unshare", "-m", "sh", "-c", 'mount --bind -o ro "$0" "$0" && exec "$@"', fixed,
+                             program, "-b", mwp], capture_output=True, text=True, env=environment(), timeout=120)
+    check("an unwritable project file fails the build", result.returncode == 1, result)
+    check("and is named on stderr", "The project file cannot be saved to disk." in result.stderr and mwp in result.stderr,
+          result)
+    check("the target itself was built", os.path.exists(os.path.join(folder, "out/index.html")), result)
+
+
 with tempfile.TemporaryDirectory() as USER_HOME, tempfile.TemporaryDirectory() as RUN_FOLDERS:
     for test in (test_whole_project, test_named_targets, test_line_feed_in_file_name,
-                 test_compiler_killed_during_build):
+                 test_compiler_killed_during_build, test_unwritable_project_file):
         with tempfile.TemporaryDirectory() as folder:
             test(folder)
     # Each run keeps its copies and outputs in a private folder and removes it at the end.
