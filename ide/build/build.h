@@ -28,6 +28,9 @@ struct CompileTarget {
 
   // Web application
   std::string WindowTheme, GadgetTheme, WebServerAddress, WebAppName, WebAppIcon;
+  // 1 when the user typed WebServerAddress in the compiler options window: only then may it
+  // name an address other than this machine's loopback. Never stored.
+  int32_t WebServerAddressFromUser = 0;
   std::string HtmlFilename, JavaScriptFilename, JavaScriptPath;
   int32_t CopyJavaScriptLibrary = 0;
   std::string ExportCommandLine;  // program run after an export

@@ -168,7 +168,7 @@ void RunCompiledProgram(CompileTarget& target, bool afterCompile) {
                              .InstallationDirectory = InstallationDirectory,
                              .LibraryPath = target.RunCompilerPath,
                              .BasePort = Prefs.CompilerDefaults.WebServerPort};
-  std::string server = ServeFolder(paths::FolderOf(page), target.WebServerAddress, settings);
+  std::string server = ServeFolder(paths::FolderOf(page), target.WebServerAddress, settings, target.WebServerAddressFromUser);
   if (server.empty()) return;
   std::string address = ProgramAddress(server, page, int64_t(std::time(nullptr)));
   if (ShowProgramInWebView(address)) return;  // it clears the last run's markers itself

@@ -33,7 +33,9 @@ std::string ExpandEnvironment(const std::string& text) {
     }
     size_t end = i + 1;
     while (end < text.size() && IsIdentifierByte((unsigned char)text[end])) end++;
-    if (end > i + 1) result += pl::GetEnvironment(text.substr(i + 1, end - i - 1));
+    // A "$" without a name after it stays: it ends a string constant's name ("#NAME$").
+    if (end == i + 1) result += '$';
+    else result += pl::GetEnvironment(text.substr(i + 1, end - i - 1));
     i = end - 1;
   }
   return result;
@@ -131,13 +133,16 @@ std::string MakeCompileCommand(const CompileTarget& target, bool checkSyntax, bo
   };
   add(target.EnableThread, "THREAD");
   add(target.EnableOptimizer, "OPTIMIZER");
-  if (target.AppFormat == 1) {
+  // Only Create App makes an app: Compile/Run and Syntax check of a target that was last
+  // exported as an app still make a web application.
+  int32_t format = forExecutable ? target.AppFormat : 0;
+  if (format == 1) {
     add(true, "IOS");
     add(target.iOSAppFullScreen, "FULLSCREEN");
     add(target.iOSAppAutoUpload, "DEPLOY");
     add(target.iOSAppEnableDebugger, "DEBUGGER");
     add(target.iOSAppKeepAppDirectory, "KEEPAPPDIR");
-  } else if (target.AppFormat == 2) {
+  } else if (format == 2) {
     add(true, "ANDROID");
     add(target.AndroidAppFullScreen, "FULLSCREEN");
     add(target.AndroidAppAutoUpload, "DEPLOY");

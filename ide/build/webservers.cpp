@@ -36,9 +36,9 @@ bool IsLoopbackIPv4(const std::string& host) {
 }
 
 // The address the server listens on for an address a source's settings give: the host
-// must be this machine's loopback ("localhost" listens on 127.0.0.1). "" when refused,
-// after the message.
-std::string ListenAddressFor(const std::string& address) {
+// must be this machine's loopback ("localhost" listens on 127.0.0.1) unless the user typed
+// it. "" when refused, after the message.
+std::string ListenAddressFor(const std::string& address, bool addressFromUser) {
   size_t colon = address.find(':');
   if (colon == std::string::npos) {
     ShowError("Invalid server address (" + address + "). It should be specified as 'address:port'");
@@ -48,7 +48,7 @@ std::string ListenAddressFor(const std::string& address) {
   std::string port = address.substr(colon + 1);
   if (port.find(':') != std::string::npos) port.erase(port.find(':'));
   if (host == "localhost") host = "127.0.0.1";
-  if (!IsLoopbackIPv4(host)) {
+  if (!addressFromUser && !IsLoopbackIPv4(host)) {
     ShowError("Invalid server address (" + address +
               "). A source can only name an address of this machine's loopback, such as 127.0.0.1:8080.");
     return "";
@@ -91,7 +91,7 @@ bool StartServer(const std::string& listenAddress, const std::string& documentRo
 }  // namespace
 
 std::string ServeFolder(const std::string& documentRoot, const std::string& requestedAddress,
-                        const WebServerSettings& settings) {
+                        const WebServerSettings& settings, bool addressFromUser) {
   auto found = WebServerMap.find(documentRoot);
   std::string known = found == WebServerMap.end() ? "" : found->second;
   if (!known.empty() && (requestedAddress.empty() || requestedAddress == known)) return known;
@@ -99,7 +99,7 @@ std::string ServeFolder(const std::string& documentRoot, const std::string& requ
   if (address.empty()) {
     address = listenAddress = "127.0.0.1:" + std::to_string(settings.BasePort + WebServersStarted);
   } else {
-    listenAddress = ListenAddressFor(address);
+    listenAddress = ListenAddressFor(address, addressFromUser);
     if (listenAddress.empty()) return "";
     for (const auto& [folder, used] : WebServerMap) {
       if (used == address) {

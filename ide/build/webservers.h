@@ -20,9 +20,10 @@ constexpr int WebServerBannerTimeout = 5000;  // ms for the banner line
 // The "address:port" of the server of DocumentRoot (a folder ending in "/"). A server is
 // started when none serves the folder yet, or when RequestedAddress (a source's setting,
 // "" for the default) names another address. An address from a source's settings must
-// name this machine's loopback. "" after the failure was shown in a message box.
+// name this machine's loopback; one the user typed in the compiler options window
+// (addressFromUser) may name another. "" after the failure was shown in a message box.
 std::string ServeFolder(const std::string& documentRoot, const std::string& requestedAddress,
-                        const WebServerSettings& settings);
+                        const WebServerSettings& settings, bool addressFromUser = false);
 
 // The address that opens a program: "http://" + server + "/" + file part of the page +
 // "?t=" + the seconds given.

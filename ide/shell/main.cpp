@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "build/compilecommands.h"
+#include "build/projectbuilds.h"
 #include "debugger/debugger.h"
 #include "diff/diff.h"
 #include "editor/editor.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   ConnectSourceTabs();
   ConnectProjects();
   ConnectCompileCommands();
+  ConnectProjectBuilds();
   ConnectPreferencesWindow();
   ConnectDiff();
   ConnectHistoryWindow();

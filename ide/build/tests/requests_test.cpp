@@ -35,7 +35,8 @@ TEST(Requests, ConstantLines) {
   } rows[] = {
       {"quoted value", {"#VER = \"1.0\""}, true, "CONSTANT\tVER=1.0\n"},
       {"environment of a user's constant", {"#PATH=$HOME/x"}, true, "CONSTANT\tPATH=/home/u/x\n"},
-      {"unset variable and a lone $", {"#P=$NO_SUCH_VARIABLE_X/$"}, true, "CONSTANT\tP=/\n"},
+      {"unset variable and a lone $", {"#P=$NO_SUCH_VARIABLE_X/$"}, true, "CONSTANT\tP=/$\n"},
+      {"a string constant's name keeps its $", {"#KIND$ = \"first\""}, true, "CONSTANT\tKIND$=first\n"},
       // A constant that came with a file never reads the environment.
       {"environment of a file's constant", {"#PATH=$HOME/x"}, false, "CONSTANT\tPATH=$HOME/x\n"},
       {"no equals sign, # inside a name", {"#NOVALUE", "#A#B = 2"}, true, "CONSTANT\tAB=2\n"},
@@ -73,7 +74,11 @@ TEST(Requests, CompileCommandFlags) {
        310, "\tDEBUGGER"},
       {"android app",
        [](CompileTarget& t) { t.AppFormat = 2, t.AndroidAppFullScreen = t.AndroidAppInsecureFileMode = 1, t.EnableOptimizer = 1; },
-       false, 0, 0, 310, "\tOPTIMIZER\tANDROID\tFULLSCREEN\tINSECUREFILEMODE"},
+       true, 0, 0, 310, "\tOPTIMIZER\tANDROID\tFULLSCREEN\tINSECUREFILEMODE"},
+      {"compile/run after an android export stays a web application",
+       [](CompileTarget& t) { t.AppFormat = 2, t.AndroidAppFullScreen = 1, t.Debugger = 1; }, false, 0, 0, 310, "\tDEBUGGER"},
+      {"syntax check after an ios export too", [](CompileTarget& t) { t.AppFormat = 1, t.Debugger = 0; }, false, 0, 0,
+       310, ""},
       {"ios app", [](CompileTarget& t) { t.AppFormat = 1, t.iOSAppAutoUpload = t.iOSAppKeepAppDirectory = 1; }, true,
        0, 0, 310, "\tIOS\tDEPLOY\tKEEPAPPDIR"},
       {"on error needs 4.30", [](CompileTarget& t) { t.Debugger = 0, t.EnableOnError = 1; }, false, 0, 0, 310, ""},

@@ -118,6 +118,18 @@ TEST_F(WebServers, AddressesOfASourceMustBeLoopback) {
                                                "). This adress is already in use in another mallowscript source."});
 }
 
+// An address the user typed in the compiler options window may name another address of
+// this machine (here every interface); the same text from a file is refused.
+TEST_F(WebServers, AnAddressTypedByTheUserMayLeaveLoopback) {
+  std::string everywhere = "0.0.0.0:" + std::to_string(pl::FreeLoopbackPort());
+  EXPECT_EQ(ServeFolder(first, everywhere, settings), "");
+  ASSERT_EQ(messages.size(), 1u);
+  messages.clear();
+  EXPECT_EQ(ServeFolder(first, everywhere, settings, true), everywhere);
+  EXPECT_EQ(messages, std::vector<std::string>{});
+  EXPECT_EQ(Get(std::stoi(everywhere.substr(8)), "/page.html"), "HTTP/1.1 200 OK");
+}
+
 TEST_F(WebServers, ABusyPortIsNamedAndTheFolderStaysUnserved) {
   int busy = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};

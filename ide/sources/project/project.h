@@ -16,6 +16,7 @@ struct ProjectWindowHooks {
   std::function<void()> CloseCompilerOptionsWindow;  // without storing
   std::function<void()> CloseBuildWindow;
   std::function<void(int TargetIndex)> OpenCompilerOptionsForTarget;  // the project form at that target
+  std::function<void()> TargetsReplaced;  // windows that keep a target find it again or close
 };
 extern ProjectWindowHooks ProjectWindows;
 

@@ -1,9 +1,13 @@
 // Projects in the running IDE under a display, driven through the events a user's
 // clicks and drops make: a new project made in the project options window with files
-// and a folder dropped on its list, its tab, panel and file, closed and opened again.
-// Message boxes are answered by the test and their texts recorded.
+// and a folder dropped on its list, its tab, panel and file, closed and opened again;
+// two targets with different constants made in the compiler options window (names typed
+// into the name requester), given outputs and exported in the create-app window, built
+// in the build window, and the default target's Compile/Run served to a browser
+// stand-in. Message boxes are answered by the test and their texts recorded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +15,7 @@
 #include <thread>
 
 #include "build/compilecommands.h"
+#include "build/projectbuilds.h"
 #include "debugger/debugger.h"
 #include "editor/editor.h"
 #include "mainwindow.h"
@@ -18,6 +23,8 @@
 #include "platform/gui/gadgets.h"
 #include "platform/gui/windows.h"
 #include "platform/system/environment.h"
+#include "platform/system/process.h"
+#include "platform/system/test_support.h"
 #include "shell.h"
 #include "sources/opensources.h"
 #include "sources/project/project.h"
@@ -29,6 +36,25 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::string> Questions;  // texts of the message boxes shown
+
+// The browser: records the address it was given, the page and the page's own script.
+const char* const Browser = R"(#!/usr/bin/env python3
+import os, re, sys, urllib.request
+url = sys.argv[1]
+parts = [url]
+try:
+    page = urllib.request.urlopen(url, timeout=10).read().decode("utf-8", "replace")
+    parts.append(page)
+    base = url[:url.rindex("/") + 1]
+    for script in re.findall(r'src="([^"/:?]+[.]js)', page):
+        parts.append(urllib.request.urlopen(base + script, timeout=10).read().decode("utf-8", "replace"))
+except Exception as error:
+    parts.append("FAILED " + repr(error))
+record = os.path.join(os.path.dirname(sys.argv[0]), "browser.record")
+with open(record + ".part", "w") as f:
+    f.write("\n".join(parts))
+os.rename(record + ".part", record)
+)";
 int Answer = 6;                      // what the next boxes answer
 
 void Settle(int milliseconds) {
@@ -154,26 +180,154 @@ void CloseAndReopen(const std::string& home) {
   EXPECT_EQ(SourceList.front().get(), ProjectSource);
 }
 
+
+// Types a target's name into the name requester that the click opens, once it is shown.
+void ClickAndTypeName(int gadget, const std::string& name) {
+  std::string typing = "(for i in $(seq 50); do xdotool search --name 'Add new target' >/dev/null && break; sleep 0.2; done; sleep 0.5; xdotool key ctrl+a type --delay 50 '" + name +
+                       "'; sleep 0.3; xdotool key Return) &";
+  EXPECT_EQ(std::system(typing.c_str()), 0);
+  Click(WINDOW_Option, gadget);
+  Settle(300);
+}
+
+void AddConstant(const std::string& constant) {
+  pl::SetGadgetText(GADGET_Option_ConstantLine, constant);
+  Click(WINDOW_Option, GADGET_Option_ConstantAdd);
+}
+
+std::vector<std::string> TargetNames() {
+  std::vector<std::string> names;
+  for (const CompileTarget& target : Project.ProjectTargets) names.push_back(target.Name);
+  return names;
+}
+
+// Two targets with the same main file and their own constant.
+void MakeTwoTargets() {
+  Menu(58);  // Compiler Options, with the project tab active: the project form
+  ASSERT_TRUE(SettleUntil([] { return pl::IsWindow(WINDOW_Option); }));
+  ASSERT_TRUE(pl::IsGadget(GADGET_Option_TargetList));
+  EXPECT_EQ(pl::CountGadgetItems(GADGET_Option_TargetList), 1);
+  EXPECT_EQ(pl::GetGadgetState(GADGET_Option_TargetList), 0);
+  pl::SetGadgetText(GADGET_Option_MainFile, "main.mw");
+  AddConstant("#KIND$ = \"first\"");
+  ClickAndTypeName(GADGET_Option_AddTarget, "Second");
+  ASSERT_TRUE(SettleUntil([] { return pl::CountGadgetItems(GADGET_Option_TargetList) == 2; }, 15000));
+  EXPECT_EQ(pl::GetGadgetItemText(GADGET_Option_TargetList, 1), "Second");
+  EXPECT_EQ(pl::GetGadgetText(GADGET_Option_MainFile), "");  // a new target has every option off
+  pl::SetGadgetText(GADGET_Option_MainFile, "main.mw");
+  AddConstant("#KIND$ = \"second\"");
+  // A name taken in another letter case is refused.
+  Questions.clear();
+  ClickAndTypeName(GADGET_Option_AddTarget, "SECOND");
+  SettleUntil([] { return !Questions.empty(); }, 15000);
+  EXPECT_EQ(Questions, std::vector<std::string>{"This name is already used by another target."});
+  EXPECT_EQ(pl::CountGadgetItems(GADGET_Option_TargetList), 2);
+  Click(WINDOW_Option, GADGET_Option_Ok);
+  ASSERT_TRUE(SettleUntil([] { return !pl::IsWindow(WINDOW_Option); }));
+  ASSERT_EQ(TargetNames(), (std::vector<std::string>{"Default Target", "Second"}));
+  EXPECT_EQ(Project.ProjectTargets.back().Constants[0], "#KIND$ = \"second\"");
+  EXPECT_EQ(Project.ProjectTargets.back().ConstantFromUser[0], 1);
+  EXPECT_EQ(pl::CountGadgetItems(GADGET_ProjectInfo_Targets), 2);
+}
+
+// The default target's export settings: OK stores the output; Create on the web tab
+// exports it and logs the file really written.
+void ExportThroughTheCreateAppWindow(const std::string& home, const std::string& output, bool create) {
+  Menu(59);
+  ASSERT_TRUE(SettleUntil([] { return pl::IsWindow(WINDOW_CreateApp); }));
+  pl::SetGadgetState(GADGET_App_Panel, 0);
+  pl::SetGadgetText(GADGET_WebApp_HtmlFilename, output);
+  Click(WINDOW_CreateApp, create ? GADGET_App_Create : GADGET_App_OK);
+  ASSERT_TRUE(SettleUntil([] { return !pl::IsWindow(WINDOW_CreateApp); }));
+  EXPECT_EQ(Project.DefaultTarget->HtmlFilename, output);
+  if (!create) return;
+  ASSERT_TRUE(SettleUntil([&] { return fs::exists(home + output); }, 30000)) << home + output;
+  bool logged = false;
+  for (const std::string& line : ProjectLogLines.Lines) logged |= line.find("Export successful (" + home + output + ").") != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
+std::string ScriptBeside(const std::string& page) {
+  std::string text = ReadFile(page), script;
+  for (const auto& entry : fs::directory_iterator(fs::path(page).parent_path()))
+    if (entry.path().extension() == ".js") script += ReadFile(entry.path().string());
+  return script;
+}
+
+void BuildAll(const std::string& home) {
+  for (const char* folder : {"out1", "out2"}) fs::remove_all(home + folder), fs::create_directory(home + folder);
+  Menu(60);
+  ASSERT_TRUE(SettleUntil([] { return pl::IsWindow(WINDOW_Build) && !pl::IsGadgetHidden(GADGET_Build_DoneContainer); }, 60000));
+  ASSERT_EQ(pl::CountGadgetItems(GADGET_Build_Targets), 2);
+  for (int row = 0; row < 2; row++) EXPECT_EQ(pl::GetGadgetItemText(GADGET_Build_Targets, row, 1), "Ok") << row;
+  std::vector<std::string> log = Lines(GADGET_Build_Log);
+  std::string logText;
+  for (const std::string& line : log) logText += line + "\n";
+  EXPECT_NE(std::find(log.begin(), log.end(), "  2 targets compiled successfully."), log.end()) << logText;
+  EXPECT_NE(ScriptBeside(home + "out1/index.html").find("first"), std::string::npos);
+  EXPECT_NE(ScriptBeside(home + "out2/index.html").find("second"), std::string::npos);
+  EXPECT_EQ(ScriptBeside(home + "out1/index.html").find("second"), std::string::npos);
+  Click(WINDOW_Build, GADGET_Build_Close);
+  EXPECT_TRUE(SettleUntil([] { return !pl::IsWindow(WINDOW_Build); }));
+}
+
+// Compile/Run of the default target after an Android export is still a web application,
+// served on loopback and handed to the browser.
+void CompileAndRunTheDefaultTarget(const std::string& home) {
+  Project.DefaultTarget->AppFormat = 2;
+  ChangeActiveSource(ProjectSource);
+  Menu(52);
+  ASSERT_TRUE(SettleUntil([&] { return fs::exists(home + "browser.record"); }, 30000));
+  std::string record = ReadFile(home + "browser.record");
+  EXPECT_EQ(record.rfind("http://127.0.0.1:", 0), 0u) << record;
+  EXPECT_NE(record.find("<html"), std::string::npos) << record;
+  EXPECT_NE(record.find("first"), std::string::npos) << record;  // the default target's constant, in its script
+}
+
 void RunScenario(const std::string& home) {
   Settle(500);
   MakeNewProject(home);
   CheckNewProject(home);
   CheckPanel();
   CloseAndReopen(home);
+  ChangeActiveSource(ProjectSource);
+  ASSERT_TRUE(SettleUntil([] { return CompilerReady != 0; }, 30000));
+  MakeTwoTargets();
+  ExportThroughTheCreateAppWindow(home, "out1/index.html", false);
+  Menu(FirstDefaultTargetItem + 1);
+  EXPECT_EQ(Project.DefaultTarget->Name, "Second");
+  ExportThroughTheCreateAppWindow(home, "out2/index.html", true);
+  Menu(FirstDefaultTargetItem);
+  BuildAll(home);
+  CompileAndRunTheDefaultTarget(home);
+  // The targets are in the project file after it closes, and back when it opens.
+  Menu(43);
+  ASSERT_TRUE(SettleUntil([] { return !ProjectSource; }));
+  std::string stored = ReadFile(home + "app.mwp");
+  EXPECT_NE(stored.find("name=\"Second\""), std::string::npos) << stored;
+  EXPECT_NE(stored.find("out2/index.html"), std::string::npos) << stored;
+  ASSERT_TRUE(Services.LoadProject(home + "app.mwp"));
+  EXPECT_EQ(TargetNames(), (std::vector<std::string>{"Default Target", "Second"}));
   // At shutdown a project file that cannot be written is asked about, not dropped.
   Project.Settings.ProjectFileName = home + "gone/app.mwp";
   Questions.clear();
   Answer = 2;  // quit without saving
 }
 
-TEST(ProjectsGui, MakeCloseAndReopenAProject) {
+TEST(ProjectsGui, MakeBuildExportRunAndReopenAProject) {
   char pattern[] = "/tmp/projectsguiXXXXXX";
   std::string home = std::string(mkdtemp(pattern)) + "/";
   pl::SetEnvironment("HOME", home);
-  for (const char* name : {"main.mw", "second.mw", "outside.mw"}) std::ofstream(home + name) << "Debug \"" << name << "\"\n";
-  fs::create_directory(home + "lib");
+  for (const char* name : {"second.mw", "outside.mw"}) std::ofstream(home + name) << "Debug \"" << name << "\"\n";
+  std::ofstream(home + "main.mw") << "text$ = \"kind \" + #KIND$\n! console.log(v_text);\n";  // each target defines #KIND$
+  for (const char* folder : {"lib", "out1", "out2"}) fs::create_directory(home + folder);
   std::ofstream(home + "lib/util.mwi") << "x = 1\n";
   fs::create_directory_symlink(home + "lib", home + "lib/again");
+  std::ofstream(home + "browser.py") << Browser;
+  fs::permissions(home + "browser.py", fs::perms::owner_all);
+  // The project panel is the only tool, so that programs go to the browser stand-in.
+  std::ofstream(home + "session.prefs") << "\n[ToolsPanel]\nActiveTools = 1\nTool_1 = ProjectPanel\n\n[CompilerDefaults]\nWebBrowser = "
+                                        << home << "browser.py\nWebServerPort = " << pl::FreeLoopbackPort() << "\n";
   ConnectGui();
   ConnectDebugger();
   ConnectEditor();
@@ -182,6 +336,7 @@ TEST(ProjectsGui, MakeCloseAndReopenAProject) {
   ConnectSourceTabs();
   ConnectProjects();
   ConnectCompileCommands();
+  ConnectProjectBuilds();
   MessageBoxHook = [](const std::string&, const std::string& text, int) {
     Questions.push_back(text);
     return Answer;

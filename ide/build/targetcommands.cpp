@@ -1,0 +1,157 @@
+// Compile/Run, Run and Syntax check of the open project's default target, the create
+// commands behind the create-app window, and how the project's build windows join the
+// IDE. A target's Compile/Run always makes a web application in the run folder; only
+// Create App makes the target's app.
+#include "build/projectbuilds.h"
+
+#include "build/compilecommands.h"
+#include "build/errorlogpanel.h"
+#include "catalog.h"
+#include "commands.h"
+#include "platform/system/files.h"
+#include "preferences/preferences.h"
+#include "shell.h"
+#include "sources/opensources.h"
+#include "sources/project/project.h"
+
+void ConnectBuildWindow();
+void ConnectCompilerOptionsWindow();
+void ConnectCreateAppWindow();
+void CheckCreateAppTarget();
+
+namespace {
+
+bool RefuseUnlessCompilerUsable() {
+  if (CompilerReady && !CompilerBusy) return false;
+  ShowMessageRequester("Mallowscript", Language("Compiler", "NotReady"), 0);
+  return true;
+}
+
+// AutoClearLog: each compile and run of the project starts with an empty project log.
+void ClearProjectLogWhenAsked() {
+  if (!DebuggerSetting("AutoClearLog")) return;
+  ProjectLogLines.Lines.clear();
+  RefreshErrorLog();
+}
+
+}  // namespace
+
+void CompileProjectTarget(bool checkSyntax) {
+  BuildInProgress = 0;
+  CompileTarget* target = Project.DefaultTarget;
+  if (!target || RefuseUnlessCompilerUsable()) return;
+  ClearProjectLogWhenAsked();
+  if (Prefs.Global.AutoSave) AutoSaveSources();
+  if (!target->RunExecutable.empty()) {
+    DeleteProgramFiles(target->RunExecutable);
+    target->RunExecutable.clear();
+  }
+  DebuggerForcedOn = int32_t(ForceDebugger), DebuggerForcedOff = int32_t(ForceNoDebugger);
+  int64_t id = target->ID;
+  std::string output = BuildProjectTarget(*target, 2, false, checkSyntax, Project.Settings.ProjectFileName);
+  CompilerBusy = 0;
+  // The answers were read with the events handled: the targets may have been replaced.
+  if (output.empty() || !(target = Project.DefaultTarget) || target->ID != id) return;
+  if (target->EnableCompileCount && !checkSyntax) target->CompileCount++, RefreshProjectInfo();
+  target->RunExecutable = output;
+  target->RunExecutableFormat = target->ExecutableFormat;
+  target->RunDebugger = (target->Debugger || DebuggerForcedOn) && !DebuggerForcedOff;
+  target->RunEnableAdmin = target->EnableAdmin;
+  target->RunSourceFile = target->FileName;
+  target->RunCompilerPath = paths::FolderOf(CurrentCompiler->Executable);
+  target->RunCompilerVersion = CurrentCompiler->Version;
+  LastExecutable = output;
+  if (!checkSyntax) RunCompiledProgram(*target, true);
+}
+
+void RunProjectTarget() {
+  BuildInProgress = 0;
+  CompileTarget* target = Project.DefaultTarget;
+  if (!target || RefuseUnlessCompilerUsable()) return;
+  ClearProjectLogWhenAsked();
+  if (target->RunExecutable.empty() || pl::FileSize(target->RunExecutable) <= 0) return CompileProjectTarget(false);
+  LastExecutable = target->RunExecutable;
+  RunCompiledProgram(*target, false);
+}
+
+int CreateProjectExecutable() {
+  BuildInProgress = 0;
+  CompileTarget* target = Project.DefaultTarget;
+  if (!target || RefuseUnlessCompilerUsable()) return 0;
+  std::string output = BuildProjectTarget(*target, 1, true, false, Project.Settings.ProjectFileName);
+  CompilerBusy = 0;
+  if (output.empty() || !(target = Project.DefaultTarget)) return 0;
+  if (target->EnableCompileCount) target->CompileCount++;
+  if (target->EnableBuildCount) target->BuildCount++;
+  if (target->EnableCompileCount || target->EnableBuildCount) RefreshProjectInfo();
+  LastExecutable = output;
+  if (Build.RunToolsForTrigger) Build.RunToolsForTrigger(7, *target);
+  return 1;
+}
+
+int CreateSourceExecutable(const std::string& sourceFile, const std::string& outputFile) {
+  if (!ActiveSource) return 0;
+  int64_t id = ActiveSource->ID;
+  LastCompileFile = sourceFile;
+  if (Build.RunToolsForTrigger) Build.RunToolsForTrigger(6, *ActiveSource);
+  CompilerBusy = 1;
+  if (Build.OpenCompilerWindow) Build.OpenCompilerWindow();
+  int compiled = CompileTargetFile(sourceFile, outputFile, *ActiveSource, true, false, "");
+  CompilerBusy = 0;
+  SourceFile* source = FindSourceByID(id);
+  if (!compiled || !source) return 0;
+  LastExecutable = outputFile;
+  if (source->EnableCompileCount || source->EnableBuildCount) {
+    if (source->EnableCompileCount) source->CompileCount++;
+    if (source->EnableBuildCount) source->BuildCount++;
+    if (source == ActiveSource) {
+      if (Prefs.Global.AutoSave && !source->FileName.empty()) SaveSourceFile(source->FileName);
+      else UpdateSourceModifiedState(1);
+    }
+  }
+  return 1;
+}
+
+void CreateExecutableForSource() {
+  if (!ActiveSource || ActiveSource == ProjectSource || !ActiveSource->IsCode) return;
+  BuildInProgress = 0;
+  if (RefuseUnlessCompilerUsable()) return;
+  if (ActiveSource->FileName.empty()) {
+    if (SaveSourceAs() <= 0) return;
+  } else if (Prefs.Global.AutoSave) {
+    AutoSaveSources();
+  }
+  SourceFile* source = ActiveSource;
+  if (source->UseMainFile) {
+    std::string main = paths::ResolveRelativePath(paths::FolderOf(source->FileName), source->MainFile);
+    SourceFile* shown = ActiveSource;
+    SourceFile* mainSource = OpenSourceFile(main, false) ? FindSourceByFileName(main) : nullptr;
+    if (!mainSource) return void(ShowMessageRequester("Error", "Can't load the main file to create the executable: " + main, 0));
+    ActiveSource = mainSource;
+    OpenCreateAppWindow(*mainSource, false);
+    ActiveSource = shown;
+    return;
+  }
+  OpenCreateAppWindow(*source, false);
+}
+
+void ConnectProjectBuilds() {
+  ConnectBuildWindow();
+  ConnectCompilerOptionsWindow();
+  ConnectCreateAppWindow();
+  ProjectLogShownSetting = &Project.Settings.ProjectShowLog;
+  Commands.BuildAllTargets = BuildAllTargets;
+  Commands.BuildOneTarget = BuildOneTarget;
+  Commands.CompileProjectTarget = CompileProjectTarget;
+  Commands.RunProjectTarget = RunProjectTarget;
+  Commands.HasDefaultTarget = [] { return Project.Settings.IsProjectOpen && Project.DefaultTarget; };
+  Commands.OpenCompilerOptionsWindow = [](bool forTarget) { OpenCompilerOptionsWindow(forTarget, -1); };
+  Commands.OpenCreateAppWindow = [] {
+    if (Project.DefaultTarget) OpenCreateAppWindow(*Project.DefaultTarget, true);
+  };
+  Commands.CreateExecutableForSource = CreateExecutableForSource;
+  ProjectWindows.CloseCompilerOptionsWindow = CloseCompilerOptionsWindow;
+  ProjectWindows.CloseBuildWindow = CloseBuildWindow;
+  ProjectWindows.OpenCompilerOptionsForTarget = [](int index) { OpenCompilerOptionsWindow(true, index); };
+  ProjectWindows.TargetsReplaced = CheckCreateAppTarget;
+}
