@@ -4,6 +4,7 @@
 #include "projecttree.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -27,23 +28,31 @@ int FindItem(ProjectTreeView& tree, intptr_t data) {
   return -1;
 }
 
+// The order of two folder paths, component by component from the root: equal components
+// go on, a folder comes before its sub-folders, and at the first differing component a
+// path that goes on into further folders comes before one that ends there. (The
+// directory comparison's order takes a file and a folder of one name apart first, which
+// would put /home/x/lib before /home/x here.)
+int CompareFolderPaths(std::string_view a, std::string_view b) {
+  for (;;) {
+    if (a.empty() || b.empty()) return a.empty() && b.empty() ? 0 : a.empty() ? -1 : 1;
+    size_t endA = a.find('/'), endB = b.find('/');
+    std::string_view first = a.substr(0, endA), second = b.substr(0, endB);
+    if (first != second) {
+      bool aGoesOn = endA != std::string_view::npos, bGoesOn = endB != std::string_view::npos;
+      if (aGoesOn != bGoesOn) return aGoesOn ? -1 : 1;
+      return first < second ? -1 : 1;
+    }
+    a = endA == std::string_view::npos ? std::string_view() : a.substr(endA + 1);
+    b = endB == std::string_view::npos ? std::string_view() : b.substr(endB + 1);
+  }
+}
+
 int ParentOf(ProjectTreeView& tree, int item) {
   int depth = tree.Depth(item);
   for (int i = item - 1; i >= 0; i--)
     if (tree.Depth(i) < depth) return i;
   return -1;
-}
-
-std::vector<std::string> Components(const std::string& path) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t slash = path.find('/', start);
-    if (slash == std::string::npos) slash = path.size();
-    if (slash > start) parts.push_back(path.substr(start, slash - start));
-    start = slash + 1;
-  }
-  return parts;
 }
 
 // Inserts the file below parent, one directory item per folder of path.
@@ -121,7 +130,7 @@ int FindExternalDirectory(ProjectTreeView& tree, int group, const std::string& f
   for (int i = group + 1; i < tree.Count(); i++) {
     if (tree.Data(i) != PanelDirectoryData || tree.Depth(i) != 1) continue;
     std::string text = tree.Text(i);
-    int order = ComparePathsForSort(key, text.starts_with("/") ? text.substr(1) : text);
+    int order = CompareFolderPaths(key, text.starts_with("/") ? text.substr(1) : text);
     if (order == 0 || order < 0) {
       found = order == 0;
       return i;
@@ -162,17 +171,6 @@ void AddExternalFiles(ProjectTreeView& tree, ProjectModel& project, const std::s
 }
 
 }  // namespace
-
-int ComparePathsForSort(const std::string& a, const std::string& b) {
-  std::vector<std::string> left = Components(a), right = Components(b);
-  for (size_t i = 0; i < left.size() && i < right.size(); i++) {
-    if (left[i] == right[i]) continue;
-    bool leftGoesOn = i + 1 < left.size(), rightGoesOn = i + 1 < right.size();
-    if (leftGoesOn != rightGoesOn) return leftGoesOn ? -1 : 1;
-    return left[i] < right[i] ? -1 : 1;
-  }
-  return left.size() == right.size() ? 0 : left.size() < right.size() ? -1 : 1;
-}
 
 void RefreshProjectTree(ProjectTreeView& tree, ProjectModel& project, const std::string& internalText,
                         const std::string& externalText) {

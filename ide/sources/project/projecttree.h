@@ -31,11 +31,6 @@ class ProjectTreeView {
   virtual void Clear() = 0;
 };
 
-// -1, 0 or 1: two folder paths compared component by component from the root; a folder
-// comes before its sub-folders, and at the first differing component a path that goes on
-// into further folders comes before one that ends there.
-int ComparePathsForSort(const std::string& a, const std::string& b);
-
 // Brings the tree up to date with the project (empty when none is open).
 // The group items show internalText and externalText.
 void RefreshProjectTree(ProjectTreeView& tree, ProjectModel& project, const std::string& internalText,
