@@ -55,6 +55,13 @@ void AddFileLines(std::vector<RequestLine>& lines, const CompileTarget& target, 
   if (!target.LinkerOptions.empty()) lines.emplace_back("LINKER", Absolute(settings.BaseFolder, target.LinkerOptions));
 }
 
+// Pages compiled for Compile/Run share the run folder: each page gets a script named
+// after it, so compiling another source or target leaves an open page's script alone.
+void AddRunScriptName(std::vector<RequestLine>& lines, const RequestSettings& settings) {
+  std::string page = paths::FilePart(settings.OutputFile);
+  AddOption(lines, "JAVASCRIPTNAME", page.empty() ? "" : page.substr(0, page.rfind('.')) + ".js");
+}
+
 std::string Orientation(int32_t value) { return value == 1 ? "PORTRAIT" : value == 2 ? "LANDSCAPE" : ""; }
 
 // The app values of a target file compile, in the order the compiler is told them.
@@ -79,7 +86,8 @@ void AddAppLines(std::vector<RequestLine>& lines, const CompileTarget& t, const 
     lines.emplace_back("JAVASCRIPTLIBRARYPATH", library);
     if (t.CopyJavaScriptLibrary) lines.emplace_back("COPYJAVASCRIPTLIBRARYPATH", library);
     if (t.EnableResourceDirectory) resources = t.ResourceDirectory;
-  } else {
+  } else {  // a Compile/Run or Syntax check into the run folder
+    AddRunScriptName(lines, settings);
     name = t.WebAppName, icon = Absolute(settings.BaseFolder, t.WebAppIcon);
   }
   AddOption(lines, "WINDOWTHEME", t.WindowTheme);
@@ -170,9 +178,7 @@ std::vector<RequestLine> MakeRequestLines(const CompileTarget& target, const Req
     web.AppFormat = 0;
     used = &web;
     AddFileLines(lines, web, settings);
-    // Pages of different sources share the run folder: each page gets a script of its own.
-    std::string page = paths::FilePart(settings.OutputFile);
-    AddOption(lines, "JAVASCRIPTNAME", page.empty() ? "" : page.substr(0, page.rfind('.')) + ".js");
+    AddRunScriptName(lines, settings);
     AddOption(lines, "APPNAME", web.WebAppName);
     AddOption(lines, "WINDOWTHEME", web.WindowTheme);
     AddOption(lines, "GADGETTHEME", web.GadgetTheme);

@@ -132,6 +132,13 @@ TEST(Requests, TargetBuildLines) {
             "JAVASCRIPTLIBRARYPATH\tmallowscript\nCOPYJAVASCRIPTLIBRARYPATH\tmallowscript\nWINDOWTHEME\tflat\n"
             "APPNAME\tWeb\nICON\ti.png\nSOURCE\t/run/TQ_EditorOutput.tq\nTARGET\t/p/out/index.html\n"
             "INCLUDEPATH\t/p/\nSOURCEALIAS\t/p/main.mw\nCOMPILE\tPROGRESS\tWARNINGS\tDLL\n");
+  // Its Compile/Run page shares the run folder with the sources' pages: its script is
+  // named after the page, not the library default the build above keeps.
+  RequestSettings run{"/run/TQ_EditorOutput.tq", "/run/Mallowscript_Compilation3.html", false, false, false, 310, "/p/"};
+  EXPECT_EQ(Joined(MakeRequestLines(web, run)),
+            "JAVASCRIPTNAME\tMallowscript_Compilation3.js\nWINDOWTHEME\tflat\nAPPNAME\tWeb\nICON\t/p/i.png\n"
+            "SOURCE\t/run/TQ_EditorOutput.tq\nTARGET\t/run/Mallowscript_Compilation3.html\n"
+            "INCLUDEPATH\t/p/\nSOURCEALIAS\t/p/main.mw\nCOMPILE\tPROGRESS\tWARNINGS\tDLL\n");
   CompileTarget android = web;
   android.AppFormat = 2;
   android.AndroidAppName = "Droid";
