@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "build/compilecommands.h"
+#include "build/compilewindows.h"
 #include "build/projectbuilds.h"
 #include "debugger/debugger.h"
 #include "diff/diff.h"
@@ -18,6 +19,21 @@
 #include "sources/opensources.h"
 #include "sources/project/project.h"
 #include "sources/sourcetabs.h"
+
+namespace {
+
+// After Apply, the open windows of subsystems the preferences window does not
+// link, in the order the refresh goes; each does nothing when its window is closed.
+void RefreshOpenWindows() {
+  if (Services.UpdateFindWindows) Services.UpdateFindWindows();
+  UpdateMacroErrorWindowTexts();
+  UpdateWarningsWindowTexts();
+  UpdateDiffWindowLanguage();
+  UpdateDiffDialogPreferences();
+  if (Services.CloseSourceWindows) Services.CloseSourceWindows();   // the file-change question
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -35,5 +51,6 @@ int main(int argc, char** argv) {
   ConnectHistoryWindow();
   ConnectFormDesigner();   // after the editor and the sources: it wraps their layout and file hooks
   ConnectFind();
+  PreferenceRefresh.RefreshToolWindows = RefreshOpenWindows;
   return RunIDE(arguments);
 }
