@@ -22,11 +22,16 @@ const char *ReasonPhrase(int status) {
   }
 }
 
-std::string DateText() {
-  char text[40];
+// Made once a second per thread.
+const char *DateText() {
+  thread_local std::time_t shown_second = -1;
+  thread_local char text[40];
   std::time_t now = std::time(nullptr);
-  std::tm utc;
-  std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", gmtime_r(&now, &utc));
+  if (now != shown_second) {
+    std::tm utc;
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", gmtime_r(&now, &utc));
+    shown_second = now;
+  }
   return text;
 }
 
@@ -55,7 +60,9 @@ void HttpResponse::SetFile(int descriptor, off_t offset, size_t length) {
 
 std::string HttpResponse::HeadText(bool keep_alive) const {
   std::string head = "HTTP/1.1 " + std::to_string(status) + " " + ReasonPhrase(status) + "\r\n";
-  head += "Date: " + DateText() + "\r\n";
+  head += "Date: ";
+  head += DateText();
+  head += "\r\n";
   for (const auto &[name, value] : headers) head += name + ": " + value + "\r\n";
   if (status != 304) head += "Content-Length: " + std::to_string(BodyLength()) + "\r\n";
   head += keep_alive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";

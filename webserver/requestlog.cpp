@@ -69,10 +69,16 @@ void RequestLog::WriterLoop() {
 
 std::string FormatRequestLine(const std::string &client, const std::string &method,
                               const std::string &path, int status, size_t bytes) {
-  char clock[16];
+  // The clock text is made once a second per thread: localtime_r takes a lock
+  // every worker would otherwise queue on.
+  thread_local std::time_t shown_second = -1;
+  thread_local char clock[16];
   std::time_t now = std::time(nullptr);
-  std::tm local;
-  std::strftime(clock, sizeof clock, "%H:%M:%S", localtime_r(&now, &local));
+  if (now != shown_second) {
+    std::tm local;
+    std::strftime(clock, sizeof clock, "%H:%M:%S", localtime_r(&now, &local));
+    shown_second = now;
+  }
   // A path may hold any byte once decoded; escaping keeps one request on one line.
   std::string shown = PercentEncoded(path, [](unsigned char c) { return c > ' ' && c != 0x7f; });
   return std::string(clock) + " " + client + " " + method + " " + shown + " " +
