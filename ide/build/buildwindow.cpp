@@ -133,7 +133,7 @@ int64_t WindowEvents(const WindowEvent& event) {
       break;
     case WindowEventKind::Menu:
     case WindowEventKind::Gadget:
-      if (event.Kind == WindowEventKind::Gadget && (event.Type == pl::GadgetFocus || event.Type == pl::GadgetLostFocus)) break;
+      if (event.IsFocusChange()) break;
       if (gadget == GADGET_Build_Log && event.Type == pl::GadgetLeftDoubleClick) JumpToLogLocation();
       else if (gadget == GADGET_Build_Abort) CompilerAbortRequested = 1;
       else if (gadget == GADGET_Build_Copy) pl::SetClipboardText(LogText());

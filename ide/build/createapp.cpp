@@ -310,16 +310,11 @@ void GadgetEvent(int gadget) {
   }
 }
 
-// Focus moving between gadgets is no action of the user on them.
-bool IsFocusChange(const WindowEvent& event) {
-  return event.Type == pl::GadgetFocus || event.Type == pl::GadgetLostFocus;
-}
-
 int64_t WindowEvents(const WindowEvent& event) {
   switch (event.Kind) {
     case WindowEventKind::Menu: GadgetEvent(event.MenuItem); break;
     case WindowEventKind::Gadget:
-      if (IsFocusChange(event)) break;
+      if (event.IsFocusChange()) break;
       GadgetEvent(event.Gadget); break;
     case WindowEventKind::SizeWindow:
       if (Window) Window->DialogWindowOnResize();

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/gui/events.h"
+
 enum class WindowEventKind { None, CloseWindow, ActivateWindow, SizeWindow, MoveWindow, Menu, Gadget, Timer, Drop, Other };
 
 struct WindowEvent {
@@ -18,6 +20,11 @@ struct WindowEvent {
   int Timer = -1;
   std::string Data;   // Drop: file names separated by line feeds
   intptr_t Value = 0; // a posted gadget event's data (the tab bar's tab index)
+
+  // Focus moving between gadgets, which is no action of the user on them.
+  bool IsFocusChange() const {
+    return Kind == WindowEventKind::Gadget && (Type == pl::GadgetFocus || Type == pl::GadgetLostFocus);
+  }
 };
 
 using WindowHandler = std::function<int64_t(const WindowEvent&)>;

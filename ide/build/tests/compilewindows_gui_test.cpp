@@ -32,20 +32,11 @@
 #include "sources/opensources.h"
 #include "sources/sourcetabs.h"
 #include "tools/tools.h"
+#include "testing/gui_test_support.h"
 
 namespace {
 
 std::string Home, Steering, Folder;
-
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
-  int64_t deadline = pl::ElapsedMilliseconds() + milliseconds;
-  while (!condition()) {
-    if (pl::ElapsedMilliseconds() > deadline) return false;
-    FlushEvents();
-    pl::WaitEvent(20);
-  }
-  return true;
-}
 
 std::vector<std::string> PanelLines() {
   std::vector<std::string> lines;

@@ -20,20 +20,11 @@
 #include "platform/system/files.h"
 #include "platform/system/process.h"
 #include "shell.h"
+#include "testing/gui_test_support.h"
 
 namespace {
 
 std::string Folder;
-
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 10000) {
-  int64_t deadline = pl::ElapsedMilliseconds() + milliseconds;
-  while (!condition()) {
-    if (pl::ElapsedMilliseconds() > deadline) return false;
-    FlushEvents();
-    pl::WaitEvent(20);
-  }
-  return true;
-}
 
 std::vector<std::string> Items(int gadget) {
   std::vector<std::string> items;

@@ -29,20 +29,11 @@
 #include "sources/sources.h"
 #include "sources/sourcetabs.h"
 #include "tools/tools.h"
+#include "testing/gui_test_support.h"
 
 namespace {
 
 std::string Folder;
-
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
-  int64_t deadline = pl::ElapsedMilliseconds() + milliseconds;
-  while (!condition()) {
-    if (pl::ElapsedMilliseconds() > deadline) return false;
-    FlushEvents();
-    pl::WaitEvent(20);
-  }
-  return true;
-}
 
 void PressKey(const std::string& key) {
   pl::RunAndWait("xdotool", {"key", "--clearmodifiers", key}, 10000, nullptr, {});

@@ -22,18 +22,12 @@
 #include "shell.h"
 #include "sources/opensources.h"
 #include "sources/sourcetabs.h"
+#include "testing/gui_test_support.h"
 
 namespace {
 
 std::string Home;
 std::vector<std::string> Messages;  // every message box, answered No
-
-void Settle(int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 10) {
-    FlushEvents();
-    pl::WaitEvent(10);
-  }
-}
 
 void Keys(const std::vector<std::string>& arguments) {
   pl::RunAndWait("xdotool", arguments, 10000, nullptr, {});

@@ -25,6 +25,7 @@
 #include "sources/opensources.h"
 #include "sources/sourcetabs.h"
 #include "tools/tools.h"
+#include "testing/gui_test_support.h"
 
 namespace {
 
@@ -36,13 +37,6 @@ const std::string SourceText =
     "done\n";
 
 std::vector<std::string> Boxes;  // the message boxes shown, title and text
-
-void Settle(int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 10) {
-    FlushEvents();
-    pl::WaitEvent(10);
-  }
-}
 
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000) {
   for (int waited = 0; waited < milliseconds; waited += 50) {

@@ -15,16 +15,9 @@
 #include "platform/system/environment.h"
 #include "platform/system/process.h"
 #include "shell.h"
+#include "testing/gui_test_support.h"
 
 namespace {
-
-// Lets the window draw itself before it is photographed.
-void Settle(int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 10) {
-    FlushEvents();
-    pl::WaitEvent(10);
-  }
-}
 
 void TakeScreenshot(const std::string& file) {
   std::filesystem::create_directories(std::filesystem::path(file).parent_path());

@@ -444,16 +444,11 @@ void GadgetEvent(int gadget, int type) {
   }
 }
 
-// Focus moving between gadgets is no action of the user on them.
-bool IsFocusChange(const WindowEvent& event) {
-  return event.Type == pl::GadgetFocus || event.Type == pl::GadgetLostFocus;
-}
-
 int64_t WindowEvents(const WindowEvent& event) {
   switch (event.Kind) {
     case WindowEventKind::Menu: GadgetEvent(event.MenuItem, 0); break;
     case WindowEventKind::Gadget:
-      if (IsFocusChange(event)) break;
+      if (event.IsFocusChange()) break;
       GadgetEvent(event.Gadget, event.Type); break;
     case WindowEventKind::Drop:
       if (event.Gadget == GADGET_Project_FileList) AddFiles(event.Data);

@@ -186,7 +186,7 @@ void LayoutProjectInfo() {
 
 void ProjectInfoEvent(const WindowEvent& event) {
   int gadget = event.Gadget;
-  if (event.Type == pl::GadgetFocus || event.Type == pl::GadgetLostFocus) return;
+  if (event.IsFocusChange()) return;
   if (gadget == GADGET_ProjectInfo_OpenOptions) return OpenProjectOptionsWindow(false);
   if (gadget == GADGET_ProjectInfo_OpenCompilerOptions) {
     if (Commands.OpenCompilerOptionsWindow) Commands.OpenCompilerOptionsWindow(true);

@@ -25,15 +25,9 @@
 #include "sources/opensources.h"
 #include "sources/sourcetabs.h"
 #include "sources/tabbar/tabbar_private.h"
+#include "testing/gui_test_support.h"
 
 namespace {
-
-void Settle(int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 10) {
-    FlushEvents();
-    pl::WaitEvent(10);
-  }
-}
 
 void XDoTool(const std::vector<std::string>& arguments, int settle = 300) {
   pl::RunAndWait("xdotool", arguments, 10000, nullptr, {});

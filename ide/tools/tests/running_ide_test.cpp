@@ -28,21 +28,12 @@
 #include "shell.h"
 #include "sources/sources.h"
 #include "tools/tools.h"
+#include "testing/gui_test_support.h"
 
 namespace {
 
 std::string Folder;
 int Port = 0;
-
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
-  int64_t deadline = pl::ElapsedMilliseconds() + milliseconds;
-  while (!condition()) {
-    if (pl::ElapsedMilliseconds() > deadline) return false;
-    FlushEvents();
-    pl::WaitEvent(20);
-  }
-  return true;
-}
 
 std::vector<std::string> ErrorLog() {
   std::vector<std::string> lines;

@@ -26,17 +26,11 @@
 #include "shell.h"
 #include "sources/opensources.h"
 #include "sources/sources.h"
+#include "testing/gui_test_support.h"
 
 #define G(name) GADGET_Preferences_##name
 
 namespace {
-
-void Settle(int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 10) {
-    FlushEvents();
-    pl::WaitEvent(10);
-  }
-}
 
 void Post(pl::EventKind kind, int window, int number) {
   pl::Event event;

@@ -30,6 +30,7 @@
 #include "sources/project/project.h"
 #include "sources/sourcetabs.h"
 #include "tools/tools.h"
+#include "testing/gui_test_support.h"
 
 namespace {
 
@@ -56,13 +57,6 @@ with open(record + ".part", "w") as f:
 os.rename(record + ".part", record)
 )";
 int Answer = 6;                      // what the next boxes answer
-
-void Settle(int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 10) {
-    FlushEvents();
-    pl::WaitEvent(10);
-  }
-}
 
 template <typename Predicate>
 bool SettleUntil(Predicate done, int milliseconds = 10000) {
