@@ -17,9 +17,18 @@ mallow.toolkitModules = mallow.toolkitModules || [];   /* toolkit modules the ki
 
   /* Focus and LostFocus for the kinds that report them. */
   gui.reportFocus = function (g, node) {
-    node.addEventListener('focus', function () { focused = g; gui.postGadget(g, gui.TYPE.Focus); });
+    node.addEventListener('focus', function () { gui.postGadget(g, gui.TYPE.Focus); });
     node.addEventListener('blur', function () { gui.postGadget(g, gui.TYPE.LostFocus); });
   };
+
+  /* Whatever takes the focus inside a gadget makes it the active gadget; a kind
+     whose focusable part is a plain element (a list's box) is made focusable, so a
+     click on it takes the focus as on the desktop. */
+  function trackFocus(g) {
+    if (!g.focusable) return;
+    if (g.focusable.tabIndex < 0) g.focusable.tabIndex = 0;
+    g.element.addEventListener('focusin', function () { focused = g; });
+  }
 
   function place(g, x, y, width, height) {
     var style = g.element.style;
@@ -60,6 +69,7 @@ mallow.toolkitModules = mallow.toolkitModules || [];   /* toolkit modules the ki
     g.element.id = 'mallow-gadget-' + g.number;
     g.element.setAttribute('data-gadget', String(g.number));
     ops.build(g, args, list);
+    trackFocus(g);
     list.element.appendChild(g.element);
     if (g.parent) g.parent.children.push(g);
     place(g, x, y, width, height);
@@ -150,7 +160,11 @@ function mallow_DisableGadget(gadget, state) {
 }
 function mallow_IsGadgetDisabled(gadget) { return mallow.gui.gadgetOf(gadget).disabled ? 1 : 0; }
 function mallow_SetActiveGadget(gadget) {
-  if (gadget === -1) { if (document.activeElement) document.activeElement.blur(); return; }
+  if (gadget === -1) {
+    if (document.activeElement) document.activeElement.blur();
+    mallow.gui.setFocused(null);
+    return;
+  }
   var g = mallow.gui.gadgetOf(gadget);
   var target = g.focusable || g.element.querySelector('input,button,select,textarea') || g.element;
   if (target === g.element) g.element.tabIndex = 0;

@@ -195,8 +195,43 @@
     clearItems: function (g) { g.field.value = ''; }
   };
   K.Editor = Object.assign({type: 8, getText: fieldText, setText: setFieldText, build: textArea('')}, lines);
-  /* The page has no native editing component: a monospaced text area stands in. */
-  K.Scintilla = Object.assign({type: 9, getText: fieldText, setText: setFieldText, build: textArea('mallow-code')}, lines);
+  /* The page has no native editing component: a monospaced text area stands in.
+     Its callback gets the notifications of the user's edits, laid out as the
+     program's SCNotification structure: a change of the text, then each
+     character typed. */
+  var SCN = {CharAdded: 2001, Modified: 2008}, SC_MOD = {InsertText: 1, DeleteText: 2, PerformedUser: 16};
+  var NOTIFICATION_FIELDS = ['hwndFrom', 'idFrom', 'code', 'position', 'ch', 'modifiers', 'modificationType', 'text',
+    'length', 'linesAdded', 'message', 'wParam', 'lParam', 'line', 'foldLevelNow', 'foldLevelPrev', 'margin',
+    'listType', 'x', 'y', 'token', 'annotationLinesAdded', 'updated', 'listCompletionMethod', 'characterSource'];
+  function notify(g, fields) {
+    if (typeof g.callback !== 'function') return;
+    var notification = {};
+    NOTIFICATION_FIELDS.forEach(function (name) { notification['_' + name] = fields[name] || 0; });
+    notification._hwndFrom = g.handle;
+    notification._idFrom = g.number;
+    g.callback(g.number, notification);
+  }
+  function reportEdits(g) {
+    var before = '';
+    g.field.addEventListener('beforeinput', function () { before = g.field.value; });
+    g.field.addEventListener('input', function (e) {
+      var after = g.field.value, inserted = e.data || '', position = g.field.selectionStart - inserted.length;
+      var added = after.length > before.length;
+      notify(g, {code: SCN.Modified, position: Math.max(0, position),
+                 modificationType: (added ? SC_MOD.InsertText : SC_MOD.DeleteText) | SC_MOD.PerformedUser,
+                 length: Math.abs(after.length - before.length),
+                 linesAdded: after.split('\n').length - before.split('\n').length});
+      for (var i = 0; i < inserted.length; i++) notify(g, {code: SCN.CharAdded, ch: inserted.charCodeAt(i)});
+      if (e.inputType === 'insertLineBreak') notify(g, {code: SCN.CharAdded, ch: 10});
+    });
+  }
+  K.Scintilla = Object.assign({type: 9, getText: fieldText, setText: setFieldText,
+    build: function (g, a) {
+      textArea('mallow-code')(g, a);
+      g.callback = a.callback;
+      reportEdits(g);
+    }
+  }, lines);
 
   /* The state of an address field is the address as one 32-bit number, first byte highest. */
   K.IPAddress = {type: 10, getText: fieldText, setText: setFieldText,
@@ -348,17 +383,39 @@
   K.Canvas = surface(16);
   K.OpenGL = surface(17);
 
-  /* Dates are seconds since 1970 (UTC), as the Date library counts them. */
-  K.Date = {type: 18, getText: fieldText, setText: setFieldText,
+  /* Dates are seconds since 1970 (UTC), as the Date library counts them. The
+     toolkit's date box works in local time: a date goes in and out of it with
+     the same fields, so no time zone moves it. */
+  function localDate(seconds) {
+    var d = new Date(seconds * 1000);
+    return new Date(d.getUTCFullYear(), d.getUTCMonth(), d.getUTCDate(), d.getUTCHours(), d.getUTCMinutes(), d.getUTCSeconds());
+  }
+  function secondsOf(date) {
+    if (!(date instanceof Date) || isNaN(date)) return 0;
+    return Math.floor(Date.UTC(date.getFullYear(), date.getMonth(), date.getDate(), date.getHours(),
+                               date.getMinutes(), date.getSeconds()) / 1000);
+  }
+  /* A mask ("%dd/%mm/%yyyy") as the toolkit's date pattern; other text is quoted. */
+  var MASK_FIELDS = {'%yyyy': 'yyyy', '%yy': 'yy', '%mm': 'MM', '%dd': 'dd', '%hh': 'HH', '%ii': 'mm', '%ss': 'ss'};
+  function datePattern(mask) {
+    return mask.split(/(%yyyy|%yy|%mm|%dd|%hh|%ii|%ss)/).map(function (part) {
+      if (MASK_FIELDS[part]) return MASK_FIELDS[part];
+      return part ? "'" + part.replace(/'/g, "''") + "'" : '';
+    }).join('');
+  }
+  mallow.toolkitModules.push('dijit/form/DateTextBox');
+  K.Date = Object.assign({type: 18, getText: fieldText,
     build: function (g, a) {
-      var f = g.field = g.focusable = g.surface = el('input', '', g.element);
-      f.type = 'date';
-      if (a.date) K.Date.setState(g, a.date); else f.valueAsNumber = Date.now() - Date.now() % 86400000;
-      f.addEventListener('change', function () { gui.postGadget(g, T.Change); });
+      var constraints = a.mask ? {datePattern: datePattern(String(a.mask)), selector: 'date'} : {selector: 'date'};
+      var w = widget(g, 'dijit/form/DateTextBox', {constraints: constraints,
+        value: a.date ? localDate(a.date) : localDate(Math.floor(Date.now() / 86400000) * 86400)});
+      g.field = g.focusable = g.surface = w.textbox;
+      w.on('change', function () { gui.postGadget(g, T.Change); });
     },
-    getState: function (g) { return Math.floor((g.field.valueAsNumber || 0) / 1000); },
-    setState: function (g, seconds) { g.field.valueAsNumber = seconds * 1000; }
-  };
+    setText: function (g, text) { g.widget.set('displayedValue', text); },
+    getState: function (g) { return secondsOf(g.widget.get('value')); },
+    setState: function (g, seconds) { g.widget.set('value', localDate(seconds), false); }
+  }, widgetOps);
 
   K.Calendar = {type: 19,
     build: function (g, a) {

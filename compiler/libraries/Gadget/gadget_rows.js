@@ -30,12 +30,22 @@
     return at;
   }
 
+  /* A selection changes the drawn rows in place: redrawing them would put a new
+     element under the mouse between the two clicks of a double click, and the
+     browser would never report it. */
   function select(g, index, type) {
     if (!g.multi) g.items.forEach(function (item) { item.flags &= ~ITEM.Selected; });
     if (g.items[index]) g.items[index].flags |= ITEM.Selected;
     g.state = index;
-    refresh(g);
+    if (g.ops.rowNode && !g.drawPending) markSelection(g); else refresh(g);
     if (type) gui.postGadget(g, type);
+  }
+
+  function markSelection(g) {
+    g.items.forEach(function (item, i) {
+      var node = g.ops.rowNode(g, i);
+      if (node) node.classList.toggle('mallow-selected', has(item.flags, ITEM.Selected));
+    });
   }
 
   function rowEvents(g, node, index) {
@@ -135,6 +145,11 @@
     g.grid.on('.dgrid-content .dgrid-row:contextmenu', function (e) { select(g, rowOf(e), T.RightClick); });
   }
 
+  function gridRowNode(g, index) {
+    var row = g.grid.row(index);
+    return row && row.element;
+  }
+
   function renderRows(g) {
     g.grid.startup();
     g.grid.refresh();
@@ -144,6 +159,7 @@
   K.ListView = Object.assign({}, rowOps, {type: 27, drawsLater: true,
     build: function (g, a) { rowWidget(g, 'dgrid/List', a); },
     render: renderRows,
+    rowNode: gridRowNode,
     free: function (g) { g.grid.destroy(); }
   });
 
@@ -193,6 +209,7 @@
       }
       renderRows(g);
     },
+    rowNode: gridRowNode,
     free: K.ListView.free
   });
 
@@ -204,13 +221,15 @@
       g.checkBoxes = has(a.flags, 4);
       g.buttons = !has(a.flags, 2);
     },
+    rowNode: function (g, index) { return g.items[index].node; },
     render: function (g) {
       g.body.textContent = '';
+      g.items.forEach(function (item) { item.node = null; });
       var hiddenBelow = Infinity;
       g.items.forEach(function (item, i) {
         if (item.level > hiddenBelow) return;
         hiddenBelow = has(item.flags, ITEM.Collapsed) ? item.level : Infinity;
-        var row = el('div', 'mallow-row' + (has(item.flags, ITEM.Selected) ? ' mallow-selected' : ''), g.body);
+        var row = item.node = el('div', 'mallow-row' + (has(item.flags, ITEM.Selected) ? ' mallow-selected' : ''), g.body);
         row.style.paddingLeft = (4 + 16 * item.level) + 'px';
         var parentOfNext = g.items[i + 1] && g.items[i + 1].level > item.level;
         var toggle = el('span', 'mallow-tree-toggle', row);

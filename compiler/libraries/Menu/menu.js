@@ -12,9 +12,16 @@
     openTitle = null;
     gui.forEach('menu', function (m) { if (m.popup) m.popup.style.display = 'none'; });
   }
+  /* A press outside the menus closes them before anything else sees it, so a
+     menu the program opens in answer to that very press stays open. */
+  var pressed = false;         /* a mouse button is down */
+  var openingPress = false;    /* a popup menu was opened during the press that is still down */
   document.addEventListener('mousedown', function (e) {
+    pressed = true;
+    openingPress = false;
     if (!e.target.closest || !e.target.closest('.mallow-menubar, .mallow-menu-popup')) closeAll();
-  });
+  }, true);
+  document.addEventListener('mouseup', function () { pressed = openingPress = false; });
 
   function freeMenu(number) {
     var menu = gui.find('menu', number);
@@ -86,7 +93,7 @@
     var item = {row: row, label: label, text: String(text), state: 0, disabled: false};
     menu.items[number] = item;
     row.addEventListener('mouseup', function () {
-      if (item.disabled) return;
+      if (item.disabled || openingPress) return;   /* the release of the press that opened the popup */
       closeAll();
       gui.post({event: gui.EVENT.Menu, window: menu.window ? menu.window.number : gui.popupWindow, menu: number});
     });
@@ -116,6 +123,7 @@
     record.popup.style.left = (x === undefined ? gui.mouseX || 0 : x) + 'px';
     record.popup.style.top = (y === undefined ? gui.mouseY || 0 : y) + 'px';
     record.popup.style.display = 'block';
+    openingPress = pressed;
   };
 
   gui.onWindowFree.push(function (win) { if (win.menu) freeMenu(win.menu.number); });

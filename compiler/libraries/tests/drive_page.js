@@ -11,6 +11,16 @@ async function runStep(page, step) {
   switch (step.do) {
     case 'eval': return await page.evaluate(step.code);
     case 'click': await page.click(step.selector); return null;
+    case 'dblclick': await page.dblclick(step.selector); return null;
+    case 'rightpress': {
+      // A right button press and its release, with the page's answer to the press in between.
+      const box = await page.locator(step.selector).boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await page.mouse.down({ button: 'right' });
+      await page.waitForTimeout(30);
+      await page.mouse.up({ button: 'right' });
+      return null;
+    }
     case 'type': await page.click(step.selector); await page.keyboard.type(step.text); return null;
     case 'drag': {
       const box = await page.locator(step.selector).boundingBox();

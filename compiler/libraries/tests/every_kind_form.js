@@ -141,7 +141,7 @@ function MallowShowcase() {
     mallow_RemoveWindowTimer(0, 7);
   }, 0);
   mallow_AddWindowTimer(0, 7, 30);
-  setInterval(function () {
+  window.showcasePolling = setInterval(function () {
     for (var event = mallow_WindowEvent(); event; event = mallow_WindowEvent()) showcaseEvents(event);
   }, 10);
   window.showcaseReady = true;

@@ -216,5 +216,84 @@ class ShowcasePageTest(DrivenPageTest):
         self.assert_desktop_form((790, 700))   # the window's surface below the form
 
 
+# The showcase's event loop replaced by a waiting one, as a compiled program runs
+# it: each event a debug line, and a right press on the canvas opens a popup menu.
+WAITING_LOOP = """
+clearInterval(window.showcasePolling);
+mallow_CreatePopupMenu(9);
+mallow_MenuItem(20, 'Popup item');
+(async function () {
+  for (;;) {
+    var event = await mallow_WaitWindowEvent();
+    if (event === TQ.Event_Gadget && mallow_EventGadget() === G.Canvas && mallow_EventType() === TQ.EventType_RightButtonDown)
+      mallow_DisplayPopupMenu(9, mallow_WindowID(0));
+    showcaseEvents(event);
+  }
+})();
+mallow_ScintillaGadget(50, 560, 560, 160, 40, function (gadget, n) { debugLine('code ' + gadget + ' ' + n._code + ' ' + n._ch); });
+mallow_DateGadget(51, 560, 520, 160, 28, '%dd/%mm/%yyyy', Date.UTC(2024, 2, 15) / 1000);
+true
+"""
+
+# Faults of the runtime, each as (steps, what the page must answer or print).
+FAULT_STEPS = [
+    # A double click on a row is reported, though the first click selects the row.
+    ({"do": "dblclick", "selector": "#mallow-gadget-34 .mallow-row:nth-child(2)"}, "gadget 34 type 3"),
+    (evaluate("mallow_GetActiveGadget()"), 34),
+    ({"do": "dblclick", "selector": "#mallow-gadget-35 .mallow-row:nth-child(1)"}, "gadget 35 type 3"),
+    (evaluate("mallow_GetActiveGadget()"), 35),
+    ({"do": "dblclick", "selector": "#mallow-gadget-36 .mallow-row:nth-child(1)"}, "gadget 36 type 3"),
+    (evaluate("[mallow_GetActiveGadget(), (mallow_SetActiveGadget(-1), mallow_GetActiveGadget()), "
+              "document.activeElement === document.body]"), [36, -1, True]),
+    # The popup menu opened by a press stays open after the press and its release.
+    ({"do": "rightpress", "selector": "#mallow-gadget-16 canvas"}, "gadget 16 type 16"),
+    (evaluate("mallow.gui.find('menu', 9).popup.style.display"), "block"),
+    # An image button shows its picture at its own size.
+    (evaluate("var i = mallow_CreateImage(TQ.Any, 24, 24); mallow_SetGadgetAttribute(G.ButtonImage, 1, mallow_ImageID(i)); "
+              "mallow_ResizeGadget(G.ButtonImage, TQ.Ignore, TQ.Ignore, 30, 30)"),
+     None),
+    (evaluate("var r = mallow.gui.find('gadget', G.ButtonImage).picture.getBoundingClientRect(); [r.width, r.height]"),
+     [24, 24]),
+    # A disabled toolbar button is greyed.
+    (evaluate("mallow_DisableToolBarButton(0, M.ToolNew, 1); "
+              "getComputedStyle(document.querySelector('[data-toolbar-button=\"6\"] img')).filter.indexOf('grayscale') >= 0"),
+     True),
+    # The code editor's callback gets each edit: the change, then the character typed.
+    ({"do": "type", "selector": "#mallow-gadget-50 textarea", "text": "a"}, ["code 50 2008 0", "code 50 2001 97"]),
+    # A date field shows and gives its date as its mask says.
+    (evaluate("[mallow_GetGadgetText(51), mallow.gui.find('gadget', 51).field.value, mallow_GetGadgetState(51)]"),
+     ["15/03/2024", "15/03/2024", 1710460800]),
+    (evaluate("mallow_SetGadgetText(51, '01/04/2025'); mallow_GetGadgetState(51)"), 1743465600),
+]
+
+
+@unittest.skipUnless(browser_ready(NODE_MODULES), "needs Debian's chromium and playwright-core")
+class RuntimeFaultTest(DrivenPageTest):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="guifaults-")
+        page = write_page(cls.folder, [os.path.join(HERE, "every_kind_form.js")])
+        steps = [evaluate(WAITING_LOOP)]
+        for action, _ in FAULT_STEPS:
+            steps += [action, {"do": "wait", "ms": 60}]
+        cls.drive_once(page, steps, NODE_MODULES, "window.showcaseReady === true")
+
+    def test_page_runs_without_errors(self):
+        self.assertEqual(self.report["errors"], [])
+        self.assertEqual(self.report["answers"][0], True)
+
+    def test_each_fault_is_mended(self):
+        debug = self.report["debug"]
+        for i, (action, expected) in enumerate(FAULT_STEPS):
+            with self.subTest(step=action):
+                if action["do"] == "eval":
+                    self.assertEqual(self.report["answers"][1 + 2 * i], expected)
+                else:
+                    for line in expected if isinstance(expected, list) else [expected]:
+                        self.assertIn(line, debug)
+
+    def test_the_release_of_the_opening_press_chooses_nothing(self):
+        self.assertNotIn("menu 20", self.report["debug"])
+
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)
