@@ -508,11 +508,13 @@ void UpdateDebuggerWindowsState(RunningDebugger& Debugger) {
   UpdateVariableWindowState(Debugger);
   if (IsRunningDebugger(&Debugger)) UpdateHistoryWindowState(Debugger);
   if (IsRunningDebugger(&Debugger)) UpdateWatchListState(Debugger);
+  if (IsRunningDebugger(&Debugger)) UpdateMemoryViewerState(Debugger);
 }
 
 void CloseDataWindows(RunningDebugger& Debugger) {
   if (Debugger.Windows[VariableSlot]) CloseVariableWindow(Debugger);
   if (Debugger.Windows[HistorySlot]) CloseHistoryWindow(Debugger);
+  CloseMemoryViewer(Debugger);
   if (int window = Debugger.Windows[WatchListSlot]) {
     FreeDebuggerVariableList(GadgetsOf(Debugger).WatchList);
     GadgetsOf(Debugger).WatchList = nullptr;
@@ -523,7 +525,8 @@ void CloseDataWindows(RunningDebugger& Debugger) {
 }
 
 bool HasShownDataWindow(const RunningDebugger& Debugger) {
-  return Debugger.Windows[VariableSlot] || Debugger.Windows[HistorySlot] || Debugger.WatchListVisible;
+  return Debugger.Windows[VariableSlot] || Debugger.Windows[HistorySlot] || Debugger.WatchListVisible ||
+         Debugger.Windows[MemorySlot];
 }
 
 int DataWindowEvent(RunningDebugger& Debugger, int Slot, const WindowEvent& Event) {

@@ -30,4 +30,9 @@ struct DebuggerWindowGadgets {
   DebuggerVariableList* WatchList = nullptr;
   int WatchFrame = 0, WatchProcedureText = 0, WatchProcedureBox = 0, WatchVariableText = 0, WatchVariableField = 0;
   int WatchAdd = 0, WatchRemove = 0, WatchClear = 0;
+  // The memory viewer.
+  int MemoryRangeLabel = 0, MemoryRangeDash = 0, MemoryRangeStart = 0, MemoryRangeEnd = 0, MemoryDisplayButton = 0;
+  int MemoryTextView = 0, MemoryTableBox = 0, MemoryTable = 0, MemoryModeCombo = 0, MemoryBaseCombo = 0;
+  int MemoryCopyButton = 0, MemorySaveTextButton = 0, MemorySaveRawButton = 0, MemoryDataCheckBox = 0;
+  int MemoryBase = 0;  // of the tables: 0 decimal, 1 hexadecimal, 2 octal
 };

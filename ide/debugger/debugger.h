@@ -32,7 +32,8 @@ constexpr int StateEnded = -1, StateStepping = -2, StateRunning = 0;
 // Window slots of a record: 1 debug output, 2 assembly, 3 memory, 4 variables,
 // 5 call stack, 6 watch list, 7 library viewer, 8 profiler, 9 data breakpoints,
 // 10 purifier; 0 is never set.
-constexpr int DebugOutputSlot = 1, VariableSlot = 4, HistorySlot = 5, WatchListSlot = 6, WindowSlotCount = 11;
+constexpr int DebugOutputSlot = 1, AsmSlot = 2, MemorySlot = 3, VariableSlot = 4, HistorySlot = 5, WatchListSlot = 6,
+              LibrarySlot = 7, ProfilerSlot = 8, DataBreakpointSlot = 9, PurifierSlot = 10, WindowSlotCount = 11;
 
 struct DebuggerVariableList;
 struct DebuggerWindowGadgets;
@@ -61,7 +62,11 @@ struct RunningDebugger {
   std::vector<ProcedureEntry> ProcedureTable;  // command 24
   std::vector<std::string> Strings;           // command 50
   int32_t WatchListVisible = 0;
-  std::unique_ptr<DebuggerWindowGadgets> Gadgets;  // of the variable, history and watch list windows
+  std::unique_ptr<DebuggerWindowGadgets> Gadgets;  // of the data windows
+  // The memory viewer's last block (command 12); kept until the next answer or the window closes.
+  std::string MemoryBlock;
+  int32_t HasMemoryBlock = 0;
+  uint64_t MemoryAddress = 0;
   int32_t DebugOutputVisible = 0;   // the debug output window is shown
   int32_t DebugOutputPopup = 0;     // opened and not shown yet: the next output shows it
   int32_t IsTakingBatch = 0;         // the bridge hands over several calls: the output scrolls after them
@@ -184,6 +189,7 @@ void OpenDebuggerHistoryWindow(RunningDebugger& Debugger);
 // session never has one, so there the watch list command shows nothing.
 void CreateWatchListWindow(RunningDebugger& Debugger);
 void OpenWatchListWindow(RunningDebugger& Debugger);
+void OpenMemoryViewer(RunningDebugger& Debugger);
 DebuggerWindowGadgets* DataWindowGadgets(RunningDebugger& Debugger);
 
 // ---- Debug output window
@@ -245,6 +251,9 @@ class DebuggerHost {
   virtual int MessageBox(const std::string& Title, const std::string& Text, int Flags);
   // "" when cancelled.
   virtual std::string AskSaveFileName(const std::string& Title, const std::string& Start, const std::string& Pattern);
+  // A save requester with a choice of patterns; Chosen receives the one in use.
+  virtual std::string AskSaveFile(const std::string& Title, const std::string& Start, const std::string& Pattern,
+                                  int PatternIndex, int& Chosen);
   virtual std::string AskInput(const std::string& Title, const std::string& Text, const std::string& Default);
   // Local date and time as seconds since 1970.
   virtual int64_t LocalTime();

@@ -25,3 +25,11 @@ int DataWindowEvent(RunningDebugger& Debugger, int Slot, const WindowEvent& Even
 void HandleVariableWindowCommand(RunningDebugger& Debugger);
 void HandleHistoryCommand(RunningDebugger& Debugger);
 void HandleWatchListCommand(RunningDebugger& Debugger);
+
+// The memory viewer (memoryviewer.cpp): commands 12 and 43, its events, its state.
+void HandleMemoryViewerCommand(RunningDebugger& Debugger);
+int MemoryViewerEvent(RunningDebugger& Debugger, const WindowEvent& Event);
+void UpdateMemoryViewerState(RunningDebugger& Debugger);
+void CloseMemoryViewer(RunningDebugger& Debugger);
+// Where Save (Raw) starts: the program's folder, set when it reports its kind.
+void SetMemorySavePath(const std::string& Path);

@@ -64,6 +64,7 @@ void TakeStart(RunningDebugger& debugger) {
   SendDebuggerCommand(debugger, 40);
   SendDebuggerCommand(debugger, 18);
   if (DebuggerSetting("AutoOpenDebugOutput")) ShowDebugOutputWindow(debugger, true);
+  if (DebuggerSetting("AutoOpenMemoryViewer")) OpenMemoryViewer(debugger);
   if (DebuggerSetting("AutoOpenVariableViewer")) OpenVariableWindow(debugger);
   if (DebuggerSetting("AutoOpenHistory")) OpenDebuggerHistoryWindow(debugger);
   if (DebuggerSetting("AutoOpenWatchlist")) OpenWatchListWindow(debugger);
@@ -86,6 +87,7 @@ bool HandleMessage(RunningDebugger& debugger) {
     case 2:
       debugger.IsUnicode = debugger.Value1 & 1, debugger.IsThread = (debugger.Value1 >> 1) & 1;
       debugger.Is64Bit = (debugger.Value1 >> 2) & 1, debugger.IsPurifier = (debugger.Value1 >> 3) & 1;
+      SetMemorySavePath(debugger.MainFile.substr(0, debugger.MainFile.rfind('/') + 1));
       break;
     case 3: case 8: SetState(debugger, debugger.Value2); break;
     case 4: SetState(debugger, StateRunning); break;
@@ -101,6 +103,7 @@ bool HandleMessage(RunningDebugger& debugger) {
       HandleVariableWindowCommand(debugger);
       break;
     case 22: case 23: case 25: case 47: HandleHistoryCommand(debugger); break;
+    case 12: case 43: HandleMemoryViewerCommand(debugger); break;
     case 26: case 27: case 28: case 45: HandleWatchListCommand(debugger); break;
     default: break;  // the windows of the other numbers are not part of this system
   }

@@ -84,7 +84,7 @@ void ConnectCommands() {
   for (auto [command, item] : {std::pair{&Commands.ToggleBreakpoint, 69}, {&Commands.ClearBreakpoints, 70},
                                {&Commands.ClearDebuggerLineMarkers, 75}, {&Commands.ShowDebugOutputWindow, 76},
                                {&Commands.OpenWatchListWindow, 77}, {&Commands.OpenVariableWindow, 78},
-                               {&Commands.OpenDebuggerHistoryWindow, 80}})
+                               {&Commands.OpenDebuggerHistoryWindow, 80}, {&Commands.OpenMemoryViewer, 81}})
     *command = [item] { HandleDebuggerMenuCommand(item); };
   // F9 and Alt+click into the editor's margin.
   EditorEvents.BreakpointClicked = [](SourceFile& source, int line) {
@@ -113,6 +113,11 @@ int DebuggerHost::MessageBox(const std::string& Title, const std::string& Text, 
 
 std::string DebuggerHost::AskSaveFileName(const std::string& Title, const std::string& Start, const std::string& Pattern) {
   return pl::SaveFileRequester(Title, Start, Pattern);
+}
+
+std::string DebuggerHost::AskSaveFile(const std::string& Title, const std::string& Start, const std::string& Pattern,
+                                      int PatternIndex, int& Chosen) {
+  return pl::SaveFileRequester(Title, Start, Pattern, PatternIndex, &Chosen);
 }
 
 std::string DebuggerHost::AskInput(const std::string& Title, const std::string& Text, const std::string& Default) {

@@ -3,7 +3,8 @@
 // procedures, stops at a breakpoint and answers the data windows' requests
 // from a fixed little program state: globals a (a long) and p (a structure
 // with x and y), a local i in Calc(), two call-stack frames and call counts.
-// Each answer of the watch list is followed by one updated value.
+// Each answer of the watch list is followed by one updated value. Its memory
+// is 64 bytes at 4096: "Hello", then each byte its own offset.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -73,6 +74,34 @@ bool Connect() {
 }
 
 constexpr int TypeLong = 5, TypeStructure = 7;
+constexpr uint32_t MemoryStart = 4096, MemorySize = 64;
+
+// The texts of a request, zero-terminated UTF-16 of ASCII characters.
+std::vector<std::string> Utf16Texts(const std::string& payload) {
+  std::vector<std::string> texts(1);
+  for (size_t at = 0; at + 1 < payload.size(); at += 2)
+    if (payload[at] == 0 && payload[at + 1] == 0) texts.emplace_back();
+    else texts.back() += payload[at];
+  return texts;
+}
+
+// Command 8: the range as numbers; the end is a length when Value1 is 1.
+void AnswerMemory(const std::string& payload, int32_t isLength) {
+  std::vector<std::string> texts = Utf16Texts(payload);
+  if (texts.size() < 2) return Send(12, 0, 0);
+  char* rest = nullptr;
+  unsigned long start = std::strtoul(texts[0].c_str(), &rest, 10);
+  unsigned long end = std::strtoul(texts[1].c_str(), nullptr, 10);
+  if (isLength) end += start;
+  if (*rest || start < MemoryStart || end > MemoryStart + MemorySize || end <= start)
+    return Send(12, 0, 0, "Address out of range");
+  std::string bytes;
+  for (unsigned long address = start; address < end; address++) {
+    uint32_t offset = uint32_t(address - MemoryStart);
+    bytes += char(offset < 5 ? "Hello"[offset] : offset);
+  }
+  Send(12, int32_t(start), 0, bytes);
+}
 
 }  // namespace
 
@@ -124,6 +153,7 @@ int main(int argc, char** argv) {
         if (!watches.empty()) Send(28, 0, ++a);  // the value moved on
         break;
       }
+      case 8: AnswerMemory(payload, value1); break;
       case 37: return 0;
       default: break;
     }
