@@ -5,6 +5,7 @@
 // drawn rectangle, the undo step of a move or resize). One action at a time,
 // held in FormCanvasDrag from the press to the release.
 #include "ide/formdesigner/editing.h"
+#include "ide/formdesigner/propertygrid.h"
 
 #include "ide/formdesigner/canvas_private.h"
 #include "platform/gui/drawing.h"
@@ -117,11 +118,10 @@ int HandleCursor(int code) {
 
 // What the property grid shows: the canvas frames the shown bar element and
 // opens the shown menu entry's drop-downs; a shown gadget is the align reference.
-void ShowGadget(FormWindow& window, const FormGadget& gadget) {
-  PropertyToolbarItem = PropertyStatusField = PropertyMenuItem = -1;
-  window.alignref = gadget.id;
+void ShowGadget(FormWindow&, const FormGadget& gadget) { PropertyGridShowGadget(gadget); }
+void ShowWindowProperties() {
+  if (FormActiveWindow) PropertyGridShowWindow(*FormActiveWindow);
 }
-void ShowWindowProperties() { PropertyToolbarItem = PropertyStatusField = PropertyMenuItem = -1; }
 
 void DeselectAll(FormWindow& window) {
   for (FormGadget& g : window.gadgets) g.selected = false;
@@ -134,8 +134,8 @@ bool PressBars(FormWindow& window, int64_t x, int64_t y) {
     for (size_t i = 0; i < window.statusbar.size(); ++i) {
       const FormStatusbar& f = window.statusbar[i];
       if (f.x1 <= x && x <= f.x2 && f.y <= y && y <= f.y + FormStatusBarHeight) {
-        ShowWindowProperties();
-        PropertyStatusField = int64_t(i), d.statuspressed = true;
+        PropertyGridShowStatusBarField(int64_t(i));
+        d.statuspressed = true;
         DeselectAll(window);
         return true;
       }
@@ -187,8 +187,8 @@ bool PressBars(FormWindow& window, int64_t x, int64_t y) {
     for (size_t i = 0; i < window.toolbar.size(); ++i) {
       const FormToolbar& t = window.toolbar[i];
       if (t.x1 <= x && x <= t.x2 && t.y <= y && y <= t.y + 16) {
-        ShowWindowProperties();
-        PropertyToolbarItem = int64_t(i), d.toolbarpressed = true;
+        PropertyGridShowToolbarItem(int64_t(i));
+        d.toolbarpressed = true;
         DeselectAll(window);
         return true;
       }
@@ -722,10 +722,7 @@ void FormCanvasRelease(int64_t, int64_t) {
   if (d.toolbardropx != 0) DropToolbarItem(*window, d.toolbardropx);
   if (d.menuentry >= 0 && d.menudropx != 0 && d.menudropy != 0)
     DropMenuEntry(*window, size_t(d.menuentry), d.menudropx, d.menudropy);
-  if (d.menuentry >= 0) {
-    ShowWindowProperties();
-    PropertyMenuItem = d.menuentry;
-  }
+  if (d.menuentry >= 0) PropertyGridShowMenuItem(d.menuentry);
   d = FormDragState{};
   FormGadgetPreview = {};
   FormToolbarDropX = FormStatusDropX = FormMenuDropX = FormMenuDropY = 0;

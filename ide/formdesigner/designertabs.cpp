@@ -8,7 +8,9 @@
 #include "editor/editor.h"
 #include "ide/formcode/formcode.h"
 #include "ide/formdesigner/canvas.h"
+#include "ide/formdesigner/designerpanel.h"
 #include "ide/formdesigner/editing.h"
+#include "ide/formdesigner/propertygrid.h"
 #include "platform/gui/drawing.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
@@ -31,6 +33,7 @@ constexpr int ChooserWidth = 160, ScrollBarSize = 18;
 constexpr int PopupGadget = 96, PopupToolbarAdd = 103, PopupToolbar = 104, PopupToolbarItem = 105;
 constexpr int PopupStatusAdd = 106, PopupStatusBar = 107, PopupStatusField = 108, PopupMenuBar = 109;
 constexpr int PopupMenuEntry = 110, PopupEmpty = 101;
+constexpr int PopupRemoveColor = 99, PopupRemoveFont = 100, PopupRemoveEventFile = 102;
 
 bool designerCreated = false;
 int chooser = -1;          // the gadget kind chooser, a list whose items carry kind numbers
@@ -81,9 +84,13 @@ void CreatePopups() {
   popup(PopupStatusField, {{144, "Delete Item"}});
   popup(PopupMenuBar, {{147, "Delete Menu"}});
   popup(PopupMenuEntry, {{148, "Delete Item"}});
+  popup(PopupRemoveColor, {{127, "RemoveColour"}});
+  popup(PopupRemoveFont, {{128, "RemoveFont"}});
+  popup(PopupRemoveEventFile, {{129, "Remove"}});
 }
 
 void Redraw() {
+  GridRedrawPending();
   if (!FormCanvasDirty) return;
   FormCanvasDirty = false;
   FormDrawWindow();
@@ -116,7 +123,9 @@ void LayoutDesigner() {
   int height = std::max(pl::GadgetHeight(GADGET_SourceContainer) - tabBarHeight, 1);
   pl::ResizeGadget(GADGET_Form, 0, tabBarHeight, width, height);
   pl::ResizeGadget(chooser, 0, 0, ChooserWidth, height);
-  int canvasWidth = std::max(width - ChooserWidth - ScrollBarSize, 1), canvasHeight = std::max(height - ScrollBarSize, 1);
+  int canvasWidth = std::max(width - ChooserWidth - ScrollBarSize - PropertyPanelWidth, 1);
+  int canvasHeight = std::max(height - ScrollBarSize, 1);
+  LayoutPropertyPanel(ChooserWidth + canvasWidth + ScrollBarSize, height);
   pl::ResizeGadget(GADGET_Form_Canvas, ChooserWidth, 0, canvasWidth, canvasHeight);
   pl::ResizeGadget(GADGET_Form_ScrollH, ChooserWidth, canvasHeight, canvasWidth, ScrollBarSize);
   pl::ResizeGadget(GADGET_Form_ScrollV, ChooserWidth + canvasWidth, 0, ScrollBarSize, canvasHeight);
@@ -212,6 +221,7 @@ void CreateDesigner() {
   pl::CanvasGadget(GADGET_Form_Canvas, ChooserWidth, 0, 30, 30, pl::CanvasKeyboard);
   pl::ScrollBarGadget(GADGET_Form_ScrollH, ChooserWidth, 30, 50, 20, 0, 600, 600, false);
   pl::ScrollBarGadget(GADGET_Form_ScrollV, ChooserWidth + 30, 0, 20, 50, 0, 400, 400, true);
+  CreatePropertyPanel(WINDOW_Main);
   pl::CloseGadgetList();
   pl::CloseGadgetList();
   pl::HideGadget(GADGET_Form, true);
@@ -225,6 +235,14 @@ void CreateDesigner() {
     if (ActiveForm()) UpdateSourceModifiedState(modified ? 1 : 0);
   };
   FormPopupHook = ShowPopup;
+  FormRequesters.showPopup = ShowPopup;
+  // Keys of the group "Form", or "Group/Key" for another group.
+  FormCanvasText = [](const std::string& key, const std::string& builtin) {
+    size_t slash = key.find('/');
+    std::string text = slash == std::string::npos ? FormText(key) : Language(key.substr(0, slash), key.substr(slash + 1));
+    return text.empty() || text.starts_with("#####") ? builtin : text;
+  };
+  FormCanvasMessage = [](const std::string& text) { ShowMessageRequester("Mallowscript", text, 0); };
 }
 
 // Design view: the designer container shown and the editor hidden; code view:
@@ -237,14 +255,16 @@ void ShowActiveSource() {
   if (design) ShowSourceEditor(nullptr);
   pl::HideGadget(GADGET_Form, !design);
   if (design) {
-    PropertyMenuItem = PropertyToolbarItem = PropertyStatusField = -1;
+    PropertyGridShowWindow(*window);
     LayoutDesigner();
+  } else {
+    PropertyGridReset();
   }
 }
 
 void FormSourceClosed(void* form) {
   FormWindow* window = static_cast<FormWindow*>(form);
-  if (FormActiveWindow == window) FormActiveWindow = nullptr;
+  if (FormActiveWindow == window) PropertyGridReset(), FormActiveWindow = nullptr;
   FormCloseWindow(*window);
 }
 
@@ -282,29 +302,35 @@ void DesignerMenuCommand(int item) {
   switch (item) {
     case 49: return FormSwitchView();
     case 50: FormDuplicateGadget(); changed = false; break;
-    case 125: FormDeleteSelection(); break;
+    case 125: FormDeleteSelection(), PropertyGridShowWindow(*window); break;
     case 130: FormAlignSelection(FormAlignment::Left); changed = false; break;
     case 131: FormAlignSelection(FormAlignment::Top); changed = false; break;
     case 132: FormAlignSelection(FormAlignment::Width); changed = false; break;
     case 133: FormAlignSelection(FormAlignment::Height); changed = false; break;
+    case 127: case 128: case 129: PropertyGridPopupCommand(item); changed = false; break;
     case 135: case 136: case 137:
       FormAddToolbarItem(FormToolbarAddition(item - 135));
-      PropertyToolbarItem = int64_t(window->toolbar.size()) - 1;
+      PropertyGridShowToolbarItem(int64_t(window->toolbar.size()) - 1);
       changed = false;
       break;
-    case 138: case 139: RemoveToolbarItem(*window, popupTarget, item == 138); PropertyToolbarItem = -1; break;
+    case 138: case 139: RemoveToolbarItem(*window, popupTarget, item == 138); PropertyGridShowWindow(*window); break;
     case 140: case 141: case 142:
       FormAddStatusField(FormStatusAddition(item - 140));
-      PropertyStatusField = int64_t(window->statusbar.size()) - 1;
+      PropertyGridShowStatusBarField(int64_t(window->statusbar.size()) - 1);
       changed = false;
       break;
-    case 143: case 144: RemoveStatusField(*window, popupTarget, item == 143); PropertyStatusField = -1; break;
+    case 143: case 144: RemoveStatusField(*window, popupTarget, item == 143); PropertyGridShowWindow(*window); break;
     case 147:
       FormRecordListUndo(true, *window, FormUndoList::Menu, 0);
-      window->menus.clear(), window->menupresent = false, PropertyMenuItem = -1;
+      window->menus.clear(), window->menupresent = false;
       FormRecordListUndo(false, *window, FormUndoList::Menu, 1);
+      PropertyGridShowWindow(*window);
       break;
-    case 148: FormRemoveMenuEntry(size_t(std::max<int64_t>(popupTarget, 0))); changed = false; break;
+    case 148:
+      FormRemoveMenuEntry(size_t(std::max<int64_t>(popupTarget, 0)));
+      PropertyGridShowWindow(*window);
+      changed = false;
+      break;
     default: return;
   }
   if (changed) {
@@ -316,6 +342,7 @@ void DesignerMenuCommand(int item) {
 }
 
 void DesignerEvent(const WindowEvent& event) {
+  if (ActiveForm() && !ActiveForm()->codeview) PropertyGridHandleEvents();
   if (event.Kind == WindowEventKind::Menu) DesignerMenuCommand(event.MenuItem);
   Redraw();
 }
@@ -390,11 +417,11 @@ void FormSwitchView() {
 void ConnectFormDesigner() {
   Commands.NewFormFile = [] { NewFormTab(""); };
   Commands.IsFormDesignViewActive = [] { return ActiveForm() && !ActiveForm()->codeview; };
-  Commands.FormUndo = [] { FormUndo(), Redraw(); };
-  Commands.FormRedo = [] { FormRedo(), Redraw(); };
-  Commands.FormDesignerCut = [] { FormCutSelection(), Redraw(); };
+  Commands.FormUndo = [] { FormUndo(), PropertyGridRefresh(), Redraw(); };
+  Commands.FormRedo = [] { FormRedo(), PropertyGridRefresh(), Redraw(); };
+  Commands.FormDesignerCut = [] { FormCutSelection(), PropertyGridRefresh(), Redraw(); };
   Commands.FormDesignerCopy = [] { FormCopySelection(); };
-  Commands.FormDesignerPaste = [] { FormPasteGadgets(), Redraw(); };
+  Commands.FormDesignerPaste = [] { FormPasteGadgets(), PropertyGridRefresh(), Redraw(); };
   Commands.FormUpdateCodeView = [] { FormUpdateCodeView(true); };
   Dispatch.FormDesignerEvent = DesignerEvent;
   Services.LoadFormFile = LoadFormFile;

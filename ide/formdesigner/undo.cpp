@@ -69,14 +69,19 @@ void RestoreHalf(FormWindow& window, const std::vector<FormGadget>& copies, bool
     if (FormGadget* live = FormFindGadget(window, copies[i].id)) RestoreGadget(*live, copies[i]), RelinkSplitter(window, *live);
 }
 
-// The lists of a step that is not a gadget step, undone (before) or redone (after).
+// The lists of a step that is not a gadget step, undone (before) or redone
+// (after). A step may hold two lists: an event procedure set on a toolbar
+// button is also set on the menu entry of the same constant.
 void RestoreLists(FormWindow& window, const FormUndoStep& step, bool after) {
-  if (!step.toolbarbefore.empty() || !step.toolbarafter.empty()) window.toolbar = after ? step.toolbarafter : step.toolbarbefore;
-  else if (!step.statusbarbefore.empty() || !step.statusbarafter.empty())
-    window.statusbar = after ? step.statusbarafter : step.statusbarbefore;
-  else if (!step.menubefore.empty() || !step.menuafter.empty()) window.menus = after ? step.menuafter : step.menubefore;
-  else if (!step.windows.empty()) RestoreWindow(window, after ? step.windows.back() : step.windows.front());
-  else return;
+  bool restored = false;
+  if (!step.toolbarbefore.empty() || !step.toolbarafter.empty())
+    window.toolbar = after ? step.toolbarafter : step.toolbarbefore, restored = true;
+  if (!step.statusbarbefore.empty() || !step.statusbarafter.empty())
+    window.statusbar = after ? step.statusbarafter : step.statusbarbefore, restored = true;
+  if (!step.menubefore.empty() || !step.menuafter.empty())
+    window.menus = after ? step.menuafter : step.menubefore, restored = true;
+  if (!step.windows.empty()) RestoreWindow(window, after ? step.windows.back() : step.windows.front()), restored = true;
+  if (!restored) return;
   PropertyToolbarItem = PropertyStatusField = PropertyMenuItem = -1;   // indexes into lists just replaced
   FormCanvasDirty = true;
 }

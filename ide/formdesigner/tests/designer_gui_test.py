@@ -254,4 +254,5 @@ def main():
     report_failures()
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,112 @@
+"""The property grid in the running mallowscript: a button drawn on a new form is
+shown in the grid beside the canvas; its X, its text and a flag are edited there
+by mouse and keys. The canvas shows the button at its new place, and the code
+view (saved to a file) carries all three edits. The grid is found on the screen
+by the expand box of its first section row."""
+import os
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
+from designer_gui_test import IDE, choose_kind, click, drag, find_canvas, free_port, read_bytes, screen  # noqa: E402
+from ide_driver import check, keys, report_failures, wait_for, window_named, xdotool  # noqa: E402
+
+SECTION_GREY = bytes((238, 238, 238))
+
+
+def find_grid():
+    """The screen position of the property grid's top-left corner and its row
+    height while a button
+    is shown: the expand boxes of its section rows are 11-pixel squares 4 pixels
+    in from their row, on the section grey. The cursor cell's colour may hide the
+    first (row 0); the next are rows 7 (Layout) and 21 (Constants)."""
+    width, height, pixels = screen()
+    edge = SECTION_GREY + bytes(3) * 11 + SECTION_GREY
+    inside = SECTION_GREY + bytes(3) + bytes((255, 255, 255)) * 9 + bytes(3) + SECTION_GREY
+    boxes = []
+    for y in range(height - 1):
+        row = pixels[y * width * 3:(y + 1) * width * 3]
+        at = row.find(edge)
+        while at >= 0:
+            below = pixels[(y + 1) * width * 3 + at:(y + 1) * width * 3 + at + len(inside)]
+            if at % 3 == 0 and below == inside:
+                boxes.append((at // 3 + 1 - 4, y - 4))
+            at = row.find(edge, at + 1)
+    # Sections at rows 0, 7 and 21: with three boxes the first is row 0.
+    if len(boxes) == 3 and (boxes[2][1] - boxes[1][1]) == 2 * (boxes[1][1] - boxes[0][1]):
+        return (boxes[0][0], boxes[0][1], (boxes[1][1] - boxes[0][1]) // 7)
+    if len(boxes) == 2:
+        height = (boxes[1][1] - boxes[0][1]) // 14
+        return (boxes[0][0], boxes[0][1] - 7 * height, height)
+    return None
+
+
+def pixel(x, y):
+    width, _, pixels = screen()
+    return tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3])
+
+
+def edit_row(grid, row, text):
+    """Clicks the row's value cell, replaces its text and ends the edit with Return."""
+    click(grid[0] + 230, grid[1] + row * grid[2] + grid[2] // 2)
+    keys("Home", "shift+End")
+    xdotool("type", "--delay", "40", text)
+    keys("Return")
+    time.sleep(0.5)
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="property-gui-")
+    user_home = os.path.join(folder, "home")
+    os.makedirs(user_home)
+    form = os.path.join(folder, "form.mwf")
+    ide = IDE(user_home, free_port(), "/bin/true")
+
+    keys("ctrl+alt+n")   # New Form
+    canvas = wait_for(find_canvas, 20)
+    check(canvas, "New Form: no canvas with a title bar appeared")
+    if not canvas:
+        ide.quit()
+        report_failures()
+    at = lambda x, y: (canvas[0] + 10 + x, canvas[1] + 38 + y)
+    choose_kind(canvas, "Button")
+    drag(*at(20, 20), *at(140, 45))   # the new button is selected and shown
+    grid = wait_for(find_grid, 20)
+    check(grid, "no property grid beside the canvas")
+    if not grid:
+        ide.quit()
+        report_failures()
+    face = pixel(*at(70, 32))
+    background = pixel(*at(300, 32))
+    check(face != background, f"the drawn button is not on the canvas ({face} everywhere)")
+
+    edit_row(grid, 8, "200")          # X
+    moved = wait_for(lambda: pixel(*at(260, 32)) == face and pixel(*at(70, 32)) == background, 10)
+    check(moved, "the canvas does not show the button at its new X")
+    edit_row(grid, 4, "Hello")        # Caption
+    click(grid[0] + 230, grid[1] + 22 * grid[2] + grid[2] // 2)   # the first flag, #TQ_Button_Right
+
+    ide.activate()
+    keys("ctrl+alt+s")                # the code view
+    check(wait_for(lambda: find_canvas() is None, 10), "the code view never replaced the canvas")
+    time.sleep(0.5)
+    keys("ctrl+s")
+    requester = wait_for(lambda: window_named("^Save source code as"), 10)
+    check(requester, "Save: no file requester for the new form")
+    if requester:
+        keys("ctrl+a")
+        xdotool("type", "--delay", "20", form)
+        time.sleep(0.5)
+        keys("Return")
+        if wait_for(lambda: not window_named("^Save source code as"), 3) is None:
+            keys("Return")
+    saved = wait_for(lambda: read_bytes(form), 10) or b""
+    check(b'ButtonGadget(#TQ_Any, 200, 20, 120, 20, "Hello", #TQ_Button_Right)' in saved,
+          f"the code view does not carry the three edits: {saved[:1500]!r}")
+    ide.quit()
+    report_failures()
+
+
+main()
