@@ -32,6 +32,8 @@ async function runStep(page, step) {
       return null;
     }
     case 'press': await page.keyboard.press(step.key); return null;
+    case 'fill': await page.fill(step.selector, step.text); await page.keyboard.press(step.then); return null;
+    case 'waitfor': await page.waitForSelector(step.selector, { timeout: 10000 }); return null;
     case 'wait': await page.waitForTimeout(step.ms); return null;
     case 'screenshot': await page.screenshot({ path: screenshotPath }); return screenshotPath;
     default: throw new Error('unknown step ' + step.do);
@@ -66,7 +68,6 @@ async function runStep(page, step) {
       if (text.startsWith('PROGRAM ERROR ')) report.errors.push(text);
     });
     page.on('pageerror', (error) => report.errors.push(String(error)));
-    page.on('dialog', (dialog) => dialog.accept(dialog.defaultValue()));
     await page.goto(pageUrl);
     try {
       await page.waitForFunction(readyTest, null, { timeout: 10000 });

@@ -13,7 +13,7 @@ import tempfile
 import unittest
 
 import gui_tables
-from page_tools import COMPILER, KIND_CLASSES, RUNTIME, DrivenPageTest, browser_ready, drive, evaluate, png
+from page_tools import COMPILER, KIND_CLASSES, RUNTIME, DrivenPageTest, browser_ready, drive, evaluate, png, read_png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.environ.get("MALLOW_SOURCE_DIR", os.path.dirname(os.path.dirname(os.path.dirname(HERE))))
@@ -196,6 +196,107 @@ class KindFormsTest(unittest.TestCase):
                         f.write("Procedure Callback_Scintilla_0(Gadget, *scinotify.SCNotification)\nEndProcedure\n"
                                 + code + "\nOpenKinds()\n")
                     compile_program(folder, "kind.mw", ())
+
+
+# A program asking through every requester layout while a bound timer ticks; each
+# box is answered through the page, and the program prints what it got.
+REQUESTER_PROGRAM = """Procedure Tick()
+  Debug "tick"
+EndProcedure
+
+Procedure Ask(Flags)
+  Answer = MessageRequester("Question", "Go on?", Flags)
+  Debug "answer " + Str(Answer)
+  ProcedureReturn Answer
+EndProcedure
+
+OpenWindow(0, 20, 20, 400, 300, "Requesters")
+BindEvent(#TQ_Event_Timer, @Tick())
+AddWindowTimer(0, 1, 40)
+Debug "ready"
+Ask(#TQ_MessageRequester_YesNoCancel | #TQ_MessageRequester_Warning)
+Ask(#TQ_MessageRequester_YesNoCancel)
+Ask(#TQ_MessageRequester_YesNo | #TQ_MessageRequester_Error)
+Ask(#TQ_MessageRequester_YesNo)
+Ask(#TQ_MessageRequester_Info)
+Debug "text " + InputRequester("Name", "Your name:", "Ann")
+Debug "text " + InputRequester("Name", "Your name:", "Ann")
+Debug "file " + SaveFileRequester("Save as", "notes.txt", "Text|*.txt", 0)
+Debug "done"
+"""
+
+BOX = ".mallow-requester"
+TICKS = "window.mallowDebugLines.filter(function (l) { return l === 'tick'; }).length"
+# What the open box shows: title, icon, text, buttons and the focused field's text.
+BOX_FACE = ("[document.querySelector('.mallow-requester-title').textContent, "
+            "(document.querySelector('.mallow-requester-icon') || {className: ''}).className, "
+            "document.querySelector('.mallow-requester-text').textContent, "
+            "Array.prototype.map.call(document.querySelectorAll('.mallow-requester-buttons [data-answer]'), "
+            "function (b) { return b.textContent; })]")
+
+
+def answer_box(actions):
+    return [{"do": "waitfor", "selector": BOX}, evaluate(BOX_FACE), actions, {"do": "wait", "ms": 50}]
+
+
+# Per box: how it is answered, what it shows, and what the program prints.
+REQUESTER_STEPS = [
+    ({"do": "press", "key": "Escape"}, ["Question", "mallow-requester-icon mallow-requester-warning", "Go on?",
+                                        ["Yes", "No", "Cancel"]], "answer 2"),
+    ({"do": "click", "selector": BOX + " [data-answer='7']"}, ["Question", "", "Go on?", ["Yes", "No", "Cancel"]],
+     "answer 7"),
+    ({"do": "press", "key": "Escape"}, ["Question", "mallow-requester-icon mallow-requester-error", "Go on?",
+                                        ["Yes", "No"]], "answer 7"),
+    ({"do": "press", "key": "Enter"}, ["Question", "", "Go on?", ["Yes", "No"]], "answer 6"),
+    ({"do": "press", "key": "Escape"}, ["Question", "mallow-requester-icon mallow-requester-info", "Go on?", ["OK"]],
+     "answer 1"),
+    ({"do": "fill", "selector": BOX + " input", "text": "Bo", "then": "Enter"}, ["Name", "", "Your name:", ["OK", "Cancel"]],
+     "text Bo"),
+    ({"do": "press", "key": "Escape"}, ["Name", "", "Your name:", ["OK", "Cancel"]], "text "),
+    ({"do": "press", "key": "Enter"}, ["Save as", "", "File name:", ["OK", "Cancel"]], "file notes.txt"),
+]
+
+
+@unittest.skipUnless(browser_ready(NODE_MODULES), "needs Debian's chromium and playwright-core")
+class RequesterProgramTest(DrivenPageTest):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="guirequester-")
+        with open(os.path.join(cls.folder, "ask.mw"), "w") as f:
+            f.write(REQUESTER_PROGRAM)
+        page = compile_program(cls.folder, "ask.mw")
+        # The first box stays open a while: the timer must go on ticking.
+        steps = [{"do": "waitfor", "selector": BOX}, evaluate(TICKS), {"do": "wait", "ms": 400}, evaluate(TICKS),
+                 {"do": "screenshot"}]
+        for action, _, _ in REQUESTER_STEPS:
+            steps += answer_box(action)
+        steps.append(evaluate("document.querySelectorAll('%s').length" % BOX))
+        cls.steps = steps
+        cls.drive_once(page, steps, NODE_MODULES, DEBUG_READY)
+
+    def test_page_runs_without_errors(self):
+        self.assertEqual(self.report["errors"], [])
+
+    def test_timers_go_on_while_a_box_is_open(self):
+        before, after = self.answers(1, 1)[0], self.answers(3, 1)[0]
+        self.assertGreaterEqual(after - before, 3)
+        # The ticks came while the box was open: before the program got its answer.
+        debug = self.report["debug"]
+        self.assertGreaterEqual(debug[:debug.index("answer 2")].count("tick"), after)
+
+    def test_each_box_shows_its_layout_and_gives_its_answer(self):
+        printed = [line for line in self.report["debug"] if line != "tick"]
+        self.assertEqual(printed, ["ready"] + [line for _, _, line in REQUESTER_STEPS] + ["done"])
+        for i, (action, face, _) in enumerate(REQUESTER_STEPS):
+            with self.subTest(box=i):
+                self.assertEqual(self.answers(5 + 4 * i + 1, 1)[0], face)
+        self.assertEqual(self.report["answers"][-1], 0)
+
+    def test_a_box_looks_like_an_active_window(self):
+        width, height, pixel = read_png(self.screenshot)
+        colours = {pixel(x, y) for x in range(0, width, 4) for y in range(0, height, 4)}
+        self.assertIn((0x3b, 0x6f, 0xb6), colours)          # the title bar
+        self.assertIn((0xd9, 0x9a, 0x1e), colours)          # the warning icon
 
 
 if __name__ == "__main__":

@@ -138,9 +138,6 @@ ROUND_TRIPS = [
      "mallow_SetGadgetFont(TQ.Any, 0); var m = mallow_TextGadget(TQ.Any, 0, 0, 40, 20, 'c'); "
      "[mallow_GetGadgetFont(n) === mallow_FontID(Font_Title), mallow_GetGadgetFont(m), mallow_GetGadgetFont(G.Button)]",
      [True, 0, 0]),
-    # The page's own dialogs, answered by the test with their defaults.
-    ("[mallow_MessageRequester('Title', 'Go on?', TQ.MessageRequester_YesNo), mallow_InputRequester('Title', 'Name:', 'Ann')]",
-     [6, "Ann"]),
 ]
 
 # Clicks and typing, each with the debug lines it must add: the event loop's and
