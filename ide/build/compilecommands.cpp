@@ -47,6 +47,13 @@ void ClearLogBeforeCompile() {
   CallService(CommandWindow.UpdateDebuggerMenuStates);
 }
 
+// The external tools of a trigger; false when one of them closed the source.
+bool RunBuildTools(int trigger, SourceFile& source) {
+  int64_t id = source.ID;
+  if (Build.RunToolsForTrigger) Build.RunToolsForTrigger(trigger, source);
+  return FindSourceByID(id) != nullptr;
+}
+
 bool IsCodeSource(const SourceFile* source) { return source && source != ProjectSource && source->IsCode; }
 
 // A successful Compile/Run counts in the source when it asks for the counter. Saving
@@ -108,14 +115,14 @@ void CompileMainFile(bool checkSyntax) {
   bool copied = !folder.empty() && WriteMainFileCopy(*target, copy);
   LastCompileFile = copied ? copy : "";  // else the main file itself is compiled
   int64_t id = source.ID;
+  if (!RunBuildTools(3, source)) return;
   OpenCompilerWindow();
   int compiled = CompileSourceFile(copied ? copy : file, *target, checkSyntax);
   CompilerBusy = 0;
   SourceFile* after = FindSourceByID(id);  // the answers were read with the events handled
   if (!after) return;
   TakeCompileFacts(*after, *target);
-  if (!compiled) return;
-  if (checkSyntax) return;
+  if (!compiled || !RunBuildTools(4, *after) || checkSyntax) return;
   if (target->EnableCompileCount) CountInMainFile(*target);
   if (SourceFile* shown = FindSourceByID(id)) RunCompiledProgram(*shown, true);
 }
@@ -137,16 +144,17 @@ void CompileActiveSource(bool checkSyntax) {
   }
   LastCompileFile = copy;
   int64_t id = ActiveSource->ID;
+  if (!RunBuildTools(3, *ActiveSource)) return;
   // The answers are read with the events handled, so the compile fills a copy of the
   // source's record: a source closed meanwhile is not written into.
-  CompileTarget compiled = *ActiveSource;
+  CompileTarget compiled = *FindSourceByID(id);
   OpenCompilerWindow();
   int succeeded = CompileSourceFile(copy, compiled, checkSyntax);
   CompilerBusy = 0;
   SourceFile* source = FindSourceByID(id);
   if (!source) return;
   TakeCompileFacts(*source, compiled);
-  if (!succeeded || checkSyntax) return;
+  if (!succeeded || !RunBuildTools(4, *source) || checkSyntax) return;
   CountCompilation(*source);
   RunCompiledProgram(*source, true);
 }
@@ -155,7 +163,7 @@ void RunActiveSource() {
   BuildInProgress = 0;
   if (!IsCodeSource(ActiveSource) || RefuseUnlessCompilerUsable(false)) return;
   ClearLogBeforeCompile();
-  RunCompiledProgram(*ActiveSource, false);
+  if (RunBuildTools(5, *ActiveSource) && IsCodeSource(ActiveSource)) RunCompiledProgram(*ActiveSource, false);
 }
 
 void RunCompiledProgram(CompileTarget& target, bool afterCompile) {

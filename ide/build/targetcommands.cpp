@@ -34,6 +34,12 @@ void ClearProjectLogWhenAsked() {
   RefreshErrorLog();
 }
 
+// The external tools of a trigger for the default target; false when it is gone afterwards.
+bool RunTargetTools(int trigger, int64_t id) {
+  if (Build.RunToolsForTrigger) Build.RunToolsForTrigger(trigger, *Project.DefaultTarget);
+  return Project.DefaultTarget && Project.DefaultTarget->ID == id;
+}
+
 }  // namespace
 
 void CompileProjectTarget(bool checkSyntax) {
@@ -61,7 +67,8 @@ void CompileProjectTarget(bool checkSyntax) {
   target->RunCompilerPath = paths::FolderOf(CurrentCompiler->Executable);
   target->RunCompilerVersion = CurrentCompiler->Version;
   LastExecutable = output;
-  if (!checkSyntax) RunCompiledProgram(*target, true);
+  if (!RunTargetTools(4, id) || checkSyntax || !RunTargetTools(5, id)) return;
+  RunCompiledProgram(*Project.DefaultTarget, true);
 }
 
 void RunProjectTarget() {
@@ -71,7 +78,7 @@ void RunProjectTarget() {
   ClearProjectLogWhenAsked();
   if (target->RunExecutable.empty() || pl::FileSize(target->RunExecutable) <= 0) return CompileProjectTarget(false);
   LastExecutable = target->RunExecutable;
-  RunCompiledProgram(*target, false);
+  if (RunTargetTools(5, target->ID)) RunCompiledProgram(*Project.DefaultTarget, false);
 }
 
 int CreateProjectExecutable() {
@@ -101,6 +108,8 @@ int CreateSourceExecutable(const std::string& sourceFile, const std::string& out
   SourceFile* source = FindSourceByID(id);
   if (!compiled || !source) return 0;
   LastExecutable = outputFile;
+  if (Build.RunToolsForTrigger) Build.RunToolsForTrigger(7, *source);
+  if (!(source = FindSourceByID(id))) return 1;  // a tool closed it
   if (source->EnableCompileCount || source->EnableBuildCount) {
     if (source->EnableCompileCount) source->CompileCount++;
     if (source->EnableBuildCount) source->BuildCount++;

@@ -7,13 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "externaltools/externaltools.h"
 #include "platform/system/environment.h"
 #include "platform/system/files.h"
 #include "shell.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (IsConsoleCommandLine(arguments)) return RunIDE(arguments);
+  if (IsConsoleCommandLine(arguments)) {
+    ConnectExternalToolsCore();  // the tools of a build's triggers
+    return RunIDE(arguments);
+  }
   std::string gui = pl::GetPathPart(pl::ProgramFile()) + "mallowscript-gui";
   execv(gui.c_str(), argv);
   pl::PrintErrorLine("mallowscript: cannot start " + gui);

@@ -72,6 +72,7 @@ void DisableUnavailableItems(int menu, const MenuPlan& plan) {
 
 void CreateMainMenu() {
   if (pl::CreateMenu(MainMenu, WINDOW_Main, Prefs.Global.EnableMenuIcons != 0) == -1) return;
+  if (MenuLists.AddExternalToolShortcuts) MenuLists.AddExternalToolShortcuts();
   MenuPlan plan = MainMenuPlan();
   BuildMenu(plan);
   MarkCheckItems(MainMenu, plan);

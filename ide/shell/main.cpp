@@ -9,6 +9,7 @@
 #include "debugger/debugger.h"
 #include "diff/diff.h"
 #include "editor/editor.h"
+#include "externaltools/externaltools.h"
 #include "find/find.h"
 #include "history/history.h"
 #include "mainwindow.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
   ConnectHistoryWindow();
   ConnectFormDesigner();   // after the editor and the sources: it wraps their layout and file hooks
   ConnectFind();
+  ConnectExternalTools();
   PreferenceRefresh.RefreshToolWindows = RefreshOpenWindows;
   return RunIDE(arguments);
 }

@@ -125,8 +125,8 @@ void DebuggerToolsHelpMenus(PlanWriter& menu) {
   menu.Commands({Separator, 76});
   menu.Title("Tools");
   menu.Commands({97, 87, 86, 88, 96, 92, 93, 94, 95, 91, 89, 90, Separator, 98});
-  std::vector<std::string> tools = MenuLists.ExternalToolMenuTexts ? MenuLists.ExternalToolMenuTexts() : std::vector<std::string>{};
-  for (size_t i = 0; i < tools.size(); i++) menu.Plain(FirstExternalToolItem + int(i), tools[i]);
+  if (MenuLists.ExternalToolMenuItems)
+    for (const auto& [item, text] : MenuLists.ExternalToolMenuItems()) item == -1 ? menu.Bar() : menu.Plain(item, text);
   menu.Title("Help");
   menu.Commands({99});
   if (!HelpFiles().empty()) {

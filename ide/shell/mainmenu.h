@@ -77,7 +77,9 @@ MenuStates ErrorLogMenuStates(const ErrorLogMenuFacts& Facts, bool AlwaysHideLog
 struct MenuSources {
   std::function<std::string(int Entry)> RecentFileMenuText;  // entry 1..200, "" when empty
   std::function<std::vector<std::pair<std::string, bool>>()> ProjectTargets;  // name, is default; empty without a project
-  std::function<std::vector<std::string>()> ExternalToolMenuTexts;
+  // The external tools' end of the Tools menu: item number and text, -1 a separator.
+  std::function<std::vector<std::pair<int, std::string>>()> ExternalToolMenuItems;
+  std::function<void()> AddExternalToolShortcuts;  // on the main window, as its menu is made
   std::function<std::vector<std::string>()> HelpFileMenuTexts;
   std::function<SourceMenuFacts()> SourceFacts;      // of the active source
   std::function<DebuggerMenuFacts()> DebuggerFacts;

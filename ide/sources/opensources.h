@@ -55,6 +55,10 @@ void UpdateSourceMenuStates();
 int OpenSourceFile(const std::string& fileName, bool activate);
 int ReloadSourceFromDisk(const std::string& fileName);
 void ReloadActiveSource();
+// An external tool's result as the text of a source (made active): marked modified and
+// recorded in the history. The file's state is taken only when the tool wrote the
+// source's own file, so the file monitor does not report the tool's change.
+int LoadToolResult(SourceFile& source, const std::string& fileName);
 void ChangeSourceEncoding(SourceFile* source, int isUtf8);
 void OpenFilesWithRequester();
 // Opens the file named on the include line at the caret (the editor calls it when an

@@ -143,6 +143,20 @@ int ReloadSourceFromDisk(const std::string& fileName) {
   return 1;
 }
 
+int LoadToolResult(SourceFile& source, const std::string& fileName) {
+  ChangeActiveSource(&source);
+  if (ActiveSource != &source) return 0;
+  int32_t onDisk = source.FileOnDisk;
+  int64_t date = source.DiskDate, size = source.DiskSize;
+  std::string md5 = source.DiskMD5;
+  if (!ReloadSourceFromDisk(fileName)) return 0;
+  if (!IsSameFile(source.FileName, fileName))
+    source.FileOnDisk = onDisk, source.DiskDate = date, source.DiskSize = size, source.DiskMD5 = md5;
+  UpdateSourceModifiedState(1);
+  RecordSourceHistory(source, 0);
+  return 1;
+}
+
 void ReloadActiveSource() {
   if (!ActiveSource || ActiveSource == ProjectSource || ActiveSource->FileName.empty()) return;
   if (IsSourceModified(ActiveSource) && AskSourceQuestion(FileStuffText("ReloadModified"), 1) != 6) return;

@@ -254,14 +254,21 @@ void Process::Kill(int signal) {
 
 bool RunDetached(const std::string& program, const std::vector<std::string>& arguments,
                  const std::string& workingDirectory) {
+  ProcessOptions options;
+  options.workingDirectory = workingDirectory;
+  options.silent = true;
+  return RunDetached(program, arguments, options);
+}
+
+bool RunDetached(const std::string& program, const std::vector<std::string>& arguments,
+                 const ProcessOptions& options) {
   std::string path = FindInPath(program);
   if (path.empty()) return false;
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  ProcessOptions options;
-  options.workingDirectory = workingDirectory;
-  options.silent = true;
-  int pid = Spawn(path, argv, options, -1, -1);
+  ProcessOptions detached = options;
+  detached.pipeInput = detached.pipeOutput = detached.mergeErrors = false;
+  int pid = Spawn(path, argv, detached, -1, -1);
   if (pid < 0) return false;
   // Someone must reap the child so it leaves no zombie; it is not our caller.
   std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();

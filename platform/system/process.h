@@ -71,6 +71,10 @@ class Process {
 // Starts a program that outlives us and is never waited for by the caller.
 bool RunDetached(const std::string& program, const std::vector<std::string>& arguments,
                  const std::string& workingDirectory = "");
+// The same with the child's environment and folder as for Start; output not piped goes
+// to ours unless silent is set. The pipe options are ignored.
+bool RunDetached(const std::string& program, const std::vector<std::string>& arguments,
+                 const ProcessOptions& options);
 
 // Runs a program to its end and returns its exit code, or nullopt when it could
 // not start or ran past timeoutMs (it is killed then). Output is collected when
