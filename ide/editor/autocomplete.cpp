@@ -145,11 +145,10 @@ void UpdateList(EditorRecord& editor, bool firstShow) {
   if (entries.empty() || (entries.size() == 1 && !prefix.empty() && Lower(entries[0]) == Lower(prefix))) return Hide();
   if (entries != State.Shown_) {
     State.Shown_ = entries;
-    pl::FreezeGadget(GADGET_AutoComplete_List, true);  // the view measures the rows once
-    pl::ClearGadgetItems(GADGET_AutoComplete_List);
-    for (const std::string& entry : entries)
-      pl::AddGadgetItem(GADGET_AutoComplete_List, -1, DecodeSourceBytes(entry, editor.Source.IsUtf8 != 0));
-    pl::FreezeGadget(GADGET_AutoComplete_List, false);
+    std::vector<std::string> texts;
+    texts.reserve(entries.size());
+    for (const std::string& entry : entries) texts.push_back(DecodeSourceBytes(entry, editor.Source.IsUtf8 != 0));
+    pl::SetGadgetItems(GADGET_AutoComplete_List, std::move(texts));
   }
   if (firstShow && prefix.empty() && (State.StructureMode || State.ModuleMode)) {
     auto& choices = State.StructureMode ? State.LastStructureChoice : State.LastModuleChoice;
@@ -215,7 +214,7 @@ ScanWorkspace EditorScanWorkspace() {
 void CreateAutoCompleteWindow() {
   int flags = pl::WindowInvisible | pl::WindowBorderless | pl::WindowTool | pl::WindowNoActivate;
   if (pl::OpenWindow(WINDOW_AutoComplete, 0, 0, 1, 1, "", flags, WINDOW_Main) < 0) return;
-  pl::ListViewGadget(GADGET_AutoComplete_List, 0, 0, 1, 1);
+  pl::ListViewGadget(GADGET_AutoComplete_List, 0, 0, 1, 1, pl::ListUniformRows);
   ApplyKeyboardShortcuts(WINDOW_AutoComplete);
   SetWindowHandler(WINDOW_AutoComplete, [](const WindowEvent& event) -> int64_t {
     OnWindowEvent(event);

@@ -121,6 +121,41 @@ bool SkipBackToOpening(const SourceScanData& scanData, int& line, ScanItem*& ite
   return false;
 }
 
+bool IsModuleKind(int kind) {
+  switch (kind) {
+    case ItemMacro:
+    case ItemMacroEnd:
+    case ItemDeclareModule:
+    case ItemDeclareModuleEnd:
+    case ItemModule:
+    case ItemModuleEnd:
+    case ItemUseModule:
+    case ItemUnuseModule: return true;
+    default: return false;
+  }
+}
+
+// Like StepBackInDocument, but only to items of the module kinds above.
+bool StepBackToModuleItem(const SourceScanData& scanData, int& line, ScanItem*& item) {
+  for (item = item ? item->Previous : nullptr; item; item = item->Previous)
+    if (IsModuleKind(item->Kind)) return true;
+  while (--line >= 0) {
+    if (!scanData.Lines[line].HasModuleItem) continue;
+    for (item = scanData.Lines[line].LastItem; item; item = item->Previous)
+      if (IsModuleKind(item->Kind)) return true;
+  }
+  line = 0;
+  item = nullptr;
+  return false;
+}
+
+bool SkipBackToModuleOpening(const SourceScanData& scanData, int& line, ScanItem*& item, int openingKind) {
+  while (StepBackToModuleItem(scanData, line, item)) {
+    if (item->Kind == openingKind) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 const char* ScanItemKindName(int kind) {
@@ -134,6 +169,7 @@ ScanItem* AddScanItem(ScanLineEntry* lines, int kind, int line, int position, in
   item->Position = int16_t(uint16_t(position));
   item->Length = int16_t(uint16_t(length));
   ScanLineEntry& entry = lines[line];
+  if (IsModuleKind(kind)) entry.HasModuleItem = true;
   item->Previous = entry.LastItem;
   if (entry.LastItem)
     entry.LastItem->Next = item;
@@ -238,7 +274,7 @@ bool FindEnclosingModule(const SourceScanData& scanData, int& line, ScanItem*& i
                          std::vector<std::string>& usedModules) {
   usedModules.clear();
   std::vector<std::string> undone;
-  for (bool more = item != nullptr; more; more = StepBackInDocument(scanData, line, item)) {
+  for (bool more = item != nullptr; more; more = StepBackToModuleItem(scanData, line, item)) {
     int kind = item->Kind;
     if (kind == ItemDeclareModule || kind == ItemModule) return true;
     if (kind == ItemMacro) {
@@ -249,7 +285,7 @@ bool FindEnclosingModule(const SourceScanData& scanData, int& line, ScanItem*& i
                   : kind == ItemModuleEnd      ? ItemModule
                   : kind == ItemMacroEnd       ? ItemMacro
                                                : -1;
-    if (opening >= 0 && !SkipBackToOpening(scanData, line, item, opening)) break;
+    if (opening >= 0 && !SkipBackToModuleOpening(scanData, line, item, opening)) break;
     if (kind == ItemUnuseModule) undone.push_back(item->Name);
     bool isUndone = std::any_of(undone.begin(), undone.end(), [&](const std::string& name) {
       return SameTextNoCase(name, item->Name);

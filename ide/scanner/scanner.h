@@ -79,6 +79,9 @@ struct ScanItem {
 struct ScanLineEntry {
   ScanItem* FirstItem = nullptr;
   ScanItem* LastItem = nullptr;
+  // The line opens, closes or uses a module or a macro: walks that look for the
+  // module around a line skip every other line.
+  bool HasModuleItem = false;
 };
 
 // ----------------------------------------------------------- name index tree

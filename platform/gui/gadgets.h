@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace pl {
 
@@ -31,6 +32,7 @@ enum GadgetFlags : int {
   EditorReadOnly = 0x1, EditorWordWrap = 0x2, EditorTabNavigation = 0x4,
   ComboEditable = 0x1, ComboImages = 0x8,
   ListMultiSelect = 0x1, ListCheckBoxes = 0x2, ListGridLines = 0x4,
+  ListUniformRows = 0x8,       // one-line rows of one height: long lists show at once
   ContainerBorder = 0x4,
   ScrollAreaBorder = 0x4,
   SplitterVertical = 0x1, SplitterFirstFixed = 0x4, SplitterSecondFixed = 0x8,
@@ -179,6 +181,9 @@ intptr_t GetGadgetData(int gadget);
 int AddGadgetItem(int gadget, int position, const std::string& text, int image = -1, int level = 0);
 void RemoveGadgetItem(int gadget, int item);
 void ClearGadgetItems(int gadget);
+// Replaces every item of a list view with one-line rows in one step (a long
+// list of candidates shown at a key press); no Change event is raised.
+void SetGadgetItems(int gadget, std::vector<std::string> texts);
 int CountGadgetItems(int gadget);
 void SetGadgetItemText(int gadget, int item, const std::string& text, int column = 0);
 std::string GetGadgetItemText(int gadget, int item, int column = 0);

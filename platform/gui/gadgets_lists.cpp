@@ -5,6 +5,15 @@
 
 namespace pl::gui {
 
+const std::vector<GType>& ItemColumnTypes() {
+  static const std::vector<GType> types = [] {
+    std::vector<GType> list(MaximumColumns, G_TYPE_STRING);
+    list.insert(list.end(), {G_TYPE_INT64, GDK_TYPE_PIXBUF, GDK_TYPE_RGBA, GDK_TYPE_RGBA, G_TYPE_BOOLEAN});
+    return list;
+  }();
+  return types;
+}
+
 namespace {
 
 struct ItemExtra : GadgetExtra {
@@ -16,20 +25,48 @@ struct ItemExtra : GadgetExtra {
   }
 };
 
-std::vector<GType> ColumnTypes() {
-  std::vector<GType> types(MaximumColumns, G_TYPE_STRING);
-  types.push_back(G_TYPE_INT64);
-  types.push_back(GDK_TYPE_PIXBUF);
-  types.push_back(GDK_TYPE_RGBA);
-  types.push_back(GDK_TYPE_RGBA);
-  types.push_back(G_TYPE_BOOLEAN);
-  return types;
+GtkTreeModel* NewModel(bool tree) {
+  auto* types = const_cast<GType*>(ItemColumnTypes().data());
+  return tree ? GTK_TREE_MODEL(gtk_tree_store_newv(ItemColumnCount, types))
+              : GTK_TREE_MODEL(gtk_list_store_newv(ItemColumnCount, types));
 }
 
-GtkTreeModel* NewModel(bool tree) {
-  std::vector<GType> types = ColumnTypes();
-  return tree ? GTK_TREE_MODEL(gtk_tree_store_newv(ItemColumnCount, types.data()))
-              : GTK_TREE_MODEL(gtk_list_store_newv(ItemColumnCount, types.data()));
+// Puts a new model in place of the gadget's own, which is released once the
+// event loop is idle: freeing many rows costs as much as making them, and can
+// wait until the view shows the new ones.
+void ReplaceModel(GadgetRecord& gadget, ItemExtra& extra, GtkTreeModel* model) {
+  GtkTreeModel* old = extra.model;
+  extra.model = model;
+  gadget.isUpdating = true;
+  if (!extra.isFrozen) gtk_tree_view_set_model(GTK_TREE_VIEW(gadget.inner), model);
+  gadget.isUpdating = false;
+  g_idle_add_full(G_PRIORITY_LOW, [](gpointer unused) -> gboolean {
+    g_object_unref(unused);
+    return G_SOURCE_REMOVE;
+  }, old, nullptr);
+}
+
+// Rows set with SetGadgetItems are read-only: a change copies them into a
+// list store first, keeping the selection.
+void MakeItemsWritable(GadgetRecord& gadget) {
+  ItemExtra* extra = gadget.As<ItemExtra>();
+  if (!extra || !IsTextListModel(extra->model)) return;
+  GtkListStore* store = GTK_LIST_STORE(NewModel(false));
+  for (const std::string& text : TextListRows(extra->model))
+    gtk_list_store_insert_with_values(store, nullptr, -1, 0, text.c_str(), -1);
+  GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(gadget.inner));
+  GList* selected = gtk_tree_selection_get_selected_rows(selection, nullptr);
+  ReplaceModel(gadget, *extra, GTK_TREE_MODEL(store));
+  gadget.isUpdating = true;
+  for (GList* row = selected; row; row = row->next) gtk_tree_selection_select_path(selection, (GtkTreePath*)row->data);
+  gadget.isUpdating = false;
+  g_list_free_full(selected, GFreeFunc(gtk_tree_path_free));
+}
+
+GadgetRecord* FindWritableRecord(int gadget) {
+  GadgetRecord* record = FindGadgetRecord(gadget);
+  if (record) MakeItemsWritable(*record);
+  return record;
 }
 
 bool IsTreeModel(GtkTreeModel* model) { return GTK_IS_TREE_STORE(model); }
@@ -115,6 +152,7 @@ gboolean OnViewButton(GtkWidget* view, GdkEventButton* button, gpointer) {
 void OnCheckToggled(GtkCellRendererToggle*, gchar* pathText, gpointer view) {
   GadgetRecord* gadget = GadgetOfWidget(GTK_WIDGET(view));
   if (!gadget) return;
+  MakeItemsWritable(*gadget);
   GtkTreeModel* model = ItemModel(*gadget);
   GtkTreeIter iter;
   if (!gtk_tree_model_get_iter_from_string(model, &iter, pathText)) return;
@@ -197,6 +235,13 @@ GtkWidget* NewItemView(GtkTreeModel* model, const std::string& firstTitle, int f
   gtk_tree_view_set_headers_clickable(GTK_TREE_VIEW(view), headers);
   gtk_tree_view_append_column(GTK_TREE_VIEW(view), NewTextColumn(view, 0, firstTitle, firstWidth, true, flags));
   if (flags & ListGridLines) gtk_tree_view_set_grid_lines(GTK_TREE_VIEW(view), GTK_TREE_VIEW_GRID_LINES_BOTH);
+  if (flags & ListUniformRows) {
+    // The view then neither measures every row nor sizes the column to its widest text.
+    GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(view), 0);
+    gtk_tree_view_column_set_sizing(column, GTK_TREE_VIEW_COLUMN_FIXED);
+    gtk_tree_view_column_set_expand(column, TRUE);
+    gtk_tree_view_set_fixed_height_mode(GTK_TREE_VIEW(view), TRUE);
+  }
   gtk_tree_selection_set_mode(gtk_tree_view_get_selection(GTK_TREE_VIEW(view)),
                               (flags & ListMultiSelect) ? GTK_SELECTION_MULTIPLE : GTK_SELECTION_SINGLE);
   ConnectItemViewSignals(view);
@@ -425,7 +470,7 @@ int ComboBoxGadget(int number, int x, int y, int w, int h, int flags) {
 }
 
 int AddGadgetItem(int gadget, int position, const std::string& text, int image, int level) {
-  GadgetRecord* record = FindGadgetRecord(gadget);
+  GadgetRecord* record = FindWritableRecord(gadget);
   if (!record) return -1;
   if (record->kind == GadgetKind::Panel) return AddPanelPage(*record, position, text);
   GtkTreeModel* model = ItemModel(*record);
@@ -457,7 +502,7 @@ int AddGadgetItem(int gadget, int position, const std::string& text, int image, 
 }
 
 void RemoveGadgetItem(int gadget, int item) {
-  GadgetRecord* record = FindGadgetRecord(gadget);
+  GadgetRecord* record = FindWritableRecord(gadget);
   if (!record) return;
   if (record->kind == GadgetKind::Panel) return RemovePanelPage(*record, item);
   GtkTreeIter iter;
@@ -476,10 +521,18 @@ void ClearGadgetItems(int gadget) {
   }
   GtkTreeModel* model = ItemModel(*record);
   if (!model) return;
+  if (IsTextListModel(model)) return ReplaceModel(*record, *record->As<ItemExtra>(), NewModel(false));
   record->isUpdating = true;
   if (IsTreeModel(model)) gtk_tree_store_clear(GTK_TREE_STORE(model));
   else gtk_list_store_clear(GTK_LIST_STORE(model));
   record->isUpdating = false;
+}
+
+void SetGadgetItems(int gadget, std::vector<std::string> texts) {
+  GadgetRecord* record = FindGadgetRecord(gadget);
+  ItemExtra* extra = record ? record->As<ItemExtra>() : nullptr;
+  if (!extra || !GTK_IS_TREE_VIEW(record->inner) || IsTreeModel(extra->model)) return;
+  ReplaceModel(*record, *extra, NewTextListModel(std::move(texts)));
 }
 
 int CountGadgetItems(int gadget) {
@@ -492,7 +545,7 @@ int CountGadgetItems(int gadget) {
 }
 
 void SetGadgetItemText(int gadget, int item, const std::string& text, int column) {
-  GadgetRecord* record = FindGadgetRecord(gadget);
+  GadgetRecord* record = FindWritableRecord(gadget);
   if (!record) return;
   if (record->kind == GadgetKind::Panel) {
     GtkWidget* page = gtk_notebook_get_nth_page(GTK_NOTEBOOK(record->inner), item);
@@ -523,7 +576,7 @@ std::string GetGadgetItemText(int gadget, int item, int column) {
 }
 
 void SetGadgetItemState(int gadget, int item, int state) {
-  GadgetRecord* record = FindGadgetRecord(gadget);
+  GadgetRecord* record = FindWritableRecord(gadget);
   GtkTreeIter iter;
   if (!record || !ItemIter(*record, item, iter)) return;
   record->isUpdating = true;
@@ -558,7 +611,7 @@ int GetGadgetItemState(int gadget, int item) {
 }
 
 void SetGadgetItemData(int gadget, int item, intptr_t data) {
-  GadgetRecord* record = FindGadgetRecord(gadget);
+  GadgetRecord* record = FindWritableRecord(gadget);
   GtkTreeIter iter;
   if (record && ItemIter(*record, item, iter)) SetRowValue(ItemModel(*record), iter, ItemDataColumn, gint64(data));
 }
@@ -572,13 +625,13 @@ intptr_t GetGadgetItemData(int gadget, int item) {
 }
 
 void SetGadgetItemImage(int gadget, int item, int image) {
-  GadgetRecord* record = FindGadgetRecord(gadget);
+  GadgetRecord* record = FindWritableRecord(gadget);
   GtkTreeIter iter;
   if (record && ItemIter(*record, item, iter)) SetRowValue(ItemModel(*record), iter, ItemImageColumn, ImagePixbuf(image));
 }
 
 void SetGadgetItemColor(int gadget, int item, int colorKind, int color) {
-  GadgetRecord* record = FindGadgetRecord(gadget);
+  GadgetRecord* record = FindWritableRecord(gadget);
   GtkTreeIter iter;
   if (!record || !ItemIter(*record, item, iter)) return;
   GdkRGBA rgba = ToRgba(color);

@@ -152,6 +152,11 @@ enum ItemColumn : int {
   ItemCheckColumn,                   // gboolean
   ItemColumnCount,
 };
+const std::vector<GType>& ItemColumnTypes();
+// A read-only model of one-line rows in that layout (textlistmodel.cpp).
+GtkTreeModel* NewTextListModel(std::vector<std::string> rows);
+bool IsTextListModel(GtkTreeModel* model);
+const std::vector<std::string>& TextListRows(GtkTreeModel* model);
 int AddItemView(GadgetKind kind, int number, int x, int y, int w, int h, int flags, bool tree,
                 const std::string& title, int width, bool headers);
 int AddComboView(GadgetKind kind, int number, int x, int y, int w, int h, int flags);

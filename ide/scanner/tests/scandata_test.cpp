@@ -71,6 +71,28 @@ TEST(ScanData, EnclosingModuleAndUsedModules) {
   EXPECT_TRUE(used.empty());
 }
 
+// The walk skips lines without module items; edits and line shifts must keep
+// that mark in step with the items.
+TEST(ScanData, EnclosingModuleFollowsRescansAndShifts) {
+  TestSource source("Module M\nUseModule A\nx\ny\n");
+  auto modules = [&](int line, std::vector<std::string>& used) {
+    ScanItem* item = LastItem(source, line);
+    return FindEnclosingModule(source.ScanData, line, item, used) ? item->Name : std::string("-");
+  };
+  std::vector<std::string> used;
+  EXPECT_EQ(modules(3, used), "M");
+  source.Replace("Module M\nz\nx\ny\n");
+  ASSERT_TRUE(RescanSourceLine(source.Source, 1));
+  source.Replace("Module M : EndModule\nz\nx\ny\n");
+  ASSERT_TRUE(RescanSourceLine(source.Source, 0));
+  EXPECT_EQ(modules(3, used), "-");
+  source.Replace("UseModule B\nModule M : EndModule\nz\nx\ny\n");
+  ShiftScanLines(source.Source, 0, 1);
+  ASSERT_TRUE(RescanSourceLine(source.Source, 0));
+  EXPECT_EQ(modules(4, used), "-");
+  EXPECT_EQ(used, std::vector<std::string>{"B"});
+}
+
 TEST(ScanData, ChainsCompareWithoutLengths) {
   TestSource a("x.i = y"), b("x.i = y"), c("x.l = y");
   EXPECT_TRUE(SameItemChains(a.ScanData.Lines[0].FirstItem, b.ScanData.Lines[0].FirstItem));

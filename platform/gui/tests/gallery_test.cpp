@@ -231,6 +231,34 @@ TEST_F(GalleryTest, ItemsOfListsTreesAndCombos) {
   DeleteDirectory(folder, true);
 }
 
+// Rows set in one step read like added ones; a later change of any kind turns
+// them into ordinary rows without losing them or the selection.
+TEST_F(GalleryTest, ListRowsSetInOneStep) {
+  int list = ListViewGadget(-1, 0, 0, 200, 100, ListUniformRows);
+  std::vector<std::string> rows;
+  for (int i = 0; i < 5000; ++i) rows.push_back("row " + std::to_string(i));
+  SetGadgetItems(list, rows);
+  ASSERT_EQ(CountGadgetItems(list), 5000);
+  EXPECT_EQ(GetGadgetItemText(list, 4999), "row 4999");
+  EXPECT_EQ(GetGadgetItemText(list, 5000), "");
+  SetGadgetState(list, 3);
+  EXPECT_EQ(GetGadgetText(list), "row 3");
+  SetGadgetItemData(list, 4, 77);
+  EXPECT_EQ(GetGadgetItemData(list, 4), 77);
+  EXPECT_EQ(GetGadgetState(list), 3);
+  SetGadgetItems(list, {"a", "b"});
+  EXPECT_EQ(GetGadgetState(list), -1);
+  AddGadgetItem(list, 0, "first");
+  EXPECT_EQ(GetGadgetItemText(list, 0), "first");
+  EXPECT_EQ(GetGadgetItemText(list, 2), "b");
+  SetGadgetItems(list, {"x"});
+  ClearGadgetItems(list);
+  EXPECT_EQ(CountGadgetItems(list), 0);
+  AddGadgetItem(list, -1, "y");
+  EXPECT_EQ(CountGadgetItems(list), 1);
+  Settle();
+}
+
 TEST_F(GalleryTest, PanelsScrollAreasContainersAndSplitters) {
   int panel = PanelGadget(-1, 0, 0, 400, 300);
   AddGadgetItem(panel, -1, "First");
