@@ -56,6 +56,7 @@ void RunWindowCommand(RunningDebugger& debugger, int item) {
     case 77: OpenWatchListWindow(debugger); break;
     case 78: OpenVariableWindow(debugger); break;
     case 80: OpenDebuggerHistoryWindow(debugger); break;
+    case 79: OpenProfilerWindow(debugger); break;
     case 81: OpenMemoryViewer(debugger); break;
     default: break;
   }
@@ -122,7 +123,7 @@ bool HandleDebuggerMenuCommand(int MenuItem) {
       if (SourceFile* active = DebugHost->ActiveSource()) ClearDebuggerLineMarkers(*active);
       return true;
     case 35: ClearUserMarkers(); return true;
-    case 76: case 77: case 78: case 80: case 81:
+    case 76: case 77: case 78: case 79: case 80: case 81:
       if (RunningDebugger* debugger = FindDebuggerForSource(DebugHost->ActiveSource())) RunWindowCommand(*debugger, MenuItem);
       return true;
     default: return false;

@@ -509,12 +509,14 @@ void UpdateDebuggerWindowsState(RunningDebugger& Debugger) {
   if (IsRunningDebugger(&Debugger)) UpdateHistoryWindowState(Debugger);
   if (IsRunningDebugger(&Debugger)) UpdateWatchListState(Debugger);
   if (IsRunningDebugger(&Debugger)) UpdateMemoryViewerState(Debugger);
+  if (IsRunningDebugger(&Debugger)) UpdateProfilerButtons(Debugger);
 }
 
 void CloseDataWindows(RunningDebugger& Debugger) {
   if (Debugger.Windows[VariableSlot]) CloseVariableWindow(Debugger);
   if (Debugger.Windows[HistorySlot]) CloseHistoryWindow(Debugger);
   CloseMemoryViewer(Debugger);
+  CloseProfiler(Debugger);
   if (int window = Debugger.Windows[WatchListSlot]) {
     FreeDebuggerVariableList(GadgetsOf(Debugger).WatchList);
     GadgetsOf(Debugger).WatchList = nullptr;
@@ -526,7 +528,7 @@ void CloseDataWindows(RunningDebugger& Debugger) {
 
 bool HasShownDataWindow(const RunningDebugger& Debugger) {
   return Debugger.Windows[VariableSlot] || Debugger.Windows[HistorySlot] || Debugger.WatchListVisible ||
-         Debugger.Windows[MemorySlot];
+         Debugger.Windows[MemorySlot] || Debugger.Windows[ProfilerSlot];
 }
 
 int DataWindowEvent(RunningDebugger& Debugger, int Slot, const WindowEvent& Event) {

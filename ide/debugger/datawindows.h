@@ -2,8 +2,10 @@
 // history window (call stack and call statistics) and the watch list. They live
 // with their windows; the record keeps them.
 #pragma once
+#include <optional>
 #include <vector>
 
+#include "profilergraph.h"
 #include "variablelist.h"
 
 struct HistoryFrameBox {
@@ -35,4 +37,16 @@ struct DebuggerWindowGadgets {
   int MemoryTextView = 0, MemoryTableBox = 0, MemoryTable = 0, MemoryModeCombo = 0, MemoryBaseCombo = 0;
   int MemoryCopyButton = 0, MemorySaveTextButton = 0, MemorySaveRawButton = 0, MemoryDataCheckBox = 0;
   int MemoryBase = 0;  // of the tables: 0 decimal, 1 hexadecimal, 2 octal
+  // The profiler window; the line table outlives it, the counts do not.
+  int ProfilerStartButton = 0, ProfilerStopButton = 0, ProfilerResetButton = 0, ProfilerUpdateButton = 0;
+  int ProfilerZoomInButton = 0, ProfilerZoomOutButton = 0, ProfilerFitButton = 0;
+  int ProfilerPointerToggle = 0, ProfilerRectangleToggle = 0, ProfilerCrosshairToggle = 0;
+  int ProfilerContainer = 0, ProfilerCanvas = 0, ProfilerHScroll = 0, ProfilerVScroll = 0;
+  int ProfilerFileList = 0, ProfilerSplitter = 0;  // 0 for a program of one file
+  int32_t ProfilerRunning = 0;
+  std::optional<std::vector<ProfilerFile>> ProfilerFiles;
+  std::optional<std::vector<int32_t>> ProfilerCounts;
+  std::vector<int> ProfilerFileImages;  // the colour box of each file
+  int ProfilerDigits = 1;
+  ProfilerScale ProfilerZoom;
 };

@@ -190,6 +190,7 @@ void OpenDebuggerHistoryWindow(RunningDebugger& Debugger);
 void CreateWatchListWindow(RunningDebugger& Debugger);
 void OpenWatchListWindow(RunningDebugger& Debugger);
 void OpenMemoryViewer(RunningDebugger& Debugger);
+void OpenProfilerWindow(RunningDebugger& Debugger);
 DebuggerWindowGadgets* DataWindowGadgets(RunningDebugger& Debugger);
 
 // ---- Debug output window

@@ -33,3 +33,11 @@ void UpdateMemoryViewerState(RunningDebugger& Debugger);
 void CloseMemoryViewer(RunningDebugger& Debugger);
 // Where Save (Raw) starts: the program's folder, set when it reports its kind.
 void SetMemorySavePath(const std::string& Path);
+
+// The profiler (profiler.cpp): commands 34, 35 and 42, its events, its buttons.
+void HandleProfilerCommand(RunningDebugger& Debugger);
+int ProfilerWindowEvent(RunningDebugger& Debugger, const WindowEvent& Event);
+void UpdateProfilerButtons(RunningDebugger& Debugger);
+void CloseProfiler(RunningDebugger& Debugger);
+// With ProfilerRunAtStart the program's profiler counts from the start and sends its line table.
+void StartProfilerAtSessionStart(RunningDebugger& Debugger);

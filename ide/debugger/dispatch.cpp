@@ -63,11 +63,13 @@ void TakeStart(RunningDebugger& debugger) {
   if (debugger.Windows[VariableSlot]) SendDebuggerCommand(debugger, 9);
   SendDebuggerCommand(debugger, 40);
   SendDebuggerCommand(debugger, 18);
+  StartProfilerAtSessionStart(debugger);
   if (DebuggerSetting("AutoOpenDebugOutput")) ShowDebugOutputWindow(debugger, true);
   if (DebuggerSetting("AutoOpenMemoryViewer")) OpenMemoryViewer(debugger);
   if (DebuggerSetting("AutoOpenVariableViewer")) OpenVariableWindow(debugger);
   if (DebuggerSetting("AutoOpenHistory")) OpenDebuggerHistoryWindow(debugger);
   if (DebuggerSetting("AutoOpenWatchlist")) OpenWatchListWindow(debugger);
+  if (DebuggerSetting("AutoOpenProfiler")) OpenProfilerWindow(debugger);
 }
 
 // The dispatcher's own part of one message, then the handler of its window.
@@ -104,6 +106,7 @@ bool HandleMessage(RunningDebugger& debugger) {
       break;
     case 22: case 23: case 25: case 47: HandleHistoryCommand(debugger); break;
     case 12: case 43: HandleMemoryViewerCommand(debugger); break;
+    case 34: case 35: case 42: HandleProfilerCommand(debugger); break;
     case 26: case 27: case 28: case 45: HandleWatchListCommand(debugger); break;
     default: break;  // the windows of the other numbers are not part of this system
   }

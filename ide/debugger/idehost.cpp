@@ -84,7 +84,8 @@ void ConnectCommands() {
   for (auto [command, item] : {std::pair{&Commands.ToggleBreakpoint, 69}, {&Commands.ClearBreakpoints, 70},
                                {&Commands.ClearDebuggerLineMarkers, 75}, {&Commands.ShowDebugOutputWindow, 76},
                                {&Commands.OpenWatchListWindow, 77}, {&Commands.OpenVariableWindow, 78},
-                               {&Commands.OpenDebuggerHistoryWindow, 80}, {&Commands.OpenMemoryViewer, 81}})
+                               {&Commands.OpenDebuggerHistoryWindow, 80}, {&Commands.OpenMemoryViewer, 81},
+                               {&Commands.OpenProfilerWindow, 79}})
     *command = [item] { HandleDebuggerMenuCommand(item); };
   // F9 and Alt+click into the editor's margin.
   EditorEvents.BreakpointClicked = [](SourceFile& source, int line) {

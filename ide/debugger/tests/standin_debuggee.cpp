@@ -4,7 +4,8 @@
 // from a fixed little program state: globals a (a long) and p (a structure
 // with x and y), a local i in Calc(), two call-stack frames and call counts.
 // Each answer of the watch list is followed by one updated value. Its memory
-// is 64 bytes at 4096: "Hello", then each byte its own offset.
+// is 64 bytes at 4096: "Hello", then each byte its own offset. Its profiler
+// counts the five lines of its one file 1, 3, 3, 0 and 1 times.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -154,6 +155,9 @@ int main(int argc, char** argv) {
         break;
       }
       case 8: AnswerMemory(payload, value1); break;
+      case 28: case 29: Send(42, 0, command == 28); break;
+      case 31: Send(34, 1, 5, Long(0)); break;
+      case 32: Send(35, 0, 0, Long(1) + Long(3) + Long(3) + Long(0) + Long(1)); break;
       case 37: return 0;
       default: break;
     }

@@ -1,7 +1,8 @@
 // The debugger's tool windows in the running IDE under a display, in a session
 // with the stand-in program started through the test hook: the memory viewer
 // asks for a range and shows it in its modes, and says so when the range is
-// not readable. For the web view session each window opens empty.
+// not readable; the profiler draws the counts as bars. For the web view
+// session each window opens empty.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "debugger/datawindows.h"
 #include "debugger/debugger.h"
 #include "mainwindow.h"
+#include "platform/gui/drawing.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/windows.h"
@@ -79,11 +81,62 @@ void CheckMemoryViewer(RunningDebugger& d) {
   EXPECT_EQ(DebuggerSetting("MemoryDisplayType"), 8) << "the mode is kept for the next viewer";
 }
 
+uint32_t CanvasPixel(int canvas, int x, int y) {
+  if (!pl::StartDrawingCanvas(canvas)) return 0;
+  uint32_t color = pl::Point(x, y) & 0xFFFFFF;
+  pl::StopDrawing();
+  return color;
+}
+
+// Pixels of a canvas region that are not white.
+int InkIn(int canvas, int x, int y, int w, int h) {
+  int ink = 0;
+  if (!pl::StartDrawingCanvas(canvas)) return 0;
+  for (int py = y; py < y + h; py++)
+    for (int px = x; px < x + w; px++) ink += (pl::Point(px, py) & 0xFFFFFF) != 0xFFFFFF;
+  pl::StopDrawing();
+  return ink;
+}
+
+// One file of five lines run 1, 3, 3, 0 and 1 times: blue bars, the longest for lines 2 and 3.
+void CheckProfiler(RunningDebugger& d) {
+  OpenProfilerWindow(d);
+  int window = d.Windows[ProfilerSlot];
+  ASSERT_TRUE(window);
+  DebuggerWindowGadgets& g = *DataWindowGadgets(d);
+  EXPECT_EQ(g.ProfilerFileList, 0) << "no file list for a program of one file";
+  ASSERT_TRUE(WaitUntil([&] { return g.ProfilerCounts.has_value() && g.ProfilerZoom.IsSet(); })) << "the counts arrive";
+  EXPECT_TRUE(pl::IsGadgetDisabled(g.ProfilerUpdateButton)) << "a stopped program sends its counts by itself";
+  EXPECT_TRUE(pl::IsGadgetDisabled(g.ProfilerStartButton)) << "the profiler runs from the start";
+  EXPECT_EQ(g.ProfilerZoom.MaxCount, 3);
+  EXPECT_EQ(g.ProfilerZoom.MaxLines, 5);
+  auto barAt = [&](int line, double calls) {  // the pixel a number of calls into a line's bar
+    ProfilerRect area = ProfilerGraphRect(pl::GadgetWidth(g.ProfilerCanvas), pl::GadgetHeight(g.ProfilerCanvas), g.ProfilerDigits);
+    int y = area.Y + int((line + 0.5) * g.ProfilerZoom.ZoomY);
+    return CanvasPixel(g.ProfilerCanvas, area.X + int(calls * g.ProfilerZoom.ZoomX), y);
+  };
+  EXPECT_TRUE(WaitUntil([&] { return barAt(1, 2.5) == 0x0000FFu; })) << "line 2 ran three times (once laid out)";
+  EXPECT_EQ(barAt(0, 0.5), 0x0000FFu);
+  EXPECT_EQ(barAt(0, 1.5), 0xFFFFFFu) << "line 1 ran once";
+  EXPECT_EQ(barAt(3, 0.5), 0xFFFFFFu) << "line 4 never ran";
+  double zoom = g.ProfilerZoom.ZoomX;
+  Click(window, g.ProfilerZoomOutButton);
+  EXPECT_NEAR(g.ProfilerZoom.ZoomX, zoom * 0.85, 1e-9);
+  Click(window, g.ProfilerFitButton);
+  EXPECT_NEAR(g.ProfilerZoom.ZoomX, zoom, 1e-9);
+  Click(window, g.ProfilerStopButton);
+  ASSERT_TRUE(WaitUntil([&] { return g.ProfilerRunning == 0 && !pl::IsGadgetDisabled(g.ProfilerStartButton); }));
+  DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::CloseWindow, .Window = window});
+  EXPECT_FALSE(g.ProfilerCounts) << "the counts go with the window";
+  EXPECT_TRUE(g.ProfilerFiles) << "the line table stays with the session";
+}
+
 void CheckChannelSession() {
   RunningDebugger* debugger = StartChannelDebugger(std::string(STANDIN_PROGRAM), {Folder + "main.mw"}, true);
   ASSERT_TRUE(debugger) << "the stand-in never connected";
   ASSERT_TRUE(WaitUntil([&] { return debugger->State == 7 && debugger->ProcedureTable.size() == 2; }));
   CheckMemoryViewer(*debugger);
+  CheckProfiler(*debugger);
   KillDebuggedProgram(debugger);
 }
 
@@ -96,6 +149,14 @@ void CheckWebSession() {
   FlushEvents();
   EXPECT_EQ(pl::GetGadgetText(g.MemoryTextView), "") << "the request is dropped";
   EXPECT_TRUE(WaitUntil([&] { return pl::GadgetWidth(g.MemoryTextView) > 100; }, 5000)) << "laid out";
+
+  OpenProfilerWindow(web);
+  ASSERT_TRUE(web.Windows[ProfilerSlot]);
+  Click(web.Windows[ProfilerSlot], g.ProfilerZoomInButton);
+  EXPECT_FALSE(g.ProfilerZoom.IsSet()) << "no zoom before a fit";
+  EXPECT_TRUE(WaitUntil([&] { return pl::GadgetWidth(g.ProfilerCanvas) > 100; }, 5000));
+  DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::SizeWindow, .Window = web.Windows[ProfilerSlot]});
+  EXPECT_GT(InkIn(g.ProfilerCanvas, 10, 10, 150, 14), 20) << "the no-data text";
   EndDebugger(&web);
 }
 
