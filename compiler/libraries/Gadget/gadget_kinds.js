@@ -20,14 +20,15 @@
   function fieldText(g) { return g.field.value; }
   function setFieldText(g, text) { g.field.value = text; }
 
-  /* Buttons and one-line fields are the toolkit's widgets (dijit), made in the
-     gadget's box; texts go into them as text, never as markup. */
-  mallow.toolkitModules.push('dijit/form/Button', 'dijit/form/TextBox');
-  function widget(g, module, options) {
+  /* Most kinds are the toolkit's widgets (dijit), made in the gadget's box, so
+     a form takes the toolkit's theme; texts go into them as text, never as markup. */
+  mallow.toolkitModules.push('dijit/form/Button', 'dijit/form/TextBox', 'dijit/form/CheckBox', 'dijit/form/RadioButton',
+    'dijit/form/SimpleTextarea', 'dijit/form/HorizontalSlider', 'dijit/form/VerticalSlider', 'dijit/Calendar');
+  function widget(g, module, options, parent) {
     if (typeof require !== 'function') throw new Error('The toolkit (dijit) is not loaded.');
     var Widget = require(module);
     g.widget = new Widget(options);
-    g.widget.placeAt(g.element);
+    g.widget.placeAt(parent || g.element);
     g.widget.startup();
     return g.widget;
   }
@@ -108,59 +109,58 @@
     }
   };
 
+  /* Check boxes and options are the toolkit's; their text is a label beside them. */
+  function checkRow(g, a, module, options) {
+    var row = el('label', 'mallow-check-row', g.element);
+    var w = widget(g, module, options, row);
+    g.field = g.focusable = w.focusNode;
+    g.label = el('span', '', row);
+    g.label.textContent = a.text;
+    return row;
+  }
+
   /* Three-state boxes cycle checked, in-between, unchecked. */
-  K.CheckBox = {type: 5, getText: labelText, setText: setLabelText,
+  K.CheckBox = Object.assign({type: 5, getText: labelText, setText: setLabelText,
     build: function (g, a) {
-      var row = el('label', 'mallow-check-row', g.element);
-      var box = g.field = g.focusable = el('input', '', row);
-      box.type = 'checkbox';
-      g.label = el('span', '', row);
-      g.label.textContent = a.text;
+      var row = checkRow(g, a, 'dijit/form/CheckBox', {});
       if (has(a.flags, 1)) row.classList.add('mallow-right');
       if (has(a.flags, 2)) row.classList.add('mallow-center');
       g.threeState = has(a.flags, 4);
-      box.addEventListener('click', function () {
-        if (g.threeState) {
-          var next = g.state === 1 ? -1 : g.state === -1 ? 0 : 1;
-          K.CheckBox.setState(g, next);
-        } else {
-          g.state = box.checked ? 1 : 0;
-        }
+      g.field.addEventListener('click', function () {
+        if (g.threeState) K.CheckBox.setState(g, g.state === 1 ? -1 : g.state === -1 ? 0 : 1);
+        else g.state = g.field.checked ? 1 : 0;
         gui.postGadget(g, T.LeftClick);
       });
     },
     getState: function (g) { return g.state; },
     setState: function (g, state) {
       g.state = state === -1 && g.threeState ? -1 : state ? 1 : 0;
+      g.widget.set('checked', g.state === 1, false);
       g.field.indeterminate = g.state === -1;
-      g.field.checked = g.state === 1;
+      g.widget.domNode.classList.toggle('mallow-inbetween', g.state === -1);
     }
-  };
+  }, widgetOps);
 
   /* Option gadgets created one after another form one group. */
   var lastOption = null, groupCount = 0;
-  K.Option = {type: 6, getText: labelText, setText: setLabelText,
+  function syncGroup(g) {
+    gui.forEach('gadget', function (other) { if (other.group === g.group) other.state = other.field.checked ? 1 : 0; });
+  }
+  K.Option = Object.assign({type: 6, getText: labelText, setText: setLabelText,
     build: function (g, a, list) {
-      var row = el('label', 'mallow-check-row', g.element);
-      var radio = g.field = g.focusable = el('input', '', row);
-      radio.type = 'radio';
       var previous = lastOption && gui.find('gadget', lastOption.number) === lastOption &&
                      lastOption.element.parentNode === list.element && lastOption.number === gui.lastGadgetNumber;
       g.group = previous ? lastOption.group : 'mallow-option-' + (++groupCount);
-      radio.name = g.group;
-      g.label = el('span', '', row);
-      g.label.textContent = a.text;
+      checkRow(g, a, 'dijit/form/RadioButton', {name: g.group});
       lastOption = g;
-      radio.addEventListener('change', function () {
-        gui.forEach('gadget', function (other) { if (other.group === g.group) other.state = other.field.checked ? 1 : 0; });
-        gui.postGadget(g, T.LeftClick);
-      });
+      g.field.addEventListener('change', function () { syncGroup(g); gui.postGadget(g, T.LeftClick); });
     },
     setState: function (g, state) {
-      g.field.checked = !!state;
-      gui.forEach('gadget', function (other) { if (other.group === g.group) other.state = other.field.checked ? 1 : 0; });
+      g.widget.set('checked', !!state, false);
+      if (!state) g.field.checked = false;
+      syncGroup(g);
     }
-  };
+  }, widgetOps);
 
   K.HyperLink = {type: 7, getText: labelText, setText: setLabelText,
     build: function (g, a) {
@@ -174,11 +174,14 @@
     }
   };
 
+  /* Editors are the toolkit's text areas; a read-only one looks it. */
   function textArea(className) {
     return function (g, a) {
-      var area = g.field = g.focusable = g.surface = el('textarea', className, g.element);
+      var w = widget(g, 'dijit/form/SimpleTextarea', {readOnly: has(a.flags, 1)});
+      var area = g.field = g.focusable = g.surface = w.textbox;
+      if (className) area.classList.add(className);
+      if (has(a.flags, 1)) g.element.classList.add('mallow-readonly');
       area.spellcheck = false;
-      area.readOnly = has(a.flags, 1);
       area.wrap = has(a.flags, 2) ? 'soft' : 'off';
       area.addEventListener('input', function () { gui.postGadget(g, T.Change); });
       gui.reportFocus(g, area);
@@ -194,7 +197,7 @@
     },
     clearItems: function (g) { g.field.value = ''; }
   };
-  K.Editor = Object.assign({type: 8, getText: fieldText, setText: setFieldText, build: textArea('')}, lines);
+  K.Editor = Object.assign({type: 8, getText: fieldText, setText: setFieldText, build: textArea('')}, lines, widgetOps);
   /* The page has no native editing component: a monospaced text area stands in.
      Its callback gets the notifications of the user's edits, laid out as the
      program's SCNotification structure: a change of the text, then each
@@ -231,13 +234,12 @@
       g.callback = a.callback;
       reportEdits(g);
     }
-  }, lines);
+  }, lines, widgetOps);
 
   /* The state of an address field is the address as one 32-bit number, first byte highest. */
-  K.IPAddress = {type: 10, getText: fieldText, setText: setFieldText,
+  K.IPAddress = Object.assign({type: 10, getText: fieldText, setText: setFieldText,
     build: function (g) {
-      var f = g.field = g.focusable = g.surface = el('input', '', g.element);
-      f.placeholder = '0.0.0.0';
+      var f = g.field = g.focusable = g.surface = widget(g, 'dijit/form/TextBox', {placeHolder: '0.0.0.0'}).textbox;
       f.addEventListener('input', function () { gui.postGadget(g, T.Change); });
     },
     getState: function (g) {
@@ -248,7 +250,7 @@
     setState: function (g, value) {
       g.field.value = [24, 16, 8, 0].map(function (shift) { return (value >>> shift) & 255; }).join('.');
     }
-  };
+  }, widgetOps);
 
   /* ---- Ranges: the state is the value between the minimum and the maximum ---- */
 
@@ -258,32 +260,97 @@
   }
   function clamp(g, value) { return Math.min(Math.max(value, g.minimum), Math.max(g.minimum, g.maximum)); }
 
-  function slider(g, a, className, vertical) {
-    var r = g.field = g.focusable = el('input', className, g.element);
-    r.type = 'range';
+  /* Track bars are the toolkit's sliders. */
+  function slider(g, a, vertical) {
     g.minimum = a.minimum; g.maximum = a.maximum;
-    r.min = a.minimum; r.max = a.maximum; r.value = a.minimum;
+    var w = widget(g, vertical ? 'dijit/form/VerticalSlider' : 'dijit/form/HorizontalSlider',
+      {minimum: a.minimum, maximum: Math.max(a.minimum, a.maximum), value: a.minimum, discreteValues: Math.abs(a.maximum - a.minimum) + 1,
+       intermediateChanges: true, showButtons: false});
+    g.field = g.focusable = w.focusNode;
     if (vertical) g.element.classList.add('mallow-vertical');
-    r.addEventListener('input', function () { gui.postGadget(g, T.Change); });
-    return r;
+    w.on('change', function () { if (!g.settingState) gui.postGadget(g, T.Change); });
   }
-  var sliderOps = {
-    getState: function (g) { return +g.field.value; },
-    setState: function (g, v) { g.field.value = clamp(g, v); },
+  K.TrackBar = Object.assign({type: 11,
+    build: function (g, a) {
+      slider(g, a, has(a.flags, 2));
+      if (has(a.flags, 1)) g.element.classList.add('mallow-ticks');
+    },
+    getState: function (g) { return Math.round(g.widget.get('value')); },
+    setState: function (g, v) {
+      g.settingState = true;
+      g.widget.set('value', clamp(g, v), false);
+      g.settingState = false;
+    },
     getAttribute: rangeAttribute,
     setAttribute: function (g, attribute, value) {
-      if (attribute === ATTR.Minimum) g.field.min = g.minimum = value;
-      if (attribute === ATTR.Maximum) g.field.max = g.maximum = value;
+      if (attribute === ATTR.Minimum) g.widget.set('minimum', g.minimum = value);
+      if (attribute === ATTR.Maximum) g.widget.set('maximum', g.maximum = value);
+      g.widget.set('discreteValues', Math.abs(g.maximum - g.minimum) + 1);
+    }
+  }, widgetOps);
+
+  /* Scroll bars: two arrows and a track whose thumb is the page length's share
+     of the whole range; the thumb is dragged, the arrows step by one, the track
+     by a page. The state runs from the minimum to the maximum less the page
+     length plus one, as the thumb can go no further. */
+  var ARROW = 16, MIN_THUMB = 10;
+  function scrollSpan(g) { return Math.max(0, g.maximum - g.minimum + 1 - g.page); }
+  function trackLength(g) { return Math.max(0, (g.vertical ? g.height : g.width) - 2 * ARROW); }
+  function thumbLength(g) {
+    var whole = Math.max(1, g.maximum - g.minimum + 1), track = trackLength(g);
+    return Math.min(track, Math.max(MIN_THUMB, Math.round(track * Math.min(1, g.page / whole))));
+  }
+  function drawScrollBar(g) {
+    var span = scrollSpan(g), room = trackLength(g) - thumbLength(g);
+    var offset = span > 0 ? Math.round((g.state - g.minimum) / span * room) : 0;
+    g.thumb.style[g.vertical ? 'top' : 'left'] = offset + 'px';
+    g.thumb.style[g.vertical ? 'height' : 'width'] = thumbLength(g) + 'px';
+  }
+  function scrollTo(g, value) {
+    value = Math.min(Math.max(Math.round(value), g.minimum), g.minimum + scrollSpan(g));
+    if (value === g.state) return;
+    g.state = value;
+    drawScrollBar(g);
+    gui.postGadget(g, T.Change);
+  }
+  function scrollPart(parent, className, onPress) {
+    var part = el('div', className, parent);
+    part.addEventListener('mousedown', function (e) { if (e.button === 0) { e.preventDefault(); onPress(e); } });
+    return part;
+  }
+  K.ScrollBar = {type: 12,
+    build: function (g, a) {
+      g.vertical = has(a.flags, 1);
+      g.minimum = a.minimum; g.maximum = a.maximum; g.page = Math.max(1, a.page || 1); g.state = a.minimum;
+      g.element.classList.toggle('mallow-vertical', g.vertical);
+      scrollPart(g.element, 'mallow-scroll-arrow mallow-scroll-back', function () { scrollTo(g, g.state - 1); });
+      var track = scrollPart(g.element, 'mallow-scroll-track', function (e) {
+        var box = g.thumb.getBoundingClientRect(), at = g.vertical ? e.clientY : e.clientX;
+        scrollTo(g, g.state + (at < (g.vertical ? box.top : box.left) ? -g.page : g.page));
+      });
+      scrollPart(g.element, 'mallow-scroll-arrow mallow-scroll-forward', function () { scrollTo(g, g.state + 1); });
+      g.thumb = scrollPart(track, 'mallow-scroll-thumb', function (start) {
+        start.stopPropagation();
+        var origin = g.state, from = g.vertical ? start.clientY : start.clientX;
+        var room = Math.max(1, trackLength(g) - thumbLength(g));
+        gui.track(function (e) { scrollTo(g, origin + ((g.vertical ? e.clientY : e.clientX) - from) / room * scrollSpan(g)); });
+      });
+      g.element.addEventListener('wheel', function (e) { e.preventDefault(); scrollTo(g, g.state + (e.deltaY > 0 ? 1 : -1)); });
+    },
+    resized: drawScrollBar,
+    getState: function (g) { return g.state; },
+    setState: function (g, v) {
+      g.state = Math.min(Math.max(v, g.minimum), g.minimum + scrollSpan(g));
+      drawScrollBar(g);
+    },
+    getAttribute: rangeAttribute,
+    setAttribute: function (g, attribute, value) {
+      if (attribute === ATTR.Minimum) g.minimum = value;
+      if (attribute === ATTR.Maximum) g.maximum = value;
+      if (attribute === ATTR.PageLength) g.page = Math.max(1, value);
+      K.ScrollBar.setState(g, g.state);
     }
   };
-  K.TrackBar = Object.assign({type: 11, build: function (g, a) {
-    slider(g, a, '', has(a.flags, 2));
-    if (has(a.flags, 1)) g.element.classList.add('mallow-ticks');
-  }}, sliderOps);
-  K.ScrollBar = Object.assign({type: 12, build: function (g, a) {
-    slider(g, a, 'mallow-scroll', has(a.flags, 1));
-    g.page = a.page;
-  }}, sliderOps);
 
   K.Spin = {type: 13, getText: fieldText, setText: setFieldText,
     build: function (g, a) {
@@ -310,7 +377,11 @@
     getState: function (g) { return g.state; },
     setState: function (g, v) { g.state = clamp(g, v); g.field.value = g.state; },
     getAttribute: rangeAttribute,
-    setAttribute: sliderOps.setAttribute
+    setAttribute: function (g, attribute, value) {
+      if (attribute === ATTR.Minimum) g.minimum = value;
+      if (attribute === ATTR.Maximum) g.maximum = value;
+      if (g.field.type === 'number') { g.field.min = g.minimum; g.field.max = g.maximum; }
+    }
   };
 
   K.ProgressBar = {type: 14,
@@ -417,34 +488,28 @@
     setState: function (g, seconds) { g.widget.set('value', localDate(seconds), false); }
   }, widgetOps);
 
-  K.Calendar = {type: 19,
+  /* The calendar is the toolkit's month view, whose arrows and menus change month and year. */
+  K.Calendar = Object.assign({type: 19,
     build: function (g, a) {
       if (has(a.flags, 1)) g.element.classList.add('mallow-borderless');
-      var now = a.date ? new Date(a.date * 1000) : new Date();
-      g.state = Math.floor(Date.UTC(now.getUTCFullYear(), now.getUTCMonth(), now.getUTCDate()) / 1000);
-      drawMonth(g);
+      var w = widget(g, 'dijit/Calendar', {value: localDate(a.date || Math.floor(Date.now() / 86400000) * 86400)});
+      g.focusable = w.domNode;
+      w.on('change', function () { if (!g.settingState) gui.postGadget(g, T.Change); });
     },
-    getState: function (g) { return g.state; },
-    setState: function (g, seconds) { g.state = seconds; drawMonth(g); }
-  };
-  function drawMonth(g) {
-    var day = new Date(g.state * 1000), year = day.getUTCFullYear(), month = day.getUTCMonth();
-    g.element.textContent = '';
-    var head = el('div', 'mallow-calendar-head', g.element);
-    head.textContent = day.toLocaleDateString('en-US', {month: 'long', year: 'numeric', timeZone: 'UTC'});
-    var grid = el('div', 'mallow-calendar-grid', g.element);
-    ['Su', 'Mo', 'Tu', 'We', 'Th', 'Fr', 'Sa'].forEach(function (n) { el('span', 'mallow-calendar-name', grid).textContent = n; });
-    var first = new Date(Date.UTC(year, month, 1)).getUTCDay();
-    var days = new Date(Date.UTC(year, month + 1, 0)).getUTCDate();
-    for (var i = 0; i < first; i++) el('span', '', grid);
-    for (var d = 1; d <= days; d++) {
-      var cell = el('span', 'mallow-calendar-day' + (d === day.getUTCDate() ? ' mallow-selected' : ''), grid);
-      cell.textContent = d;
-      cell.addEventListener('click', (function (date) {
-        return function () { g.state = Date.UTC(year, month, date) / 1000; drawMonth(g); gui.postGadget(g, T.Change); };
-      })(d));
+    /* The month view has a size of its own: it is scaled to fit the gadget's box. */
+    resized: function (g) {
+      var node = g.widget.domNode;
+      node.style.transform = '';
+      if (!node.offsetWidth || !node.offsetHeight) return;
+      node.style.transform = 'scale(' + Math.min(g.width / node.offsetWidth, g.height / node.offsetHeight) + ')';
+    },
+    getState: function (g) { return secondsOf(g.widget.get('value')); },
+    setState: function (g, seconds) {
+      g.settingState = true;
+      g.widget.set('value', localDate(seconds), false);
+      g.settingState = false;
     }
-  }
+  }, widgetOps);
 
   /* Web pages: the text is the address shown. */
   function webPage(type) {

@@ -12,7 +12,7 @@ import tempfile
 import unittest
 
 import gui_tables
-from page_tools import COMPILER, HOME, KIND_CLASSES, RUNTIME, DrivenPageTest, browser_ready, evaluate, png
+from page_tools import COMPILER, HOME, KIND_CLASSES, RUNTIME, DrivenPageTest, browser_ready, evaluate, png, read_png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LIBRARIES = os.path.dirname(HERE)
@@ -291,6 +291,116 @@ class RuntimeFaultTest(DrivenPageTest):
 
     def test_the_release_of_the_opening_press_chooses_nothing(self):
         self.assertNotIn("menu 20", self.report["debug"])
+
+# The themed kinds, each with the part of it that draws the theme's border.
+THEMED_BORDERS = [("String", "g.widget.domNode"), ("Date", "g.widget.domNode"), ("IPAddress", "g.widget.domNode"),
+                  ("Editor", "g.field"), ("CheckBox", "g.widget.domNode"),
+                  ("Spin", "g.field"), ("ComboBox", "g.field"), ("Tree", "g.body"), ("ListView", "g.grid.domNode")]
+THEME_BORDER = (0x9e, 0x9e, 0x9e)
+THEME_ACCENT = (0x21, 0x96, 0xf3)     # the toolkit's chosen day, checked box, slider
+# Disabled gadgets, each beside an enabled one of its kind.
+DISABLED_BESIDE_ENABLED = [("Button", "FrameInside"), ("Option2", "Option1"), ("ExplorerCombo", "ComboBox")]
+
+THEME_SETUP = """
+mallow_EditorGadget(52, 370, 520, 170, 40, TQ.Editor_ReadOnly);
+mallow_SetGadgetText(52, 'Read only');
+%s.forEach(function (n) { mallow_DisableGadget(G[n], 1); });
+mallow_DisableToolBarButton(0, M.ToolNew, 1);
+mallow_SetGadgetState(G.Calendar, Date.UTC(2024, 2, 15) / 1000);
+mallow_SetGadgetState(G.CheckBox, 0);
+mallow_SetGadgetState(G.ListIcon, -1);
+true
+""" % json.dumps([disabled for disabled, _ in DISABLED_BESIDE_ENABLED])
+
+# What the screenshot is read at: a point on the left edge of each themed kind's
+# border; the boxes of the disabled and enabled gadgets; the centres of the two
+# toolbar images (enabled, disabled); inside the editable and the read-only editor.
+POINT = "function (r) { return [Math.round(r.left), Math.round(r.top + r.height / 2)]; }"
+THEME_POINTS = evaluate(
+    "var point = %s; var part = function (n, p) { var g = mallow.gui.find('gadget', typeof n === 'number' ? n : G[n]); "
+    "return eval(p).getBoundingClientRect(); }; var box = function (n) { var r = part(n, 'g.element'); "
+    "return [r.left, r.top, r.right, r.bottom].map(Math.round); }; var inside = function (n) { var r = part(n, 'g.field'); "
+    "return [Math.round(r.right - 8), Math.round(r.bottom - 6)]; }; "
+    "[%s.map(function (row) { return point(part(row[0], row[1])); }), %s.map(function (pair) { return pair.map(box); }), "
+    "['1', '6'].map(function (n) { var r = document.querySelector('[data-toolbar-button=\"' + n + '\"] img').getBoundingClientRect(); "
+    "return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]; }), [inside('Editor'), inside(52)], "
+    "(function (r) { return [r.left, r.top, r.right, r.bottom].map(Math.round); })(document.querySelector("
+    "'#mallow-gadget-19 .dijitCalendarSelectedDate .dijitCalendarDateLabel').getBoundingClientRect())]"
+    % (POINT, json.dumps(THEMED_BORDERS), json.dumps(DISABLED_BESIDE_ENABLED)))
+
+# The calendar changes month and year, the scroll bar steps, pages and drags:
+# (step, the state asked afterwards, its answer).
+CALENDAR = "#mallow-gadget-19 "
+SCROLL = "#mallow-gadget-12 "
+RANGE_STEPS = [
+    ({"do": "click", "selector": CALENDAR + ".dijitCalendarIncrementArrow"}, None, None),
+    ({"do": "click", "selector": CALENDAR + ".dijitCalendarCurrentMonth >> text=10"}, "Calendar", 1712707200),
+    ({"do": "click", "selector": CALENDAR + ".dijitCalendarNextYear"}, None, None),
+    ({"do": "click", "selector": CALENDAR + ".dijitCalendarCurrentMonth >> text=10"}, "Calendar", 1744243200),
+    ({"do": "click", "selector": SCROLL + ".mallow-scroll-forward"}, "ScrollBar", 1),
+    ({"do": "click", "selector": SCROLL + ".mallow-scroll-track"}, "ScrollBar", 11),
+    ({"do": "drag", "selector": SCROLL + ".mallow-scroll-thumb", "dx": 300, "dy": 0}, "ScrollBar", 91),
+]
+
+
+def luminance(rgb):
+    return 0.3 * rgb[0] + 0.59 * rgb[1] + 0.11 * rgb[2]
+
+
+@unittest.skipUnless(browser_ready(NODE_MODULES), "needs Debian's chromium and playwright-core")
+class ThemedFormTest(DrivenPageTest):
+    """The form of every kind with a few gadgets and a toolbar button disabled, read by pixels."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="guitheme-")
+        page = write_page(cls.folder, [os.path.join(HERE, "every_kind_form.js")])
+        steps = [evaluate(THEME_SETUP)]
+        for action, name, _ in RANGE_STEPS:
+            steps += [action, evaluate("mallow_GetGadgetState(G.%s)" % name) if name else {"do": "wait", "ms": 30}]
+        # Clicks leave the focus (a blue border) on a gadget; transitions settle.
+        steps += [evaluate("mallow_SetActiveGadget(-1)"), {"do": "wait", "ms": 400}, THEME_POINTS, {"do": "screenshot"}]
+        cls.drive_once(page, steps, NODE_MODULES, "window.showcaseReady === true")
+        cls.pixel = staticmethod(read_png(cls.screenshot)[2])
+        cls.points = cls.report["answers"][-2]
+
+    def test_page_runs_without_errors(self):
+        self.assertEqual(self.report["errors"], [])
+
+    def test_calendar_and_scroll_bar_change_as_a_user_expects(self):
+        for i, (action, name, expected) in enumerate(RANGE_STEPS):
+            if name:
+                with self.subTest(step=action):
+                    self.assertEqual(self.report["answers"][2 + 2 * i], expected)
+        self.assertIn("gadget 19 type 8", self.report["debug"])
+        self.assertIn("gadget 12 type 8", self.report["debug"])
+
+    def test_themed_kinds_share_the_theme_border(self):
+        for (name, _), point in zip(THEMED_BORDERS, self.points[0]):
+            with self.subTest(kind=name):
+                colour = self.pixel(*point)
+                self.assertLessEqual(max(abs(a - b) for a, b in zip(colour, THEME_BORDER)), 12, colour)
+
+    def test_the_calendars_chosen_day_has_the_theme_accent(self):
+        left, top, right, bottom = self.points[4]
+        colours = {self.pixel(x, y) for x in range(left, right) for y in range(top, bottom)}
+        self.assertIn(THEME_ACCENT, colours)
+
+    def test_disabled_gadgets_and_toolbar_buttons_are_greyed(self):
+        def darkest(box):
+            left, top, right, bottom = box
+            return min(luminance(self.pixel(x, y)) for x in range(left + 1, right - 1) for y in range(top + 1, bottom - 1))
+        for (disabled, enabled), (disabled_box, enabled_box) in zip(DISABLED_BESIDE_ENABLED, self.points[1]):
+            with self.subTest(gadget=disabled):
+                self.assertGreater(darkest(disabled_box), darkest(enabled_box) + 40)
+        enabled, disabled = (self.pixel(*point) for point in self.points[2])
+        self.assertEqual(enabled, (40, 160, 60))
+        self.assertLess(max(disabled) - min(disabled), 20, disabled)   # grey, not green
+
+    def test_a_read_only_editor_looks_read_only(self):
+        editable, read_only = (self.pixel(*point) for point in self.points[3])
+        self.assertEqual(editable, (255, 255, 255))
+        self.assertEqual(read_only, (0xf5, 0xf5, 0xf5))
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)

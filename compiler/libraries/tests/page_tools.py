@@ -89,7 +89,7 @@ class DrivenPageTest(unittest.TestCase):
         cls.screenshot = os.path.join(cls.folder, "page.png")
         cls.report = drive(page, steps, cls.screenshot, node_modules, ready)
         keep = os.environ.get("MALLOW_TEST_OUTPUT")
-        if keep:
+        if keep and os.path.exists(cls.screenshot):
             shutil.copy(cls.screenshot, keep)
 
     @classmethod
