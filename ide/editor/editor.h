@@ -73,6 +73,13 @@ void UpdateSourceCursorStatus(SourceFile& source);
 // Caret to a line (from 1) and column (bytes, from 1), scrolled near the top.
 void GotoSourcePosition(SourceFile& source, int32_t line, int32_t byteColumn);
 
+// ---- The caret of the shown source, for the tool windows (UTF-8 texts)
+
+std::string GetWordAtCursor();   // the word around the caret, "" without one
+// The caret line and the caret's character column (from 1); false without a source.
+bool GetCaretLine(std::string& lineText, int& characterColumn);
+void InsertTextAtCursor(const std::string& utf8);   // replaces the selection
+
 // ---- Scan data of an open source (the scanner's view of it)
 
 SourceScanData* SourceScanDataOf(const SourceFile& source);

@@ -11,6 +11,7 @@
 #include "editor/editor.h"
 #include "externaltools/externaltools.h"
 #include "find/find.h"
+#include "help/help.h"
 #include "history/history.h"
 #include "mainwindow.h"
 #include "preferences/window/preferenceswindow.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   ConnectFormDesigner();   // after the editor and the sources: it wraps their layout and file hooks
   ConnectFind();
   ConnectExternalTools();
+  ConnectHelp();
   PreferenceRefresh.RefreshToolWindows = RefreshOpenWindows;
   return RunIDE(arguments);
 }

@@ -15,7 +15,27 @@ namespace {
 
 struct ScintillaExtra : GadgetExtra {
   ScintillaCallback callback;
+  ScintillaPressHandler pressHandler;
+  bool isPressConnected = false;
 };
+
+// The press in the component's own coordinates, whichever of its windows got it.
+gboolean OnPress(GtkWidget* widget, GdkEventButton* event, gpointer) {
+  GadgetRecord* gadget = GadgetOfWidget(widget);
+  auto* extra = gadget ? gadget->As<ScintillaExtra>() : nullptr;
+  if (!extra || !extra->pressHandler || event->type != GDK_BUTTON_PRESS) return FALSE;
+  int originX = 0, originY = 0;
+  gdk_window_get_origin(gtk_widget_get_window(widget), &originX, &originY);
+  if (!gtk_widget_get_has_window(widget)) {
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget, &allocation);
+    originX += allocation.x, originY += allocation.y;
+  }
+  bool isTaken = false;
+  int x = int(event->x_root) - originX, y = int(event->y_root) - originY;
+  Guarded([&] { isTaken = extra->pressHandler(gadget->number, int(event->button), x, y); });
+  return isTaken;
+}
 
 void OnNotify(GtkWidget* widget, gint, SCNotification* notification, gpointer) {
   GadgetRecord* gadget = GadgetOfWidget(widget);
@@ -58,6 +78,18 @@ int ScintillaGadget(int number, int x, int y, int w, int h, ScintillaCallback ca
   int result = AddGadget(GadgetKind::Scintilla, number, editor, nullptr, x, y, w, h, 0, std::move(extra));
   if (result != -1) sci::SetCodePageUtf8(result);
   return result;
+}
+
+void SetScintillaPressHandler(int gadget, ScintillaPressHandler handler) {
+  GadgetRecord* record = FindGadgetRecord(gadget);
+  auto* extra = record && record->kind == GadgetKind::Scintilla ? record->As<ScintillaExtra>() : nullptr;
+  if (!extra) return;
+  if (!extra->isPressConnected) {
+    gtk_widget_add_events(record->inner, GDK_BUTTON_PRESS_MASK);
+    g_signal_connect(record->inner, "button-press-event", G_CALLBACK(OnPress), nullptr);
+    extra->isPressConnected = true;
+  }
+  extra->pressHandler = std::move(handler);
 }
 
 }  // namespace pl

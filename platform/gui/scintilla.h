@@ -17,6 +17,11 @@ namespace pl {
 // Called synchronously for every notification Scintilla sends.
 using ScintillaCallback = std::function<void(int gadget, const SCNotification& notification)>;
 int ScintillaGadget(int number, int x, int y, int w, int h, ScintillaCallback callback = nullptr);
+// Called on a mouse button press in the component with the button (1 left, 3 right)
+// and the point in the component's coordinates, before the component sees it;
+// returning true keeps the press from the component. nullptr removes it.
+using ScintillaPressHandler = std::function<bool(int gadget, int button, int x, int y)>;
+void SetScintillaPressHandler(int gadget, ScintillaPressHandler handler);
 
 }  // namespace pl
 

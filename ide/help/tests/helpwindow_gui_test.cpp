@@ -1,0 +1,178 @@
+// The help window in the running IDE: F1 on a command and on a keyword in the
+// editor opens their pages, a click on a link follows it, Back, Up, << and >> walk
+// the history and the contents, the search lists its pages, and a left click off
+// a link or a right click on one follows nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "commands.h"
+#include "debugger/debugger.h"
+#include "editor/editor.h"
+#include "help.h"
+#include "mainwindow.h"
+#include "platform/gui/events.h"
+#include "platform/gui/gadgets.h"
+#include "platform/gui/scintilla.h"
+#include "platform/gui/windows.h"
+#include "platform/system/environment.h"
+#include "platform/system/process.h"
+#include "shell.h"
+#include "sources/sources.h"
+#include "testing/gui_test_support.h"
+#include "tools/tools.h"
+
+namespace {
+
+void Xdotool(const std::vector<std::string>& arguments) {
+  pl::RunAndWait("xdotool", arguments, 10000, nullptr, {});
+  Settle(200);
+}
+
+std::string ShownPage() { return HelpPageHistory().empty() ? "" : HelpPageHistory().back(); }
+std::string ShownText() { return pl::sci::GetText(GADGET_Help_Editor); }
+
+void Click(int gadget) {
+  WindowEvent event{};
+  event.Kind = WindowEventKind::Gadget;
+  event.Window = WINDOW_Help;
+  event.Gadget = gadget;
+  event.Type = pl::GadgetLeftClick;
+  DispatchWindowEvent(event);
+}
+
+// A click with a mouse button on the help view at a byte position of its text.
+void ClickTextAt(intptr_t position, const char* button, int rightOf = 2) {
+  int view = GADGET_Help_Editor;
+  pl::SetActiveWindow(WINDOW_Help);
+  int x = int(pl::sci::Send(view, SCI_POINTXFROMPOSITION, 0, position)) + rightOf;
+  int y = int(pl::sci::Send(view, SCI_POINTYFROMPOSITION, 0, position)) + 5;
+  int viewX = 0, viewY = 0;
+  pl::GadgetDesktopPosition(view, viewX, viewY);
+  Xdotool({"mousemove", std::to_string(viewX + x), std::to_string(viewY + y), "click", button});
+}
+
+// F1 with the caret in the word at `column` (from 1) of the first line.
+void PressF1At(SourceFile& source, int column) {
+  pl::SetActiveWindow(WINDOW_Main);
+  FocusSourceEditor(source);
+  GotoSourcePosition(source, 1, column);
+  Settle(100);
+  Xdotool({"key", "--clearmodifiers", "F1"});
+}
+
+void CheckHelp() {
+  SourceList.push_back(std::make_unique<SourceFile>());
+  SourceFile& source = *SourceList.back();
+  ASSERT_NE(CreateSourceEditor(source), -1);
+  SetSourceText(source, "openwindow(0, 10, 10, 200, 100, \"Hello\")\n");
+  ActiveSource = &source;
+  ShowSourceEditor(&source);
+
+  PressF1At(source, 4);
+  ASSERT_TRUE(WaitUntil([] { return ShownPage() == "window/openwindow"; })) << ShownPage();
+  EXPECT_TRUE(pl::IsWindowVisible(WINDOW_Help));
+  EXPECT_EQ(ShownText().rfind("OpenWindow", 0), 0u) << "the page starts with its title, without the markup";
+  EXPECT_NE(ShownText().find("Parameters"), std::string::npos);
+  EXPECT_EQ(pl::sci::GetStyleAt(GADGET_Help_Editor, 0), HelpStyleTitle);
+  EXPECT_GT(pl::CountGadgetItems(GADGET_Help_Tree), 300);
+
+  SetSourceText(source, "FOR i = 1 To 3 : Next\n");
+  PressF1At(source, 2);
+  ASSERT_TRUE(WaitUntil([] { return ShownPage() == "reference/for_next"; })) << "a keyword in another letter case";
+  EXPECT_EQ(HelpPageHistory().size(), 2u);
+
+  // << on the first topic of its chapter does nothing; >> and Up move in the contents.
+  Click(GADGET_Help_Previous);
+  EXPECT_EQ(ShownPage(), "reference/for_next");
+  Click(GADGET_Help_Next);
+  EXPECT_EQ(ShownPage(), "reference/foreach_next");
+  Click(GADGET_Help_Parent);
+  EXPECT_EQ(ShownPage(), "reference/reference");
+  Click(GADGET_Help_Back);
+  EXPECT_EQ(ShownPage(), "reference/foreach_next");
+
+  // A link followed with the left button at its first and last character; a click
+  // right of the text or with the right button follows nothing.
+  // Wide enough for the page's lines to stand unwrapped.
+  pl::ResizeWindow(WINDOW_Help, 0, 0, 1000, 700);
+  ASSERT_TRUE(WaitUntil([] {
+    WindowEvent size{};
+    size.Kind = WindowEventKind::SizeWindow;
+    size.Window = WINDOW_Help;
+    DispatchWindowEvent(size);
+    return pl::GadgetWidth(GADGET_Help_Editor) > 500;
+  }));
+  ShowHelpPage("reference/reference", true);
+  Settle(300);
+  std::string text = ShownText();
+  size_t link = text.find("For : Next");
+  ASSERT_NE(link, std::string::npos);
+  EXPECT_EQ(pl::sci::GetStyleAt(GADGET_Help_Editor, intptr_t(link)), HelpStyleLink);
+  ClickTextAt(intptr_t(link + 9), "3");
+  EXPECT_EQ(ShownPage(), "reference/reference") << "a right click";
+  Xdotool({"key", "Escape"});  // the component's context menu
+  ClickTextAt(intptr_t(link + 9), "1");
+  EXPECT_TRUE(WaitUntil([] { return ShownPage() == "reference/for_next"; })) << "the link's last character";
+  Click(GADGET_Help_Back);
+  Settle(300);
+  ClickTextAt(intptr_t(link), "1");
+  EXPECT_TRUE(WaitUntil([] { return ShownPage() == "reference/for_next"; })) << "the link's first character";
+  ShowHelpPage("Reference/REFERENCE", true);
+  Settle(300);
+  ClickTextAt(intptr_t(text.find('\n', link)), "1", 60);
+  Settle(300);
+  EXPECT_EQ(ShownPage(), "reference/reference") << "a click right of a short line";
+
+  // An unknown page changes nothing; the search lists the pages holding a text.
+  size_t shown = HelpPageHistory().size();
+  ShowHelpPage("reference/nothing", true);
+  EXPECT_EQ(HelpPageHistory().size(), shown);
+  pl::SetGadgetText(GADGET_Help_SearchValue, "EnumerationBinary");
+  Click(GADGET_Help_SearchGo);
+  ASSERT_GE(pl::CountGadgetItems(GADGET_Help_SearchResults), 1);
+  EXPECT_EQ(pl::GetGadgetItemText(GADGET_Help_SearchResults, 0), "Enumerations");
+
+  // Help from the menu on an empty line opens the overview.
+  SetSourceText(source, "\n");
+  PressF1At(source, 1);
+  EXPECT_TRUE(WaitUntil([] { return ShownPage() == "reference/reference"; }));
+
+  WindowEvent close{};
+  close.Kind = WindowEventKind::CloseWindow;
+  close.Window = WINDOW_Help;
+  DispatchWindowEvent(close);
+  EXPECT_FALSE(pl::IsWindow(WINDOW_Help));
+  ActiveSource = nullptr;
+  FreeSourceEditor(source);
+  SourceList.clear();
+}
+
+TEST(HelpInTheIde, F1LinksHistoryAndSearch) {
+  char pattern[] = "/tmp/helpguiXXXXXX";
+  std::string folder = std::string(mkdtemp(pattern)) + "/";
+  pl::SetEnvironment("HOME", folder);
+  ConnectGui();
+  ConnectDebugger();
+  ConnectEditor();
+  ConnectTools();
+  ConnectHelp();
+  bool checked = false;
+  auto nextEvent = Services.NextEvent;
+  Services.NextEvent = [&](bool wait) -> WindowEvent {
+    if (wait && !checked) {
+      checked = true;
+      CheckHelp();
+      pl::Event close;
+      close.kind = pl::EventKind::CloseWindow;
+      close.window = WINDOW_Main;
+      pl::PostEvent(close);
+    }
+    return nextEvent(wait);
+  };
+  EXPECT_EQ(RunIDE({"-p", folder + "session.prefs"}), 0);
+  EXPECT_TRUE(checked);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
