@@ -16,6 +16,7 @@
 #include "platform/gui/gadgets.h"
 #include "platform/gui/scintilla.h"
 #include "platform/gui/windows.h"
+#include "platform/system/clock.h"
 #include "preferences.h"
 #include "shortcuts.h"
 #include "sources/sources.h"
@@ -42,6 +43,7 @@ struct AutoCompleteState {
   std::map<std::string, std::string> LastStructureChoice, LastModuleChoice;  // lower case
   int PendingEndKeyword = 0;
   CompletionIndex Index;
+  int64_t CreatedAt = 0;  // ms
 } State;
 
 std::string Lower(std::string_view text) {
@@ -221,6 +223,7 @@ void CreateAutoCompleteWindow() {
     return 0;
   });
   State.Created = true;
+  State.CreatedAt = pl::ElapsedMilliseconds();
 }
 
 bool IsAutoCompleteShown() { return State.Shown; }
@@ -401,6 +404,13 @@ bool AutoCompleteKey(EditorRecord& editor, int shortcut) {
   if (key == KeyLeft || key == KeyRight || key == KeyPageUp || key == KeyPageDown || key == KeyReturn || key == KeyPadEnter)
     Hide();
   return false;
+}
+
+// The keyboard focus left the shown editor (another gadget or window took it,
+// or the main window was deactivated). Focus moves while the window was being
+// made are no leaving.
+void AutoCompleteFocusLost() {
+  if (State.Shown && pl::ElapsedMilliseconds() - State.CreatedAt > 500) Hide();
 }
 
 void HideAutoComplete() {

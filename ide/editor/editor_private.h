@@ -196,6 +196,7 @@ bool IsAutoCompleteShown();
 bool AutoPopupCheck(EditorRecord& editor);
 void ShowAutoComplete(EditorRecord& editor);
 void HideAutoComplete();
+void AutoCompleteFocusLost();
 void InsertAutoCompleteSelection(EditorRecord& editor);
 bool InsertPendingEndKeyword(EditorRecord& editor);
 bool HasPendingEndKeyword();

@@ -173,5 +173,8 @@ void EditorNotification(int gadget, const SCNotification& notification) {
     case SCN_DOUBLECLICK:
       if (ShownEditor() == editor) OnEditorDoubleClick(*editor, notification.modifiers);
       break;
+    case SCN_FOCUSOUT:
+      if (ShownEditor() == editor) AutoCompleteFocusLost();
+      break;
   }
 }

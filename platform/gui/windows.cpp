@@ -173,7 +173,10 @@ int OpenWindow(int number, int x, int y, int width, int height, const std::strin
   // Borderless and tool windows are popups of their owner: not in the task bar.
   gtk_window_set_skip_taskbar_hint(window, (flags & (WindowBorderless | WindowTool)) != 0);
   gtk_window_set_skip_pager_hint(window, (flags & (WindowBorderless | WindowTool)) != 0);
-  if (flags & WindowNoActivate) gtk_window_set_focus_on_map(window, FALSE);
+  if (flags & WindowNoActivate) {
+    gtk_window_set_focus_on_map(window, FALSE);
+    gtk_window_set_accept_focus(window, FALSE);
+  }
   record->layout = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   record->gadgetArea = FixedNew();
   gtk_box_pack_start(GTK_BOX(record->layout), record->gadgetArea, TRUE, TRUE, 0);

@@ -25,7 +25,7 @@ enum WindowFlags : int {
   WindowMinimized = 0x400,
   WindowTool = 0x800,
   WindowNoGadgets = 0x1000,    // no gadget list is made current
-  WindowNoActivate = 0x2000,
+  WindowNoActivate = 0x2000,   // never takes the keyboard focus, not even from a click
 };
 
 enum WindowState : int { WindowNormal = 0, WindowStateMaximized = 512, WindowStateMinimized = 1024 };

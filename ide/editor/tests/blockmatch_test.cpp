@@ -48,6 +48,20 @@ TEST_F(BlockMatch, WalksThroughTheKeywordsOfABlock) {
   place = s.At(0, "If");
   EXPECT_TRUE(FindPreviousMatchingKeyword(s.Data, place));  // an opener has no predecessors
   EXPECT_EQ(place.Item, nullptr);
+
+  // Each Data line of a data section is a middle keyword of its block.
+  Scanned data("DataSection\n  Data.l 1, 2\n  Data.s \"a\"\nEndDataSection\n");
+  place = data.At(0, "DataSection");
+  forward.clear();
+  while (FindNextMatchingKeyword(data.Data, place) && place.Item) forward += Describe(place) + " ";
+  EXPECT_EQ(forward, "Data@1 Data@2 EndDataSection@3 ");
+  place = data.At(3, "EndDataSection");
+  ASSERT_TRUE(FindPreviousMatchingKeyword(data.Data, place));
+  EXPECT_EQ(Describe(place), "Data@2");
+  int line = 2;
+  place = {FindItemBeforeColumn(data.Data, line, 12), line};
+  ASSERT_TRUE(FindEnclosingBlockKeyword(data.Data, place, true));
+  EXPECT_EQ(Describe(place), "Data@2");
 }
 
 TEST_F(BlockMatch, MismatchAndUnfinishedBlocks) {

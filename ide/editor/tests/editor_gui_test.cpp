@@ -274,6 +274,27 @@ void CheckAutoComplete() {
   EXPECT_FALSE(ListShown());
   EXPECT_EQ(GetSourceText(source), "Global zcounter, zcountry\nDefine pt.Shape\nzcountry");
 
+  // A click into the list leaves the focus in the editor: a double click
+  // inserts. Another window taking the focus hides the list.
+  Keys({"key", "Return"});
+  Keys({"type", "--delay", "30", "zco"});
+  ASSERT_TRUE(ListShown());
+  int rowX = pl::WindowX(WINDOW_AutoComplete) + 20, rowY = pl::WindowY(WINDOW_AutoComplete) + 8;
+  Keys({"mousemove", std::to_string(rowX), std::to_string(rowY), "click", "--repeat", "2", "--delay", "80", "1"});
+  EXPECT_FALSE(ListShown());
+  EXPECT_EQ(GetSourceText(source).substr(GetSourceText(source).rfind('\n') + 1), "zcounter");
+  Keys({"key", "Return"});
+  Keys({"type", "--delay", "30", "zco"});
+  ASSERT_TRUE(ListShown());
+  int otherWindow = pl::OpenWindow(-1, 100, 100, 200, 100, "other", pl::WindowTitleBar | pl::WindowCloseButton);
+  WaitUntil([] { return !ListShown(); }, 5000);
+  EXPECT_FALSE(ListShown());
+  pl::CloseWindow(otherWindow);
+  Settle(300);
+  FocusSourceEditor(source);
+  SetSourceText(source, "Global zcounter, zcountry\nDefine pt.Shape\nzcountry");
+  pl::sci::GotoPos(editor, pl::sci::GetLength(editor));
+
   // Shape is declared in a closed file of the project, then in one open in a tab.
   SourceScanData closed;
   ScanBytesAsClosedFile("Structure Shape\n  width.i\n  weight.d\nEndStructure\n", true, closed);
