@@ -593,7 +593,10 @@ void CompileStatementText() {
 // nesting on top of the blocks around it and the function it is in.
 void CheckScriptNesting(const OutputBuffer* buffer, size_t from) {
   if (ErrorPending() || CurrentBuffer != buffer || buffer->Text.size() <= from) return;
-  int depth = int(BlockStack.size()) + 1 + ScriptNestingDepth(std::string_view(buffer->Text).substr(from));
+  // Every level takes a byte at least: text too short to reach the limit needs no scan.
+  size_t added = buffer->Text.size() - from, around = BlockStack.size() + 1;
+  if (added + around <= size_t(DeepestScriptNesting)) return;
+  int depth = int(around) + ScriptNestingDepth(std::string_view(buffer->Text).substr(from));
   if (depth > DeepestScriptNesting)
     SetCompileErrorFormatted(371, {std::to_string(depth), std::to_string(DeepestScriptNesting)});
 }
