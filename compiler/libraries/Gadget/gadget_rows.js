@@ -248,8 +248,18 @@
     }
   });
 
-  /* Combo boxes: a drop-down list; editable ones are a field with suggestions. */
-  var comboCount = 0;
+  /* Combo boxes are the toolkit's: a select of the rows, or for editable ones a
+     field whose drop-down suggests them. */
+  mallow.toolkitModules.push('dijit/form/Select', 'dijit/form/ComboBox', 'dojo/store/Memory');
+  function comboWidget(g, module, options) {
+    if (typeof require !== 'function') throw new Error('The toolkit (dijit) is not loaded.');
+    var Widget = require(module);
+    g.widget = new Widget(options);
+    g.widget.placeAt(g.element);
+    g.widget.startup();
+    g.focusable = g.surface = g.widget.focusNode;
+    return g.widget;
+  }
   K.ComboBox = Object.assign({}, rowOps, {type: 30,
     build: function (g, a) {
       g.state = -1;
@@ -257,32 +267,50 @@
       g.transform = has(a.flags, 2) ? function (t) { return t.toLowerCase(); } :
                     has(a.flags, 4) ? function (t) { return t.toUpperCase(); } : function (t) { return t; };
       if (g.editable) {
-        g.field = g.focusable = g.surface = el('input', '', g.element);
-        g.options = el('datalist', '', g.element);
-        g.options.id = 'mallow-combo-' + (++comboCount);
-        g.field.setAttribute('list', g.options.id);
-        g.field.addEventListener('input', function () {
-          g.field.value = g.transform(g.field.value);
-          g.state = g.items.findIndex(function (item) { return item.texts[0] === g.field.value; });
+        var Memory = require('dojo/store/Memory');
+        g.store = new Memory({data: []});
+        var w = comboWidget(g, 'dijit/form/ComboBox', {store: g.store, searchAttr: 'name', autoComplete: false});
+        g.field = w.textbox;
+        var changed = function () {
+          var text = g.transform(g.field.value);
+          if (text !== g.field.value) g.field.value = text;
+          if (text === g.shownText) return;
+          g.shownText = text;
+          g.state = g.items.findIndex(function (item) { return g.transform(item.texts[0]) === text; });
+          gui.postGadget(g, T.Change);
+        };
+        g.field.addEventListener('input', changed);
+        w.on('change', changed);
+      } else {
+        var select = comboWidget(g, 'dijit/form/Select', {options: []});
+        select.on('change', function (value) {
+          var index = +value;
+          if (g.drawing || index === g.state) return;
+          g.state = index;
           gui.postGadget(g, T.Change);
         });
-      } else {
-        g.field = g.focusable = g.surface = g.options = el('select', '', g.element);
-        g.field.addEventListener('change', function () { g.state = g.field.selectedIndex; gui.postGadget(g, T.Change); });
       }
-      gui.reportFocus(g, g.field);
+      gui.reportFocus(g, g.focusable);
     },
     render: function (g) {
-      g.options.textContent = '';
-      g.items.forEach(function (item) {
-        var option = el('option', '', g.options);
-        option.value = option.textContent = g.transform(item.texts[0]);
-      });
-      if (g.editable) { if (g.items[g.state]) g.field.value = g.items[g.state].texts[0]; }
-      else g.field.selectedIndex = g.state;
+      var labels = g.items.map(function (item) { return g.transform(item.texts[0]); });
+      if (g.editable) {
+        g.store.setData(labels.map(function (label, i) { return {id: i, name: label}; }));
+        if (labels[g.state] !== undefined) g.field.value = g.shownText = labels[g.state];
+        return;
+      }
+      g.drawing = true;
+      g.widget.set('options', labels.map(function (label, i) { return {label: label, value: String(i)}; }));
+      g.widget.set('value', g.state >= 0 ? String(g.state) : '', false);
+      g.drawing = false;
     },
     getText: function (g) { return g.editable ? g.field.value : rowOps.getText(g); },
-    setText: function (g, text) { if (g.editable) g.field.value = g.transform(text); else rowOps.setText(g, text); }
+    setText: function (g, text) {
+      if (!g.editable) return rowOps.setText(g, text);
+      g.field.value = g.shownText = g.transform(text);
+    },
+    disable: function (g, state) { g.widget.set('disabled', state); },
+    free: function (g) { g.widget.destroy(); }
   });
 
   /* Explorer kinds: the text is the folder shown. */

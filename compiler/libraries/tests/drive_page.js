@@ -33,6 +33,12 @@ async function runStep(page, step) {
     }
     case 'press': await page.keyboard.press(step.key); return null;
     case 'fill': await page.fill(step.selector, step.text); await page.keyboard.press(step.then); return null;
+    case 'choosefiles': {
+      // Clicks what opens the browser's file picker and picks the files; answers whether it took several.
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: 10000 }), page.click(step.selector)]);
+      await chooser.setFiles(step.files);
+      return chooser.isMultiple();
+    }
     case 'waitfor': await page.waitForSelector(step.selector, { timeout: 10000 }); return null;
     case 'wait': await page.waitForTimeout(step.ms); return null;
     case 'screenshot': await page.screenshot({ path: screenshotPath }); return screenshotPath;

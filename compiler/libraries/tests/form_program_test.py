@@ -204,6 +204,10 @@ REQUESTER_PROGRAM = """Procedure Tick()
   Debug "tick"
 EndProcedure
 
+Procedure Picked(FileName$)
+  Debug "picked " + FileName$ + " " + NextSelectedFileName() + " " + NextSelectedFileName() + "."
+EndProcedure
+
 Procedure Ask(Flags)
   Answer = MessageRequester("Question", "Go on?", Flags)
   Debug "answer " + Str(Answer)
@@ -211,6 +215,7 @@ Procedure Ask(Flags)
 EndProcedure
 
 OpenWindow(0, 20, 20, 400, 300, "Requesters")
+ButtonGadget(0, 10, 10, 120, 30, "Open")
 BindEvent(#TQ_Event_Timer, @Tick())
 AddWindowTimer(0, 1, 40)
 Debug "ready"
@@ -223,6 +228,12 @@ Debug "text " + InputRequester("Name", "Your name:", "Ann")
 Debug "text " + InputRequester("Name", "Your name:", "Ann")
 Debug "file " + SaveFileRequester("Save as", "notes.txt", "Text|*.txt", 0)
 Debug "done"
+Repeat
+  Event = WaitWindowEvent()
+  If Event = #TQ_Event_Gadget
+    OpenFileRequester("Open", "", "Text|*.txt|All|*.*", 0, #TQ_Requester_MultiSelection, @Picked())
+  EndIf
+Until Event = #TQ_Event_CloseWindow
 """
 
 BOX = ".mallow-requester"
@@ -271,6 +282,14 @@ class RequesterProgramTest(DrivenPageTest):
         for action, _, _ in REQUESTER_STEPS:
             steps += answer_box(action)
         steps.append(evaluate("document.querySelectorAll('%s').length" % BOX))
+        # The open file requester: the browser's picker, answered with two files.
+        files = []
+        for name in ("a.txt", "b.txt"):
+            files.append(os.path.join(cls.folder, name))
+            with open(files[-1], "w") as f:
+                f.write(name)
+        steps += [{"do": "choosefiles", "selector": "#mallow-gadget-0 .dijitButtonNode", "files": files},
+                  {"do": "wait", "ms": 100}]
         cls.steps = steps
         cls.drive_once(page, steps, NODE_MODULES, DEBUG_READY)
 
@@ -286,11 +305,11 @@ class RequesterProgramTest(DrivenPageTest):
 
     def test_each_box_shows_its_layout_and_gives_its_answer(self):
         printed = [line for line in self.report["debug"] if line != "tick"]
-        self.assertEqual(printed, ["ready"] + [line for _, _, line in REQUESTER_STEPS] + ["done"])
+        self.assertEqual(printed, ["ready"] + [line for _, _, line in REQUESTER_STEPS] + ["done", "picked a.txt b.txt ."])
         for i, (action, face, _) in enumerate(REQUESTER_STEPS):
             with self.subTest(box=i):
                 self.assertEqual(self.answers(5 + 4 * i + 1, 1)[0], face)
-        self.assertEqual(self.report["answers"][-1], 0)
+        self.assertEqual(self.report["answers"][-3:-1], [0, True])   # no box left; a picker for several files
 
     def test_a_box_looks_like_an_active_window(self):
         width, height, pixel = read_png(self.screenshot)

@@ -83,7 +83,7 @@ ROUND_TRIPS = [
     ("mallow_SetGadgetState(G.Splitter, 60); [mallow_GadgetWidth(G.Left), mallow_GadgetX(G.Right)]", [60, 66]),
     # A panel shows its first tab until told otherwise; explorer kinds show their folder.
     ("[mallow_GetGadgetState(G.Panel), mallow.gui.find('gadget', G.PanelSecond).element.offsetParent, "
-     "mallow.gui.find('gadget', G.ExplorerCombo).field.value]", [0, None, "/home/"]),
+     "mallow.gui.find('gadget', G.ExplorerCombo).widget.get('displayedValue')]", [0, None, "/home/"]),
     ("mallow_SetGadgetState(G.Panel, 1); [mallow_GetGadgetText(G.Panel), "
      "mallow.gui.find('gadget', G.PanelSecond).element.offsetParent !== null, mallow.gui.find('gadget', G.PanelFirst).element.offsetParent]",
      ["Tab 2", True, None]),
@@ -295,7 +295,7 @@ class RuntimeFaultTest(DrivenPageTest):
 # The themed kinds, each with the part of it that draws the theme's border.
 THEMED_BORDERS = [("String", "g.widget.domNode"), ("Date", "g.widget.domNode"), ("IPAddress", "g.widget.domNode"),
                   ("Editor", "g.field"), ("CheckBox", "g.widget.domNode"),
-                  ("Spin", "g.field"), ("ComboBox", "g.field"), ("Tree", "g.body"), ("ListView", "g.grid.domNode")]
+                  ("Spin", "g.field"), ("ComboBox", "g.widget.domNode"), ("Tree", "g.body"), ("ListView", "g.grid.domNode")]
 THEME_BORDER = (0x9e, 0x9e, 0x9e)
 THEME_ACCENT = (0x21, 0x96, 0xf3)     # the toolkit's chosen day, checked box, slider
 # Disabled gadgets, each beside an enabled one of its kind.
@@ -308,6 +308,8 @@ mallow_SetGadgetText(52, 'Read only');
 mallow_DisableToolBarButton(0, M.ToolNew, 1);
 mallow_SetGadgetState(G.Calendar, Date.UTC(2024, 2, 15) / 1000);
 mallow_SetGadgetState(G.CheckBox, 0);
+mallow_ComboBoxGadget(53, 550, 520, 160, 26, TQ.ComboBox_Editable);
+['Red', 'Green'].forEach(function (t) { mallow_AddGadgetItem(53, -1, t); });
 mallow_SetGadgetState(G.ListIcon, -1);
 true
 """ % json.dumps([disabled for disabled, _ in DISABLED_BESIDE_ENABLED])
@@ -328,7 +330,8 @@ THEME_POINTS = evaluate(
     "'#mallow-gadget-19 .dijitCalendarSelectedDate .dijitCalendarDateLabel').getBoundingClientRect())]"
     % (POINT, json.dumps(THEMED_BORDERS), json.dumps(DISABLED_BESIDE_ENABLED)))
 
-# The calendar changes month and year, the scroll bar steps, pages and drags:
+# The calendar changes month and year, the scroll bar steps, pages and drags, the
+# combo boxes choose and take typing:
 # (step, the state asked afterwards, its answer).
 CALENDAR = "#mallow-gadget-19 "
 SCROLL = "#mallow-gadget-12 "
@@ -340,6 +343,9 @@ RANGE_STEPS = [
     ({"do": "click", "selector": SCROLL + ".mallow-scroll-forward"}, "ScrollBar", 1),
     ({"do": "click", "selector": SCROLL + ".mallow-scroll-track"}, "ScrollBar", 11),
     ({"do": "drag", "selector": SCROLL + ".mallow-scroll-thumb", "dx": 300, "dy": 0}, "ScrollBar", 91),
+    ({"do": "click", "selector": "#mallow-gadget-37 .dijitSelect"}, None, None),
+    ({"do": "click", "selector": ".dijitSelectMenu .dijitMenuItem >> text=Blue"}, "ComboBox", 2),
+    ({"do": "type", "selector": "#mallow-gadget-53 input.dijitInputInner", "text": "Green"}, "53", 1),
 ]
 
 
@@ -357,7 +363,8 @@ class ThemedFormTest(DrivenPageTest):
         page = write_page(cls.folder, [os.path.join(HERE, "every_kind_form.js")])
         steps = [evaluate(THEME_SETUP)]
         for action, name, _ in RANGE_STEPS:
-            steps += [action, evaluate("mallow_GetGadgetState(G.%s)" % name) if name else {"do": "wait", "ms": 30}]
+            gadget = name if name and name.isdigit() else "G.%s" % name
+            steps += [action, evaluate("mallow_GetGadgetState(%s)" % gadget) if name else {"do": "wait", "ms": 30}]
         # Clicks leave the focus (a blue border) on a gadget; transitions settle.
         steps += [evaluate("mallow_SetActiveGadget(-1)"), {"do": "wait", "ms": 400}, THEME_POINTS, {"do": "screenshot"}]
         cls.drive_once(page, steps, NODE_MODULES, "window.showcaseReady === true")
@@ -374,6 +381,8 @@ class ThemedFormTest(DrivenPageTest):
                     self.assertEqual(self.report["answers"][2 + 2 * i], expected)
         self.assertIn("gadget 19 type 8", self.report["debug"])
         self.assertIn("gadget 12 type 8", self.report["debug"])
+        self.assertIn("gadget 37 type 8", self.report["debug"])
+        self.assertIn("gadget 53 type 8", self.report["debug"])
 
     def test_themed_kinds_share_the_theme_border(self):
         for (name, _), point in zip(THEMED_BORDERS, self.points[0]):
