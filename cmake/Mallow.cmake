@@ -44,10 +44,12 @@ endfunction()
 
 # mallow_script_test(name script [args...]): a black-box test written in Python 3
 # (standard library only) that drives the built programs.
+# The programs and GUI tests run with XDG_RUNTIME_DIR empty: IDEs that parallel tests
+# start, each with a HOME of its own, then never take each other for the running one.
 function(mallow_script_test name script)
   add_test(NAME ${name} COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${ARGN})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "MALLOWSCRIPT_HOME=${MALLOW_HOME}/;MALLOW_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    ENVIRONMENT "MALLOWSCRIPT_HOME=${MALLOW_HOME}/;MALLOW_SOURCE_DIR=${CMAKE_SOURCE_DIR};XDG_RUNTIME_DIR=")
 endfunction()
 
 # mallow_gui_test(name SOURCES ... [LIBS ...]): a GoogleTest program that needs a
@@ -59,7 +61,7 @@ function(mallow_gui_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-with-display.sh $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "MALLOWSCRIPT_HOME=${MALLOW_HOME}/;MALLOW_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    ENVIRONMENT "MALLOWSCRIPT_HOME=${MALLOW_HOME}/;MALLOW_SOURCE_DIR=${CMAKE_SOURCE_DIR};XDG_RUNTIME_DIR="
     TIMEOUT 300)
 endfunction()
 
@@ -69,6 +71,6 @@ function(mallow_gui_script_test name script)
   add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-with-display.sh
            python3 ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${ARGN})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "MALLOWSCRIPT_HOME=${MALLOW_HOME}/;MALLOW_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    ENVIRONMENT "MALLOWSCRIPT_HOME=${MALLOW_HOME}/;MALLOW_SOURCE_DIR=${CMAKE_SOURCE_DIR};XDG_RUNTIME_DIR="
     TIMEOUT 300)
 endfunction()

@@ -72,6 +72,7 @@ void HandleMainWindowTimer(int timer) {
     case TimerDebugger: CallService(Dispatch.PollDebuggers); break;
     case TimerUpdateCheck: CallService(Dispatch.FinishUpdateCheck); break;
     case TimerAutoHide: CallService(Dispatch.ToolsPanelAutoHideCheck); break;
+    case TimerRunOnce: ReadRunOnceRequests(); break;   // the main loop opens them
     default: break;  // timer 6 has a bound callback of the procedure browser
   }
 }

@@ -31,7 +31,7 @@ struct WindowEvent {
 using WindowHandler = std::function<int64_t(const WindowEvent&)>;
 
 // The numbered timers of the main window.
-enum MainWindowTimer { TimerFileMonitor = 1, TimerHistory = 2, TimerDebugger = 3, TimerUpdateCheck = 4, TimerAutoHide = 5, TimerProcedureHighlight = 6 };
+enum MainWindowTimer { TimerFileMonitor = 1, TimerHistory = 2, TimerDebugger = 3, TimerUpdateCheck = 4, TimerAutoHide = 5, TimerProcedureHighlight = 6, TimerRunOnce = 7 };
 constexpr int CommandQuit = 17;
 
 // What the dispatcher hands events to. The owning subsystems fill these in.

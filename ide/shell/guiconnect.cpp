@@ -161,6 +161,10 @@ void ConnectGui() {
     pl::SetActiveWindow(WINDOW_Main);
     ResizeMainWindow();
   };
+  Services.SetRunOnceTimer = [](bool on) {
+    if (on) pl::AddWindowTimer(WINDOW_Main, TimerRunOnce, 500);
+    else pl::RemoveWindowTimer(WINDOW_Main, TimerRunOnce);
+  };
   Services.StoreMainWindowGeometry = StoreMainWindowGeometry;
   Services.CloseMainWindow = CloseMainWindow;
   ConnectDispatcher();

@@ -9,7 +9,6 @@
 
 std::string InstallPath;
 std::string TemporaryPath;
-std::string RunOnceRequestFile;
 
 namespace {
 
@@ -60,6 +59,5 @@ int InitializePaths() {
   SetDefault(TemplatesFileName, "templates.prefs");
   SetDefault(HistoryDatabaseFileName, "history.db");
   if (!SourcePathGiven) SourceDirectory = InstallPath + "examples/";
-  RunOnceRequestFile = TemporaryPath + ".mwrunonce.txt";
   return 1;
 }

@@ -54,6 +54,7 @@ struct ShellServices {
   std::function<void()> ActiveSourceChanged;       // another tab became active: its error log is shown
   std::function<void(int64_t SourceID)> SourceClosing;  // before the source's record goes
   std::function<void()> BringMainWindowToFront;    // and lay it out again
+  std::function<void(bool On)> SetRunOnceTimer;    // the main window's timer that reads hand-overs
   std::function<void()> UpdateFindWindows;         // after a preferences change: texts and history size
   // Shutdown, in order.
   std::function<void()> CloseProjectAtShutdown;
@@ -67,7 +68,6 @@ struct ShellServices {
   std::function<void()> EndAllDebuggers;
   std::function<void()> UnloadLibraryViewerPlugins;
   std::function<void()> CleanupRunFiles;           // web servers
-  std::function<void()> RemoveRunOnceFiles;
   // The main loop's event source: waits for the next event (Wait) or polls.
   std::function<WindowEvent(bool Wait)> NextEvent;
 };

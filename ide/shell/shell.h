@@ -48,11 +48,30 @@ std::string VersionBanner();
 std::time_t BuildDate();  // the day this program was built
 
 // ---- Installation and per-user paths (directories end with "/")
-extern std::string InstallPath, TemporaryPath, RunOnceRequestFile;
+extern std::string InstallPath, TemporaryPath;
 // 1 when the paths are set; 0 when the installation cannot be found (reported).
 int InitializePaths();
 // "~/.mallowscript/", created (mode 0700) on first use.
 std::string GetUserDirectory();
+
+// ---- Single instance (the RunOnce preference)
+extern int OtherInstanceRunning;             // the last CheckRunningInstance: another IDE runs
+// The per-user directory of the marker and the requests, mode 0700: under
+// $XDG_RUNTIME_DIR, else under the user directory; "" when it cannot be made private.
+std::string RunOnceDirectory();
+// 1 when another IDE of this program file and this user runs; else this process
+// takes the marker over (a stale one, or one we cannot trust, is replaced).
+int CheckRunningInstance();
+int IsIDEProcess(int64_t Pid);
+// 1 when the running IDE took our FileRequestList and the line (-1 none): the caller
+// ends. 0 when no IDE runs or it did not take them in time; then we start as usual.
+int HandOverToRunningInstance(int64_t Line);
+// The running IDE's timer: appends every request handed over to FileRequestList.
+int ReadRunOnceRequests();
+// Deletes the marker only when it holds our own pid.
+int RemoveRunOnceFiles();
+// After RunOnce changed: takes or drops the marker and the timer that reads requests.
+int UpdateRunOnceMarker();
 
 // ---- Messages
 // Closes the splash first so that no box hides behind it; without a display the

@@ -91,7 +91,7 @@ int RunConsoleBuild() {
   DeleteTemporaryFiles();
   CleanupRunFiles();
   CallService(Services.CleanupRunFiles);
-  CallService(Services.RemoveRunOnceFiles);
+  RemoveRunOnceFiles();
   ExitCode = built ? 0 : 1;
   return static_cast<int>(ExitCode);
 }
@@ -180,6 +180,8 @@ void ProcessFileRequests() {
 
 // QuitFlag is not cleared here: a close confirmed while start-up flushed events counts.
 void RunMainLoop() {
+  // Only the main loop reads hand-overs: start-up takes its own requests as files.
+  if (Prefs.Global.RunOnce) UpdateRunOnceMarker();
   while (QuitFlag == 0) {
     DispatchWindowEvent(Services.NextEvent(true));
     ProcessFileRequests();
@@ -229,6 +231,7 @@ int RunIDE(const std::vector<std::string>& Arguments) {
   InitializePreferenceTables();
   CallService(Services.InitKeywordTables);
   LoadPreferences();
+  if (Prefs.Global.RunOnce && !BuildMode && HandOverToRunningInstance(GotoLine)) return 0;
   LoadChosenLanguage();
   // A wrong start line ends a command-line build at once; the reason was printed.
   if (!StartCompiler(DefaultCompiler) && BuildMode && CompilerResponseFailed) return ExitCode = 1, 1;
@@ -272,6 +275,6 @@ int ShutdownIDE() {
   DeleteTemporaryFiles();
   CleanupRunFiles();
   CallService(Services.CleanupRunFiles);
-  CallService(Services.RemoveRunOnceFiles);
+  RemoveRunOnceFiles();
   return 0;
 }

@@ -21,6 +21,7 @@ int CurrentPid();
 std::string ProgramFile();                    // absolute path of our executable
 std::string ProcessExecutable(int pid);       // empty when the process is gone
 bool ProcessExists(int pid);
+int ProcessUserId(int pid);                   // owner of a process; -1 when it is gone
 
 // Console output of the command-line modes; a line end is added.
 void PrintLine(const std::string& text);

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pl {
@@ -25,6 +26,12 @@ std::string ProcessExecutable(int pid) {
 
 bool ProcessExists(int pid) {
   return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+int ProcessUserId(int pid) {
+  struct stat info {};
+  if (pid <= 0 || ::stat(("/proc/" + std::to_string(pid)).c_str(), &info) != 0) return -1;
+  return static_cast<int>(info.st_uid);
 }
 
 }  // namespace pl

@@ -36,6 +36,7 @@ void ApplyPreferences() {
   std::string theme = Prefs.Global.CurrentTheme;
   CommitWorkingCopy(prefswindow::Copy);
   CallService(Services.UpdateFileMonitorTimer);
+  UpdateRunOnceMarker();
   if (Prefs.Global.CurrentTheme != theme) LoadThemeIcons(InstallPath, Prefs.Global.CurrentTheme);
   LoadLanguage({&Prefs.Global.CurrentLanguage, &Prefs.Global.LanguageFile, InstallPath, {}});
   BuildKeyNameTable();

@@ -79,7 +79,6 @@ TEST(ShellPaths, InstallationFromTheEnvironment) {
   EXPECT_EQ(ToolsFileName, home + ".mallowscript/tools.prefs");
   EXPECT_EQ(HistoryDatabaseFileName, home + ".mallowscript/history.db");
   EXPECT_EQ(SourceDirectory, home + "examples/");
-  EXPECT_EQ(RunOnceRequestFile, "/tmp/.mwrunonce.txt");
   struct stat info {};
   ASSERT_EQ(stat((home + ".mallowscript").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);

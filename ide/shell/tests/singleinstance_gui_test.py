@@ -1,0 +1,171 @@
+"""Single instance under a display, with two real IDEs of one user: a second start
+hands its file and line to the running IDE, which opens the file at that line, and
+ends with 0 only once the request was taken. A stopped IDE never takes it, so the
+second start withdraws it and opens its own window. A marker of a dead process and a
+marker owned by another user (root hands it over with chown) are ignored."""
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
+from ide_driver import check, keys, report_failures, wait_for, xdotool  # noqa: E402
+
+HOME = os.environ["MALLOWSCRIPT_HOME"]
+PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
+OTHER_USER = 12345
+started = []   # every IDE this test started, ended at its end whatever happened
+
+
+def main_windows():
+    return xdotool("search", "--onlyvisible", "--name", "^Mallowscript [0-9]").split()
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return b""
+
+
+class Session:
+    def __init__(self, user_home):
+        self.env = {**os.environ, "HOME": user_home, "XDG_RUNTIME_DIR": ""}
+        self.prefs = os.path.join(user_home, "session.prefs")
+        self.run = os.path.join(user_home, ".mallowscript", "run")
+        self.marker = os.path.join(self.run, "running")
+
+    def start(self, *arguments):
+        started.append(subprocess.Popen([PROGRAM, "-p", self.prefs, *arguments], env=self.env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True))
+        return started[-1]
+
+    def start_window(self, source):
+        """An IDE that opens its own window with this source: waits for one more main
+        window, and for the source in its title, the end of start-up."""
+        before = set(main_windows())
+        ide = self.start(source)
+        window = wait_for(lambda: next((w for w in main_windows() if w not in before), None), 40)
+        name = " - " + os.path.basename(source)
+        if window is not None and not wait_for(lambda: xdotool("getwindowname", window).endswith(name), 30):
+            window = None
+        return ide, window
+
+    def marker_pid(self):
+        text = read(self.marker)
+        return int(text) if text.isdigit() else None
+
+    def plant_marker(self, pid, owner=None):
+        if os.path.lexists(self.marker):
+            os.unlink(self.marker)
+        with open(self.marker, "w") as f:
+            f.write(str(pid))
+        if owner is not None:
+            os.chown(self.marker, owner, owner)
+
+
+def write_source(folder, name):
+    path = os.path.join(folder, name)
+    with open(path, "w") as f:
+        f.write("Debug 1\n")
+    return path
+
+
+def quit_ide(ide, window):
+    xdotool("windowactivate", "--sync", window)
+    keys("alt+F4")
+    try:
+        status = ide.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        ide.kill()
+        status = "still running"
+    if status != 0:
+        print(f"status {status}: {ide.stdout.read()}")
+    return status
+
+
+def test_hand_over(session, folder):
+    source = os.path.join(folder, "hand over $(touch x) 'q\".mw")
+    with open(source, "w") as f:
+        f.write("".join(f"Debug {n}\n" for n in range(1, 11)))
+    first, window = session.start_window(write_source(folder, "first.mw"))
+    check(window is not None, "the first IDE opened no window")
+    if window is None:
+        return None, None
+    check(wait_for(lambda: session.marker_pid() == first.pid, 20), f"marker holds {session.marker_pid()}, not {first.pid}")
+    check(os.stat(session.run).st_mode & 0o777 == 0o700, "the run directory is not private")
+
+    second = session.start(source, "--LINE", "5")
+    try:
+        status = second.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        second.kill()
+        status = "still running"
+    check(status == 0, f"the second start ended with {status}: {second.stdout.read()}")
+    check(len(main_windows()) == 1, f"the second start opened a window: {[xdotool('getwindowname', w) for w in main_windows()]}")
+    name = os.path.basename(source)
+    check(wait_for(lambda: xdotool("getwindowname", window).endswith(" - " + name), 20),
+          f"the first IDE did not open the file: {xdotool('getwindowname', window)!r}")
+    xdotool("windowactivate", "--sync", window)
+    xdotool("type", "--delay", "30", "X")
+    keys("ctrl+s")
+    saved = wait_for(lambda: b"XDebug" in read(source), 15)
+    lines = read(source).split(b"\n")
+    check(saved and lines[4] == b"XDebug 5", f"the cursor was not on line 5: {lines[:6]}")
+    check(os.listdir(session.run) == ["running"],
+          f"requests left behind: {os.listdir(session.run)}")
+    return first, window
+
+
+def test_stopped_ide_never_takes_it(session, folder, first, first_window):
+    source = write_source(folder, "late.mw")
+    os.kill(first.pid, signal.SIGSTOP)
+    second, window = session.start_window(source)
+    os.kill(first.pid, signal.SIGCONT)
+    check(window is not None and second.poll() is None, "a start that was not taken did not open its own window")
+    check(not any(n.startswith("request-") for n in os.listdir(session.run)), "the withdrawn request stayed")
+    if window is not None:
+        check(wait_for(lambda: xdotool("getwindowname", window).endswith(" - late.mw"), 20), "it did not open the file itself")
+        check(quit_ide(second, window) == 0, "the second IDE did not quit cleanly")
+    check(not xdotool("getwindowname", first_window).endswith(" - late.mw"), "the stopped IDE took the withdrawn request")
+    check(session.marker_pid() == first.pid, "the second IDE removed the first one's marker")
+
+
+def test_untrusted_markers_are_ignored(session, folder, first):
+    dead = subprocess.Popen(["true"])
+    dead.wait()
+    session.plant_marker(first.pid, owner=OTHER_USER)   # a live IDE, but another user's marker
+    ide, window = session.start_window(os.path.join(folder, "late.mw"))
+    check(window is not None, "a marker owned by another user was trusted")
+    check(wait_for(lambda: session.marker_pid() == ide.pid, 20), "the foreign marker was not replaced by ours")
+    if window is not None:
+        check(quit_ide(ide, window) == 0, "the IDE beside a foreign marker did not quit cleanly")
+    check(not os.path.lexists(session.marker), "the marker outlived its IDE")
+
+    session.plant_marker(dead.pid)
+    ide, window = session.start_window(write_source(folder, "stale.mw"))
+    check(window is not None, "a marker of a dead process was trusted")
+    check(wait_for(lambda: session.marker_pid() == ide.pid, 20), "the stale marker was not replaced")
+    if window is not None:
+        check(quit_ide(ide, window) == 0, "the IDE beside a stale marker did not quit cleanly")
+
+
+with tempfile.TemporaryDirectory() as user_home, tempfile.TemporaryDirectory() as folder:
+    session = Session(user_home)
+    try:
+        first, first_window = test_hand_over(session, folder)
+        if first is not None:
+            test_stopped_ide_never_takes_it(session, folder, first, first_window)
+            test_untrusted_markers_are_ignored(session, folder, first)
+            check(quit_ide(first, first_window) == 0, "the first IDE did not quit cleanly")
+            check(not os.path.lexists(session.marker), "the last IDE left its marker behind")
+        check(not os.path.exists(os.path.join(folder, "x")), "the file name ran as a command")
+    finally:
+        for ide in started:
+            if ide.poll() is None:
+                os.kill(ide.pid, signal.SIGCONT)
+                ide.kill()
+                ide.wait()
+report_failures()
