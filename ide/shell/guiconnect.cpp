@@ -161,6 +161,8 @@ void ConnectGui() {
     pl::SetActiveWindow(WINDOW_Main);
     ResizeMainWindow();
   };
+  Services.WindowManagerName = pl::WindowManagerName;
+  Commands.ShowActiveSourceFolder = ShowActiveSourceFolder;
   Services.SetRunOnceTimer = [](bool on) {
     if (on) pl::AddWindowTimer(WINDOW_Main, TimerRunOnce, 500);
     else pl::RemoveWindowTimer(WINDOW_Main, TimerRunOnce);

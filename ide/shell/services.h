@@ -54,6 +54,7 @@ struct ShellServices {
   std::function<void()> ActiveSourceChanged;       // another tab became active: its error log is shown
   std::function<void(int64_t SourceID)> SourceClosing;  // before the source's record goes
   std::function<void()> BringMainWindowToFront;    // and lay it out again
+  std::function<std::string()> WindowManagerName;  // "" when none is known
   std::function<void(bool On)> SetRunOnceTimer;    // the main window's timer that reads hand-overs
   std::function<void()> UpdateFindWindows;         // after a preferences change: texts and history size
   // Shutdown, in order.

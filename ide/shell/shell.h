@@ -73,6 +73,20 @@ int RemoveRunOnceFiles();
 // After RunOnce changed: takes or drops the marker and the timer that reads requests.
 int UpdateRunOnceMarker();
 
+// ---- Desktop integration: the user's web browser and file manager
+// The target with the WebBrowser preference's program, else xdg-open; unchecked.
+void OpenInBrowser(const std::string& Target);
+// The first launcher that starts: xdg-open, then $BROWSER alone when it is set, else
+// gnome-open, kfmclient and www-browser; "Cannot open WebBrowser!" when none did.
+void LaunchWebBrowser(const std::string& Url);
+extern int FileManagerFound;                 // set once one was found; not looked for again
+extern std::string FileManagerPath, FileManagerName, FileManagerPrefix;
+void DetectFileManager();                    // the order depends on the window manager
+std::string GetFileManagerName();            // "Filemanager" when none was found
+void OpenFolderInFileManager(const std::string& Path);
+void OpenFileFolderInFileManager(const std::string& File);
+void ShowActiveSourceFolder();               // the active source's, or the project's, folder
+
 // ---- Messages
 // Closes the splash first so that no box hides behind it; without a display the
 // text goes to stderr. Returns the button pressed.

@@ -8,7 +8,6 @@
 #include "platform/gui/gadgets.h"
 #include "platform/gui/windows.h"
 #include "platform/system/clock.h"
-#include "platform/system/process.h"
 #include "preferences.h"
 #include "shell.h"
 #include "tools/tools.h"
@@ -163,9 +162,3 @@ void ToolsPanelAutoHideCheck() {
   if (decision.Expand) ExpandToolsPanel();
 }
 
-void OpenInBrowser(const std::string& Url) {
-  if (Url.empty()) return;
-  const std::string& browser = Prefs.CompilerDefaults.WebBrowser;
-  if (!browser.empty()) pl::RunDetached(browser, {Url});
-  else pl::RunDetached("xdg-open", {Url});
-}

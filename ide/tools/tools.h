@@ -35,8 +35,6 @@ void RebuildToolsPanel();
 // left and expands it when the mouse comes near its edge.
 void ToolsPanelAutoHideCheck();
 void ResizeToolWindow(int Window);
-// Opens an address with the WebBrowser preference's program, else xdg-open.
-void OpenInBrowser(const std::string& Url);
 
 // The auto-hide rule without the window: where the mouse is (distance from the
 // panel's window edge), how wide the panel is, and the clock.

@@ -64,6 +64,8 @@ void RaiseWindow(int window);       // above the others, without focus
 void SetWindowSticky(int window, bool keepAbove);
 void SetDefaultWindowIcon(int image);
 void EnableWindowDrop(int window, bool enable);   // Drop events with files
+// The running window manager's own name (windowmanager_x11.cpp); "" when it names none.
+std::string WindowManagerName();
 
 // Keyboard shortcuts fire before the focused gadget sees the key (Tab and Return
 // included) and deliver a Menu event with menuItem.

@@ -8,7 +8,6 @@
 #include "platform/gui/menus.h"
 #include "platform/gui/requesters.h"
 #include "platform/system/files.h"
-#include "platform/system/process.h"
 #include "shell/mainmenu.h"
 #include "shell/paneltools.h"
 #include "shell/shell.h"
@@ -107,7 +106,7 @@ void CreatePopupMenu() {
   pl::CreatePopupMenu(ProjectFilesPopupMenu, Prefs.Global.EnableMenuIcons != 0);
   pl::MenuItem(780, Language("Project", "PanelOpen"), 76);
   pl::MenuItem(781, Language("Project", "PanelOpenViewer"));
-  pl::MenuItem(782, LanguagePattern("Project", "PanelOpenIn", "%name%", "the File Manager"));
+  pl::MenuItem(782, LanguagePattern("Project", "PanelOpenIn", "%name%", GetFileManagerName()));
   pl::MenuBar();
   pl::MenuItem(784, Language("Project", "PanelAdd"), 77);
   pl::MenuItem(785, Language("Project", "PanelRemove"), 78);
@@ -225,7 +224,7 @@ void ProjectPanelMenuCommand(int menuItem) {
       for (ProjectFileEntry* entry : entries) ShowViewerMissing(entry->FileName);
       break;
     case 782:
-      if (!folder.empty()) pl::RunDetached("xdg-open", {folder});
+      if (!folder.empty()) OpenFolderInFileManager(folder);
       break;
     case 783: break;  // entries keep no scan of their own yet: open sources are scanned by their editor
     case 785: RemoveEntries(entries); break;

@@ -135,6 +135,9 @@ TEST_F(EventTest, NestedPollsInsideAHandlerLoseNothing) {
   EXPECT_EQ(PollEvent().kind, EventKind::None);
 }
 
+// The test display runs openbox, which names itself on its check window.
+TEST(WindowManager, NamesTheRunningOne) { EXPECT_EQ(WindowManagerName(), "Openbox"); }
+
 TEST_F(EventTest, TimersFireAndStop) {
   ASSERT_TRUE(AddWindowTimer(window_, 7, 30));
   int fired = 0;

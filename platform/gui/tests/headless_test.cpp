@@ -25,6 +25,7 @@ TEST(Headless, EverythingFailsCleanlyWithoutADisplay) {
   EXPECT_EQ(MessageRequester("Mallowscript", "Close?", MessageYesNo), ResultNo);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: Cannot open the file\nMallowscript: Close?\n");
   EXPECT_EQ(DesktopCount(), 0);
+  EXPECT_EQ(WindowManagerName(), "");
 }
 
 }  // namespace
