@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "shell.h"
 
@@ -77,8 +78,13 @@ void AddDebuggerLogLine(RunningDebugger& Debugger, const std::string& Text, int3
   std::string line = Text;
   if (DebuggerSetting("LogTimeStamp") && Timestamp != 0) line = "[" + FormatDebuggerTime(Timestamp) + "] " + Text;
   if (FindDebuggerByFile(DebugHost->ActiveSource()) == &Debugger) DebugHost->ShowLogLine(line);
-  for (SourceFile* source : DebugHost->OpenSources())
-    if (FindDebuggerByFile(source) == &Debugger) DebugHost->KeepSourceLogLine(*source, line);
+  bool projectLogKept = false;
+  for (SourceFile* source : DebugHost->OpenSources()) {
+    if (FindDebuggerByFile(source) != &Debugger) continue;
+    // The files of the open project share the project's log: the line goes in once.
+    if (source->ProjectFileLink && std::exchange(projectLogKept, true)) continue;
+    DebugHost->KeepSourceLogLine(*source, line);
+  }
 }
 
 void DebuggerLogCommand(RunningDebugger& Debugger) {

@@ -191,6 +191,18 @@ TEST_F(BridgeTest, ErrorInAFileThatCannotBeOpenedMarksNothing) {
   EXPECT_EQ(host.kept[main].front(), "[14:05:09] [ERROR] a.mwi (Line: 42)");
 }
 
+TEST_F(BridgeTest, FilesOfTheOpenProjectKeepALineOnce) {
+  ProjectFileEntry entry;
+  SourceFile& include = host.Add("/p/src/a.mwi");
+  main->ProjectFileLink = include.ProjectFileLink = &entry;
+  SourceFile& other = host.Add("/p/src/b.mwi");
+  Start();
+  Send(R"({"command":8,"lineId":-1,"text":"lost"})");
+  EXPECT_EQ(host.kept[main].size() + host.kept[&include].size(), 1u) << "the project's files share one log";
+  EXPECT_EQ(host.kept[&other].size(), 1u);
+  main->ProjectFileLink = nullptr;
+}
+
 TEST_F(BridgeTest, TheTemporaryCompileCopyIsTheActiveSource) {
   SourceFile& unsaved = host.Add("");
   host.active = &unsaved;
