@@ -12,6 +12,7 @@
 #include "externaltools/externaltools.h"
 #include "find/find.h"
 #include "help/help.h"
+#include "structureviewer/structureviewer.h"
 #include "history/history.h"
 #include "mainwindow.h"
 #include "preferences/window/preferenceswindow.h"
@@ -32,6 +33,7 @@ void RefreshOpenWindows() {
   UpdateWarningsWindowTexts();
   UpdateDiffWindowLanguage();
   UpdateDiffDialogPreferences();
+  UpdateHelpWindowLanguage();
   if (Services.CloseSourceWindows) Services.CloseSourceWindows();   // the file-change question
 }
 
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
   ConnectFind();
   ConnectExternalTools();
   ConnectHelp();
+  ConnectStructureViewer();  // after the sources: it adds to their refresh at compiler ready
   PreferenceRefresh.RefreshToolWindows = RefreshOpenWindows;
   return RunIDE(arguments);
 }
