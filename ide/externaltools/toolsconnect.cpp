@@ -1,7 +1,7 @@
 // The external tools in the running IDE: the runner's host over the open sources and
 // the main window, the tools' end of the Tools menu with their shortcuts, and the
 // entries of the command table, the toolbar and the shortcut check.
-#include "externaltools.h"
+#include "toolswindows_private.h"
 
 #include "dialogwindows.h"
 
@@ -129,4 +129,5 @@ void ConnectExternalTools() {
   MenuLists.ExternalToolMenuItems = ToolMenuItems;
   MenuLists.AddExternalToolShortcuts = AddToolShortcuts;
   ToolbarExternalTools = ToolbarNames;
+  ConnectToolsWindows();
 }

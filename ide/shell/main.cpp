@@ -10,6 +10,7 @@
 #include "diff/diff.h"
 #include "editor/editor.h"
 #include "externaltools/externaltools.h"
+#include "fileviewer/fileviewer.h"
 #include "find/find.h"
 #include "help/help.h"
 #include "structureviewer/structureviewer.h"
@@ -34,6 +35,7 @@ void RefreshOpenWindows() {
   UpdateDiffWindowLanguage();
   UpdateDiffDialogPreferences();
   UpdateHelpWindowLanguage();
+  UpdateFileViewerLanguage();
   if (Services.CloseSourceWindows) Services.CloseSourceWindows();   // the file-change question
 }
 
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
   ConnectExternalTools();
   ConnectHelp();
   ConnectStructureViewer();  // after the sources: it adds to their refresh at compiler ready
+  ConnectFileViewer();
   PreferenceRefresh.RefreshToolWindows = RefreshOpenWindows;
   return RunIDE(arguments);
 }

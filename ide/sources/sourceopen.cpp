@@ -43,7 +43,7 @@ bool ToolTookFile(const std::string& fileName, const std::string& bytes) {
 bool RefuseOtherRoute(const DecodedSource& decoded, const std::string& fileName) {
   if (decoded.Route == LoadRoute::Editor) return false;
   ShowSourceStatus("", 0);
-  if (decoded.Route == LoadRoute::FileViewer) ShowViewerMissing(fileName);
+  if (decoded.Route == LoadRoute::FileViewer) OpenInFileViewer(fileName);
   else ShowSourceMessage(FileStuffText("NulBytes") + "\n" + fileName);
   return true;
 }
@@ -202,6 +202,6 @@ void OpenIncludeFileAtCursor() {
   if (include.FileName.empty()) return;
   std::string file = paths::ResolveRelativePath(paths::FolderOf(ActiveSource->FileName), include.FileName);
   if (pl::FileSize(file) < 0) return;
-  if (include.Keyword == "includebinary") ShowViewerMissing(file);
+  if (include.Keyword == "includebinary") OpenInFileViewer(file);
   else OpenSourceFile(file, true);
 }

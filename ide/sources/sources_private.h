@@ -24,7 +24,7 @@ void StartSourcesHistory();
 void RecordSourcesSnapshots();   // timer 2
 void RecordSourcesClosed();      // at shutdown
 void RefreshRecentFilesMenu();
-void ShowViewerMissing(const std::string& fileName);
+void OpenInFileViewer(const std::string& fileName);
 
 // Shows the tab's "*" and the menus for a source's modified state, when it changed.
 void ShowModifiedState(SourceFile& source);

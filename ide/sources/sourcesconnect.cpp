@@ -144,7 +144,8 @@ void ShowSourceMessage(const std::string& text) { ShowMessageRequester("Mallowsc
 
 int AskSourceQuestion(const std::string& text, int flags) { return ShowMessageRequester("Mallowscript", text, flags); }
 
-void ShowViewerMissing(const std::string& fileName) {
+void OpenInFileViewer(const std::string& fileName) {
+  if (Services.OpenFileInFileViewer) return Services.OpenFileInFileViewer(fileName);
   ShowSourceMessage(LanguagePattern("FileStuff", "ViewerMissing", "%filename%", fileName));
 }
 

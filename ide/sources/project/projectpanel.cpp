@@ -221,7 +221,7 @@ void ProjectPanelMenuCommand(int menuItem) {
       for (ProjectFileEntry* entry : entries) OpenSourceFile(entry->FileName, true);
       break;
     case 781:
-      for (ProjectFileEntry* entry : entries) ShowViewerMissing(entry->FileName);
+      for (ProjectFileEntry* entry : entries) OpenInFileViewer(entry->FileName);
       break;
     case 782:
       if (!folder.empty()) OpenFolderInFileManager(folder);

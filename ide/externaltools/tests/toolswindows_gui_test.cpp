@@ -1,0 +1,176 @@
+// The configuration windows and the Tools menu in the running IDE: a tool made with
+// New in the editor window (its dependent fields, its checks), reordered, deactivated,
+// stored by OK in the tools file and in the Tools menu, then run from its menu item
+// on the active source, which is saved first; the IDE's environment stays its own.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "commands.h"
+#include "debugger/debugger.h"
+#include "editor/editor.h"
+#include "externaltools/toolswindows_private.h"
+#include "mainmenu.h"
+#include "mainwindow.h"
+#include "platform/gui/events.h"
+#include "platform/gui/gadgets.h"
+#include "platform/gui/menus.h"
+#include "platform/gui/scintilla.h"
+#include "platform/gui/windows.h"
+#include "platform/system/environment.h"
+#include "platform/system/files.h"
+#include "shell.h"
+#include "sources/opensources.h"
+#include "sources/sourcetabs.h"
+#include "testing/gui_test_support.h"
+#include "tools/tools.h"
+
+namespace {
+
+std::vector<std::string> Messages;
+
+void Post(pl::EventKind kind, int window, int number) {
+  pl::Event event;
+  event.kind = kind;
+  event.window = window;
+  if (kind == pl::EventKind::Menu) event.menuItem = number;
+  else event.gadget = number;
+  pl::PostEvent(event);
+  Settle(100);
+}
+void Press(int window, int gadget) { Post(pl::EventKind::Gadget, window, gadget); }
+void Changed(int gadget) { Press(WINDOW_EditTools, gadget); }
+
+void FillTool(const std::string& command, const std::string& arguments, const std::string& name, int trigger) {
+  pl::SetGadgetText(GADGET_EditTools_CommandLine, command);
+  pl::SetGadgetText(GADGET_EditTools_Arguments, arguments);
+  pl::SetGadgetText(GADGET_EditTools_MenuEntry, name);
+  pl::SetGadgetState(GADGET_EditTools_Trigger, trigger);
+  pl::SetGadgetState(GADGET_EditTools_WaitForQuit, 1);
+  Changed(GADGET_EditTools_Trigger);
+}
+
+std::string Row(int row, int column) { return pl::GetGadgetItemText(GADGET_AddTools_List, row, column); }
+
+void CheckDependentFields() {
+  pl::SetGadgetState(GADGET_EditTools_Shortcut, 0x2004A);
+  pl::SetGadgetState(GADGET_EditTools_Trigger, TriggerBeforeCompile);
+  Changed(GADGET_EditTools_Trigger);
+  EXPECT_TRUE(pl::IsGadgetDisabled(GADGET_EditTools_Shortcut));
+  EXPECT_EQ(pl::GetGadgetState(GADGET_EditTools_Shortcut), 0);
+  EXPECT_FALSE(pl::IsGadgetDisabled(GADGET_EditTools_SourceSpecific));
+  pl::SetGadgetState(GADGET_EditTools_Trigger, TriggerMenuOrShortcut);
+  pl::SetGadgetState(GADGET_EditTools_WaitForQuit, 1);
+  pl::SetGadgetText(GADGET_EditTools_Arguments, "%tempfile");
+  Changed(GADGET_EditTools_Arguments);
+  EXPECT_FALSE(pl::IsGadgetDisabled(GADGET_EditTools_Shortcut));
+  EXPECT_TRUE(pl::IsGadgetDisabled(GADGET_EditTools_SourceSpecific));
+  EXPECT_TRUE(pl::IsGadgetDisabled(GADGET_EditTools_Reload));  // the placeholder is looked for in upper case
+  pl::SetGadgetText(GADGET_EditTools_Arguments, "%TEMPFILE");
+  Changed(GADGET_EditTools_Arguments);
+  EXPECT_FALSE(pl::IsGadgetDisabled(GADGET_EditTools_Reload));
+  EXPECT_TRUE(pl::IsGadgetDisabled(GADGET_EditTools_ReloadNew));
+}
+
+void MakeToolsInTheWindows(const std::string& home) {
+  Commands.OpenAddToolsWindow();
+  ASSERT_TRUE(pl::IsWindow(WINDOW_AddTools));
+  Press(WINDOW_AddTools, GADGET_AddTools_New);
+  ASSERT_TRUE(pl::IsWindow(WINDOW_EditTools));
+  EXPECT_TRUE(pl::IsGadgetDisabled(GADGET_AddTools_OK));
+  CheckDependentFields();
+  pl::SetGadgetText(GADGET_EditTools_Arguments, "");
+  Press(WINDOW_EditTools, GADGET_EditTools_Ok);  // no command
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0], "You have to specify a command to execute.");
+  FillTool(home + "recorder.sh", "%FILE --word %WORD", "Record", TriggerMenuOrShortcut);
+  Press(WINDOW_EditTools, GADGET_EditTools_Ok);
+  ASSERT_FALSE(pl::IsWindow(WINDOW_EditTools));
+  EXPECT_FALSE(pl::IsGadgetDisabled(GADGET_AddTools_OK));
+  ASSERT_EQ(pl::CountGadgetItems(GADGET_AddTools_List), 1);
+  EXPECT_EQ(Row(0, 0), "Record");
+  EXPECT_EQ(Row(0, 1), "Menu Or Shortcut");
+  EXPECT_EQ(Row(0, 2), home + "recorder.sh");
+
+  Press(WINDOW_AddTools, GADGET_AddTools_New);
+  FillTool("true", "", "  RECORD ", TriggerEditorStartup);
+  Press(WINDOW_EditTools, GADGET_EditTools_Ok);  // the name is taken, in other letter case
+  ASSERT_EQ(Messages.size(), 2u);
+  EXPECT_EQ(Messages[1], "The name you specified is already used.");
+  pl::SetGadgetText(GADGET_EditTools_MenuEntry, "Startup");
+  Press(WINDOW_EditTools, GADGET_EditTools_Ok);
+  ASSERT_EQ(pl::CountGadgetItems(GADGET_AddTools_List), 2);
+  EXPECT_EQ(Row(1, 1), "Editor Startup");
+
+  pl::SetGadgetState(GADGET_AddTools_List, 1);
+  Press(WINDOW_AddTools, GADGET_AddTools_Up);
+  EXPECT_EQ(Row(0, 0), "Startup");
+  EXPECT_EQ(pl::GetGadgetState(GADGET_AddTools_List), 0);
+  Press(WINDOW_AddTools, GADGET_AddTools_Down);
+  EXPECT_EQ(Row(1, 0), "Startup");
+  pl::SetGadgetItemState(GADGET_AddTools_List, 1, 0);  // unchecked: deactivated
+  Post(pl::EventKind::Menu, WINDOW_AddTools, GADGET_AddTools_OK);  // Return
+  EXPECT_FALSE(pl::IsWindow(WINDOW_AddTools));
+}
+
+void RunScenario(const std::string& home) {
+  MakeToolsInTheWindows(home);
+  ASSERT_EQ(ExternalToolList.size(), 2u);
+  EXPECT_EQ(ExternalToolList[1].Deactivate, 1);
+  EXPECT_EQ(ReadToolsFile(home + "tools.prefs"), ExternalToolList);
+  EXPECT_EQ(pl::GetMenuItemText(MainMenu, FirstToolMenuItem), "Record");
+  EXPECT_EQ(pl::GetMenuItemText(MainMenu, FirstToolMenuItem + 1), "");
+
+  // The tool runs on the active source, saved first with what the editor holds.
+  SourceFile* main = FindSourceByFileName(home + "main.mw");
+  ASSERT_TRUE(main);
+  ChangeActiveSource(main);
+  pl::sci::SetText(main->Editor, "counter = 2\n");
+  pl::sci::GotoPos(main->Editor, 3);
+  Post(pl::EventKind::Menu, WINDOW_Main, FirstToolMenuItem);
+  std::string saved = pl::ReadFileBytes(home + "main.mw").value_or("");
+  EXPECT_EQ(saved.substr(0, 12), "counter = 2\n");
+  EXPECT_EQ(pl::ReadFileBytes(home + "recorder.sh.out").value_or(""), home + "main.mw\n--word\ncounter\n");
+  EXPECT_FALSE(pl::HasEnvironment("TQ_TOOL_IDE"));
+  EXPECT_FALSE(pl::IsGadgetDisabled(main->Editor));
+}
+
+TEST(ToolsWindows, ToolMadeStoredAndRunFromTheToolsMenu) {
+  char pattern[] = "/tmp/toolswindowsXXXXXX";
+  std::string home = std::string(mkdtemp(pattern)) + "/";
+  pl::SetEnvironment("HOME", home);
+  std::ofstream(home + "main.mw") << "a = 1\n";
+  std::ofstream(home + "recorder.sh") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.out\"\n";
+  chmod((home + "recorder.sh").c_str(), 0755);
+  ConnectGui();
+  ConnectDebugger();
+  ConnectEditor();
+  ConnectTools();
+  ConnectSources();
+  ConnectSourceTabs();
+  ConnectExternalTools();
+  MessageBoxHook = [](const std::string&, const std::string& text, int) {
+    Messages.push_back(text);
+    return 7;
+  };
+  bool ran = false;
+  auto nextEvent = Services.NextEvent;
+  Services.NextEvent = [&](bool wait) -> WindowEvent {
+    if (wait && !ran) {
+      ran = true;
+      RunScenario(home);
+      pl::Event close;
+      close.kind = pl::EventKind::CloseWindow;
+      close.window = WINDOW_Main;
+      pl::PostEvent(close);
+    }
+    return nextEvent(wait);
+  };
+  EXPECT_EQ(RunIDE({"-p", home + "session.prefs", "-a", home + "tools.prefs", home + "main.mw"}), 0);
+  EXPECT_TRUE(ran);
+  std::filesystem::remove_all(home);
+}
+
+}  // namespace
