@@ -32,7 +32,8 @@ const { chromium } = require('playwright-core');
     } catch (error) {
       problems.push('no END message');
     }
-    results.push({ messages: await page.evaluate(() => window.mallowMessages), problems });
+    results.push({ messages: await page.evaluate(() => window.mallowMessages), problems,
+                   resources: await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name)) });
     await page.close();
   }
   console.log(JSON.stringify(results));
@@ -56,7 +57,8 @@ def serve(folder):
 
 
 def load_pages(folder, pages, modules):
-    """Results of the pages of folder, in order: {"messages": [...], "problems": [...]}.
+    """Results of the pages of folder, in order: {"messages": [...], "problems": [...],
+    "resources": [URLs the page fetched]}.
     modules is the node_modules folder holding playwright-core."""
     server, port = serve(folder)
     try:

@@ -4,7 +4,9 @@ folder served on loopback by mwmongoose, the page loaded in headless Chromium,
 and the messages the page passes to window.mallowDebug compared with the
 expected ones. Argument: the node_modules folder holding playwright-core."""
 import os
+import re
 import sys
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import debug_texts, load_pages  # noqa: E402
@@ -46,6 +48,36 @@ PROGRAMS.append(
 FAILING = 'x = 1\n! mallowLine = 5; mallow.debug.Print("before");\n! missingFunction();\n'
 
 
+# A GUI program, plain and with the debugger: every script and sheet its page
+# fetches before the program runs is one the page's own tags name (the runtime
+# comes bundled behind them).
+GUI_START = ('OpenWindow(0, 10, 10, 300, 200, "Start")\nButtonGadget(1, 10, 10, 100, 25, "OK")\n'
+             'StringGadget(2, 10, 40, 100, 25, "text")\nDateGadget(3, 10, 70, 120, 25)\n'
+             '! window.mallowDebug({command: 5, text: "END"});\n')
+
+
+def tag_paths(page_text):
+    """The paths the page's tags name (the page is served from the root)."""
+    urls = re.findall(r'(?:src|href)="([^"]+)"', page_text)
+    return {urllib.parse.urljoin("/", re.sub(r"\?.*", "", url)) for url in urls}
+
+
+def check_gui_start(folder):
+    write(folder, "gui.mw", GUI_START)
+    pages = []
+    for name, flags in (("gui", []), ("guidebug", ["-d"])):
+        code, out = run(["gui.mw", "-q", "-o", name + ".html", "-js", name + ".js"] + flags, cwd=folder)
+        expect_equal(code, 0, out)
+        pages.append(name + ".html")
+    for page, result in zip(pages, load_pages(folder, pages, MODULES)):
+        expect_equal(result["problems"], [], f"{page}: page errors")
+        with open(os.path.join(folder, page)) as f:
+            tags = tag_paths(f.read())
+        fetched = {urllib.parse.urlparse(url).path for url in result["resources"]}
+        extra = sorted(path for path in fetched - tags if path.endswith((".js", ".css", ".html")))
+        expect_equal(extra, [], f"{page}: files fetched beyond the page's tags")
+        print(f"ok {page} start-up files")
+
 
 def main():
     with scratch() as folder:
@@ -68,6 +100,7 @@ def main():
         expect_equal([(m["command"], m.get("lineId"), m["text"]) for m in rest],
                      [(5, None, "before"), (8, 5, "missingFunction is not defined")], "runtime error")
         print("ok failing")
+        check_gui_start(folder)
 
 
 main()

@@ -67,6 +67,24 @@ add_custom_command(OUTPUT ${TOOLKIT_HOME}/dojo.js
   COMMENT "Installing the web toolkit (${TOOLKIT_PACKAGES})")
 add_custom_target(web_toolkit ALL DEPENDS ${TOOLKIT_HOME}/dojo.js)
 
+# The runtime bundle: the modules pages need at start-up in the loader's file and
+# the flat theme's sheets in one, minified by esbuild (pinned, from npm).
+set(BUNDLER_PACKAGE esbuild@0.28.2)
+set(BUNDLER_NPM ${CMAKE_BINARY_DIR}/npm/bundler)
+set(BUNDLER ${BUNDLER_NPM}/node_modules/.bin/esbuild)
+add_custom_command(OUTPUT ${BUNDLER}
+  COMMAND npm install --silent --no-audit --no-fund --prefix ${BUNDLER_NPM} ${BUNDLER_PACKAGE}
+  COMMENT "Installing the bundler (${BUNDLER_PACKAGE})")
+file(GLOB library_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/libraries/*/*.js)
+set(RUNTIME_BUNDLE_STAMP ${CMAKE_BINARY_DIR}/runtime_bundle.stamp)
+add_custom_command(OUTPUT ${RUNTIME_BUNDLE_STAMP}
+  COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/tools/bundle_runtime.js ${TOOLKIT_NPM}/node_modules ${TOOLKIT_HOME}
+    ${BUNDLER} ${CMAKE_CURRENT_SOURCE_DIR}/libraries
+  COMMAND ${CMAKE_COMMAND} -E touch ${RUNTIME_BUNDLE_STAMP}
+  DEPENDS ${TOOLKIT_HOME}/dojo.js ${BUNDLER} ${CMAKE_CURRENT_SOURCE_DIR}/tools/bundle_runtime.js ${library_scripts}
+  COMMENT "Bundling the runtime's start-up modules and theme")
+add_custom_target(runtime_bundle ALL DEPENDS ${RUNTIME_BUNDLE_STAMP})
+
 add_test(NAME compiler_runtime_js
   COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/runtime/runtime_test.js ${CMAKE_CURRENT_SOURCE_DIR})
 mallow_script_test(compiler_libraries tests/libraries_test.py $<TARGET_FILE:mwlibpack>)

@@ -1,0 +1,147 @@
+// Runtime bundle, made at build time: every toolkit module a page needs before
+// the program starts (the loader's domReady and the modules the libraries list
+// in mallow.toolkitModules, with everything they depend on) goes into the
+// loader's own file as one module cache, and the gadget theme's stylesheet
+// takes in the sheets it imports; esbuild minifies both. The page keeps its
+// tags and loads nothing more at start-up; modules asked for later still load
+// one by one.
+// Usage: node bundle_runtime.js <toolkit npm node_modules> <installed dojo folder> <esbuild> <libraries folder>
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { execFileSync } = require('child_process');
+
+const [sources, installed, esbuild, libraries] = process.argv.slice(2);
+// Where each package's modules live in the npm folder (as dojoConfig maps them on the page).
+const PACKAGES = { dojo: 'dojo', dijit: 'dijit', dgrid: 'dgrid' };
+// Dependencies the loader itself provides.
+const LOADER_NAMES = new Set(['require', 'exports', 'module']);
+// The locales whose message bundles come along: the page's default language.
+const LOCALES = ['en', 'en-us'];
+
+function moduleFile(mid) {
+  const [pkg, ...rest] = mid.split('/');
+  if (!PACKAGES[pkg] || !rest.length) throw new Error(`no package for the module ${mid}`);
+  return path.join(sources, PACKAGES[pkg], ...rest) + '.js';
+}
+
+// An id relative to the module that names it ("./a", "../b") made absolute.
+function absolute(id, referrer) {
+  if (!id.startsWith('.')) return id;
+  const parts = referrer.split('/').slice(0, -1);
+  for (const part of id.split('/')) {
+    if (part === '..') parts.pop();
+    else if (part !== '.') parts.push(part);
+  }
+  return parts.join('/');
+}
+
+// The dependency list of a module's define call, or none.
+function dependencies(text) {
+  const match = /\bdefine\(\s*(?:["'][^"']*["']\s*,\s*)?\[([^\]]*)\]/.exec(text);
+  if (!match) return [];
+  const list = match[1].replace(/\/\/.*$/gm, '').replace(/\/\*[\s\S]*?\*\//g, '');   // comments may quote names
+  return [...list.matchAll(/["']([^"']+)["']/g)].map((m) => m[1]).filter((id) => !LOADER_NAMES.has(id));
+}
+
+// Everything the modules reached from the entries need: {modules: mid -> text, texts: mid -> text}.
+function collect(entries) {
+  const modules = new Map(), texts = new Map(), pending = [...entries];
+  const add = (id, referrer) => pending.push(absolute(id, referrer));
+  while (pending.length) {
+    const mid = pending.pop();
+    if (modules.has(mid)) continue;
+    const text = fs.readFileSync(moduleFile(mid), 'utf8');
+    modules.set(mid, text);
+    for (const id of dependencies(text)) {
+      const bang = id.indexOf('!');
+      if (bang < 0) { add(id, mid); continue; }
+      const plugin = absolute(id.slice(0, bang), mid), resource = id.slice(bang + 1);
+      pending.push(plugin);
+      addPluginResource(plugin, resource, mid, { modules, texts, add });
+    }
+  }
+  return { modules, texts };
+}
+
+// What a plugin loads for its resource, where it can be known at build time.
+function addPluginResource(plugin, resource, referrer, found) {
+  switch (plugin) {
+    case 'dojo/text': {
+      const mid = absolute(resource.replace(/!strip$/, ''), referrer);
+      const [pkg, ...rest] = mid.split('/');
+      found.texts.set(mid, fs.readFileSync(path.join(sources, PACKAGES[pkg], ...rest), 'utf8'));
+      break;
+    }
+    case 'dojo/i18n': {
+      const mid = absolute(resource, referrer), slash = mid.lastIndexOf('/');
+      found.add(mid, referrer);
+      for (const locale of LOCALES) {
+        const localized = `${mid.slice(0, slash)}/${locale}${mid.slice(slash)}`;
+        if (fs.existsSync(moduleFile(localized))) found.add(localized, referrer);
+      }
+      break;
+    }
+    case 'dojo/has':   // "feature?yes:no", nested: every side, whichever the browser takes
+      for (const [, id, after] of resource.matchAll(/([^?:]*)([?:]|$)/g))
+        if (id && after !== '?') found.add(id, referrer);
+      break;
+    case 'dojo/selector/_loader':
+      found.add('./lite', 'dojo/selector/_loader');
+      found.add('./acme', 'dojo/selector/_loader');
+      break;
+    case 'dojo/request/default':
+      found.add('./xhr', 'dojo/request/default');
+      break;
+    default:   // domReady and the like need nothing more
+      break;
+  }
+}
+
+// The modules the libraries ask for before the program starts.
+function libraryEntries() {
+  const entries = ['dojo/domReady'];
+  for (const folder of fs.readdirSync(libraries)) {
+    const dir = path.join(libraries, folder);
+    if (!fs.existsSync(path.join(dir, 'library.txt'))) continue;
+    for (const file of fs.readdirSync(dir).filter((f) => f.endsWith('.js') && !f.endsWith('_test.js'))) {
+      const text = fs.readFileSync(path.join(dir, file), 'utf8');
+      for (const call of text.matchAll(/toolkitModules\.push\(([^)]*)\)/g))
+        for (const m of call[1].matchAll(/["']([^"']+)["']/g)) entries.push(m[1]);
+    }
+  }
+  return entries;
+}
+
+function cacheText({ modules, texts }) {
+  const rows = [];
+  for (const [mid, text] of [...modules].sort()) rows.push(`${JSON.stringify(mid)}: function () {\n${text}\n}`);
+  for (const [mid, text] of [...texts].sort()) rows.push(`${JSON.stringify('url:' + mid)}: ${JSON.stringify(text)}`);
+  return `require({ cache: {\n${rows.join(',\n')}\n} });\n`;
+}
+
+function minify(input, output, extra) {
+  execFileSync(esbuild, [input, '--minify', `--outfile=${output}`, '--allow-overwrite', '--log-level=error',
+                         ...extra], { stdio: 'inherit' });
+}
+
+function bundleScripts() {
+  const loader = fs.readFileSync(path.join(sources, 'dojo', 'dojo.js'), 'utf8');
+  const unminified = path.join(installed, 'dojo.bundle.js');
+  fs.writeFileSync(unminified, `${loader}\n${cacheText(collect(libraryEntries()))}`);
+  minify(unminified, path.join(installed, 'dojo.js'), []);
+  fs.unlinkSync(unminified);
+}
+
+// The theme's sheet with its imports inlined; fonts and images stay where they
+// are, named from the sheet's own folder.
+function bundleTheme(name) {
+  const folder = path.join(installed, 'themes', name);
+  const sheet = path.join(sources, 'dijit-themes', name, `${name}.css`);
+  minify(sheet, path.join(folder, `${name}.css`),
+         ['--bundle', '--loader:.png=file', '--loader:.gif=file', '--loader:.svg=file', '--loader:.eot=file',
+          '--loader:.ttf=file', '--loader:.woff=file', '--asset-names=bundled/[name]-[hash]']);
+}
+
+bundleScripts();
+bundleTheme('flat');
