@@ -114,6 +114,15 @@ void StartSessionHistory(HistoryHost& host) {
   }
 }
 
+void ApplyHistorySettings() {
+  HistoryState& history = History();
+  if (!IsHistoryOn()) return;
+  bool enabled = history.Settings.Enable;
+  history.Settings = history.Host->Settings();
+  history.Settings.Enable = enabled;
+  history.Host->StartSnapshotTimer(std::clamp(history.Settings.Timer, 1, 1440) * 60000);
+}
+
 void SetHistorySessionVersion() {
   HistoryState& history = History();
   if (!IsHistoryOn() || history.IsVersionWritten) return;

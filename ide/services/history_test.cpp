@@ -225,6 +225,22 @@ TEST_F(HistoryTest, SizeLimitIsInclusiveAndMarksOpenedSources) {
   EXPECT_EQ(rows.back().FileName, "/p/large.mw");
 }
 
+TEST_F(HistoryTest, ChangedSettingsHoldFromTheirApply) {
+  ApplyHistorySettings();  // no session: nothing to change
+  EXPECT_EQ(host.SnapshotInterval, 0);
+  Start();
+  EXPECT_EQ(host.SnapshotInterval, 300000);
+  host.SettingsValue.Timer = 2;
+  host.SettingsValue.MaxFileSize = 400;
+  host.SettingsValue.Enable = 0;
+  ApplyHistorySettings();
+  EXPECT_EQ(host.SnapshotInterval, 120000);
+  auto& large = host.AddSource("/p/large.mw", "");
+  Record(large, Kind::Open, std::string(401, 'y'));
+  EXPECT_TRUE(large.Record.HistoryTooLarge);
+  EXPECT_TRUE(IsHistoryOn()) << "switching off waits for the next run";
+}
+
 // The CRC-32 without its start value and final inversion: for texts of one length,
 // CRC(a) ^ CRC(b) is this of a ^ b, and a message followed by this of it gives 0.
 uint32_t PlainCrc(const std::string& bytes) {

@@ -133,6 +133,9 @@ struct HistoryTextCacheEntry {
 
 // Session calls of the shell, in the order a run makes them.
 void StartSessionHistory(HistoryHost& host);
+// The preferences changed: the snapshot period, size limit and purge rules
+// hold from now on (switching recording on or off waits for the next run).
+void ApplyHistorySettings();
 void SetHistorySessionVersion();
 void CheckCrashedSessions();
 void EndSessionHistory();

@@ -8,6 +8,7 @@
 #include "preferences.h"
 #include "preferenceswindow.h"
 #include "preferenceswindow_private.h"
+#include "services/services.h"
 #include "shell.h"
 #include "windownumbers.h"
 
@@ -48,6 +49,7 @@ void ApplyPreferences() {
   ResizeMainWindow();
   UpdateMainWindowTitle();
   CallService(PreferenceRefresh.RefreshToolWindows);
+  ApplyHistorySettings();
   SavePreferences();  // tells the user itself when the file cannot be written
   CallService(PreferenceRefresh.RestartCompiler);
   PreferencesApplying = false;
