@@ -23,7 +23,8 @@
   /* Most kinds are the toolkit's widgets (dijit), made in the gadget's box, so
      a form takes the toolkit's theme; texts go into them as text, never as markup. */
   mallow.toolkitModules.push('dijit/form/Button', 'dijit/form/TextBox', 'dijit/form/CheckBox', 'dijit/form/RadioButton',
-    'dijit/form/SimpleTextarea', 'dijit/form/HorizontalSlider', 'dijit/form/VerticalSlider', 'dijit/Calendar');
+    'dijit/form/SimpleTextarea', 'dijit/form/HorizontalSlider', 'dijit/form/VerticalSlider', 'dijit/form/HorizontalRule',
+    'dijit/form/VerticalRule', 'dijit/Calendar');
   function widget(g, module, options, parent) {
     if (typeof require !== 'function') throw new Error('The toolkit (dijit) is not loaded.');
     var Widget = require(module);
@@ -260,20 +261,26 @@
   }
   function clamp(g, value) { return Math.min(Math.max(value, g.minimum), Math.max(g.minimum, g.maximum)); }
 
-  /* Track bars are the toolkit's sliders. */
-  function slider(g, a, vertical) {
+  /* Track bars are the toolkit's sliders; with ticks, a rule of eleven marks beside the track. */
+  function slider(g, a, vertical, ticks) {
     g.minimum = a.minimum; g.maximum = a.maximum;
     var w = widget(g, vertical ? 'dijit/form/VerticalSlider' : 'dijit/form/HorizontalSlider',
       {minimum: a.minimum, maximum: Math.max(a.minimum, a.maximum), value: a.minimum, discreteValues: Math.abs(a.maximum - a.minimum) + 1,
        intermediateChanges: true, showButtons: false});
     g.field = g.focusable = w.focusNode;
+    if (ticks) {
+      var Rule = require(vertical ? 'dijit/form/VerticalRule' : 'dijit/form/HorizontalRule');
+      var rule = new Rule({container: vertical ? 'rightDecoration' : 'bottomDecoration', count: 11,
+                           style: vertical ? 'width: 5px' : 'height: 5px'});
+      w.addChild(rule);
+      rule.startup();
+    }
     if (vertical) g.element.classList.add('mallow-vertical');
     w.on('change', function () { if (!g.settingState) gui.postGadget(g, T.Change); });
   }
   K.TrackBar = Object.assign({type: 11,
     build: function (g, a) {
-      slider(g, a, has(a.flags, 2));
-      if (has(a.flags, 1)) g.element.classList.add('mallow-ticks');
+      slider(g, a, has(a.flags, 2), has(a.flags, 1));
     },
     getState: function (g) { return Math.round(g.widget.get('value')); },
     setState: function (g, v) {
