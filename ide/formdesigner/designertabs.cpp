@@ -10,6 +10,7 @@
 #include "ide/formdesigner/canvas.h"
 #include "ide/formdesigner/designerpanel.h"
 #include "ide/formdesigner/editing.h"
+#include "ide/formdesigner/formdialogs.h"
 #include "ide/formdesigner/propertygrid.h"
 #include "platform/gui/drawing.h"
 #include "platform/gui/events.h"
@@ -34,6 +35,7 @@ constexpr int PopupGadget = 96, PopupToolbarAdd = 103, PopupToolbar = 104, Popup
 constexpr int PopupStatusAdd = 106, PopupStatusBar = 107, PopupStatusField = 108, PopupMenuBar = 109;
 constexpr int PopupMenuEntry = 110, PopupEmpty = 101;
 constexpr int PopupRemoveColor = 99, PopupRemoveFont = 100, PopupRemoveEventFile = 102;
+constexpr int PopupListIcon = 111, PopupItemsGadget = 112;
 
 bool designerCreated = false;
 int chooser = -1;          // the gadget kind chooser, a list whose items carry kind numbers
@@ -75,6 +77,12 @@ void CreatePopups() {
   };
   popup(PopupGadget, {{125, "Delete"}, {0, ""}, {20, "Cut"}, {21, "Copy"}, {22, "Paste"}, {50, "Duplicate"}, {0, ""},
                       {130, "AlignLeft"}, {131, "AlignTop"}, {132, "AlignWidth"}, {133, "AlignHeight"}});
+  popup(PopupListIcon, {{125, "Delete"}, {0, ""}, {20, "Cut"}, {21, "Copy"}, {22, "Paste"}, {50, "Duplicate"}, {0, ""},
+                        {124, "EditItems"}, {134, "EditColumns"}, {0, ""}, {130, "AlignLeft"}, {131, "AlignTop"},
+                        {132, "AlignWidth"}, {133, "AlignHeight"}});
+  popup(PopupItemsGadget, {{125, "Delete"}, {0, ""}, {20, "Cut"}, {21, "Copy"}, {22, "Paste"}, {50, "Duplicate"}, {0, ""},
+                           {124, "EditItems"}, {0, ""}, {130, "AlignLeft"}, {131, "AlignTop"}, {132, "AlignWidth"},
+                           {133, "AlignHeight"}});
   popup(PopupEmpty, {{22, "Paste"}, {27, "SelectAll"}});
   popup(PopupToolbarAdd, {{135, "Add Button"}, {136, "Add Toggle Button"}, {137, "Add Separator"}});
   popup(PopupToolbar, {{138, "Delete Toolbar"}});
@@ -160,8 +168,9 @@ void CanvasPopup(int64_t x, int64_t y) {
     }
   }
   if (FormMenuHeight && window->menuaddy <= y && y <= window->menuaddy + FormMenuHeight) return ShowPopup(PopupMenuBar);
-  bool selected = std::any_of(window->gadgets.begin(), window->gadgets.end(), [](const FormGadget& g) { return g.selected; });
-  ShowPopup(selected ? PopupGadget : PopupEmpty);
+  auto selected = std::find_if(window->gadgets.begin(), window->gadgets.end(), [](const FormGadget& g) { return g.selected; });
+  if (selected == window->gadgets.end()) return ShowPopup(PopupEmpty);
+  ShowPopup(selected->type == FormKindListIcon ? PopupListIcon : FormHasEditableItems(selected->type) ? PopupItemsGadget : PopupGadget);
 }
 
 void CanvasEvent(const pl::Event& event) {
@@ -264,7 +273,7 @@ void ShowActiveSource() {
 
 void FormSourceClosed(void* form) {
   FormWindow* window = static_cast<FormWindow*>(form);
-  if (FormActiveWindow == window) PropertyGridReset(), FormActiveWindow = nullptr;
+  if (FormActiveWindow == window) PropertyGridReset(), CloseDesignerDialogs(), FormActiveWindow = nullptr;
   FormCloseWindow(*window);
 }
 
@@ -307,6 +316,8 @@ void DesignerMenuCommand(int item) {
     case 131: FormAlignSelection(FormAlignment::Top); changed = false; break;
     case 132: FormAlignSelection(FormAlignment::Width); changed = false; break;
     case 133: FormAlignSelection(FormAlignment::Height); changed = false; break;
+    case 124: return FormEditGadgetItems();
+    case 134: return FormEditGadgetColumns();
     case 127: case 128: case 129: PropertyGridPopupCommand(item); changed = false; break;
     case 135: case 136: case 137:
       FormAddToolbarItem(FormToolbarAddition(item - 135));
@@ -343,6 +354,7 @@ void DesignerMenuCommand(int item) {
 
 void DesignerEvent(const WindowEvent& event) {
   if (ActiveForm() && !ActiveForm()->codeview) PropertyGridHandleEvents();
+  HandleDesignerDialogEvents();
   if (event.Kind == WindowEventKind::Menu) DesignerMenuCommand(event.MenuItem);
   Redraw();
 }
@@ -423,7 +435,18 @@ void ConnectFormDesigner() {
   Commands.FormDesignerCopy = [] { FormCopySelection(); };
   Commands.FormDesignerPaste = [] { FormPasteGadgets(), PropertyGridRefresh(), Redraw(); };
   Commands.FormUpdateCodeView = [] { FormUpdateCodeView(true); };
+  Commands.OpenImageManager = OpenImageManager;
   Dispatch.FormDesignerEvent = DesignerEvent;
+  ConnectDesignerDialogs();
+  // Image manager edits mark the form modified in either view; an open code view is written again.
+  FormImagesEdited = [] {
+    FormWindow* window = ActiveForm();
+    if (!window) return;
+    FormSetModified(true);
+    if (window->codeview) FormUpdateCodeView(false), PropertyGridReset();
+    else PropertyGridRefresh();
+    FormCanvasDirty = true;
+  };
   Services.LoadFormFile = LoadFormFile;
   Services.WriteFormFile = WriteFormFile;
   Services.ActiveSourceShown = ShowActiveSource;

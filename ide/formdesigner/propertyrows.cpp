@@ -127,9 +127,13 @@ void ClearRows() {
   nextRow = 0;
 }
 
+// The labels are fitted to the longest one, but never push the value column
+// out of view: the grid has no horizontal scroll bar.
 void FitColumns() {
   GridSetColumnWidth(PropertyGrid, 0, 20, 0);
   GridSetColumnWidth(PropertyGrid, 1, -1, 0);
+  int labels = std::max(0, std::min(GridGetColumnWidth(PropertyGrid, 1), PropertyGrid->inner_width - 20 - 40));
+  GridSetColumnWidth(PropertyGrid, 1, labels, 0);
   int rest = PropertyGrid->inner_width - GridGetColumnWidth(PropertyGrid, 0) - GridGetColumnWidth(PropertyGrid, 1);
   GridSetColumnWidth(PropertyGrid, 2, std::max(rest, 40), 0);
 }

@@ -63,10 +63,33 @@ void RemoveById(FormWindow& window, const std::vector<FormGadget>& copies) {
   });
 }
 
+// Puts the gadgets of a change step back at the places the copies recorded
+// (re-parenting moves a gadget in the list): the recorded ones are taken out,
+// the others keep their order, then each goes in at its place, lowest first.
+void RestorePlaces(FormWindow& window, const std::vector<const FormGadget*>& copies) {
+  std::vector<const FormGadget*> placed;
+  for (const FormGadget* copy : copies)
+    if (copy->undoindex >= 0 && FormFindGadget(window, copy->id)) placed.push_back(copy);
+  std::sort(placed.begin(), placed.end(), [](const FormGadget* a, const FormGadget* b) { return a->undoindex < b->undoindex; });
+  std::vector<FormGadget> taken;
+  for (const FormGadget* copy : placed) {
+    auto at = std::find_if(window.gadgets.begin(), window.gadgets.end(), [&](const FormGadget& g) { return g.id == copy->id; });
+    taken.push_back(std::move(*at));
+    window.gadgets.erase(at);
+  }
+  for (size_t i = 0; i < placed.size(); ++i) {
+    size_t at = std::min(size_t(placed[i]->undoindex), window.gadgets.size());
+    window.gadgets.insert(window.gadgets.begin() + std::ptrdiff_t(at), std::move(taken[i]));
+  }
+}
+
 void RestoreHalf(FormWindow& window, const std::vector<FormGadget>& copies, bool secondHalf) {
   size_t half = copies.size() / 2;
+  std::vector<const FormGadget*> restored;
   for (size_t i = secondHalf ? half : 0; i < (secondHalf ? copies.size() : half); ++i)
-    if (FormGadget* live = FormFindGadget(window, copies[i].id)) RestoreGadget(*live, copies[i]), RelinkSplitter(window, *live);
+    if (FormGadget* live = FormFindGadget(window, copies[i].id)) RestoreGadget(*live, copies[i]), restored.push_back(&copies[i]);
+  RestorePlaces(window, restored);
+  for (const FormGadget* copy : restored) RelinkSplitter(window, *FormFindGadget(window, copy->id));
 }
 
 // The lists of a step that is not a gadget step, undone (before) or redone
@@ -99,7 +122,7 @@ void FormRecordGadgetUndo(bool newStep, FormWindow& window, const FormGadget& ga
   FormUndoStep& step = OpenOrExtend(newStep, window, action);
   FormGadget copy = gadget;
   copy.tooltip.clear(), copy.tooltipvariable = false, copy.image = 0;
-  copy.undoindex = 0;
+  copy.undoindex = -1;   // a copy of no gadget of the list keeps no place
   for (size_t i = 0; i < window.gadgets.size(); ++i)
     if (&window.gadgets[i] == &gadget) copy.undoindex = int64_t(i);
   // "Before" copies stay together in the first half of a change step.

@@ -1,7 +1,8 @@
 """The property grid in the running mallowscript: a button drawn on a new form is
 shown in the grid beside the canvas; its X, its text and a flag are edited there
 by mouse and keys. The canvas shows the button at its new place, and the code
-view (saved to a file) carries all three edits. The grid is found on the screen
+view (saved to a file) carries all three edits. The Parent row's button opens the
+parent dialog, which moves the button into a container. The grid is found on the screen
 by the expand box of its first section row."""
 import os
 import sys
@@ -105,6 +106,26 @@ def main():
     saved = wait_for(lambda: read_bytes(form), 10) or b""
     check(b'ButtonGadget(#TQ_Any, 200, 20, 120, 20, "Hello", #TQ_Button_Right)' in saved,
           f"the code view does not carry the three edits: {saved[:1500]!r}")
+
+    # The Parent row's button: the parent dialog puts the button into a container.
+    keys("ctrl+alt+s")
+    check(wait_for(find_canvas, 10), "the design view did not come back")
+    choose_kind(canvas, "Container")
+    drag(*at(20, 100), *at(180, 200))
+    click(*at(260, 30))               # the button again
+    time.sleep(0.5)
+    click(grid[0] + 230, grid[1] + 14 * grid[2] + grid[2] // 2)
+    dialog = wait_for(lambda: window_named("^Set Parent For 'Button_0'"), 10)
+    check(dialog, "the Parent row opened no parent dialog")
+    if dialog:
+        xdotool("windowactivate", "--sync", dialog)
+        keys("Down", "Return")        # the container, then OK
+        check(wait_for(lambda: not window_named("^Set Parent For"), 10), "the parent dialog did not close on OK")
+    ide.activate()
+    keys("ctrl+s")
+    inside = b'ContainerGadget(#TQ_Any, 20, 100, 160, 100)\n  Button_0 = ButtonGadget(#TQ_Any, 0, 0, 120, 20, "Hello"'
+    reparented = wait_for(lambda: inside in read_bytes(form) and read_bytes(form), 10) or read_bytes(form)
+    check(inside in reparented, f"the button did not go into the container: {reparented[:1500]!r}")
     ide.quit()
     report_failures()
 

@@ -245,9 +245,13 @@ TEST_F(PropertyTest, SectionsKeepTheirStateAcrossObjects) {
   PropertyGridSetSectionCollapsed(grid_, 3, 1);
   EXPECT_FALSE(GridIsRowHidden(grid_, 4));
   EXPECT_EQ(PropertySectionStates[1], 0);
-  // The value column keeps 40 pixels in a narrow grid.
+  // Long flag names leave the value column in view; it keeps 40 pixels in a narrow grid.
+  FormGadget& list = Add(FormKindListIcon, "List");
+  GridResize(grid_, 0, 0, 200, 400);
+  PropertyGridShowGadget(list);
+  EXPECT_LE(GridGetColumnWidth(grid_, 0) + GridGetColumnWidth(grid_, 1) + 40, grid_->inner_width);
   GridResize(grid_, 0, 0, 60, 400);
-  PropertyGridShowGadget(g);
+  PropertyGridShowGadget(list);
   EXPECT_GE(GridGetColumnWidth(grid_, 2), 40);
 }
 

@@ -559,7 +559,7 @@ void Collect(const DialogRecord& record, std::vector<const DialogRecord*>& into)
 
 TEST_F(DialogLayoutTest, EveryDefinitionOfTheIdeOpensAgainstTheFake) {
   std::vector<std::string> names = DialogDefinitionNames();
-  EXPECT_EQ(names.size(), 20u);
+  EXPECT_EQ(names.size(), 21u);
   for (const std::string& name : names) {
     const DialogDefinition* definition = FindDialogDefinition(name);
     ASSERT_TRUE(definition) << name;
