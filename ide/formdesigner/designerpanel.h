@@ -2,11 +2,17 @@
 // the running IDE (designerpanel.cpp, designerdialogs.cpp). GUI thread only.
 #pragma once
 
+#include <cstdint>
+
 constexpr int PropertyPanelWidth = 280;
 
-// The property grid in the current gadget list (the designer container).
+// The object tree and the property grid in the current gadget list (the designer container).
 void CreatePropertyPanel(int window);
 void LayoutPropertyPanel(int x, int height);
+// The entry of FormObjectList the object list's popup was opened on, -1 none;
+// commands 125 (delete) and 126 (rename a tab) act on it.
+extern int64_t ObjectPopupEntry;
+void ObjectListCommand(int item);
 
 // Commands 124 and 134 for the first selected gadget, and 51.
 void FormEditGadgetItems();

@@ -149,6 +149,7 @@ void ShowPopup(int menu) { pl::DisplayPopupMenu(menu, WINDOW_Main); }
 void CanvasPopup(int64_t x, int64_t y) {
   FormWindow* window = ActiveForm();
   if (!window) return;
+  ObjectPopupEntry = -1;
   popupTarget = -1;
   if (FormToolbarHeight && window->toolbaraddy <= y && y <= window->toolbaraddy + 16) {
     for (size_t i = 0; i < window->toolbar.size(); ++i)
@@ -311,7 +312,11 @@ void DesignerMenuCommand(int item) {
   switch (item) {
     case 49: return FormSwitchView();
     case 50: FormDuplicateGadget(); changed = false; break;
-    case 125: FormDeleteSelection(), PropertyGridShowWindow(*window); break;
+    case 125:
+      if (ObjectPopupEntry >= 0) ObjectListCommand(item);
+      else FormDeleteSelection(), PropertyGridShowWindow(*window);
+      break;
+    case 126: ObjectListCommand(item); changed = false; break;
     case 130: FormAlignSelection(FormAlignment::Left); changed = false; break;
     case 131: FormAlignSelection(FormAlignment::Top); changed = false; break;
     case 132: FormAlignSelection(FormAlignment::Width); changed = false; break;

@@ -24,6 +24,9 @@ void FormRecordListUndo(bool newStep, FormWindow& window, FormUndoList list, int
 void FormRecordWindowUndo(bool newStep, FormWindow& window);
 void FormUndo();
 void FormRedo();
+// Makes the last step one with the step before it: one undo takes back both
+// (a panel tab deleted with the gadgets on it).
+void FormJoinLastUndoSteps();
 
 // ---- Selection and clipboard (on FormActiveWindow)
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 #include <string_view>
@@ -170,6 +171,7 @@ struct FormUndoStep {
   std::vector<FormMenu> menubefore, menuafter;
   std::vector<FormGadget> gadgets;      // change: befores then afters; else one per gadget
   std::vector<FormUndoWindow> windows;  // before copy, then after copy
+  bool withprevious = false;            // undone and redone together with the step before
 };
 
 struct FormWindow {
@@ -326,6 +328,8 @@ struct FormObjectEntry {
 extern std::vector<FormObjectEntry> FormObjectList;
 // Rebuilds FormObjectList for `window` (empties it for null).
 void RefreshFormObjectList(const FormWindow* window);
+// Called after every rebuild (the designer refills the tree that shows the list).
+extern std::function<void()> FormObjectListRefreshed;
 
 // The line (from 0) of the procedure `name` in an event file: the last line
 // holding the name followed by "(" or " "; 0 when no line does or the file

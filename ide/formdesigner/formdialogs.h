@@ -33,6 +33,13 @@ void HandleEditColumnsEvents();
 // entries differ from its rows.
 bool EditItemsFollowForm();
 bool EditColumnsFollowForm();
+// Deletes an item; for a panel's tab the gadgets on it go too and the later
+// tabs' gadgets follow their tab, all one undo step.
+void FormDeleteGadgetItem(FormWindow& window, int64_t gadget, int item);
+// The object list's commands on an entry: delete (a panel tab, or a gadget
+// with what it holds) and rename a panel tab (an empty name changes nothing).
+void FormDeleteObjectEntry(FormWindow& window, int64_t gadget, int item);
+void FormRenameTab(FormWindow& window, int64_t panel, int item, const std::string& name);
 // "#Name" for a gadget created with a constant, its variable for #TQ_Any.
 std::string FormDisplayName(const FormGadget& gadget);
 

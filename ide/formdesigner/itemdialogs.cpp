@@ -107,15 +107,7 @@ void MoveItem(FormWindow& w, FormGadget& g, int row, int to) {
 
 void DeleteItem(FormWindow& w, int64_t id, int row) {
   if (!AskYesNo(Catalog("DeleteItemConfirm", "Do you really want to delete this item?"))) return;
-  for (const FormGadget& child : w.gadgets)
-    if (child.parent == id && child.parentitem == row) FormCollectForDelete(child);
-  FormDeleteCollected();
-  PropertyGridShowWindow(w);
-  ChangeWithTabs(w, id, [&](FormGadget& c) {
-    c.items.erase(c.items.begin() + row);
-    for (FormGadget& g : w.gadgets)
-      if (g.parent == id && g.parentitem > row) --g.parentitem;
-  });
+  FormDeleteGadgetItem(w, id, row);
   FillEditItemsGrid();
 }
 
@@ -182,6 +174,46 @@ void HandleEvents(Grid* grid, int64_t id, Clicked clicked, Changed changed) {
 }
 
 }  // namespace
+
+void FormDeleteGadgetItem(FormWindow& w, int64_t id, int item) {
+  FormGadget* gadget = FormFindGadget(w, id);
+  if (!gadget || item < 0 || size_t(item) >= gadget->items.size()) return;
+  for (const FormGadget& child : w.gadgets)
+    if (child.parent == id && child.parentitem == item) FormCollectForDelete(child);
+  int64_t steps = w.undopos;
+  FormDeleteCollected();
+  bool deleted = w.undopos != steps;
+  PropertyGridShowWindow(w);
+  ChangeWithTabs(w, id, [&](FormGadget& c) {
+    c.items.erase(c.items.begin() + item);
+    for (FormGadget& g : w.gadgets)
+      if (g.parent == id && g.parentitem > item) --g.parentitem;
+  });
+  if (deleted) FormJoinLastUndoSteps();
+  RefreshFormObjectList(&w);
+}
+
+void FormRenameTab(FormWindow& w, int64_t id, int item, const std::string& name) {
+  FormGadget* panel = FormFindGadget(w, id);
+  if (!panel || panel->type != FormKindPanel || item < 0 || size_t(item) >= panel->items.size() || name.empty()) return;
+  FormRecordGadgetUndo(true, w, *panel, FormUndoAction::Change, 1);
+  panel->items[size_t(item)].name = name;
+  FormRecordGadgetUndo(false, w, *panel, FormUndoAction::Change, 0);
+  RefreshFormObjectList(&w);
+  FormSetModified(true);
+  FormCanvasDirty = true;
+}
+
+void FormDeleteObjectEntry(FormWindow& w, int64_t id, int item) {
+  const FormGadget* g = FormFindGadget(w, id);
+  if (!g) return;
+  if (g->type == FormKindPanel && item >= 0) return FormDeleteGadgetItem(w, id, item);
+  FormCollectForDelete(*g);
+  FormDeleteCollected();
+  PropertyGridShowWindow(w);
+  RefreshFormObjectList(&w);
+  FormCanvasDirty = true;
+}
 
 bool FormHasEditableItems(int64_t kind) {
   switch (kind) {

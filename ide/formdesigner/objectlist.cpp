@@ -9,6 +9,7 @@
 #include <fstream>
 
 std::vector<FormObjectEntry> FormObjectList;
+std::function<void()> FormObjectListRefreshed;
 
 namespace {
 
@@ -36,7 +37,10 @@ std::pair<size_t, int> FindPlace(const FormGadget& gadget) {
 
 void RefreshFormObjectList(const FormWindow* window) {
   FormObjectList.clear();
-  if (!window) return;
+  if (!window) {
+    if (FormObjectListRefreshed) FormObjectListRefreshed();
+    return;
+  }
   FormObjectList.push_back({0, window, nullptr, 0, -1, window->variable});
   for (const FormGadget& gadget : window->gadgets) {
     auto [position, level] = FindPlace(gadget);
@@ -45,6 +49,7 @@ void RefreshFormObjectList(const FormWindow* window) {
       entries.push_back({level + 1, window, &gadget, gadget.id, int64_t(i), gadget.items[i].name});
     FormObjectList.insert(FormObjectList.begin() + position, entries.begin(), entries.end());
   }
+  if (FormObjectListRefreshed) FormObjectListRefreshed();
 }
 
 int64_t FormEventProcedureLine(const std::string& file, std::string_view name) {

@@ -152,6 +152,8 @@ void EndShow(bool withSections) {
   PropertyGridFillProcedureList();
   if (withSections) RestoreSections();
   FitColumns();
+  GridSetAttribute(PropertyGrid, 18, 2);   // the cursor on the first value
+  GridSetAttribute(PropertyGrid, 19, withSections ? 1 : 0);
   GridMarkRedraw(PropertyGrid);
 }
 

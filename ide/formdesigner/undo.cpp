@@ -146,33 +146,56 @@ void FormRecordWindowUndo(bool newStep, FormWindow& window) {
   OpenOrExtend(newStep, window, FormUndoAction::Change).windows.push_back(WindowCopy(window));
 }
 
+namespace {
+
+void UndoStep(FormWindow& window, const FormUndoStep& step) {
+  if (!step.gadgets.empty()) {
+    if (step.action == FormUndoAction::Create) RemoveById(window, step.gadgets);
+    if (step.action == FormUndoAction::Delete)
+      for (const FormGadget& copy : step.gadgets) InsertAt(window, copy, copy.parent == 0);
+    if (step.action == FormUndoAction::Change) RestoreHalf(window, step.gadgets, false);
+    AfterGadgetStep(window);
+  } else {
+    RestoreLists(window, step, false);
+  }
+}
+
+void RedoStep(FormWindow& window, const FormUndoStep& step) {
+  if (!step.gadgets.empty()) {
+    if (step.action == FormUndoAction::Delete) RemoveById(window, step.gadgets);
+    if (step.action == FormUndoAction::Create)
+      for (const FormGadget& copy : step.gadgets) InsertAt(window, copy, true);
+    if (step.action == FormUndoAction::Change) RestoreHalf(window, step.gadgets, true);
+    AfterGadgetStep(window);
+  } else {
+    RestoreLists(window, step, true);
+  }
+}
+
+}  // namespace
+
+void FormJoinLastUndoSteps() {
+  FormWindow* window = FormActiveWindow;
+  if (window && window->undopos >= 1) window->undo[size_t(window->undopos)].withprevious = true;
+}
+
 void FormUndo() {
   FormWindow* window = FormActiveWindow;
   if (!window || window->undopos < 0 || window->undo.empty()) return;
-  const FormUndoStep& step = window->undo[size_t(window->undopos)];
-  if (!step.gadgets.empty()) {
-    if (step.action == FormUndoAction::Create) RemoveById(*window, step.gadgets);
-    if (step.action == FormUndoAction::Delete)
-      for (const FormGadget& copy : step.gadgets) InsertAt(*window, copy, copy.parent == 0);
-    if (step.action == FormUndoAction::Change) RestoreHalf(*window, step.gadgets, false);
-    AfterGadgetStep(*window);
-  } else {
-    RestoreLists(*window, step, false);
-  }
-  --window->undopos;
+  bool joined;
+  do {
+    const FormUndoStep& step = window->undo[size_t(window->undopos)];
+    joined = step.withprevious;
+    UndoStep(*window, step);
+    --window->undopos;
+  } while (joined && window->undopos >= 0);
 }
 
 void FormRedo() {
   FormWindow* window = FormActiveWindow;
-  if (!window || window->undopos + 1 >= int64_t(window->undo.size())) return;
-  const FormUndoStep& step = window->undo[size_t(++window->undopos)];
-  if (!step.gadgets.empty()) {
-    if (step.action == FormUndoAction::Delete) RemoveById(*window, step.gadgets);
-    if (step.action == FormUndoAction::Create)
-      for (const FormGadget& copy : step.gadgets) InsertAt(*window, copy, true);
-    if (step.action == FormUndoAction::Change) RestoreHalf(*window, step.gadgets, true);
-    AfterGadgetStep(*window);
-  } else {
-    RestoreLists(*window, step, true);
-  }
+  if (!window) return;
+  do {
+    if (window->undopos + 1 >= int64_t(window->undo.size())) return;
+    RedoStep(*window, window->undo[size_t(++window->undopos)]);
+  } while (window->undopos + 1 < int64_t(window->undo.size()) && window->undo[size_t(window->undopos + 1)].withprevious);
 }

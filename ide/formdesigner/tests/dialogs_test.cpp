@@ -115,7 +115,32 @@ TEST_F(DialogsTest, PanelTabsMoveAndDeleteWithTheirGadgets) {
   EXPECT_EQ(G(on1).parentitem, 1);
   EXPECT_EQ(Names(G(panel)), (std::vector<std::string>{"Three", "Two"}));
   EXPECT_EQ(GridGetRowCount(grid), 3);
-  FormUndo(), FormUndo(), FormUndo();      // the tab, its gadgets, the move
+  FormUndo();                              // the tab with its gadgets: one step
+  EXPECT_NE(FormFindGadget(*window_, on0), nullptr);
+  EXPECT_EQ(Names(G(panel)), (std::vector<std::string>{"One", "Three", "Two"}));
+  FormRedo();
+  EXPECT_EQ(FormFindGadget(*window_, on0), nullptr);
+  FormUndo(), FormUndo();                  // and the move
+  EXPECT_EQ(Code(), code);
+}
+
+TEST_F(DialogsTest, ObjectListRenamesAndDeletesTabsAndGadgets) {
+  int64_t panel = Add(FormKindPanel, "Panel");
+  G(panel).items = {{"A"}, {"B"}};
+  int64_t onB = Add(FormKindButton, "OnB", panel, 1);
+  int64_t inside = Add(FormKindButton, "Inside", onB);   // a hand-made child of a button still goes along
+  std::string code = Code();
+  RefreshFormObjectList(window_);
+  FormRenameTab(*window_, panel, 1, "");                 // an empty name changes nothing
+  EXPECT_EQ(window_->undopos, -1);
+  FormRenameTab(*window_, panel, 1, "Second");
+  EXPECT_EQ(G(panel).items[1].name, "Second");
+  EXPECT_TRUE(window_->modified);
+  FormDeleteObjectEntry(*window_, panel, 0);            // tab A: no gadgets on it
+  EXPECT_EQ(G(onB).parentitem, 0);
+  FormDeleteObjectEntry(*window_, onB, -1);             // a gadget with what it holds
+  EXPECT_EQ(FormFindGadget(*window_, inside), nullptr);
+  FormUndo(), FormUndo(), FormUndo();
   EXPECT_EQ(Code(), code);
 }
 

@@ -19,10 +19,8 @@ SECTION_GREY = bytes((238, 238, 238))
 
 def find_grid():
     """The screen position of the property grid's top-left corner and its row
-    height while a button
-    is shown: the expand boxes of its section rows are 11-pixel squares 4 pixels
-    in from their row, on the section grey. The cursor cell's colour may hide the
-    first (row 0); the next are rows 7 (Layout) and 21 (Constants)."""
+    height while a button is shown: the expand boxes of its section rows (rows
+    0 and 7) are 11-pixel squares 4 pixels in from their row, on the section grey."""
     width, height, pixels = screen()
     edge = SECTION_GREY + bytes(3) * 11 + SECTION_GREY
     inside = SECTION_GREY + bytes(3) + bytes((255, 255, 255)) * 9 + bytes(3) + SECTION_GREY
@@ -35,13 +33,9 @@ def find_grid():
             if at % 3 == 0 and below == inside:
                 boxes.append((at // 3 + 1 - 4, y - 4))
             at = row.find(edge, at + 1)
-    # Sections at rows 0, 7 and 21: with three boxes the first is row 0.
-    if len(boxes) == 3 and (boxes[2][1] - boxes[1][1]) == 2 * (boxes[1][1] - boxes[0][1]):
-        return (boxes[0][0], boxes[0][1], (boxes[1][1] - boxes[0][1]) // 7)
-    if len(boxes) == 2:
-        height = (boxes[1][1] - boxes[0][1]) // 14
-        return (boxes[0][0], boxes[0][1] - 7 * height, height)
-    return None
+    if len(boxes) < 2 or (boxes[1][1] - boxes[0][1]) % 7:
+        return None
+    return (boxes[0][0], boxes[0][1], (boxes[1][1] - boxes[0][1]) // 7)
 
 
 def pixel(x, y):
@@ -87,7 +81,10 @@ def main():
     moved = wait_for(lambda: pixel(*at(260, 32)) == face and pixel(*at(70, 32)) == background, 10)
     check(moved, "the canvas does not show the button at its new X")
     edit_row(grid, 4, "Hello")        # Caption
-    click(grid[0] + 230, grid[1] + 22 * grid[2] + grid[2] // 2)   # the first flag, #TQ_Button_Right
+    # The first flag, #TQ_Button_Right, below the Layout section folded away.
+    click(grid[0] + 100, grid[1] + 7 * grid[2] + grid[2] // 2)
+    click(grid[0] + 230, grid[1] + 9 * grid[2] + grid[2] // 2)
+    click(grid[0] + 100, grid[1] + 7 * grid[2] + grid[2] // 2)
 
     ide.activate()
     keys("ctrl+alt+s")                # the code view
