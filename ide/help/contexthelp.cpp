@@ -1,6 +1,6 @@
 // Ways into help: F1 and the Help menu's Help command (the page of the word at the
 // caret), and the files of the installation's help/ folder in the External Help
-// submenu. ConnectHelp puts them into the command table.
+// submenu, opened in the file viewer. ConnectHelp puts them into the command table.
 #include <algorithm>
 #include <cctype>
 
@@ -9,6 +9,7 @@
 #include "help.h"
 #include "mainmenu.h"
 #include "platform/system/files.h"
+#include "services.h"
 #include "shell.h"
 
 namespace {
@@ -77,4 +78,8 @@ void ConnectHelp() {
     return texts;
   };
   Commands.ShowContextHelp = [] { ShowContextHelp(GetWordAtCursor()); };
+  Commands.OpenHelpFileMenuItem = [](int menuItem) {
+    std::string file = HelpFileOfMenuItem(menuItem);
+    if (!file.empty() && Services.OpenFileInFileViewer) Services.OpenFileInFileViewer(file);
+  };
 }

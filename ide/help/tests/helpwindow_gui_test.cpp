@@ -17,6 +17,7 @@
 #include "platform/gui/windows.h"
 #include "platform/system/environment.h"
 #include "platform/system/process.h"
+#include "preferences.h"
 #include "shell.h"
 #include "sources/sources.h"
 #include "testing/gui_test_support.h"
@@ -138,11 +139,27 @@ void CheckHelp() {
   PressF1At(source, 1);
   EXPECT_TRUE(WaitUntil([] { return ShownPage() == "reference/reference"; }));
 
+  // A language change reopens the window on the page it showed.
+  ShowHelpPage("reference/dim", true);
+  Prefs.Global.CurrentLanguage = "Another";
+  UpdateHelpWindowLanguage();
+  EXPECT_TRUE(pl::IsWindow(WINDOW_Help));
+  EXPECT_EQ(HelpPageHistory(), std::vector<std::string>{"reference/dim"});
+  EXPECT_EQ(ShownText().rfind("Dim and ReDim", 0), 0u);
+
+  // Closed maximised, it remembers that and keeps the last normal geometry.
+  Prefs.Global.MemorizeWindow = 1;
+  int width = Prefs.Help.Width, height = Prefs.Help.Height;
+  pl::SetWindowState(WINDOW_Help, pl::WindowStateMaximized);
+  ASSERT_TRUE(WaitUntil([] { return pl::GetWindowState(WINDOW_Help) == pl::WindowStateMaximized; }));
   WindowEvent close{};
   close.Kind = WindowEventKind::CloseWindow;
   close.Window = WINDOW_Help;
   DispatchWindowEvent(close);
   EXPECT_FALSE(pl::IsWindow(WINDOW_Help));
+  EXPECT_EQ(Prefs.Help.IsMaximized, 1);
+  EXPECT_EQ(Prefs.Help.Width, width);
+  EXPECT_EQ(Prefs.Help.Height, height);
   ActiveSource = nullptr;
   FreeSourceEditor(source);
   SourceList.clear();
