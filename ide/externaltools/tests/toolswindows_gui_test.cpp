@@ -52,6 +52,21 @@ void FillTool(const std::string& command, const std::string& arguments, const st
   Changed(GADGET_EditTools_Trigger);
 }
 
+// A row dragged onto another; the toolkit selects the row under the drop first.
+void DragRow(int from, int to) {
+  pl::SetGadgetState(GADGET_AddTools_List, from);
+  pl::Event start;
+  start.kind = pl::EventKind::Gadget, start.window = WINDOW_AddTools, start.gadget = GADGET_AddTools_List;
+  start.type = pl::GadgetDragStart;
+  pl::PostEvent(start);
+  Settle(100);
+  pl::SetGadgetState(GADGET_AddTools_List, to);
+  pl::Event drop;
+  drop.kind = pl::EventKind::Drop, drop.window = WINDOW_AddTools, drop.gadget = GADGET_AddTools_List;
+  pl::PostEvent(drop);
+  Settle(100);
+}
+
 std::string Row(int row, int column) { return pl::GetGadgetItemText(GADGET_AddTools_List, row, column); }
 
 void CheckDependentFields() {
@@ -109,6 +124,11 @@ void MakeToolsInTheWindows(const std::string& home) {
   EXPECT_EQ(Row(0, 0), "Startup");
   EXPECT_EQ(pl::GetGadgetState(GADGET_AddTools_List), 0);
   Press(WINDOW_AddTools, GADGET_AddTools_Down);
+  EXPECT_EQ(Row(1, 0), "Startup");
+  DragRow(0, 1);
+  EXPECT_EQ(Row(1, 0), "Record");
+  EXPECT_EQ(pl::GetGadgetState(GADGET_AddTools_List), 1);
+  DragRow(1, 0);
   EXPECT_EQ(Row(1, 0), "Startup");
   pl::SetGadgetItemState(GADGET_AddTools_List, 1, 0);  // unchecked: deactivated
   Post(pl::EventKind::Menu, WINDOW_AddTools, GADGET_AddTools_OK);  // Return

@@ -26,6 +26,11 @@
 namespace prefswindow {
 namespace {
 
+// Private drags of the window's lists, by what they carry.
+enum DragKind : int { ToolbarRowDrag = 2, AvailableToolDrag = 3, UsedToolDrag = 4 };
+int DragSource = -1;       // the row the last drag started from
+int DragKindStarted = 0;   // what that drag carries
+
 constexpr int MaxFoldWords = 100;
 constexpr int PreviewFont = -1;  // a font of the window's own, numbered by the toolkit
 constexpr uint32_t NoColorGrey = 0xC0C0C0;
@@ -362,13 +367,55 @@ void CompilerEvent(int gadget) {
 
 std::string ToolName(const PanelToolEntry* tool) { return Text("ToolsPanel", tool->LongNameKey); }
 
-void FillTools() {
-  if (!NeedsFill(G(AvailableTools))) return;
+// The rows of both lists from the working copy; every change of the used tools shows them again.
+void ShowToolRows() {
   pl::ClearGadgetItems(G(AvailableTools));
   for (const PanelToolEntry& tool : Prefs.ToolsPanel.PanelToolList) pl::AddGadgetItem(G(AvailableTools), -1, ToolName(&tool));
   pl::ClearGadgetItems(G(UsedTools));
   for (const PanelToolEntry* tool : Copy.Values.ToolsPanel.UsedPanelTools) pl::AddGadgetItem(G(UsedTools), -1, ToolName(tool));
   for (int g : {G(AddTool), G(RemoveTool), G(MoveToolUp), G(MoveToolDown)}) pl::DisableGadget(g, true);
+  pl::EnablePrivateDrop(G(UsedTools), AvailableToolDrag);
+  pl::EnablePrivateDrop(G(UsedTools), UsedToolDrag);
+  pl::EnablePrivateDrop(G(AvailableTools), UsedToolDrag);
+}
+
+void FillTools() {
+  if (NeedsFill(G(AvailableTools))) ShowToolRows();
+}
+
+void ToolsEvent(int gadget);
+
+// A tool dragged into the used tools goes in at the row under the drop (at the end
+// without one), unless it is used already; a used tool dragged within them moves to
+// that row; dragged onto the available tools it is no longer used.
+void DropTool(int gadget, int kind, int source) {
+  auto& used = Copy.Values.ToolsPanel.UsedPanelTools;
+  int target = pl::GetGadgetState(gadget);
+  if (kind == AvailableToolDrag && gadget == G(UsedTools)) {
+    if (source < 0 || source >= int(Prefs.ToolsPanel.PanelToolList.size())) return;
+    PanelToolEntry* tool = &*std::next(Prefs.ToolsPanel.PanelToolList.begin(), source);
+    auto at = std::find(used.begin(), used.end(), tool);
+    if (at != used.end()) {
+      target = int(at - used.begin());
+    } else {
+      if (target < 0 || target > int(used.size())) target = int(used.size());
+      used.insert(used.begin() + target, tool);
+    }
+  } else if (kind == UsedToolDrag && source >= 0 && source < int(used.size())) {
+    PanelToolEntry* tool = used[size_t(source)];
+    used.erase(used.begin() + source);
+    if (gadget == G(AvailableTools)) {
+      ShowToolRows();
+      return ToolsEvent(-1);
+    }
+    if (target < 0 || target > int(used.size())) target = int(used.size());
+    used.insert(used.begin() + target, tool);
+  } else {
+    return;
+  }
+  ShowToolRows();
+  pl::SetGadgetState(G(UsedTools), target);
+  ToolsEvent(G(UsedTools));
 }
 
 void ToolsEvent(int gadget) {
@@ -382,14 +429,14 @@ void ToolsEvent(int gadget) {
   if (gadget == G(AddTool) && available >= 0) {
     PanelToolEntry* tool = availableTool();
     if (std::find(used.begin(), used.end(), tool) == used.end()) used.push_back(tool);
-    FillTools();
+    ShowToolRows();
   } else if (gadget == G(RemoveTool) && row >= 0) {
     used.erase(used.begin() + row);
-    FillTools();
+    ShowToolRows();
   } else if ((gadget == G(MoveToolUp) && row > 0) || (gadget == G(MoveToolDown) && row >= 0 && row + 1 < int(used.size()))) {
     int other = gadget == G(MoveToolUp) ? row - 1 : row + 1;
     std::swap(used[size_t(row)], used[size_t(other)]);
-    FillTools();
+    ShowToolRows();
     pl::SetGadgetState(G(UsedTools), other);
     row = other;
   }
@@ -505,6 +552,24 @@ std::vector<std::string> KeywordLines(const std::string& file) {
     start = end + 1;
   }
   return words;
+}
+
+bool ListDragStart(int Gadget) {
+  int kind = Gadget == G(ToolbarList) ? ToolbarRowDrag : Gadget == G(AvailableTools) ? AvailableToolDrag
+             : Gadget == G(UsedTools) ? UsedToolDrag : 0;
+  if (!kind) return false;
+  DragSource = pl::GetGadgetState(Gadget);
+  DragKindStarted = kind;
+  if (DragSource >= 0) pl::DragPrivate(Gadget, kind);
+  return true;
+}
+
+bool ListDrop(int Gadget) {
+  if (Gadget == G(ToolbarList) && DragKindStarted == ToolbarRowDrag) MoveToolbarRow(DragSource);
+  else if (Gadget == G(UsedTools) || Gadget == G(AvailableTools)) DropTool(Gadget, DragKindStarted, DragSource);
+  else return false;
+  DragKindStarted = 0;
+  return true;
 }
 
 bool DropEvent(int Gadget, const std::string& Files) {

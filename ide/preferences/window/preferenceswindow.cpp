@@ -234,11 +234,12 @@ int64_t PreferencesWindowEvents(const WindowEvent& Event) {
     if (Event.Gadget == G(ExportFile) || Event.Gadget == G(ImportFile)) {
       pl::SetGadgetText(Event.Gadget, Event.Data.substr(0, Event.Data.find('\n')));
       if (Event.Gadget == G(ImportFile)) EnableImport({}, false);
-    } else {
+    } else if (!ListDrop(Event.Gadget)) {
       DropEvent(Event.Gadget, Event.Data);
     }
     gadget = -1;
   }
+  if (Event.Kind == WindowEventKind::Gadget && Event.Type == pl::GadgetDragStart && ListDragStart(gadget)) gadget = -1;
   if (gadget != -1 && !FrameEvent(gadget, closing)) {
     bool bound = ReadBoundGadget(gadget);
     if (bound) UpdateDependentStates();

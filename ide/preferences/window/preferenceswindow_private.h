@@ -21,6 +21,11 @@ void UpdateDependentStates();             // gadgets enabled by check boxes and 
 void FillListPages();
 bool ListPageEvent(int Gadget, int Type);   // true when handled
 bool DropEvent(int Gadget, const std::string& Files);  // files dropped on a gadget
+// Rows dragged in the toolbar list and between the two tool lists: the drag start
+// and the drop (the row under the pointer selected); false for other gadgets.
+bool ListDragStart(int Gadget);
+bool ListDrop(int Gadget);
+void MoveToolbarRow(int Source);  // to the toolbar list's selected row, or the last
 void FillShortcutList();
 void FillToolbarPage();
 bool ToolbarPageEvent(int Gadget);

@@ -150,6 +150,22 @@ void FillToolbarPage() {
   EditorRow = -2;
   FillRows();
   UpdateToolbarItemEditor(true);
+  pl::EnablePrivateDrop(G(ToolbarList), 2);  // its own rows
+}
+
+// The entries between the two places move by one towards the source's old place.
+void MoveToolbarRow(int Source) {
+  ToolbarLayout& toolbar = Copy.Toolbar;
+  int target = pl::GetGadgetState(G(ToolbarList));
+  if (target < 0) target = toolbar.Count - 1;
+  if (Source < 0 || Source >= toolbar.Count || target == Source) return;
+  ToolbarItem moved = toolbar.Items[size_t(Source + 1)];
+  for (int n = Source; n < target; n++) toolbar.Items[size_t(n + 1)] = toolbar.Items[size_t(n + 2)];
+  for (int n = Source; n > target; n--) toolbar.Items[size_t(n + 1)] = toolbar.Items[size_t(n)];
+  toolbar.Items[size_t(target + 1)] = moved;
+  pl::SetGadgetState(G(ToolbarList), target);
+  UpdateToolbarList();
+  UpdateToolbarItemEditor(false);
 }
 
 bool ToolbarPageEvent(int Gadget) {

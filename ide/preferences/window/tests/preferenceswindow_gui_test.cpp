@@ -44,6 +44,25 @@ void Post(pl::EventKind kind, int window, int number) {
 void Press(int gadget) { Post(pl::EventKind::Gadget, WINDOW_Preferences, gadget); }
 void Set(int gadget, int state) { pl::SetGadgetState(gadget, state), Press(gadget); }
 void ShowPage(int treeItem) { Set(G(Tree), treeItem); }
+// A row dragged from one list and dropped on a row of another (or the same); the
+// toolkit selects the row under the drop before the event.
+void DragRow(int from, int row, int to, int target) {
+  pl::SetGadgetState(from, row);
+  pl::Event start;
+  start.kind = pl::EventKind::Gadget, start.window = WINDOW_Preferences, start.gadget = from, start.type = pl::GadgetDragStart;
+  pl::PostEvent(start);
+  Settle(100);
+  pl::SetGadgetState(to, target);
+  pl::Event drop;
+  drop.kind = pl::EventKind::Drop, drop.window = WINDOW_Preferences, drop.gadget = to;
+  pl::PostEvent(drop);
+  Settle(100);
+}
+std::vector<std::string> RowTexts(int list, int column) {
+  std::vector<std::string> texts;
+  for (int row = 0; row < pl::CountGadgetItems(list); row++) texts.push_back(pl::GetGadgetItemText(list, row, column));
+  return texts;
+}
 bool ApplyEnabled() { return !pl::IsGadgetDisabled(G(Apply)); }
 
 std::string FileText(const std::string& file) {
@@ -133,6 +152,34 @@ struct Scenario {
     Set(G(ToolbarList), 4);
     Press(G(ToolbarDelete));
     EXPECT_EQ(pl::CountGadgetItems(G(ToolbarList)), count - 1);
+    // Dragging row 0 onto row 3 moves rows 1 to 3 up by one.
+    std::vector<std::string> rows = RowTexts(G(ToolbarList), 1);
+    DragRow(G(ToolbarList), 0, G(ToolbarList), 3);
+    std::vector<std::string> dragged = RowTexts(G(ToolbarList), 1);
+    ASSERT_GE(rows.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(dragged.begin(), dragged.begin() + 5),
+              (std::vector<std::string>{rows[1], rows[2], rows[3], rows[0], rows[4]}));
+    EXPECT_EQ(pl::GetGadgetState(G(ToolbarList)), 3);
+    // The tools panel's lists: a used tool dragged out, back in at the top, then within.
+    ShowPage(17);
+    std::vector<std::string> used = RowTexts(G(UsedTools), 0), available = RowTexts(G(AvailableTools), 0);
+    ASSERT_GE(used.size(), 3u);
+    DragRow(G(UsedTools), 1, G(AvailableTools), 0);
+    EXPECT_EQ(pl::CountGadgetItems(G(UsedTools)), int(used.size() - 1));
+    int back = int(std::find(available.begin(), available.end(), used[1]) - available.begin());
+    DragRow(G(AvailableTools), back, G(UsedTools), 0);
+    EXPECT_EQ(RowTexts(G(UsedTools), 0).front(), used[1]);
+    DragRow(G(UsedTools), 0, G(UsedTools), 1);
+    EXPECT_EQ(RowTexts(G(UsedTools), 0), used);
+    DragRow(G(AvailableTools), back, G(UsedTools), 0);  // used already: only selected
+    EXPECT_EQ(RowTexts(G(UsedTools), 0), used);
+    EXPECT_EQ(pl::GetGadgetState(G(UsedTools)), 1);
+    Set(G(UsedTools), 0);
+    Press(G(RemoveTool));  // the list shows the change at once
+    EXPECT_EQ(RowTexts(G(UsedTools), 0), std::vector<std::string>(used.begin() + 1, used.end()));
+    Set(G(AvailableTools), int(std::find(available.begin(), available.end(), used[0]) - available.begin()));
+    Press(G(AddTool));
+    EXPECT_EQ(RowTexts(G(UsedTools), 0).back(), used[0]);
     EXPECT_FALSE(pl::GetToolbarToolTip(0, 6).empty());  // nothing in force before Apply
     EXPECT_EQ(ColorTable[3].Color, comment);
 
