@@ -24,7 +24,7 @@
      a form takes the toolkit's theme; texts go into them as text, never as markup. */
   mallow.toolkitModules.push('dijit/form/Button', 'dijit/form/TextBox', 'dijit/form/CheckBox', 'dijit/form/RadioButton',
     'dijit/form/SimpleTextarea', 'dijit/form/HorizontalSlider', 'dijit/form/VerticalSlider', 'dijit/form/HorizontalRule',
-    'dijit/form/VerticalRule', 'dijit/Calendar');
+    'dijit/form/VerticalRule', 'dijit/form/NumberSpinner', 'dijit/Calendar');
   function widget(g, module, options, parent) {
     if (typeof require !== 'function') throw new Error('The toolkit (dijit) is not loaded.');
     var Widget = require(module);
@@ -359,13 +359,24 @@
     }
   };
 
-  K.Spin = {type: 13, getText: fieldText, setText: setFieldText,
+  /* A numeric spin is the toolkit's number spinner; one that shows any text is a
+     field of the toolkit with arrows of its own. */
+  function spinChanged(g) { if (!g.settingState) gui.postGadget(g, T.Change); }
+  K.Spin = Object.assign({type: 13, getText: fieldText, setText: setFieldText,
     build: function (g, a) {
-      var f = g.field = g.focusable = g.surface = el('input', '', g.element);
-      f.type = has(a.flags, 8) ? 'number' : 'text';
-      f.readOnly = has(a.flags, 4);
       g.minimum = a.minimum; g.maximum = a.maximum; g.state = a.minimum;
-      if (f.type === 'number') { f.min = a.minimum; f.max = a.maximum; }
+      g.numeric = has(a.flags, 8);
+      if (g.numeric) {
+        var w = widget(g, 'dijit/form/NumberSpinner', {value: a.minimum, smallDelta: 1, intermediateChanges: true,
+          readOnly: has(a.flags, 4), constraints: {min: a.minimum, max: a.maximum, places: 0, pattern: '#'}});
+        g.field = g.focusable = g.surface = w.textbox;
+        w.on('change', function (value) {
+          if (typeof value === 'number' && !isNaN(value)) g.state = clamp(g, Math.round(value));
+          spinChanged(g);
+        });
+        return;
+      }
+      var f = g.field = g.focusable = g.surface = widget(g, 'dijit/form/TextBox', {readOnly: has(a.flags, 4)}).textbox;
       f.value = a.minimum;
       var arrows = el('span', 'mallow-spin-arrows', g.element);
       [['mallow-spin-up', 1], ['mallow-spin-down', -1]].forEach(function (pair) {
@@ -382,14 +393,20 @@
       });
     },
     getState: function (g) { return g.state; },
-    setState: function (g, v) { g.state = clamp(g, v); g.field.value = g.state; },
+    setState: function (g, v) {
+      g.state = clamp(g, v);
+      if (!g.numeric) { g.field.value = g.state; return; }
+      g.settingState = true;
+      g.widget.set('value', g.state, false);
+      g.settingState = false;
+    },
     getAttribute: rangeAttribute,
     setAttribute: function (g, attribute, value) {
       if (attribute === ATTR.Minimum) g.minimum = value;
       if (attribute === ATTR.Maximum) g.maximum = value;
-      if (g.field.type === 'number') { g.field.min = g.minimum; g.field.max = g.maximum; }
+      if (g.numeric) g.widget.set('constraints', {min: g.minimum, max: g.maximum, places: 0, pattern: '#'});
     }
-  };
+  }, widgetOps);
 
   K.ProgressBar = {type: 14,
     build: function (g, a) {

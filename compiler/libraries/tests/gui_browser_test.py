@@ -295,7 +295,7 @@ class RuntimeFaultTest(DrivenPageTest):
 # The themed kinds, each with the part of it that draws the theme's border.
 THEMED_BORDERS = [("String", "g.widget.domNode"), ("Date", "g.widget.domNode"), ("IPAddress", "g.widget.domNode"),
                   ("Editor", "g.field"), ("CheckBox", "g.widget.domNode"),
-                  ("Spin", "g.field"), ("ComboBox", "g.widget.domNode"), ("Tree", "g.body"), ("ListView", "g.grid.domNode")]
+                  ("Spin", "g.widget.domNode"), ("ComboBox", "g.widget.domNode"), ("Tree", "g.body"), ("ListView", "g.grid.domNode")]
 THEME_BORDER = (0x9e, 0x9e, 0x9e)
 THEME_ACCENT = (0x21, 0x96, 0xf3)     # the toolkit's chosen day, checked box, slider
 # Disabled gadgets, each beside an enabled one of its kind.
@@ -330,12 +330,14 @@ THEME_POINTS = evaluate(
     "'#mallow-gadget-19 .dijitCalendarSelectedDate .dijitCalendarDateLabel').getBoundingClientRect())]"
     % (POINT, json.dumps(THEMED_BORDERS), json.dumps(DISABLED_BESIDE_ENABLED)))
 
-# The calendar changes month and year, the scroll bar steps, pages and drags, the
-# combo boxes choose and take typing:
+# The spin steps, the calendar changes month and year, the scroll bar steps, pages
+# and drags, the combo boxes choose and take typing (the mouse ends over none of
+# the kinds whose border is read):
 # (step, the state asked afterwards, its answer).
 CALENDAR = "#mallow-gadget-19 "
 SCROLL = "#mallow-gadget-12 "
 RANGE_STEPS = [
+    ({"do": "click", "selector": "#mallow-gadget-13 .dijitUpArrowButton"}, "Spin", 1),
     ({"do": "click", "selector": CALENDAR + ".dijitCalendarIncrementArrow"}, None, None),
     ({"do": "click", "selector": CALENDAR + ".dijitCalendarCurrentMonth >> text=10"}, "Calendar", 1712707200),
     ({"do": "click", "selector": CALENDAR + ".dijitCalendarNextYear"}, None, None),
@@ -383,6 +385,7 @@ class ThemedFormTest(DrivenPageTest):
         self.assertIn("gadget 12 type 8", self.report["debug"])
         self.assertIn("gadget 37 type 8", self.report["debug"])
         self.assertIn("gadget 53 type 8", self.report["debug"])
+        self.assertIn("gadget 13 type 8", self.report["debug"])
 
     def test_themed_kinds_share_the_theme_border(self):
         for (name, _), point in zip(THEMED_BORDERS, self.points[0]):
