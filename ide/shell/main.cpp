@@ -18,6 +18,7 @@
 #include "mainwindow.h"
 #include "preferences/window/preferenceswindow.h"
 #include "tools/tools.h"
+#include "updates/updates.h"
 #include "shell.h"
 #include "formdesigner/designergui.h"
 #include "sources/opensources.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   ConnectHistoryWindow();
   ConnectFormDesigner();   // after the editor and the sources: it wraps their layout and file hooks
   ConnectFind();
+  ConnectUpdates();
   ConnectExternalTools();
   ConnectHelp();
   ConnectStructureViewer();  // after the sources: it adds to their refresh at compiler ready
