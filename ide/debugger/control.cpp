@@ -58,6 +58,8 @@ void RunWindowCommand(RunningDebugger& debugger, int item) {
     case 80: OpenDebuggerHistoryWindow(debugger); break;
     case 79: OpenProfilerWindow(debugger); break;
     case 81: OpenMemoryViewer(debugger); break;
+    case 82: OpenLibraryViewer(debugger); break;
+    case 83: OpenAsmWindow(debugger); break;
     default: break;
   }
 }
@@ -123,7 +125,7 @@ bool HandleDebuggerMenuCommand(int MenuItem) {
       if (SourceFile* active = DebugHost->ActiveSource()) ClearDebuggerLineMarkers(*active);
       return true;
     case 35: ClearUserMarkers(); return true;
-    case 76: case 77: case 78: case 79: case 80: case 81:
+    case 76: case 77: case 78: case 79: case 80: case 81: case 82: case 83:
       if (RunningDebugger* debugger = FindDebuggerForSource(DebugHost->ActiveSource())) RunWindowCommand(*debugger, MenuItem);
       return true;
     default: return false;

@@ -510,6 +510,8 @@ void UpdateDebuggerWindowsState(RunningDebugger& Debugger) {
   if (IsRunningDebugger(&Debugger)) UpdateWatchListState(Debugger);
   if (IsRunningDebugger(&Debugger)) UpdateMemoryViewerState(Debugger);
   if (IsRunningDebugger(&Debugger)) UpdateProfilerButtons(Debugger);
+  if (IsRunningDebugger(&Debugger)) UpdateAsmWindowState(Debugger);
+  if (IsRunningDebugger(&Debugger)) UpdateLibraryViewerState(Debugger);
 }
 
 void CloseDataWindows(RunningDebugger& Debugger) {
@@ -517,6 +519,8 @@ void CloseDataWindows(RunningDebugger& Debugger) {
   if (Debugger.Windows[HistorySlot]) CloseHistoryWindow(Debugger);
   CloseMemoryViewer(Debugger);
   CloseProfiler(Debugger);
+  CloseAsmWindow(Debugger);
+  CloseLibraryViewer(Debugger);
   if (int window = Debugger.Windows[WatchListSlot]) {
     FreeDebuggerVariableList(GadgetsOf(Debugger).WatchList);
     GadgetsOf(Debugger).WatchList = nullptr;
@@ -528,7 +532,8 @@ void CloseDataWindows(RunningDebugger& Debugger) {
 
 bool HasShownDataWindow(const RunningDebugger& Debugger) {
   return Debugger.Windows[VariableSlot] || Debugger.Windows[HistorySlot] || Debugger.WatchListVisible ||
-         Debugger.Windows[MemorySlot] || Debugger.Windows[ProfilerSlot];
+         Debugger.Windows[MemorySlot] || Debugger.Windows[ProfilerSlot] || Debugger.Windows[AsmSlot] ||
+         Debugger.Windows[LibrarySlot];
 }
 
 int DataWindowEvent(RunningDebugger& Debugger, int Slot, const WindowEvent& Event) {

@@ -5,7 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "librarydata.h"
 #include "profilergraph.h"
+#include "registers.h"
 #include "variablelist.h"
 
 struct HistoryFrameBox {
@@ -49,4 +51,21 @@ struct DebuggerWindowGadgets {
   std::vector<int> ProfilerFileImages;  // the colour box of each file
   int ProfilerDigits = 1;
   ProfilerScale ProfilerZoom;
+  // The assembly window; the register layout outlives it.
+  int AsmPanel = 0, AsmStackGadget = 0, AsmUpdateButton = 0, AsmRegisterArea = 0, AsmNoDataText = 0;
+  std::vector<RegisterLayoutEntry> RegisterLayout;  // empty until command 9
+  struct RegisterRow {
+    int Label = 0, Value = 0, SetButton = 0, Note = 0;
+  };
+  std::vector<RegisterRow> RegisterRows;
+  // The library viewer; the library list outlives it.
+  int LibraryViewerLabel = 0, LibraryViewerCombo = 0, LibraryViewerUpdate = 0, LibraryViewerList = 0, LibraryViewerText = 0;
+  int LibraryViewerArea = 0, LibraryViewerContainer = 0, LibraryViewerDisplay = 0;
+  int LibraryMainSplitter = 0, LibraryObjectSplitter = 0;
+  bool RightPartIsContainer = false;  // the object splitter shows the container, not the scroll area
+  std::optional<std::vector<DebuggerLibraryInfo>> Libraries;
+  std::vector<int64_t> LibraryObjectIds;
+  int CurrentLibrary = -1, CurrentLibraryObject = -1;
+  int64_t CurrentLibraryObjectId = -1, IncomingLibraryObjectId = 0;
+  void* ShownLibraryObject = nullptr;  // what the viewer's DisplayObject gave
 };

@@ -191,6 +191,8 @@ void CreateWatchListWindow(RunningDebugger& Debugger);
 void OpenWatchListWindow(RunningDebugger& Debugger);
 void OpenMemoryViewer(RunningDebugger& Debugger);
 void OpenProfilerWindow(RunningDebugger& Debugger);
+void OpenAsmWindow(RunningDebugger& Debugger);
+void OpenLibraryViewer(RunningDebugger& Debugger);
 DebuggerWindowGadgets* DataWindowGadgets(RunningDebugger& Debugger);
 
 // ---- Debug output window

@@ -41,3 +41,15 @@ void UpdateProfilerButtons(RunningDebugger& Debugger);
 void CloseProfiler(RunningDebugger& Debugger);
 // With ProfilerRunAtStart the program's profiler counts from the start and sends its line table.
 void StartProfilerAtSessionStart(RunningDebugger& Debugger);
+
+// The assembly window (asmwindow.cpp): commands 9, 10, 11 and 48.
+void HandleAsmWindowCommand(RunningDebugger& Debugger);
+int AsmWindowEvent(RunningDebugger& Debugger, const WindowEvent& Event);
+void UpdateAsmWindowState(RunningDebugger& Debugger);
+void CloseAsmWindow(RunningDebugger& Debugger);
+
+// The library viewer (librarywindow.cpp): commands 29 to 33 and 44.
+void HandleLibraryViewerCommand(RunningDebugger& Debugger);
+int LibraryViewerEvent(RunningDebugger& Debugger, const WindowEvent& Event);
+void UpdateLibraryViewerState(RunningDebugger& Debugger);
+void CloseLibraryViewer(RunningDebugger& Debugger);

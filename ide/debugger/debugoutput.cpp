@@ -283,6 +283,8 @@ int DispatchDebuggerWindowEvent(const WindowEvent& Event) {
       if (d.Windows[size_t(slot)] == Event.Window) return DataWindowEvent(d, slot, Event);
     if (d.Windows[MemorySlot] == Event.Window) return MemoryViewerEvent(d, Event);
     if (d.Windows[ProfilerSlot] == Event.Window) return ProfilerWindowEvent(d, Event);
+    if (d.Windows[AsmSlot] == Event.Window) return AsmWindowEvent(d, Event);
+    if (d.Windows[LibrarySlot] == Event.Window) return LibraryViewerEvent(d, Event);
     if (d.Windows[DebugOutputSlot] != Event.Window) continue;
     switch (Event.Kind) {
       case WindowEventKind::CloseWindow: CloseRequested(d); break;

@@ -65,10 +65,12 @@ void TakeStart(RunningDebugger& debugger) {
   SendDebuggerCommand(debugger, 18);
   StartProfilerAtSessionStart(debugger);
   if (DebuggerSetting("AutoOpenDebugOutput")) ShowDebugOutputWindow(debugger, true);
+  if (DebuggerSetting("AutoOpenAsmWindow")) OpenAsmWindow(debugger);
   if (DebuggerSetting("AutoOpenMemoryViewer")) OpenMemoryViewer(debugger);
   if (DebuggerSetting("AutoOpenVariableViewer")) OpenVariableWindow(debugger);
   if (DebuggerSetting("AutoOpenHistory")) OpenDebuggerHistoryWindow(debugger);
   if (DebuggerSetting("AutoOpenWatchlist")) OpenWatchListWindow(debugger);
+  if (DebuggerSetting("AutoOpenLibraryViewer")) OpenLibraryViewer(debugger);
   if (DebuggerSetting("AutoOpenProfiler")) OpenProfilerWindow(debugger);
 }
 
@@ -107,6 +109,8 @@ bool HandleMessage(RunningDebugger& debugger) {
     case 22: case 23: case 25: case 47: HandleHistoryCommand(debugger); break;
     case 12: case 43: HandleMemoryViewerCommand(debugger); break;
     case 34: case 35: case 42: HandleProfilerCommand(debugger); break;
+    case 9: case 10: case 11: case 48: HandleAsmWindowCommand(debugger); break;
+    case 29: case 30: case 31: case 32: case 33: case 44: HandleLibraryViewerCommand(debugger); break;
     case 26: case 27: case 28: case 45: HandleWatchListCommand(debugger); break;
     default: break;  // the windows of the other numbers are not part of this system
   }

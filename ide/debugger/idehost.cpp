@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "debugger_private.h"
+#include "libraryplugins.h"
 #include <algorithm>
 
 #include "commands.h"
@@ -85,7 +86,8 @@ void ConnectCommands() {
                                {&Commands.ClearDebuggerLineMarkers, 75}, {&Commands.ShowDebugOutputWindow, 76},
                                {&Commands.OpenWatchListWindow, 77}, {&Commands.OpenVariableWindow, 78},
                                {&Commands.OpenDebuggerHistoryWindow, 80}, {&Commands.OpenMemoryViewer, 81},
-                               {&Commands.OpenProfilerWindow, 79}})
+                               {&Commands.OpenProfilerWindow, 79}, {&Commands.OpenLibraryViewer, 82},
+                               {&Commands.OpenAsmWindow, 83}})
     *command = [item] { HandleDebuggerMenuCommand(item); };
   // F9 and Alt+click into the editor's margin.
   EditorEvents.BreakpointClicked = [](SourceFile& source, int line) {
@@ -139,6 +141,7 @@ void ConnectDebugger() {
   };
   Dispatch.DispatchDebuggerWindowEvent = [](int, const WindowEvent& event) { return DispatchDebuggerWindowEvent(event); };
   Services.EndAllDebuggers = EndAllDebuggers;
+  Services.UnloadLibraryViewerPlugins = UnloadLibraryViewerPlugins;
   Dispatch.PollDebuggers = PollDebuggers;
   DebuggerIde.UpdateDebuggerMenuStates = [] { CallService(CommandWindow.UpdateDebuggerMenuStates); };
   ConnectCommands();

@@ -44,11 +44,12 @@ struct LibraryViewerPlugin {
   std::string LibraryId;  // as the debugged program reports it, e.g. "TQ_LIBRARY_Image"
   int32_t Library = 0;    // loaded plug-in library, 0 for a built-in viewer
   std::function<void()> EndViewer;
-  std::function<void*(LibraryViewerPlugin&, const void* Data, int64_t Size)> DisplayObject;
+  // Makes its display inside the gadget Container; null when nothing is shown.
+  std::function<void*(LibraryViewerPlugin&, int Container, const void* Data, int64_t Size)> DisplayObject;
   std::function<void(void* Handle)> RemoveObject;
   std::function<int(void* Handle)> GetObjectWidth, GetObjectHeight;
   std::function<void(void* Handle, int Width, int Height)> SetObjectSize;
-  std::function<void(void* Handle, int Gadget)> ProcessEvents;
+  std::function<void(void* Handle, int Gadget, int EventType)> ProcessEvents;
 };
 extern std::list<LibraryViewerPlugin> LibraryViewerList;
 

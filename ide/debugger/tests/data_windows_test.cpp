@@ -26,6 +26,17 @@ namespace {
 
 std::string Folder;
 
+// WaitUntil drops the event it waits for between rounds, often the debugger's
+// timer: the session's messages are taken on every round as well.
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000) {
+  return WaitUntil(
+      [&] {
+        DispatchDebuggerCommands();
+        return condition();
+      },
+      milliseconds);
+}
+
 std::vector<std::string> Items(int gadget) {
   std::vector<std::string> items;
   for (int i = 0; i < pl::CountGadgetItems(gadget); i++) {
@@ -50,17 +61,17 @@ void CheckChannelSession() {
   int64_t id = debugger->ID;
   ASSERT_TRUE(debugger->Windows[WatchListSlot]) << "the session has its watch list, hidden";
   EXPECT_FALSE(pl::IsWindowVisible(debugger->Windows[WatchListSlot]));
-  ASSERT_TRUE(WaitUntil([&] { return debugger->State == 7 && debugger->ProcedureTable.size() == 2; }))
+  ASSERT_TRUE(WaitFor([&] { return debugger->State == 7 && debugger->ProcedureTable.size() == 2; }))
       << "the start, the procedures and the stop arrive through timer 3";
   EXPECT_TRUE(debugger->Is64Bit);
 
   OpenVariableWindow(*debugger);
   DebuggerWindowGadgets& g = *DataWindowGadgets(*debugger);
   int globals = g.GlobalVariables->Gadget;
-  ASSERT_TRUE(WaitUntil([&] { return Items(globals).size() == 2 && Items(globals)[0] == "Global|a|41"; }))
+  ASSERT_TRUE(WaitFor([&] { return Items(globals).size() == 2 && Items(globals)[0] == "Global|a|41"; }))
       << ::testing::PrintToString(Items(globals));
   EXPECT_EQ(Items(globals)[1], "Global|p.Point|") << "the structure is one collapsed row";
-  EXPECT_TRUE(WaitUntil([&] { return Items(g.LocalVariables->Gadget) == std::vector<std::string>{"Local|i|2"}; }));
+  EXPECT_TRUE(WaitFor([&] { return Items(g.LocalVariables->Gadget) == std::vector<std::string>{"Local|i|2"}; }));
   pl::SetGadgetState(globals, 1);
   DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::Gadget, .Window = debugger->Windows[VariableSlot], .Gadget = globals,
                                   .Type = pl::GadgetLeftDoubleClick});
@@ -71,7 +82,7 @@ void CheckChannelSession() {
 
   pl::SetGadgetText(g.ViewerName, " pts ");
   Click(debugger->Windows[VariableSlot], g.ViewerDisplayButton);
-  ASSERT_TRUE(WaitUntil([&] { return pl::CountGadgetItems(g.ViewerList->Gadget) == 6; }))
+  ASSERT_TRUE(WaitFor([&] { return pl::CountGadgetItems(g.ViewerList->Gadget) == 6; }))
       << "a list of structures, each element shown with its fields: " << ::testing::PrintToString(Items(g.ViewerList->Gadget));
   EXPECT_EQ(Items(g.ViewerList->Gadget)[3], "pts(:1:)|");
   EXPECT_EQ(Items(g.ViewerList->Gadget)[5], "   y|4");
@@ -85,18 +96,18 @@ void CheckChannelSession() {
   pl::SetGadgetText(g.WatchVariableField, "a");
   Click(watchWindow, g.WatchAdd);
   EXPECT_EQ(pl::GetGadgetText(g.WatchVariableField), "");
-  ASSERT_TRUE(WaitUntil([&] { return Items(g.WatchList->Gadget) == std::vector<std::string>{"Global||a|42"}; }))
+  ASSERT_TRUE(WaitFor([&] { return Items(g.WatchList->Gadget) == std::vector<std::string>{"Global||a|42"}; }))
       << "the watch shows the program's value, then its update: " << ::testing::PrintToString(Items(g.WatchList->Gadget));
 
   OpenDebuggerHistoryWindow(*debugger);
-  ASSERT_TRUE(WaitUntil([&] { return g.Frames.size() == 2 && pl::CountGadgetItems(g.Frames[1].VariableList->Gadget) == 1; }))
+  ASSERT_TRUE(WaitFor([&] { return g.Frames.size() == 2 && pl::CountGadgetItems(g.Frames[1].VariableList->Gadget) == 1; }))
       << "the call stack with each frame's variables";
   EXPECT_EQ(pl::GetGadgetText(g.Frames[0].LineText), "Line: 2");
   EXPECT_EQ(pl::GetGadgetText(g.Frames[0].ProcedureText), "Calc(1)");
   EXPECT_EQ(pl::GetGadgetText(g.Frames[1].ProcedureText), "Main");
   EXPECT_EQ(Items(g.Frames[1].VariableList->Gadget), (std::vector<std::string>{"Local|i|11"}));
   EXPECT_EQ(pl::GetGadgetText(g.PositionLine), "Line: 5");
-  EXPECT_TRUE(WaitUntil([&] { return Items(g.StatisticsList) == std::vector<std::string>{"Calc()|3", "Gfx::Draw()|1"}; }))
+  EXPECT_TRUE(WaitFor([&] { return Items(g.StatisticsList) == std::vector<std::string>{"Calc()|3", "Gfx::Draw()|1"}; }))
       << ::testing::PrintToString(Items(g.StatisticsList));
 
   int pid = debugger->Program->Pid();
@@ -118,7 +129,7 @@ void CheckWebSession() {
   EXPECT_TRUE(g.Frames.empty());
   EXPECT_EQ(pl::CountGadgetItems(g.StatisticsList), 0);
   EXPECT_EQ(pl::GetGadgetText(g.PositionCaption), "Current Code position");
-  EXPECT_TRUE(WaitUntil([&] { return pl::GadgetWidth(g.GlobalVariables->Gadget) > 100; }, 5000)) << "laid out";
+  EXPECT_TRUE(WaitFor([&] { return pl::GadgetWidth(g.GlobalVariables->Gadget) > 100; }, 5000)) << "laid out";
   OpenWatchListWindow(web);
   EXPECT_EQ(web.Windows[WatchListSlot], 0) << "the web view session has no watch list window";
   CloseWindowOf(variables);

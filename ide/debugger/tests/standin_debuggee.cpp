@@ -5,7 +5,10 @@
 // with x and y), a local i in Calc(), two call-stack frames and call counts.
 // Each answer of the watch list is followed by one updated value. Its memory
 // is 64 bytes at 4096: "Hello", then each byte its own offset. Its profiler
-// counts the five lines of its one file 1, 3, 3, 0 and 1 times.
+// counts the five lines of its one file 1, 3, 3, 0 and 1 times. Three
+// registers, RAX, RIP (with a note) and RSP; three libraries of one object
+// each: an image of 2 x 2 pixels, a shape for the test plug-in, and one for a
+// plug-in that must not be loaded.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,6 +33,9 @@ std::string Utf16(const std::string& ascii) {
   return bytes + std::string(2, '\0');
 }
 std::string Byte(int value) { return std::string(1, char(value)); }
+
+std::string Quad(int64_t value) { return Long(int32_t(value)) + Long(int32_t(value >> 32)); }
+std::string Word(int value) { return std::string{char(value & 255), char(value >> 8)}; }
 
 void Send(int32_t command, int32_t value1, int32_t value2, const std::string& payload = "") {
   std::string message;
@@ -106,6 +112,25 @@ void AnswerMemory(const std::string& payload, int32_t isLength) {
 
 }  // namespace
 
+int64_t Registers[3] = {255, -1, 4096};
+
+std::string Library(const std::string& id, const std::string& title, const std::string& columns, int32_t flags) {
+  return Text8(id) + Text8(title) + Text8(columns) + Long(flags);
+}
+
+// Commands 26 and 27: the object's announcement, then its text or viewer data.
+void AnswerObject(int32_t command, int32_t library, const std::string& payload) {
+  if (payload.size() < 8 || library < 0 || library > 2) return;
+  int32_t id = GetLong(payload.data());
+  Send(31, id, 0);
+  if (command == 26) return Send(32, 0, 0, Text8("Object " + std::to_string(id)));
+  if (library == 0) {  // 2 x 2 pixels, blue, green, red, white in this viewer's byte order
+    std::string rows = std::string("\xFF\0\0\0\0\xFF\0\0", 8) + std::string("\0\0\xFF\0\xFF\xFF\xFF\0", 8);
+    return Send(33, 0, 0, Long(4) + Long(4) + Long(8) + Long(2) + Long(2) + rows);
+  }
+  Send(33, 0, 0, library == 1 ? "120x40" : "10x10");
+}
+
 // Argument: the main source file the program was compiled from.
 int main(int argc, char** argv) {
   if (argc < 2 || !Connect()) return 2;
@@ -155,6 +180,22 @@ int main(int argc, char** argv) {
         break;
       }
       case 8: AnswerMemory(payload, value1); break;
+      case 4: Send(9, 3, 0, Word(0) + Word(0x8002) + Word(1) + Text8("RAX") + Text8("RIP") + Text8("RSP")); break;
+      case 5: Send(10, 0, 0, Quad(Registers[0]) + Quad(Registers[1]) + Quad(Registers[2]) + Text8("main+4")); break;
+      case 6:
+        if (value1 >= 0 && value1 < 3 && payload.size() == 8) Registers[value1] = GetLong(payload.data());
+        break;
+      case 7: Send(11, 0, 0, Text8("Calc() line 3\nMain line 5")); break;
+      case 24:
+        Send(29, 3, 0, Library("TQ_LIBRARY_Image", "Images", "Name\t100\tSize\t80", 6) +
+                           Library("TEST_LIBRARY_Shapes", "Shapes", "Shape\t120", 6) + Library("TEST_LIBRARY_Writable", "Other", "Name\t80", 6));
+        break;
+      case 25: {
+        const char* rows[] = {"logo\t2 x 2", "box", "other"};
+        if (value1 >= 0 && value1 < 3) Send(30, value1, 1, Quad(11 + 10 * value1) + Text8(rows[value1]));
+        break;
+      }
+      case 26: case 27: AnswerObject(command, value1, payload); break;
       case 28: case 29: Send(42, 0, command == 28); break;
       case 31: Send(34, 1, 5, Long(0)); break;
       case 32: Send(35, 0, 0, Long(1) + Long(3) + Long(3) + Long(0) + Long(1)); break;

@@ -1,9 +1,14 @@
 // The debugger's tool windows in the running IDE under a display, in a session
 // with the stand-in program started through the test hook: the memory viewer
 // asks for a range and shows it in its modes, and says so when the range is
-// not readable; the profiler draws the counts as bars. For the web view
-// session each window opens empty.
+// not readable; the profiler draws the counts as bars; the assembly window
+// shows and sets registers; the library viewer shows an image with its
+// built-in viewer and a shape with a test plug-in, and refuses to load a
+// plug-in file that others may write. For the web view session each window
+// opens empty, and no plug-in is read for it.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -14,6 +19,8 @@
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/windows.h"
+#include "debugger/libraryplugins.h"
+#include "paneltools.h"
 #include "platform/system/environment.h"
 #include "platform/system/files.h"
 #include "shell.h"
@@ -22,6 +29,18 @@
 namespace {
 
 std::string Folder;
+
+// WaitUntil lets the IDE handle its events, but the event it waits for between
+// rounds is dropped, and that is often the debugger's timer: the session's
+// messages are taken here on every round as well.
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000) {
+  return WaitUntil(
+      [&] {
+        DispatchDebuggerCommands();
+        return condition();
+      },
+      milliseconds);
+}
 
 std::vector<std::string> Items(int gadget) {
   std::vector<std::string> items;
@@ -54,7 +73,7 @@ void CheckMemoryViewer(RunningDebugger& d) {
   pl::SetGadgetText(g.MemoryRangeStart, " 4096 ");
   pl::SetGadgetText(g.MemoryRangeEnd, "+20");
   Click(window, g.MemoryDisplayButton);
-  ASSERT_TRUE(WaitUntil([&] { return d.HasMemoryBlock && d.MemoryBlock.size() == 20; })) << "the program answers the range";
+  ASSERT_TRUE(WaitFor([&] { return d.HasMemoryBlock && d.MemoryBlock.size() == 20; })) << "the program answers the range";
   EXPECT_EQ(pl::GetGadgetText(g.MemoryTextView),
             "0000000000001000  48 65 6C 6C 6F 05 06 07 08 09 0A 0B 0C 0D 0E 0F  Hello...........\n"
             "0000000000001010  10 11 12 13 " + std::string(36, ' ') + " ....\n");
@@ -72,7 +91,7 @@ void CheckMemoryViewer(RunningDebugger& d) {
 
   pl::SetGadgetText(g.MemoryRangeEnd, "9999");
   Click(window, g.MemoryDisplayButton);
-  ASSERT_TRUE(WaitUntil([&] { return !d.HasMemoryBlock; }));
+  ASSERT_TRUE(WaitFor([&] { return !d.HasMemoryBlock; }));
   EXPECT_EQ(pl::GetGadgetText(g.MemoryTextView),
             "The specified memory location is not valid for reading.\n\nArgument error:\n  Address out of range");
   DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::CloseWindow, .Window = window});
@@ -105,7 +124,7 @@ void CheckProfiler(RunningDebugger& d) {
   ASSERT_TRUE(window);
   DebuggerWindowGadgets& g = *DataWindowGadgets(d);
   EXPECT_EQ(g.ProfilerFileList, 0) << "no file list for a program of one file";
-  ASSERT_TRUE(WaitUntil([&] { return g.ProfilerCounts.has_value() && g.ProfilerZoom.IsSet(); })) << "the counts arrive";
+  ASSERT_TRUE(WaitFor([&] { return g.ProfilerCounts.has_value() && g.ProfilerZoom.IsSet(); })) << "the counts arrive";
   EXPECT_TRUE(pl::IsGadgetDisabled(g.ProfilerUpdateButton)) << "a stopped program sends its counts by itself";
   EXPECT_TRUE(pl::IsGadgetDisabled(g.ProfilerStartButton)) << "the profiler runs from the start";
   EXPECT_EQ(g.ProfilerZoom.MaxCount, 3);
@@ -115,7 +134,7 @@ void CheckProfiler(RunningDebugger& d) {
     int y = area.Y + int((line + 0.5) * g.ProfilerZoom.ZoomY);
     return CanvasPixel(g.ProfilerCanvas, area.X + int(calls * g.ProfilerZoom.ZoomX), y);
   };
-  EXPECT_TRUE(WaitUntil([&] { return barAt(1, 2.5) == 0x0000FFu; })) << "line 2 ran three times (once laid out)";
+  EXPECT_TRUE(WaitFor([&] { return barAt(1, 2.5) == 0x0000FFu; })) << "line 2 ran three times (once laid out)";
   EXPECT_EQ(barAt(0, 0.5), 0x0000FFu);
   EXPECT_EQ(barAt(0, 1.5), 0xFFFFFFu) << "line 1 ran once";
   EXPECT_EQ(barAt(3, 0.5), 0xFFFFFFu) << "line 4 never ran";
@@ -125,18 +144,84 @@ void CheckProfiler(RunningDebugger& d) {
   Click(window, g.ProfilerFitButton);
   EXPECT_NEAR(g.ProfilerZoom.ZoomX, zoom, 1e-9);
   Click(window, g.ProfilerStopButton);
-  ASSERT_TRUE(WaitUntil([&] { return g.ProfilerRunning == 0 && !pl::IsGadgetDisabled(g.ProfilerStartButton); }));
+  ASSERT_TRUE(WaitFor([&] { return g.ProfilerRunning == 0 && !pl::IsGadgetDisabled(g.ProfilerStartButton); }));
   DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::CloseWindow, .Window = window});
   EXPECT_FALSE(g.ProfilerCounts) << "the counts go with the window";
   EXPECT_TRUE(g.ProfilerFiles) << "the line table stays with the session";
 }
 
+void CheckAsmWindow(RunningDebugger& d) {
+  OpenAsmWindow(d);
+  int window = d.Windows[AsmSlot];
+  ASSERT_TRUE(window);
+  DebuggerWindowGadgets& g = *DataWindowGadgets(d);
+  ASSERT_TRUE(WaitFor([&] { return g.RegisterRows.size() == 3 && pl::GetGadgetText(g.RegisterRows[1].Value) == "4096"; }))
+      << "the layout, then the values of the stopped program: " << g.RegisterRows.size() << " rows, "
+      << (g.RegisterRows.size() > 1 ? pl::GetGadgetText(g.RegisterRows[1].Value) : "") << ", state " << d.State;
+  EXPECT_EQ(pl::GetGadgetText(g.RegisterRows[0].Label), "RAX : ");
+  EXPECT_EQ(pl::GetGadgetText(g.RegisterRows[0].Value), "255");
+  EXPECT_EQ(pl::GetGadgetText(g.RegisterRows[2].Value), "-1") << "RSP reads slot 1";
+  EXPECT_EQ(pl::GetGadgetText(g.RegisterRows[1].Note), "(main+4)");
+  EXPECT_EQ(g.RegisterRows[0].Note, 0);
+  EXPECT_TRUE(WaitFor([&] { return pl::GetGadgetText(g.AsmStackGadget) == "Calc() line 3\nMain line 5"; }));
+  EXPECT_FALSE(pl::IsGadgetHidden(g.AsmRegisterArea));
+  pl::SetGadgetText(g.RegisterRows[0].Value, "$10");
+  Click(window, g.RegisterRows[0].SetButton);
+  EXPECT_TRUE(WaitFor([&] { return pl::GetGadgetText(g.RegisterRows[0].Value) == "16"; })) << "set, then read back";
+  DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::CloseWindow, .Window = window});
+  EXPECT_EQ(d.Windows[AsmSlot], 0);
+}
+
+void ChooseLibrary(RunningDebugger& d, int library, const std::string& row) {
+  DebuggerWindowGadgets& g = *DataWindowGadgets(d);
+  Choose(d.Windows[LibrarySlot], g.LibraryViewerCombo, library);
+  ASSERT_TRUE(WaitFor([&] { return pl::CountGadgetItems(g.LibraryViewerList) == 1; }))
+      << "library " << g.CurrentLibrary << ", chosen " << pl::GetGadgetState(g.LibraryViewerCombo) << ", state " << d.State;
+  EXPECT_EQ(pl::GetGadgetItemText(g.LibraryViewerList, 0, 0), row);
+  Choose(d.Windows[LibrarySlot], g.LibraryViewerList, 0);
+  ASSERT_TRUE(WaitFor([&] { return pl::GetGadgetText(g.LibraryViewerText) == "Object " + std::to_string(11 + 10 * library); }));
+}
+
+void CheckLibraryViewer(RunningDebugger& d) {
+  OpenLibraryViewer(d);
+  ASSERT_TRUE(d.Windows[LibrarySlot]);
+  DebuggerWindowGadgets& g = *DataWindowGadgets(d);
+  ASSERT_TRUE(WaitFor([&] { return pl::CountGadgetItems(g.LibraryViewerCombo) == 3; })) << "the library list";
+  EXPECT_EQ(pl::GetGadgetItemText(g.LibraryViewerCombo, 1), "Shapes");
+  ASSERT_TRUE(WaitFor([&] { return pl::CountGadgetItems(g.LibraryViewerList) == 1; }));
+  EXPECT_EQ(pl::CountGadgetColumns(g.LibraryViewerList), 2) << "the columns the program named";
+  EXPECT_EQ(pl::GetGadgetItemText(g.LibraryViewerList, 0, 1), "2 x 2");
+  Choose(d.Windows[LibrarySlot], g.LibraryViewerList, 0);
+  ASSERT_TRUE(WaitFor([&] { return g.ShownLibraryObject != nullptr; })) << "the built-in image viewer";
+  EXPECT_EQ(pl::GadgetWidth(g.LibraryViewerDisplay), 2);
+  EXPECT_EQ(pl::GetGadgetText(g.LibraryViewerText), "Object 11");
+
+  ChooseLibrary(d, 1, "box");
+  ASSERT_TRUE(WaitFor([&] { return g.ShownLibraryObject != nullptr; })) << "the test plug-in shows its data";
+  EXPECT_EQ(pl::GadgetWidth(g.LibraryViewerDisplay), 120);
+  EXPECT_EQ(pl::GadgetHeight(g.LibraryViewerDisplay), 40);
+  EXPECT_TRUE(FindLibraryViewer("TEST_LIBRARY_Shapes")) << "registered under its trimmed id";
+
+  ChooseLibrary(d, 2, "other");
+  FlushEvents();
+  EXPECT_EQ(g.ShownLibraryObject, nullptr) << "no viewer for the refused plug-in";
+  EXPECT_FALSE(FindLibraryViewer("TEST_LIBRARY_Writable"));
+  auto log = pl::ReadFileBytes(Folder + "install/debugger/LibraryViewer.log");
+  ASSERT_TRUE(log);
+  EXPECT_NE(log->find("====== FILE : " + Folder + "install/debugger/writable.so =======\nCannot load the DLL!"), std::string::npos) << *log;
+  EXPECT_EQ(log->find("shapes.so"), std::string::npos) << "the good plug-in logs nothing";
+  DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::CloseWindow, .Window = d.Windows[LibrarySlot]});
+  EXPECT_EQ(d.Windows[LibrarySlot], 0);
+}
+
 void CheckChannelSession() {
   RunningDebugger* debugger = StartChannelDebugger(std::string(STANDIN_PROGRAM), {Folder + "main.mw"}, true);
   ASSERT_TRUE(debugger) << "the stand-in never connected";
-  ASSERT_TRUE(WaitUntil([&] { return debugger->State == 7 && debugger->ProcedureTable.size() == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return debugger->State == 7 && debugger->ProcedureTable.size() == 2; }));
   CheckMemoryViewer(*debugger);
   CheckProfiler(*debugger);
+  CheckAsmWindow(*debugger);
+  CheckLibraryViewer(*debugger);
   KillDebuggedProgram(debugger);
 }
 
@@ -148,22 +233,51 @@ void CheckWebSession() {
   Click(web.Windows[MemorySlot], g.MemoryDisplayButton);
   FlushEvents();
   EXPECT_EQ(pl::GetGadgetText(g.MemoryTextView), "") << "the request is dropped";
-  EXPECT_TRUE(WaitUntil([&] { return pl::GadgetWidth(g.MemoryTextView) > 100; }, 5000)) << "laid out";
+  EXPECT_TRUE(WaitFor([&] { return pl::GadgetWidth(g.MemoryTextView) > 100; }, 5000)) << "laid out";
 
   OpenProfilerWindow(web);
   ASSERT_TRUE(web.Windows[ProfilerSlot]);
   Click(web.Windows[ProfilerSlot], g.ProfilerZoomInButton);
   EXPECT_FALSE(g.ProfilerZoom.IsSet()) << "no zoom before a fit";
-  EXPECT_TRUE(WaitUntil([&] { return pl::GadgetWidth(g.ProfilerCanvas) > 100; }, 5000));
+  EXPECT_TRUE(WaitFor([&] { return pl::GadgetWidth(g.ProfilerCanvas) > 100; }, 5000));
   DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::SizeWindow, .Window = web.Windows[ProfilerSlot]});
   EXPECT_GT(InkIn(g.ProfilerCanvas, 10, 10, 150, 14), 20) << "the no-data text";
+
+  OpenAsmWindow(web);
+  ASSERT_TRUE(web.Windows[AsmSlot]);
+  EXPECT_TRUE(pl::IsGadgetHidden(g.AsmRegisterArea));
+  EXPECT_FALSE(pl::IsGadgetHidden(g.AsmNoDataText));
+
+  OpenLibraryViewer(web);
+  ASSERT_TRUE(web.Windows[LibrarySlot]);
+  EXPECT_EQ(pl::GetGadgetItemText(g.LibraryViewerCombo, 0), "No Information");
+  FlushEvents();
+  EXPECT_EQ(LibraryViewerList.size(), 4u) << "no plug-in is read for a session without viewer data";
+  EXPECT_TRUE(pl::FileExists(Folder + "install/debugger/LibraryViewer.log")) << "nor the old log deleted";
   EndDebugger(&web);
+}
+
+// An installation of the built one's parts and a "debugger/" folder with the
+// two plug-ins, one of them writable by others (which no user, root included,
+// may load), and a log of an earlier run.
+void MakeInstallation() {
+  std::string install = Folder + "install/", built = pl::GetEnvironment("MALLOWSCRIPT_HOME");
+  std::filesystem::create_directories(install + "debugger");
+  for (const auto& entry : std::filesystem::directory_iterator(built))
+    std::filesystem::create_directory_symlink(entry.path(), install + entry.path().filename().string());
+  std::filesystem::copy_file(TEST_PLUGIN, install + "debugger/shapes.so");
+  std::filesystem::copy_file(WRITABLE_PLUGIN, install + "debugger/writable.so");
+  chmod((install + "debugger/shapes.so").c_str(), 0755);
+  chmod((install + "debugger/writable.so").c_str(), 0757);
+  pl::WriteFileBytes(install + "debugger/LibraryViewer.log", "old\n");
+  pl::SetEnvironment("MALLOWSCRIPT_HOME", install);
 }
 
 TEST(ToolWindows, ChannelSessionAndWebSession) {
   char pattern[] = "/tmp/toolwindowsXXXXXX";
   Folder = std::string(mkdtemp(pattern)) + "/";
   pl::SetEnvironment("HOME", Folder);
+  MakeInstallation();
   ASSERT_TRUE(pl::WriteFileBytes(Folder + "main.mw", "a = 41\nProcedure Calc(n)\n  i = n + 1\nEndProcedure\nCalc(1)\n"));
   ConnectGui();
   ConnectDebugger();
@@ -172,8 +286,8 @@ TEST(ToolWindows, ChannelSessionAndWebSession) {
   Services.NextEvent = [&](bool wait) -> WindowEvent {
     if (wait && !checked) {
       checked = true;
-      CheckChannelSession();
       CheckWebSession();
+      CheckChannelSession();
       pl::Event close;
       close.kind = pl::EventKind::CloseWindow;
       close.window = WINDOW_Main;

@@ -1,0 +1,149 @@
+// The library viewer's built-in viewers: the image viewer for images and
+// sprites (the pixel rows of the viewer data, checked against their header)
+// and the XML viewer (the document's element tree beside a panel of the
+// selected element's information, attributes and text). Each makes its
+// display inside the container the library viewer opened for it.
+#include <algorithm>
+#include <memory>
+
+#include "librarydata.h"
+#include "libraryplugins.h"
+#include "paneltools.h"
+#include "platform/gui/events.h"
+#include "platform/gui/gadgets.h"
+#include "platform/gui/images.h"
+#include "platform/system/xml.h"
+
+namespace {
+
+struct ImageObject {
+  int Image = -1, Gadget = -1, Width = 0, Height = 0;
+};
+
+void* ImageDisplay(LibraryViewerPlugin&, int container, const void* data, int64_t size) {
+  std::optional<LibraryImage> decoded = DecodeLibraryImage(static_cast<const uint8_t*>(data), size_t(std::max<int64_t>(size, 0)));
+  if (!decoded) return nullptr;
+  int image = pl::CreateImage(-1, decoded->Width, decoded->Height, 0xFFFFFFFF);
+  if (image == -1) return nullptr;
+  for (int y = 0; y < decoded->Height; y++)
+    for (int x = 0; x < decoded->Width; x++) pl::SetImagePixel(image, x, y, decoded->Pixels[size_t(y * decoded->Width + x)]);
+  pl::OpenGadgetList(container);
+  int gadget = pl::ImageGadget(-1, 0, 0, decoded->Width, decoded->Height, image);
+  pl::CloseGadgetList();
+  return new ImageObject{image, gadget, decoded->Width, decoded->Height};
+}
+
+void ImageRemove(void* object) {
+  auto* shown = static_cast<ImageObject*>(object);
+  pl::FreeImage(shown->Image);
+  delete shown;
+}
+
+struct XmlObject {
+  pl::XmlDocument Xml;
+  int Tree = 0, Panel = 0, Splitter = 0, InfoText = 0, AttributeList = 0, NodeText = 0;
+  std::vector<const pl::XmlNode*> Items;  // the node of each tree item
+};
+
+std::string ItemText(const pl::XmlNode& node) {
+  for (const auto& [name, value] : node.attributes) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    if (lower == "id") return node.name + "  (" + name + "=" + value + ")";
+  }
+  return node.name;
+}
+
+void FillTree(XmlObject& xml, const pl::XmlNode& node, int level) {
+  pl::AddGadgetItem(xml.Tree, -1, ItemText(node), -1, level);
+  int item = int(xml.Items.size());
+  xml.Items.push_back(&node);
+  for (const auto& child : node.children) FillTree(xml, *child, level + 1);
+  if (!node.children.empty()) pl::SetGadgetItemState(xml.Tree, item, pl::ItemExpanded);
+}
+
+int Descendants(const pl::XmlNode& node) {
+  int count = 0;
+  for (const auto& child : node.children) count += 1 + Descendants(*child);
+  return count;
+}
+
+void FitPages(XmlObject& xml) {
+  int w = pl::GetGadgetAttribute(xml.Panel, pl::PanelItemWidth), h = pl::GetGadgetAttribute(xml.Panel, pl::PanelItemHeight);
+  for (int page : {xml.InfoText, xml.AttributeList, xml.NodeText}) pl::ResizeGadget(page, 0, 0, std::max(w, 1), std::max(h, 1));
+}
+
+void* XmlDisplay(LibraryViewerPlugin&, int container, const void* data, int64_t size) {
+  auto xml = std::make_unique<XmlObject>();
+  xml->Xml = pl::ParseXml(std::string(static_cast<const char*>(data), size_t(std::max<int64_t>(size, 0))));
+  if (!xml->Xml.root || !xml->Xml.error.empty()) return nullptr;
+  pl::OpenGadgetList(container);
+  xml->Tree = pl::TreeGadget(-1, 0, 0, 10, 10);
+  xml->Panel = pl::PanelGadget(-1, 0, 0, 10, 10);
+  pl::AddGadgetItem(xml->Panel, -1, "Information");
+  xml->InfoText = pl::EditorGadget(-1, 0, 0, 10, 10, pl::EditorReadOnly);
+  pl::AddGadgetItem(xml->Panel, -1, "Attributes");
+  xml->AttributeList = pl::ListIconGadget(-1, 0, 0, 10, 10, "Attribute", 100, pl::ListGridLines);
+  pl::AddGadgetColumn(xml->AttributeList, 1, "Value", 300);
+  pl::AddGadgetItem(xml->Panel, -1, "Text");
+  xml->NodeText = pl::EditorGadget(-1, 0, 0, 10, 10, pl::EditorReadOnly);
+  pl::CloseGadgetList();
+  xml->Splitter = pl::SplitterGadget(-1, 0, 0, 10, 10);
+  pl::SetSplitterSide(xml->Splitter, 0, xml->Tree);
+  pl::SetSplitterSide(xml->Splitter, 1, xml->Panel);
+  pl::CloseGadgetList();
+  FillTree(*xml, *xml->Xml.root, 0);
+  return xml.release();
+}
+
+void XmlRemove(void* object) { delete static_cast<XmlObject*>(object); }
+
+void XmlSize(void* object, int width, int height) {
+  auto& xml = *static_cast<XmlObject*>(object);
+  pl::ResizeGadget(xml.Splitter, 5, 5, std::max(width - 10, 1), std::max(height - 10, 1));
+  FitPages(xml);
+}
+
+// An element's position among its parent's children, from 0.
+int OffsetInParent(const pl::XmlNode& node) {
+  if (!node.parent) return 0;
+  for (size_t k = 0; k < node.parent->children.size(); k++)
+    if (node.parent->children[k].get() == &node) return int(k);
+  return 0;
+}
+
+void XmlEvents(void* object, int gadget, int) {
+  auto& xml = *static_cast<XmlObject*>(object);
+  if (gadget == xml.Splitter) return FitPages(xml);
+  if (gadget != xml.Tree) return;
+  pl::ClearGadgetItems(xml.AttributeList);
+  int item = pl::GetGadgetState(xml.Tree);
+  if (item < 0 || size_t(item) >= xml.Items.size()) {
+    pl::SetGadgetText(xml.NodeText, "");
+    pl::SetGadgetText(xml.InfoText, "");
+    return;
+  }
+  const pl::XmlNode& node = *xml.Items[size_t(item)];
+  pl::SetGadgetText(xml.NodeText, node.text);
+  for (const auto& [name, value] : node.attributes) pl::AddGadgetItem(xml.AttributeList, -1, name + "\n" + value);
+  pl::SetGadgetText(xml.InfoText, "Node type: Normal node\n\nNode name: " + node.name + "\nOffset in parent: " +
+                                      std::to_string(OffsetInParent(node)) + "\nAttributes: " + std::to_string(node.attributes.size()) +
+                                      "\nDirect children: " + std::to_string(node.children.size()) +
+                                      "\nAll children: " + std::to_string(Descendants(node)));
+}
+
+}  // namespace
+
+void AttachBuiltinLibraryViewer(LibraryViewerPlugin& Viewer) {
+  if (Viewer.LibraryId == "TQ_LIBRARY_Xml") {
+    Viewer.DisplayObject = XmlDisplay;
+    Viewer.RemoveObject = XmlRemove;
+    Viewer.SetObjectSize = XmlSize;
+    Viewer.ProcessEvents = XmlEvents;
+    return;
+  }
+  Viewer.DisplayObject = ImageDisplay;
+  Viewer.RemoveObject = ImageRemove;
+  Viewer.GetObjectWidth = [](void* object) { return static_cast<ImageObject*>(object)->Width; };
+  Viewer.GetObjectHeight = [](void* object) { return static_cast<ImageObject*>(object)->Height; };
+}
