@@ -60,6 +60,8 @@ void RunWindowCommand(RunningDebugger& debugger, int item) {
     case 81: OpenMemoryViewer(debugger); break;
     case 82: OpenLibraryViewer(debugger); break;
     case 83: OpenAsmWindow(debugger); break;
+    case 84: OpenPurifierWindow(debugger); break;
+    case 71: OpenDataBreakpointsWindow(debugger); break;
     default: break;
   }
 }
@@ -125,7 +127,7 @@ bool HandleDebuggerMenuCommand(int MenuItem) {
       if (SourceFile* active = DebugHost->ActiveSource()) ClearDebuggerLineMarkers(*active);
       return true;
     case 35: ClearUserMarkers(); return true;
-    case 76: case 77: case 78: case 79: case 80: case 81: case 82: case 83:
+    case 76: case 77: case 78: case 79: case 80: case 81: case 82: case 83: case 84: case 71:
       if (RunningDebugger* debugger = FindDebuggerForSource(DebugHost->ActiveSource())) RunWindowCommand(*debugger, MenuItem);
       return true;
     default: return false;

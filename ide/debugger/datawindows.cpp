@@ -512,6 +512,8 @@ void UpdateDebuggerWindowsState(RunningDebugger& Debugger) {
   if (IsRunningDebugger(&Debugger)) UpdateProfilerButtons(Debugger);
   if (IsRunningDebugger(&Debugger)) UpdateAsmWindowState(Debugger);
   if (IsRunningDebugger(&Debugger)) UpdateLibraryViewerState(Debugger);
+  if (IsRunningDebugger(&Debugger)) UpdatePurifierState(Debugger);
+  if (IsRunningDebugger(&Debugger)) UpdateDataBreakpointsState(Debugger);
 }
 
 void CloseDataWindows(RunningDebugger& Debugger) {
@@ -521,6 +523,8 @@ void CloseDataWindows(RunningDebugger& Debugger) {
   CloseProfiler(Debugger);
   CloseAsmWindow(Debugger);
   CloseLibraryViewer(Debugger);
+  ClosePurifierWindow(Debugger);
+  CloseDataBreakpointsWindow(Debugger);
   if (int window = Debugger.Windows[WatchListSlot]) {
     FreeDebuggerVariableList(GadgetsOf(Debugger).WatchList);
     GadgetsOf(Debugger).WatchList = nullptr;
@@ -533,7 +537,8 @@ void CloseDataWindows(RunningDebugger& Debugger) {
 bool HasShownDataWindow(const RunningDebugger& Debugger) {
   return Debugger.Windows[VariableSlot] || Debugger.Windows[HistorySlot] || Debugger.WatchListVisible ||
          Debugger.Windows[MemorySlot] || Debugger.Windows[ProfilerSlot] || Debugger.Windows[AsmSlot] ||
-         Debugger.Windows[LibrarySlot];
+         Debugger.Windows[LibrarySlot] || Debugger.Windows[PurifierSlot] ||
+         (Debugger.Gadgets && Debugger.Gadgets->DataBreakpointsVisible);
 }
 
 int DataWindowEvent(RunningDebugger& Debugger, int Slot, const WindowEvent& Event) {

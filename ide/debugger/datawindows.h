@@ -2,17 +2,26 @@
 // history window (call stack and call statistics) and the watch list. They live
 // with their windows; the record keeps them.
 #pragma once
+#include <list>
 #include <optional>
 #include <vector>
 
 #include "librarydata.h"
 #include "profilergraph.h"
+#include "purifiersettings.h"
 #include "registers.h"
 #include "variablelist.h"
 
 struct HistoryFrameBox {
   int Container = 0, LineText = 0, FileText = 0, VariablesButton = 0, ProcedureText = 0;
   DebuggerVariableList* VariableList = nullptr;
+};
+
+// One condition of the data breakpoints window.
+struct DataBreakpoint {
+  std::string Condition, Procedure;  // as typed; the procedure entry's text, "" for all
+  bool IsHit = false;                // the program reported it true
+  int32_t Id = 0;                    // the program's answers name it by this
 };
 
 struct DebuggerWindowGadgets {
@@ -68,4 +77,13 @@ struct DebuggerWindowGadgets {
   int CurrentLibrary = -1, CurrentLibraryObject = -1;
   int64_t CurrentLibraryObjectId = -1, IncomingLibraryObjectId = 0;
   void* ShownLibraryObject = nullptr;  // what the viewer's DisplayObject gave
+  // The purifier window; the intervals live with the session.
+  PurifierIntervals Purifier{};  // global, local, string, dynamic
+  int PurifierFrame = 0, PurifierOk = 0, PurifierCancel = 0, PurifierApply = 0;
+  std::array<int, 4> PurifierLabels{}, PurifierSliders{}, PurifierValues{};
+  // The data breakpoints window, newest breakpoint first.
+  std::list<DataBreakpoint> DataBreakpoints;
+  bool DataBreakpointsVisible = false;
+  int DataBreakpointList = 0, DataBreakpointFrame = 0, DataBreakpointProcedureLabel = 0, DataBreakpointConditionLabel = 0;
+  int DataBreakpointProcedure = 0, DataBreakpointCondition = 0, DataBreakpointAdd = 0, DataBreakpointRemove = 0, DataBreakpointClear = 0;
 };

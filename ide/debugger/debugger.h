@@ -193,6 +193,10 @@ void OpenMemoryViewer(RunningDebugger& Debugger);
 void OpenProfilerWindow(RunningDebugger& Debugger);
 void OpenAsmWindow(RunningDebugger& Debugger);
 void OpenLibraryViewer(RunningDebugger& Debugger);
+void OpenPurifierWindow(RunningDebugger& Debugger);
+// Made hidden with a session of a program of its own, like the watch list.
+void CreateDataBreakpointsWindow(RunningDebugger& Debugger);
+void OpenDataBreakpointsWindow(RunningDebugger& Debugger);
 DebuggerWindowGadgets* DataWindowGadgets(RunningDebugger& Debugger);
 
 // ---- Debug output window

@@ -53,3 +53,15 @@ void HandleLibraryViewerCommand(RunningDebugger& Debugger);
 int LibraryViewerEvent(RunningDebugger& Debugger, const WindowEvent& Event);
 void UpdateLibraryViewerState(RunningDebugger& Debugger);
 void CloseLibraryViewer(RunningDebugger& Debugger);
+
+// The purifier window (purifierwindow.cpp): command 49.
+void HandlePurifierCommand(RunningDebugger& Debugger);
+int PurifierWindowEvent(RunningDebugger& Debugger, const WindowEvent& Event);
+void UpdatePurifierState(RunningDebugger& Debugger);
+void ClosePurifierWindow(RunningDebugger& Debugger);
+
+// The data breakpoints window (databreakpoints.cpp): commands 24 and 39.
+void HandleDataBreakpointCommand(RunningDebugger& Debugger);
+int DataBreakpointsWindowEvent(RunningDebugger& Debugger, const WindowEvent& Event);
+void UpdateDataBreakpointsState(RunningDebugger& Debugger);
+void CloseDataBreakpointsWindow(RunningDebugger& Debugger);

@@ -285,6 +285,8 @@ int DispatchDebuggerWindowEvent(const WindowEvent& Event) {
     if (d.Windows[ProfilerSlot] == Event.Window) return ProfilerWindowEvent(d, Event);
     if (d.Windows[AsmSlot] == Event.Window) return AsmWindowEvent(d, Event);
     if (d.Windows[LibrarySlot] == Event.Window) return LibraryViewerEvent(d, Event);
+    if (d.Windows[PurifierSlot] == Event.Window) return PurifierWindowEvent(d, Event);
+    if (d.Windows[DataBreakpointSlot] == Event.Window) return DataBreakpointsWindowEvent(d, Event);
     if (d.Windows[DebugOutputSlot] != Event.Window) continue;
     switch (Event.Kind) {
       case WindowEventKind::CloseWindow: CloseRequested(d); break;

@@ -72,6 +72,8 @@ void TakeStart(RunningDebugger& debugger) {
   if (DebuggerSetting("AutoOpenWatchlist")) OpenWatchListWindow(debugger);
   if (DebuggerSetting("AutoOpenLibraryViewer")) OpenLibraryViewer(debugger);
   if (DebuggerSetting("AutoOpenProfiler")) OpenProfilerWindow(debugger);
+  if (DebuggerSetting("AutoOpenDataBreakpoints")) OpenDataBreakpointsWindow(debugger);
+  if (DebuggerSetting("AutoOpenPurifier")) OpenPurifierWindow(debugger);
 }
 
 // The dispatcher's own part of one message, then the handler of its window.
@@ -101,6 +103,7 @@ bool HandleMessage(RunningDebugger& debugger) {
       debugger.ProcedureTable = ReadProcedureTable(debugger.Data, debugger.Value1);
       HandleHistoryCommand(debugger);
       HandleWatchListCommand(debugger);
+      HandleDataBreakpointCommand(debugger);
       break;
     case 50: debugger.Strings = ReadTextList(debugger.Data, debugger.Value1); break;
     case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 46:
@@ -111,6 +114,8 @@ bool HandleMessage(RunningDebugger& debugger) {
     case 34: case 35: case 42: HandleProfilerCommand(debugger); break;
     case 9: case 10: case 11: case 48: HandleAsmWindowCommand(debugger); break;
     case 29: case 30: case 31: case 32: case 33: case 44: HandleLibraryViewerCommand(debugger); break;
+    case 39: HandleDataBreakpointCommand(debugger); break;
+    case 49: HandlePurifierCommand(debugger); break;
     case 26: case 27: case 28: case 45: HandleWatchListCommand(debugger); break;
     default: break;  // the windows of the other numbers are not part of this system
   }
@@ -210,6 +215,7 @@ RunningDebugger* StartChannelDebugger(const std::string& Program, const std::vec
   debugger.Channel = std::move(channel);
   OpenDebugOutputWindow(debugger);
   CreateWatchListWindow(debugger);
+  CreateDataBreakpointsWindow(debugger);
   pl::AddWindowTimer(WINDOW_Main, TimerDebugger, PollPeriod);
   return &debugger;
 }

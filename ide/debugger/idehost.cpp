@@ -87,7 +87,8 @@ void ConnectCommands() {
                                {&Commands.OpenWatchListWindow, 77}, {&Commands.OpenVariableWindow, 78},
                                {&Commands.OpenDebuggerHistoryWindow, 80}, {&Commands.OpenMemoryViewer, 81},
                                {&Commands.OpenProfilerWindow, 79}, {&Commands.OpenLibraryViewer, 82},
-                               {&Commands.OpenAsmWindow, 83}})
+                               {&Commands.OpenAsmWindow, 83}, {&Commands.OpenPurifierWindow, 84},
+                               {&Commands.OpenDataBreakpointsWindow, 71}})
     *command = [item] { HandleDebuggerMenuCommand(item); };
   // F9 and Alt+click into the editor's margin.
   EditorEvents.BreakpointClicked = [](SourceFile& source, int line) {

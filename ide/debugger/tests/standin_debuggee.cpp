@@ -8,7 +8,9 @@
 // counts the five lines of its one file 1, 3, 3, 0 and 1 times. Three
 // registers, RAX, RIP (with a note) and RSP; three libraries of one object
 // each: an image of 2 x 2 pixels, a shape for the test plug-in, and one for a
-// plug-in that must not be loaded.
+// plug-in that must not be loaded. It reports purifier intervals of 100, 1, 0
+// and 20000 lines; a data breakpoint is accepted and true at once unless its
+// condition is "bad"; it runs on when told to continue.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
   Send(2, 4, 2 << 16 | 2);  // a 64-bit program on Linux
   Send(0, 0, 12, Text8(main.substr(0, main.rfind('/') + 1)) + Text8(main));
   Send(24, 2, 0, Text8("Calc") + Text8("") + Text8("Draw") + Text8("Gfx"));
+  Send(49, 1, 0, Long(100) + Long(1) + Long(0) + Long(20000));
   Send(3, 4, 7);  // stopped at a breakpoint on line 5
   std::vector<std::string> watches;
   int32_t a = 41;
@@ -196,6 +199,17 @@ int main(int argc, char** argv) {
         break;
       }
       case 26: case 27: AnswerObject(command, value1, payload); break;
+      case 2:
+        if (value1 == 1) Send(4, 0, 0);
+        break;
+      case 3:
+        if (value1 == 4 && payload.size() >= 6) {
+          int32_t id = GetLong(payload.data());
+          bool isBad = Utf16Texts(payload.substr(4))[0] == "bad";
+          Send(39, isBad ? 2 : 1, id);
+          if (!isBad) Send(39, 3, id, "checking"), Send(39, 5, id);
+        }
+        break;
       case 28: case 29: Send(42, 0, command == 28); break;
       case 31: Send(34, 1, 5, Long(0)); break;
       case 32: Send(35, 0, 0, Long(1) + Long(3) + Long(3) + Long(0) + Long(1)); break;

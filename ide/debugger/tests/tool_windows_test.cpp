@@ -4,8 +4,10 @@
 // not readable; the profiler draws the counts as bars; the assembly window
 // shows and sets registers; the library viewer shows an image with its
 // built-in viewer and a shape with a test plug-in, and refuses to load a
-// plug-in file that others may write. For the web view session each window
-// opens empty, and no plug-in is read for it.
+// plug-in file that others may write; the purifier window shows the reported
+// intervals as the nearest powers of two and applies a change; a data
+// breakpoint shows its state and goes once the program runs on. For the web
+// view session each window opens empty, and no plug-in is read for it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -214,6 +216,50 @@ void CheckLibraryViewer(RunningDebugger& d) {
   EXPECT_EQ(d.Windows[LibrarySlot], 0);
 }
 
+void CheckPurifier(RunningDebugger& d) {
+  OpenPurifierWindow(d);
+  int window = d.Windows[PurifierSlot];
+  ASSERT_TRUE(window);
+  DebuggerWindowGadgets& g = *DataWindowGadgets(d);
+  EXPECT_EQ(g.Purifier, (PurifierIntervals{64, 1, 0, 8192})) << "100, 1, 0 and 20000 as the program reported them";
+  std::vector<std::string> values;
+  for (int value : g.PurifierValues) values.push_back(pl::GetGadgetText(value));
+  EXPECT_EQ(values, (std::vector<std::string>{"Every 64 lines", "Every line", "Never", "Every 8192 lines"}));
+  EXPECT_TRUE(pl::IsGadgetDisabled(g.PurifierApply));
+  pl::SetGadgetState(g.PurifierSliders[0], 3);
+  Click(window, g.PurifierSliders[0]);
+  EXPECT_EQ(pl::GetGadgetText(g.PurifierValues[0]), "Every 8 lines");
+  EXPECT_FALSE(pl::IsGadgetDisabled(g.PurifierApply));
+  Click(window, g.PurifierApply);
+  EXPECT_EQ(g.Purifier[0], 8);
+  EXPECT_TRUE(pl::IsGadgetDisabled(g.PurifierApply));
+  DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::Menu, .Window = window, .MenuItem = 1});  // Escape
+  EXPECT_EQ(d.Windows[PurifierSlot], 0);
+}
+
+void CheckDataBreakpoints(RunningDebugger& d) {
+  ASSERT_TRUE(d.Windows[DataBreakpointSlot]) << "made hidden with the session";
+  OpenDataBreakpointsWindow(d);
+  int window = d.Windows[DataBreakpointSlot];
+  DebuggerWindowGadgets& g = *DataWindowGadgets(d);
+  EXPECT_TRUE(pl::IsWindowVisible(window));
+  ASSERT_EQ(pl::CountGadgetItems(g.DataBreakpointProcedure), 4);
+  EXPECT_EQ(pl::GetGadgetItemText(g.DataBreakpointProcedure, 3), "Gfx::Draw()");
+  pl::SetGadgetState(g.DataBreakpointProcedure, 3);
+  pl::SetGadgetText(g.DataBreakpointCondition, "a > 1");
+  Click(window, g.DataBreakpointAdd);
+  EXPECT_EQ(pl::GetGadgetText(g.DataBreakpointCondition), "");
+  ASSERT_TRUE(WaitFor([&] { return Items(g.DataBreakpointList) == std::vector<std::string>{"Gfx::Draw()|a > 1|#True"}; }))
+      << ::testing::PrintToString(Items(g.DataBreakpointList));
+  DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::CloseWindow, .Window = window});
+  EXPECT_FALSE(pl::IsWindowVisible(window)) << "closing only hides it";
+  OpenDataBreakpointsWindow(d);
+  EXPECT_EQ(pl::CountGadgetItems(g.DataBreakpointList), 1) << "and keeps its rows";
+  DebuggerContinue(&d);
+  EXPECT_TRUE(WaitFor([&] { return d.State == StateRunning && pl::CountGadgetItems(g.DataBreakpointList) == 0; }))
+      << "a breakpoint that was hit goes when the program runs on";
+}
+
 void CheckChannelSession() {
   RunningDebugger* debugger = StartChannelDebugger(std::string(STANDIN_PROGRAM), {Folder + "main.mw"}, true);
   ASSERT_TRUE(debugger) << "the stand-in never connected";
@@ -222,6 +268,8 @@ void CheckChannelSession() {
   CheckProfiler(*debugger);
   CheckAsmWindow(*debugger);
   CheckLibraryViewer(*debugger);
+  CheckPurifier(*debugger);
+  CheckDataBreakpoints(*debugger);
   KillDebuggedProgram(debugger);
 }
 
@@ -254,6 +302,12 @@ void CheckWebSession() {
   FlushEvents();
   EXPECT_EQ(LibraryViewerList.size(), 4u) << "no plug-in is read for a session without viewer data";
   EXPECT_TRUE(pl::FileExists(Folder + "install/debugger/LibraryViewer.log")) << "nor the old log deleted";
+
+  OpenPurifierWindow(web);
+  ASSERT_TRUE(web.Windows[PurifierSlot]);
+  EXPECT_EQ(pl::GetGadgetText(g.PurifierValues[2]), "Never") << "no intervals reported";
+  OpenDataBreakpointsWindow(web);
+  EXPECT_EQ(web.Windows[DataBreakpointSlot], 0) << "the web view session has no data breakpoints window";
   EndDebugger(&web);
 }
 
