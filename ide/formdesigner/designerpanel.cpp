@@ -19,6 +19,7 @@
 #include "shell/catalog.h"
 #include "shell/shell.h"
 #include "shell/windownumbers.h"
+#include "sources/opensources.h"
 #include "sources/sources.h"
 
 int64_t ObjectPopupEntry = -1;
@@ -40,7 +41,19 @@ std::vector<const SourceScanData*> ProcedureSources() {
   return sources;
 }
 
+// A double click on a gadget's event procedure row: the window's event file
+// at the procedure's line (line 1 when no line holds it); nothing without a file.
+void GotoEventProcedure(const std::string& name) {
+  FormWindow* w = FormActiveWindow;
+  if (!w) return;
+  std::string file = w->eventfile;
+  int64_t line = FormEventProcedureLine(file, name);
+  if (line < 0 || !OpenSourceFile(file, true) || !ActiveSource) return;
+  GotoSourcePosition(*ActiveSource, int32_t(line + 1), 1);
+}
+
 void InstallRequesters() {
+  FormRequesters.gotoEventProcedure = GotoEventProcedure;
   FormRequesters.chooseColor = [](int64_t color) -> int64_t {
     int chosen = pl::ColorRequester(color < 0 ? 0xFFFFFF : int(SwapRedBlue(color)));
     return chosen < 0 ? -1 : SwapRedBlue(chosen);

@@ -488,6 +488,13 @@ TEST_F(PropertyTest, RequesterRowsAndPopups) {
   FormRequesters.openParentDialog = [&](int64_t id) { parentAsked = id; };
   Click(2, 14);
   EXPECT_EQ(parentAsked, g.id);
+  std::string visited;
+  FormRequesters.gotoEventProcedure = [&](const std::string& name) { visited = name; };
+  Shown().eventproc = "OnField";
+  GridQueueEvent(grid_, GridCellAction, RowOf("Event procedure"), 2, GridDoubleClick);
+  PropertyGridHandleEvents();
+  EXPECT_EQ(visited, "OnField");
+  Shown().eventproc.clear();
   EXPECT_EQ(Steps(), 4u);
   for (int i = 0; i < 4; ++i) FormUndo();
   EXPECT_EQ(Code(), code);
