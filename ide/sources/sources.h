@@ -15,6 +15,7 @@
 #include <vector>
 
 struct ProjectFileEntry;
+struct SourceScanData;
 
 // One open source. It begins with its compile target, so every operation on a
 // CompileTarget takes a SourceFile too. Owned by the sources list.
@@ -58,6 +59,8 @@ struct ProjectFileEntry {
   SourceFile* Source = nullptr;  // the open source of this file, or null
   int32_t LastOpen = 0;      // open when the project was last closed
   std::string MD5;           // 32 lower-case hex digits of the contents at the last save, or ""
+  // The scan of the file as it is on disk, kept while it is closed and Scan is set.
+  std::shared_ptr<SourceScanData> ScanData;
 };
 
 // Copies the five fields that a project entry shares with the options window's copy.

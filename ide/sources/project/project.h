@@ -33,6 +33,10 @@ std::string ProjectFolder();  // the folder of the project file, ending in "/"
 void LinkSourceToProjectFile(SourceFile& source, ProjectFileEntry* entry);
 void UnlinkSourceFromProject(SourceFile& source, bool rescan);
 void RefreshProjectFileScan(ProjectFileEntry& entry);
+// A closed file with its Scan flag set is scanned as it is on disk; any other
+// entry keeps no scan of its own.
+void ScanClosedProjectFile(ProjectFileEntry& entry);
+void RescanClosedProjectFiles();
 void AddSourceToProject();
 void RemoveSourceFromProject();
 ProjectFileEntry* FindProjectFile(const std::string& fileName);

@@ -2,6 +2,8 @@
 // closing projects, the Project menu's commands, the target menus, the project tab's
 // events and layout, and the sources' reports of files opened, saved and closed.
 #include "project_gui.h"
+#include "editor/editor.h"
+#include "scanner/scanner.h"
 
 #include "shell/commands.h"
 #include "shell/mainmenu.h"
@@ -63,6 +65,19 @@ void ConnectSourceReports() {
   ProjectLinks.Named = [](SourceFile& source) { LinkSourceToProjectFile(source, nullptr); };
   ProjectLinks.Closing = [](SourceFile& source) { UnlinkSourceFromProject(source, true); };
   ProjectLinks.ActiveChanged = LayoutProjectInfo;
+  // What auto-complete, quick help and the jumps read of the project's files:
+  // an open file's own scan, a closed one's scan from disk.
+  EditorEvents.ProjectFileScans = [] {
+    static std::vector<ProjectFileScan> scans;
+    scans.clear();
+    for (ProjectFileEntry& entry : Project.ProjectFiles) {
+      ScanSource* open = entry.Source ? ScanSourceOf(*entry.Source) : nullptr;
+      if (open || entry.ScanData) scans.push_back({entry.FileName, open, open ? nullptr : entry.ScanData.get()});
+    }
+    std::vector<ProjectFileScan*> list;
+    for (ProjectFileScan& scan : scans) list.push_back(&scan);
+    return list;
+  };
 }
 
 }  // namespace

@@ -226,7 +226,9 @@ void ProjectPanelMenuCommand(int menuItem) {
     case 782:
       if (!folder.empty()) OpenFolderInFileManager(folder);
       break;
-    case 783: break;  // entries keep no scan of their own yet: open sources are scanned by their editor
+    case 783:  // open sources are scanned by their editor
+      for (ProjectFileEntry* entry : entries) ScanClosedProjectFile(*entry);
+      break;
     case 785: RemoveEntries(entries); break;
   }
 }

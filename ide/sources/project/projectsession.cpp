@@ -2,6 +2,7 @@
 // project's files: each open source of a project file points to its entry and back.
 // The project file is written when the project closes.
 #include "project_gui.h"
+#include "scanner/scanner.h"
 
 #include "platform/gui/requesters.h"
 #include "platform/system/files.h"
@@ -45,6 +46,7 @@ class ProjectHost : public SourcesHost {
     CreateProjectInfoTab();
     for (const std::unique_ptr<SourceFile>& source : SourceList)
       if (source.get() != ProjectSource) LinkSourceToProjectFile(*source, nullptr);
+    RescanClosedProjectFiles();
     ProjectStateChanged();
   }
 };
@@ -178,24 +180,38 @@ void LinkSourceToProjectFile(SourceFile& source, ProjectFileEntry* entry) {
   if (!entry) return;
   source.ProjectFileLink = entry;
   entry->Source = &source;
+  entry->ScanData.reset();  // the open source's own scan serves now
   UpdateSourceTab(&source);
   if (&source == ActiveSource) UpdateSourceMenuStates(), UpdateMainWindowTitle();
 }
 
-void UnlinkSourceFromProject(SourceFile& source, bool) {
+void UnlinkSourceFromProject(SourceFile& source, bool rescan) {
   ProjectFileEntry* entry = source.ProjectFileLink;
   if (!entry) return;
   entry->Source = nullptr;
   source.ProjectFileLink = nullptr;
   UpdateSourceTab(&source);
   if (&source == ActiveSource) UpdateSourceMenuStates(), UpdateMainWindowTitle();
+  if (rescan) ScanClosedProjectFile(*entry);
+}
+
+void ScanClosedProjectFile(ProjectFileEntry& entry) {
+  entry.ScanData.reset();
+  if (entry.Source || !entry.Scan) return;
+  entry.ScanData = std::make_shared<SourceScanData>();
+  ScanFileOnDisk(entry.FileName, *entry.ScanData);
+}
+
+void RescanClosedProjectFiles() {
+  for (ProjectFileEntry& entry : Project.ProjectFiles) ScanClosedProjectFile(entry);
 }
 
 void RefreshProjectFileScan(ProjectFileEntry& entry) {
+  entry.ScanData.reset();
   SourceFile* open = FindSourceByFileName(entry.FileName);
   if (!open) {
     entry.Source = nullptr;
-    return;
+    return ScanClosedProjectFile(entry);
   }
   if (open->ProjectFileLink && open->ProjectFileLink != &entry) UnlinkSourceFromProject(*open, true);
   if (!open->ProjectFileLink) LinkSourceToProjectFile(*open, &entry);

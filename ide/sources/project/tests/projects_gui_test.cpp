@@ -25,6 +25,7 @@
 #include "platform/system/environment.h"
 #include "platform/system/process.h"
 #include "platform/system/test_support.h"
+#include "scanner/scanner.h"
 #include "shell.h"
 #include "sources/opensources.h"
 #include "sources/project/project.h"
@@ -148,6 +149,33 @@ void CheckPanel() {
     items.push_back(std::to_string(pl::GetGadgetItemLevel(GADGET_ProjectPanel, i)) + ":" +
                     pl::GetGadgetItemText(GADGET_ProjectPanel, i));
   EXPECT_EQ(items, (std::vector<std::string>{"0:Project Folder", "1:lib", "2:util.mwi", "1:main.mw", "1:second.mw"}));
+}
+
+// What auto-complete reads of each project file: an open one's scan through its
+// editor, a closed one's scan of the file on disk (its item names).
+std::string ProjectScans() {
+  std::string text;
+  for (ProjectFileScan* scan : EditorEvents.ProjectFileScans()) {
+    text += fs::path(scan->FileName).filename().string() + (scan->Source ? ":open" : ":");
+    for (int line = 0; !scan->Source && line < scan->ScanData->LineCount; line++)
+      for (ScanItem* item = scan->ScanData->Lines[line].FirstItem; item; item = item->Next) text += item->Name;
+    text += " ";
+  }
+  return text;
+}
+
+void CheckClosedFileScans(const std::string& home) {
+  EXPECT_EQ(ProjectScans(), "second.mw:open main.mw:text$#KIND$ util.mwi:x ");
+  std::ofstream(home + "lib/util.mwi") << "Global counter = 1\n";
+  pl::SetGadgetState(GADGET_ProjectPanel, 2);  // lib/util.mwi
+  ASSERT_EQ(pl::GetGadgetItemText(GADGET_ProjectPanel, 2), "util.mwi");
+  Menu(783);  // Rescan
+  EXPECT_TRUE(SettleUntil([] { return ProjectScans() == "second.mw:open main.mw:text$#KIND$ util.mwi:counter "; }))
+      << ProjectScans();
+  CloseSource(FindSourceByFileName(home + "second.mw"));
+  Settle(200);
+  EXPECT_EQ(ProjectScans(), "second.mw: main.mw:text$#KIND$ util.mwi:counter ");
+  ASSERT_EQ(OpenSourceFile(home + "second.mw", true), 1);
 }
 
 // A project file opened in a tab is linked to its entry; closing the project closes it
@@ -284,6 +312,7 @@ void RunScenario(const std::string& home) {
   CheckNewProject(home);
   CheckPanel();
   CloseAndReopen(home);
+  CheckClosedFileScans(home);
   ChangeActiveSource(ProjectSource);
   ASSERT_TRUE(SettleUntil([] { return CompilerReady != 0; }, 30000));
   MakeTwoTargets();
