@@ -48,6 +48,7 @@ void DispatchToolWindowEvent(PanelTool& tool, const WindowEvent& event) {
         tool.IsStayOnTop = event.Type;
         CallService(Dispatch.SetWindowSticky, event.Window, tool.IsStayOnTop != 0);
       } else if (tool.Methods.Events) {
+        PanelToolEventType = event.Type;
         tool.Methods.Events(tool, event.Gadget);
       }
       break;

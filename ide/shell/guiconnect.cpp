@@ -43,7 +43,7 @@ WindowEvent NextWindowEvent(bool wait) {
   converted.MenuItem = event.menuItem;
   converted.Timer = event.timer;
   converted.Data = event.data;
-  converted.Value = event.value;
+  converted.Value = event.kind == pl::EventKind::Drop ? event.dropPrivateType : event.value;
   converted.X = event.x, converted.Y = event.y;
   if (event.kind == pl::EventKind::Gadget && event.gadget != -1 && pl::GetGadgetKind(event.gadget) == pl::GadgetKind::CheckBox)
     converted.Type = pl::GetGadgetState(event.gadget);  // a stay-on-top box reports its state
@@ -84,7 +84,10 @@ void MainWindowGadgetEvent(const WindowEvent& event) {
       if (event.Type == pl::GadgetRightClick) ShowErrorLogPopup();
       break;
     default:
-      if (PanelTool* tool = MainWindow.ShownPanelTool; tool && tool->Methods.Events) tool->Methods.Events(*tool, event.Gadget);
+      if (PanelTool* tool = MainWindow.ShownPanelTool; tool && tool->Methods.Events) {
+        PanelToolEventType = event.Type;
+        tool->Methods.Events(*tool, event.Gadget);
+      }
   }
 }
 

@@ -29,6 +29,7 @@ constexpr const char* BuiltinViewerIds[] = {"TQ_LIBRARY_Image", "TQ_LIBRARY_Spri
 }  // namespace
 
 std::list<PanelTool> PanelToolList;
+int PanelToolEventType = 0;
 PanelTool* ExplorerTool = nullptr;
 PanelTool* VariableViewerTool = nullptr;
 PanelTool* TemplatesTool = nullptr;

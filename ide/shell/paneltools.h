@@ -7,6 +7,8 @@
 #include <list>
 #include <string>
 
+#include "platform/system/prefs.h"
+
 struct PanelTool;
 
 // The twelve operation slots of a panel tool; an empty slot is never called.
@@ -15,7 +17,9 @@ struct PanelToolMethods {
   std::function<void(PanelTool&)> Destroy;  // only when HasDestroy
   std::function<void(PanelTool&, int Width, int Height)> Resize;
   std::function<void(PanelTool&, int Gadget)> Events;
-  std::function<void(PanelTool&)> PreferenceLoad, PreferenceSave;  // only when HasPreferences
+  // Only when HasPreferences: the tool reads and writes its own groups.
+  std::function<void(PanelTool&, const pl::PreferenceReader&)> PreferenceLoad;
+  std::function<void(PanelTool&, pl::PreferenceWriter&)> PreferenceSave;
   // Only when HasPreferencePage:
   std::function<void(PanelTool&)> PreferenceStart, PreferenceApply, PreferencePageCreate, PreferencePageRead;
   std::function<void(PanelTool&, int Gadget)> PreferencePageEvent;
@@ -36,6 +40,9 @@ struct PanelTool {
   int32_t DefaultPanelOrder = 0;  // place in the panel without an ActiveTools setting; 0 not placed
 };
 extern std::list<PanelTool> PanelToolList;  // records are never removed
+// The type of the gadget event a tool's Events is handling (a pl::GadgetEventType);
+// set by whoever hands the event on, just before the call.
+extern int PanelToolEventType;
 extern PanelTool* ExplorerTool;
 extern PanelTool* VariableViewerTool;
 extern PanelTool* TemplatesTool;

@@ -36,10 +36,16 @@ void ConnectPreferences() {
   Host.ShowMessage = [](const std::string& title, const std::string& text) { ShowMessageRequester(title, text, 0); };
   Host.IsSameFile = IsSameFile;
   Prefs.ToolsPanel.PanelToolList.clear();
-  for (const PanelTool& tool : PanelToolList)
+  for (PanelTool& tool : PanelToolList)
     Prefs.ToolsPanel.PanelToolList.push_back(
         {.ToolId = tool.ToolId, .LongNameKey = tool.LongNameKey, .DefaultPanelOrder = tool.DefaultPanelOrder,
-         .HasPreferences = tool.HasPreferences != 0, .PreferenceLoad = {}, .PreferenceSave = {}});
+         .HasPreferences = tool.HasPreferences != 0,
+         .PreferenceLoad = [&tool](const pl::PreferenceReader& reader) {
+           if (tool.Methods.PreferenceLoad) tool.Methods.PreferenceLoad(tool, reader);
+         },
+         .PreferenceSave = [&tool](pl::PreferenceWriter& writer) {
+           if (tool.Methods.PreferenceSave) tool.Methods.PreferenceSave(tool, writer);
+         }});
   if (SourcePathGiven) {
     Prefs.Global.SourceDirectory = SourceDirectory;
     Prefs.Global.IsSourceDirectoryFromCommandLine = true;

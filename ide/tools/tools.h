@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct PanelTool;
 
@@ -45,5 +47,11 @@ struct AutoHideDecision {
 AutoHideDecision DecideAutoHide(bool IsExpanded, int Distance, int PanelWidth, int TriggerWidth, int64_t Now,
                                 int64_t HideTime, int HideDelay);
 
-// Fills the web view tool's operations and the dispatcher's tool entries.
+// The file patterns the external tools add to the explorer's pattern box
+// (name, pattern), before the IDE's own; filled by the external tools.
+extern std::vector<std::pair<std::string, std::string>> ToolFilePatterns;
+// Refills the explorer's pattern box (after the external tools changed).
+void FillExplorerPatternCombos();
+
+// Fills the panel tools' operations and the dispatcher's tool entries.
 void ConnectTools();

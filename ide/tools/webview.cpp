@@ -12,6 +12,7 @@
 #include "platform/gui/windows.h"
 #include "shell.h"
 #include "tools/tools.h"
+#include "paneltools_private.h"
 
 int WebViewToolActive = 0;
 
@@ -111,7 +112,9 @@ void ConnectTools() {
   Services.CreateSubsystemTables = [previous] {
     if (previous) previous();
     FillWebViewOperations();
+    RegisterPanelToolOperations();
   };
+  ConnectPanelToolRefreshes();
   Dispatch.ToolsPanelAutoHideCheck = ToolsPanelAutoHideCheck;
   Dispatch.ResizeToolWindow = ResizeToolWindow;
   Commands.OpenPanelTool = OpenPanelTool;

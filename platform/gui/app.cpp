@@ -97,6 +97,12 @@ ThemeColors DesktopThemeColors() {
   return colors;
 }
 
+int KeyboardModifiers() {
+  if (!InitGui()) return 0;
+  guint state = gdk_keymap_get_modifier_state(gdk_keymap_get_for_display(gdk_display_get_default()));
+  return (state & GDK_SHIFT_MASK ? 1 : 0) | (state & GDK_CONTROL_MASK ? 4 : 0) | (state & GDK_MOD1_MASK ? 8 : 0);
+}
+
 void SetClipboardText(const std::string& text) {
   if (InitGui()) gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), text.c_str(), int(text.size()));
 }

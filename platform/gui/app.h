@@ -39,6 +39,9 @@ struct ThemeColors {
 };
 ThemeColors DesktopThemeColors();
 
+// The modifier keys held now: 1 Shift, 4 Control, 8 Alt (as canvas events report them).
+int KeyboardModifiers();
+
 // Text clipboard.
 void SetClipboardText(const std::string& text);
 std::string GetClipboardText();

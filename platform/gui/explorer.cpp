@@ -26,6 +26,11 @@ GdkPixbuf* ThemeIcon(bool isFolder) {
                                   GTK_ICON_LOOKUP_FORCE_SIZE, nullptr);
 }
 
+// Names starting with "." are hidden unless the gadget shows hidden entries.
+bool IsShown(const GadgetRecord& gadget, const DirectoryEntry& entry) {
+  return entry.name[0] != '.' || (gadget.flags & ExplorerShowHidden);
+}
+
 void AddListRow(GadgetRecord& gadget, const std::string& name, bool isFolder) {
   GtkListStore* store = GTK_LIST_STORE(ItemModel(gadget));
   GtkTreeIter iter;
@@ -41,11 +46,11 @@ void FillList(GadgetRecord& gadget, const std::string& folder, const std::string
   std::vector<DirectoryEntry> entries = ListDirectory(folder);
   if (!(gadget.flags & ExplorerNoDirectories)) {
     for (const DirectoryEntry& entry : entries) {
-      if (entry.isDirectory && entry.name[0] != '.') AddListRow(gadget, entry.name, true);
+      if (entry.isDirectory && IsShown(gadget, entry)) AddListRow(gadget, entry.name, true);
     }
   }
   for (const DirectoryEntry& entry : entries) {
-    if (!entry.isDirectory && MatchesPattern(entry.name, pattern)) AddListRow(gadget, entry.name, false);
+    if (!entry.isDirectory && IsShown(gadget, entry) && MatchesPattern(entry.name, pattern)) AddListRow(gadget, entry.name, false);
   }
 }
 
@@ -60,9 +65,22 @@ void AddTreeFolder(GtkTreeStore* store, GtkTreeIter* parent, const std::string& 
   gtk_tree_store_append(store, &placeholder, &iter);
 }
 
-void FillTreeLevel(GtkTreeStore* store, GtkTreeIter* parent, const std::string& folder) {
-  for (const DirectoryEntry& entry : ListDirectory(folder)) {
-    if (entry.isDirectory && entry.name[0] != '.') AddTreeFolder(store, parent, entry.name, folder + entry.name + "/");
+// A tree lists a folder's folders, then its files matching the pattern; a file
+// row's path column is its full path.
+void FillTreeLevel(const GadgetRecord& gadget, GtkTreeStore* store, GtkTreeIter* parent, const std::string& folder) {
+  auto* stored = static_cast<const char*>(g_object_get_data(G_OBJECT(gadget.inner), "pl-pattern"));
+  std::string pattern = stored ? stored : "*";
+  std::vector<DirectoryEntry> entries = ListDirectory(folder);
+  for (const DirectoryEntry& entry : entries) {
+    if (entry.isDirectory && IsShown(gadget, entry)) AddTreeFolder(store, parent, entry.name, folder + entry.name + "/");
+  }
+  for (const DirectoryEntry& entry : entries) {
+    if (entry.isDirectory || !IsShown(gadget, entry) || !MatchesPattern(entry.name, pattern)) continue;
+    GtkTreeIter iter;
+    GdkPixbuf* icon = ThemeIcon(false);
+    gtk_tree_store_append(store, &iter, parent);
+    gtk_tree_store_set(store, &iter, 0, entry.name.c_str(), PathColumn, (folder + entry.name).c_str(), ItemImageColumn, icon, -1);
+    if (icon) g_object_unref(icon);
   }
 }
 
@@ -78,7 +96,7 @@ gboolean OnTestExpand(GtkTreeView* view, GtkTreeIter* iter, GtkTreePath*, gpoint
   gtk_tree_store_remove(store, &child);
   gchar* folder = nullptr;
   gtk_tree_model_get(GTK_TREE_MODEL(store), iter, PathColumn, &folder, -1);
-  if (folder) FillTreeLevel(store, iter, folder);
+  if (GadgetRecord* gadget = GadgetOfWidget(GTK_WIDGET(view)); gadget && folder) FillTreeLevel(*gadget, store, iter, folder);
   g_free(folder);
   return FALSE;
 }
@@ -135,7 +153,7 @@ void RefreshExplorer(GadgetRecord& gadget) {
   } else if (gadget.kind == GadgetKind::ExplorerTree) {
     GtkTreeStore* store = GTK_TREE_STORE(ItemModel(gadget));
     gtk_tree_store_clear(store);
-    FillTreeLevel(store, nullptr, folder);
+    FillTreeLevel(gadget, store, nullptr, folder);
   } else {
     FillCombo(gadget, folder);
   }

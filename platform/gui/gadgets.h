@@ -33,10 +33,12 @@ enum GadgetFlags : int {
   ComboEditable = 0x1, ComboImages = 0x8,
   ListMultiSelect = 0x1, ListCheckBoxes = 0x2, ListGridLines = 0x4,
   ListUniformRows = 0x8,       // one-line rows of one height: long lists show at once
+  ListNoHeader = 0x10,         // list icon: the column titles are not shown
   ContainerBorder = 0x4,
   ScrollAreaBorder = 0x4,
   SplitterVertical = 0x1, SplitterFirstFixed = 0x4, SplitterSecondFixed = 0x8,
   ExplorerMultiSelect = 0x20, ExplorerNoParent = 0x400, ExplorerNoDirectories = 0x2000,
+  ExplorerShowHidden = 0x4000,  // names starting with "." are listed too
   ExplorerComboEditable = 0x20000,
   CanvasKeyboard = 0x1,       // takes the keyboard focus
 };
@@ -113,6 +115,8 @@ int HyperLinkGadget(int number, int x, int y, int w, int h, const std::string& t
 // Captures one key combination; its state is the shortcut (windows.h bits).
 int ShortcutGadget(int number, int x, int y, int w, int h, int shortcut);
 // A folder's entries; text is the folder (pattern after the last "/"), e.g. "/src/*.mw".
+// A tree holds folders (loaded as they open) and then the matching files; its
+// text is the selected row's path (a folder's ends in "/").
 int ExplorerListGadget(int number, int x, int y, int w, int h, const std::string& path, int flags = 0);
 int ExplorerTreeGadget(int number, int x, int y, int w, int h, const std::string& path, int flags = 0);
 int ExplorerComboGadget(int number, int x, int y, int w, int h, const std::string& path, int flags = 0);

@@ -456,7 +456,8 @@ int ListViewGadget(int number, int x, int y, int w, int h, int flags) {
 
 int ListIconGadget(int number, int x, int y, int w, int h, const std::string& firstColumn, int firstWidth, int flags) {
   if (!InitGui()) return -1;
-  return AddItemView(GadgetKind::ListIcon, number, x, y, w, h, flags, false, firstColumn, firstWidth, true);
+  return AddItemView(GadgetKind::ListIcon, number, x, y, w, h, flags & ~ListNoHeader, false, firstColumn, firstWidth,
+                     !(flags & ListNoHeader));
 }
 
 int TreeGadget(int number, int x, int y, int w, int h, int flags) {

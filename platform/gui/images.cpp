@@ -8,6 +8,8 @@
 
 #include <cairo.h>
 
+#include <functional>
+
 namespace pl::gui {
 
 namespace {
@@ -196,6 +198,18 @@ void SetImagePixel(int image, int x, int y, uint32_t color) {
   if (!surface) return;
   cairo_surface_flush(surface);
   if (uint32_t* pixel = PixelAt(surface, x, y)) *pixel = Premultiply(color);
+  cairo_surface_mark_dirty(surface);
+  ImageChanged(image);
+}
+
+void PaintImagePixels(int image, const std::function<uint32_t(int x, int y)>& color) {
+  cairo_surface_t* surface = ImageSurface(image);
+  if (!surface) return;
+  cairo_surface_flush(surface);
+  int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+  for (int y = 0; y < height; y++)
+    for (int x = 0; x < width; x++)
+      if (uint32_t* pixel = PixelAt(surface, x, y)) *pixel = Premultiply(color(x, y));
   cairo_surface_mark_dirty(surface);
   ImageChanged(image);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace pl {
@@ -21,6 +22,9 @@ bool ResizeImage(int image, int width, int height, bool smooth = true);
 
 uint32_t GetImagePixel(int image, int x, int y);
 void SetImagePixel(int image, int x, int y, uint32_t color);
+// Every pixel at once from a function of its position (0xAARRGGBB): one pass for
+// pictures computed pixel by pixel.
+void PaintImagePixels(int image, const std::function<uint32_t(int x, int y)>& color);
 
 std::string EncodePng(int image);                      // empty on failure
 bool SaveImagePng(int image, const std::string& path);

@@ -225,9 +225,16 @@ TEST_F(GalleryTest, ItemsOfListsTreesAndCombos) {
   EXPECT_EQ(GetGadgetItemText(explorer, 2), "a.mw");
   EXPECT_EQ(GetGadgetText(explorer), folder);
   int explorerTree = ExplorerTreeGadget(-1, 520, 220, 200, 150, folder);
-  ASSERT_EQ(CountGadgetItems(explorerTree), 2) << "a folder with its placeholder child";
+  ASSERT_EQ(CountGadgetItems(explorerTree), 4) << "a folder with its placeholder child, then the files";
   SetGadgetState(explorerTree, 0);
   EXPECT_EQ(GetGadgetText(explorerTree), folder + "sub/");
+  SetGadgetState(explorerTree, 2);
+  EXPECT_EQ(GetGadgetText(explorerTree), folder + "a.mw");
+  WriteFileBytes(folder + ".hidden", "1");
+  SetGadgetText(explorer, folder + "*");
+  EXPECT_EQ(CountGadgetItems(explorer), 4) << "hidden files stay out";
+  int withHidden = ExplorerListGadget(-1, 520, 60, 200, 150, folder + "*", ExplorerShowHidden);
+  EXPECT_EQ(CountGadgetItems(withHidden), 5);
   DeleteDirectory(folder, true);
 }
 

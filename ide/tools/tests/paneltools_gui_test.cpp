@@ -1,0 +1,210 @@
+// The panel tools in the running IDE under a display, with a fixture source
+// open: each tool is shown in the panel with what the source holds; a click on
+// a procedure moves the caret there; a template, a colour and a character go
+// into the editor; the issues are exported through the save requester as CSV.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "editor/editor.h"
+#include "mainwindow.h"
+#include "platform/gui/events.h"
+#include "platform/gui/gadgets.h"
+#include "platform/gui/scintilla.h"
+#include "platform/gui/windows.h"
+#include "platform/system/environment.h"
+#include "platform/system/files.h"
+#include "platform/system/process.h"
+#include "preferences.h"
+#include "shell.h"
+#include "sources/opensources.h"
+#include "sources/sourcetabs.h"
+#include "testing/gui_test_support.h"
+#include "tools/paneltools_private.h"
+#include "tools/tools.h"
+#include "debugger/debugger.h"
+
+namespace {
+
+std::string Home;
+
+constexpr const char* Fixture =
+    "; TODO fix the loop\n"
+    "Procedure Alpha(a)\n"
+    "  x = a\n"
+    "EndProcedure\n"
+    ";- Marker\n"
+    "Procedure Beta()\n"
+    "  y = 2\n"
+    "EndProcedure\n"
+    "Global total\n"
+    "Structure Point\n"
+    "  x.i\n"
+    "EndStructure\n"
+    "\n";
+
+void XDoTool(const std::vector<std::string>& arguments) {
+  pl::RunAndWait("xdotool", arguments, 20000, nullptr, {});
+  Settle(200);
+}
+
+void ClickAt(int x, int y, bool twice = false) {
+  XDoTool({"mousemove", std::to_string(x), std::to_string(y)});
+  XDoTool({"click", "--repeat", twice ? "2" : "1", "--delay", "80", "1"});
+}
+
+// Near the top left of a gadget: the first row of a list or tree.
+void ClickFirstRow(int gadget, bool twice = false) {
+  int x = 0, y = 0;
+  ASSERT_TRUE(pl::GadgetDesktopPosition(gadget, x, y)) << gadget;
+  ClickAt(x + 30, y + 8, twice);
+}
+
+void ClickGadget(int gadget) {
+  int x = 0, y = 0;
+  ASSERT_TRUE(pl::GadgetDesktopPosition(gadget, x, y)) << gadget;
+  ClickAt(x + pl::GadgetWidth(gadget) / 2, y + pl::GadgetHeight(gadget) / 2);
+}
+
+std::vector<std::string> Items(int gadget, int column = 0) {
+  std::vector<std::string> items;
+  for (int i = 0; i < pl::CountGadgetItems(gadget); i++) items.push_back(pl::GetGadgetItemText(gadget, i, column));
+  return items;
+}
+
+void ShowTool(const std::string& id) {
+  OpenPanelTool(id);
+  Settle(300);
+}
+
+int CaretLine(SourceFile& source) { return int(pl::sci::LineFromPosition(source.Editor, pl::sci::GetCurrentPos(source.Editor))) + 1; }
+
+void PutCaret(SourceFile& source, int line) {
+  GotoSourcePosition(source, line, 1);
+  pl::SetActiveWindow(WINDOW_Main);
+  FocusSourceEditor(source);
+  WaitUntil([&] { return CaretLine(source) == line; }, 3000);
+}
+
+bool EditorHolds(SourceFile& source, const std::string& text) { return GetSourceText(source).find(text) != std::string::npos; }
+
+void CheckTools() {
+  pl::ResizeWindow(WINDOW_Main, 0, 0, 1200, 980);  // room for the colour picker's whole height
+  Settle(500);
+  Prefs.ToolsPanel.UsedPanelTools.clear();
+  for (PanelToolEntry& entry : Prefs.ToolsPanel.PanelToolList)
+    if (entry.ToolId != "WebView" && entry.ToolId != "ProjectPanel") Prefs.ToolsPanel.UsedPanelTools.push_back(&entry);
+  RebuildToolsPanel();
+  ASSERT_EQ(OpenSourceFile(Home + "main.mw", true), 1);
+  SourceFile& source = *ActiveSource;
+  ASSERT_TRUE(source.Editor > 0);
+
+  ShowTool("ProcedureBrowser");
+  ASSERT_TRUE(WaitUntil([] { return pl::CountGadgetItems(GADGET_ProcedureBrowser) == 3; }, 5000));
+  EXPECT_EQ(Items(GADGET_ProcedureBrowser), (std::vector<std::string>{"Alpha", "> Marker", "Beta"}));
+  PutCaret(source, 9);
+  ClickFirstRow(GADGET_ProcedureBrowser);
+  EXPECT_TRUE(WaitUntil([&] { return CaretLine(source) == 2; }, 5000)) << "a click on Alpha jumps to its line, not " << CaretLine(source);
+  pl::sci::InsertText(source.Editor, pl::sci::PositionFromLine(source.Editor, 12), "Procedure Gamma()\nEndProcedure\n");
+  EXPECT_TRUE(WaitUntil([] { return pl::CountGadgetItems(GADGET_ProcedureBrowser) == 4; }, 5000)) << "an edit refreshes the list";
+
+  ShowTool("VariableViewer");
+  ASSERT_NE(VariableViewerNameList(), -1);
+  EXPECT_TRUE(WaitUntil([] { return Items(VariableViewerNameList()) == std::vector<std::string>{"total"}; }, 5000))
+      << "the global of the main code, not the procedures' own";
+
+  ShowTool("Issues");
+  ASSERT_TRUE(WaitUntil([] { return pl::CountGadgetItems(GADGET_Issues_List) == 1; }, 5000));
+  EXPECT_EQ(pl::GetGadgetItemText(GADGET_Issues_List, 0, 1), "TODO fix the loop");
+  EXPECT_EQ(pl::GetGadgetItemText(GADGET_Issues_List, 0, 2), "1");
+  EXPECT_EQ(pl::GetGadgetItemText(GADGET_Issues_List, 0, 3), "main.mw");
+  // The save requester is answered by a helper that types the name into it: no
+  // extension, so the first pattern gives ".csv".
+  // Alt+S is the requester's Save button (a Return may only close the name's
+  // completion list); it is pressed again while the requester stays.
+  std::string script = "xdotool search --sync --onlyvisible --name '^Export issues' windowactivate --sync; sleep 1; "
+                       "xdotool key ctrl+a; xdotool type --delay 20 issues; sleep 0.5; "
+                       "for i in 1 2 3; do xdotool search --onlyvisible --name '^Export issues' >/dev/null || break; "
+                       "xdotool key alt+s; sleep 1; done";
+  Prefs.Global.SourceDirectory = Home;  // where the requester starts
+  pl::RunDetached("sh", {"-c", script});
+  ClickGadget(GADGET_Issues_Export);
+  ASSERT_TRUE(WaitUntil([] { return pl::FileExists(Home + "issues.csv"); }, 30000)) << "the export wrote no file";
+  EXPECT_EQ(pl::ReadFileBytes(Home + "issues.csv").value_or(""),
+            "File,Line,Issue,Text,Priority\n" + Home + "main.mw,1,Todo,TODO fix the loop,Info\n");
+
+  ShowTool("Templates");
+  ASSERT_TRUE(WaitUntil([] { return pl::CountGadgetItems(GADGET_Template_Tree) == 1; }, 5000));
+  PutCaret(source, 3);
+  pl::sci::GotoPos(source.Editor, pl::sci::GetLineEndPosition(source.Editor, 2));
+  ClickFirstRow(GADGET_Template_Tree, true);
+  EXPECT_TRUE(WaitUntil([&] { return EditorHolds(source, "  x = aFor i = 1 To 3\n       Next\n"); }, 5000))
+      << "the template goes in at the caret, its lines at the caret's column:\n" << GetSourceText(source);
+
+  ShowTool("ColorPicker");
+  ASSERT_TRUE(pl::IsGadget(GADGET_Color_Insert));
+  PutCaret(source, 11);
+  pl::sci::GotoPos(source.Editor, intptr_t(GetSourceText(source).find("Global total")));
+  ClickGadget(GADGET_Color_Insert);
+  EXPECT_TRUE(WaitUntil([&] { return EditorHolds(source, "$BFBF3FGlobal total"); }, 5000)) << GetSourceText(source);
+  ClickGadget(GADGET_Color_HSV);
+  EXPECT_TRUE(WaitUntil([] { return !pl::IsGadgetHidden(GADGET_Color_Canvas2) && pl::IsGadgetHidden(GADGET_Color_Canvas3); }, 3000))
+      << "the HSV mode shows its strip and square";
+  ClickGadget(GADGET_Color_InsertRGB);
+  EXPECT_TRUE(WaitUntil([&] { return EditorHolds(source, "RGB(63, 191, 191)"); }, 5000)) << GetSourceText(source);
+
+  ShowTool("AsciiTable");
+  ASSERT_EQ(pl::CountGadgetItems(GADGET_AsciiTable), 256);
+  EXPECT_EQ(pl::GetGadgetItemText(GADGET_AsciiTable, 255, 3), "&yuml;");
+  ClickGadget(GADGET_Ascii_InsertHex);
+  EXPECT_EQ(pl::GetGadgetState(GADGET_Ascii_InsertChar), 0);
+  EXPECT_EQ(pl::GetGadgetState(GADGET_Ascii_InsertHex), 1);
+  pl::SetGadgetState(GADGET_AsciiTable, 65);
+  DispatchWindowEvent({.Kind = WindowEventKind::Gadget, .Window = WINDOW_Main, .Gadget = GADGET_AsciiTable,
+                       .Type = pl::GadgetLeftDoubleClick, .MenuItem = -1, .Timer = -1, .Data = "", .Value = 0});
+  EXPECT_TRUE(WaitUntil([&] { return EditorHolds(source, "$BFBF3FRGB(63, 191, 191)$41Global total"); }, 5000))
+      << "code 65 in the Hex form after the colour:\n" << GetSourceText(source);
+
+  ShowTool("Explorer");
+  EXPECT_TRUE(WaitUntil([] {
+    std::vector<std::string> names = Items(GADGET_Explorer);
+    return std::find(names.begin(), names.end(), "main.mw") != names.end();
+  }, 5000)) << "the explorer shows the source's folder";
+}
+
+TEST(PanelToolsInTheIde, EachToolWorksOnTheOpenSource) {
+  char pattern[] = "/tmp/paneltoolsXXXXXX";
+  Home = std::string(mkdtemp(pattern)) + "/";
+  pl::SetEnvironment("HOME", Home);
+  std::ofstream(Home + "main.mw") << Fixture;
+  std::ofstream(Home + "templates.prefs") << "TEMPLATES:1.0\n\nTemplate: Loop\n  Code: For i = 1 To 3\\nNext\n";
+  ConnectGui();
+  ConnectDebugger();
+  ConnectEditor();
+  ConnectTools();
+  ConnectSources();
+  ConnectSourceTabs();
+  MessageBoxHook = [](const std::string& title, const std::string& text, int) {
+    if (text.find("has been modified") == std::string::npos) ADD_FAILURE() << "unexpected message box " << title << ": " << text;
+    return 7;  // No: the edited fixture is not saved
+  };
+  bool checked = false;
+  auto nextEvent = Services.NextEvent;
+  Services.NextEvent = [&](bool wait) -> WindowEvent {
+    if (wait && !checked) {
+      checked = true;
+      CheckTools();
+      pl::Event close;
+      close.kind = pl::EventKind::CloseWindow;
+      close.window = WINDOW_Main;
+      pl::PostEvent(close);
+    }
+    return nextEvent(wait);
+  };
+  EXPECT_EQ(RunIDE({"-p", Home + "session.prefs", "-t", Home + "templates.prefs", "-e", Home}), 0);
+  EXPECT_TRUE(checked);
+  std::filesystem::remove_all(Home);
+}
+
+}  // namespace
