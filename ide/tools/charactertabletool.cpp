@@ -50,7 +50,7 @@ void Events(PanelTool&, int gadget) {
     if (code < 0) return;
     SourceFile* source = ActiveEditableSource();
     std::string text = CharacterInsertText(code, AsciiMode, !source || source->IsUtf8);
-    if (PanelToolEventType == pl::GadgetLeftDoubleClick && InsertTextAtCursor(text)) FocusActiveEditor();
+    if (PanelToolEventType == pl::GadgetLeftDoubleClick && InsertIntoActiveSource(text)) FocusActiveEditor();
     else if (PanelToolEventType == pl::GadgetDragStart) pl::DragText(GADGET_AsciiTable, text);
   } else if (gadget >= GADGET_Ascii_InsertChar && gadget <= GADGET_Ascii_InsertHtml) {
     int mode = gadget - GADGET_Ascii_InsertChar;

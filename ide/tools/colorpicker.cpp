@@ -256,7 +256,7 @@ void FieldChanged(int gadget) {
 
 void InsertColor(bool asCall) {
   std::string text = asCall ? ColorCallText(Picker.Color, Picker.UseAlpha, AlphaByte()) : ColorHexText(Picker.Color, Picker.UseAlpha, AlphaByte());
-  if (InsertTextAtCursor(text)) FocusActiveEditor();
+  if (InsertIntoActiveSource(text)) FocusActiveEditor();
 }
 
 void Events(PanelTool&, int gadget) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "dispatcher.h"
+#include "externaltools/externaltools.h"
 #include "sources/opensources.h"
 #include "paneltools_private.h"
 #include "platform/gui/events.h"
@@ -14,8 +15,6 @@
 #include "tools/data/paneldata.h"
 #include "tools/tools.h"
 #include "utilities.h"
-
-std::vector<std::pair<std::string, std::string>> ToolFilePatterns;
 
 namespace {
 
@@ -221,10 +220,7 @@ void PreferenceSave(PanelTool&, pl::PreferenceWriter& writer) {
 void FillExplorerPatternCombos() {
   PatternList.clear();
   std::vector<std::pair<std::string, std::string>> entries;
-  for (const auto& pair : ToolFilePatterns) {
-    if (pair.first.empty()) break;
-    entries.push_back(pair);
-  }
+  for (const auto& pair : PatternPairs(ToolFilePatterns)) entries.push_back(pair);
   std::vector<std::pair<std::string, std::string>> sources = PatternPairs(Language("FileStuff", "Pattern"));
   for (size_t i = 0; i < sources.size() && i < 5; i++) entries.push_back(sources[i]);
   std::string viewer = Language("FileViewer", "Pattern");

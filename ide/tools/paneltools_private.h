@@ -13,8 +13,8 @@ SourceFile* ActiveCodeSource();
 // The active source unless it is the project tab (inserting needs no code source).
 SourceFile* ActiveEditableSource();
 // Replaces the active editor's selection with UTF-8 text (in the source's own
-// encoding); false on the project tab or without a source.
-bool InsertTextAtCursor(const std::string& utf8);
+// encoding); false on the project tab or without a source, where nothing goes in.
+bool InsertIntoActiveSource(const std::string& utf8);
 void FocusActiveEditor();
 // The panel's colours and font, unless the tool has its own window and
 // NoIndependantColors is set.

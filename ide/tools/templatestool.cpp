@@ -207,7 +207,7 @@ void InsertSelected() {
   int editor = int(source->Editor);
   intptr_t caret = pl::sci::GetSelectionStart(editor), lineStart = pl::sci::PositionFromLine(editor, pl::sci::LineFromPosition(editor, caret));
   std::string before = DecodeSourceBytes(pl::sci::GetTextRange(editor, lineStart, caret), source->IsUtf8 != 0);
-  InsertTextAtCursor(IndentedTemplateCode(Templates[size_t(item)].Code, before));
+  InsertIntoActiveSource(IndentedTemplateCode(Templates[size_t(item)].Code, before));
   FocusActiveEditor();
 }
 

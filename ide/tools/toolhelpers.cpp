@@ -26,10 +26,9 @@ SourceFile* ActiveCodeSource() {
   return source && source->IsCode ? source : nullptr;
 }
 
-bool InsertTextAtCursor(const std::string& utf8) {
-  SourceFile* source = ActiveEditableSource();
-  if (!source) return false;
-  pl::sci::ReplaceSelection(int(source->Editor), EncodeSourceText(utf8, source->IsUtf8 != 0));
+bool InsertIntoActiveSource(const std::string& utf8) {
+  if (!ActiveEditableSource()) return false;
+  InsertTextAtCursor(utf8);
   return true;
 }
 

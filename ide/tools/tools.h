@@ -4,8 +4,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <utility>
-#include <vector>
 
 struct PanelTool;
 
@@ -47,10 +45,8 @@ struct AutoHideDecision {
 AutoHideDecision DecideAutoHide(bool IsExpanded, int Distance, int PanelWidth, int TriggerWidth, int64_t Now,
                                 int64_t HideTime, int HideDelay);
 
-// The file patterns the external tools add to the explorer's pattern box
-// (name, pattern), before the IDE's own; filled by the external tools.
-extern std::vector<std::pair<std::string, std::string>> ToolFilePatterns;
-// Refills the explorer's pattern box (after the external tools changed).
+// Refills the explorer's pattern box: the external tools' patterns, then the
+// IDE's own (call it after the external tools changed).
 void FillExplorerPatternCombos();
 
 // Fills the panel tools' operations and the dispatcher's tool entries.

@@ -84,7 +84,7 @@ void Events(PanelTool&, int gadget) {
     int row = pl::GetGadgetState(Viewer.NameList);
     if (row < 0) return;
     std::string name = pl::GetGadgetItemText(Viewer.NameList, row);
-    if (PanelToolEventType == pl::GadgetLeftDoubleClick && InsertTextAtCursor(name)) FocusActiveEditor();
+    if (PanelToolEventType == pl::GadgetLeftDoubleClick && InsertIntoActiveSource(name)) FocusActiveEditor();
     else if (PanelToolEventType == pl::GadgetDragStart) pl::DragText(Viewer.NameList, name);
   } else if (gadget == Viewer.KindCombo) {
     int kind = pl::GetGadgetState(Viewer.KindCombo);
