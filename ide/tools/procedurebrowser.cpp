@@ -31,6 +31,7 @@ std::vector<ProcedureItemColor> ItemColors;  // the user's colours, kept in the 
 PanelTool* BrowserTool = nullptr;
 bool IsMulticolor = false;
 std::vector<ProcedureEntry> Entries;    // what the list shows, in its order
+std::vector<std::string> ShownTexts;    // the list's rows as they are now
 std::vector<int> ColoredItems;          // items given colours of their own by the last refill
 int HighlightedEntry = -1, HighlightedKind = -1;
 int CurrentEntry = -1;                  // the colour buttons act on it
@@ -166,24 +167,31 @@ ProcedureListOptions ListOptions() {
   return options;
 }
 
-// Rows are overwritten in place and only the rest added or removed, so the list
-// keeps its scroll position and an edit that moves nothing costs little.
+// Only the rows between the unchanged head and tail of the list are rewritten,
+// added or removed, so the list keeps its scroll position and an edit that adds
+// one procedure to a long source touches one row.
 void FillList() {
   int selected = pl::GetGadgetState(GADGET_ProcedureBrowser);
-  std::string selectedText = selected >= 0 ? pl::GetGadgetItemText(GADGET_ProcedureBrowser, selected) : "";
-  int count = pl::CountGadgetItems(GADGET_ProcedureBrowser), remembered = -1;
-  for (size_t i = 0; i < Entries.size(); i++) {
-    std::string text = ProcedureEntryText(Entries[i], Browser.Prototype != 0);
-    if (int(i) < count) {
-      if (pl::GetGadgetItemText(GADGET_ProcedureBrowser, int(i)) != text) pl::SetGadgetItemText(GADGET_ProcedureBrowser, int(i), text);
-    } else {
-      pl::AddGadgetItem(GADGET_ProcedureBrowser, -1, text);
-    }
-    if (selected >= 0 && text.size() == selectedText.size() &&
-        std::equal(text.begin(), text.end(), selectedText.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
-      remembered = int(i);
-  }
-  for (int item = count - 1; item >= int(Entries.size()); item--) pl::RemoveGadgetItem(GADGET_ProcedureBrowser, item);
+  std::string selectedText = selected >= 0 && size_t(selected) < ShownTexts.size() ? ShownTexts[size_t(selected)] : "";
+  std::vector<std::string> texts;
+  texts.reserve(Entries.size());
+  for (const ProcedureEntry& entry : Entries) texts.push_back(ProcedureEntryText(entry, Browser.Prototype != 0));
+  size_t head = 0, tail = 0, oldCount = ShownTexts.size(), newCount = texts.size();
+  while (head < oldCount && head < newCount && ShownTexts[head] == texts[head]) head++;
+  while (tail < oldCount - head && tail < newCount - head && ShownTexts[oldCount - 1 - tail] == texts[newCount - 1 - tail]) tail++;
+  size_t oldEnd = oldCount - tail, newEnd = newCount - tail, i = head;
+  for (; i < oldEnd && i < newEnd; i++) pl::SetGadgetItemText(GADGET_ProcedureBrowser, int(i), texts[i]);
+  for (size_t added = i; added < newEnd; added++) pl::AddGadgetItem(GADGET_ProcedureBrowser, int(added), texts[added]);
+  for (size_t removed = oldEnd; removed > i; removed--) pl::RemoveGadgetItem(GADGET_ProcedureBrowser, int(i));
+  // Item colours stay with their rows: follow the rows that moved.
+  for (int& item : ColoredItems)
+    if (size_t(item) >= oldEnd) item += int(newCount) - int(oldCount);
+  ShownTexts = std::move(texts);
+  int remembered = -1;
+  for (size_t row = 0; selected >= 0 && row < ShownTexts.size(); row++)
+    if (ShownTexts[row].size() == selectedText.size() &&
+        std::equal(selectedText.begin(), selectedText.end(), ShownTexts[row].begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+      remembered = int(row);
   pl::SetGadgetState(GADGET_ProcedureBrowser, -1);
   if (IsMulticolor) {
     CurrentEntry = remembered;
@@ -197,6 +205,7 @@ void Create(PanelTool& tool) {
   IsMulticolor = Browser.Multicolor != 0;
   HighlightedEntry = CurrentEntry = -1;
   Entries.clear();
+  ShownTexts.clear();
   ColoredItems.clear();
   if (IsMulticolor) {
     TakeColors();
@@ -312,7 +321,8 @@ void ChooseEntryColor(bool isBack) {
 }
 
 void Events(PanelTool& tool, int gadget) {
-  if (IsFocusChangeEvent()) return;
+  // The shown tool hears every gadget of the main window that no one else takes.
+  if (IsFocusChangeEvent() || gadget < GADGET_ProcedureBrowser || gadget > GADGET_ProcedureBrowser_SwitchButtons) return;
   if (!ActiveCodeSource()) return;
   if (gadget == GADGET_ProcedureBrowser) {
     ListClicked();
@@ -385,6 +395,8 @@ void UpdateProcedureBrowser(int) {
   SourceFile* source = ActiveCodeSource();
   if (!source) {
     Entries.clear();
+    ShownTexts.clear();
+    ColoredItems.clear();
     if (BrowserTool && pl::IsGadget(GADGET_ProcedureBrowser)) pl::ClearGadgetItems(GADGET_ProcedureBrowser);
     return;
   }

@@ -6,6 +6,8 @@
 
 #include "platform/system/files.h"
 
+#include <algorithm>
+
 namespace pl::gui {
 
 namespace {
@@ -40,10 +42,17 @@ void AddListRow(GadgetRecord& gadget, const std::string& name, bool isFolder) {
   if (icon) g_object_unref(icon);
 }
 
+// A folder's entries in name order.
+std::vector<DirectoryEntry> SortedEntries(const std::string& folder) {
+  std::vector<DirectoryEntry> entries = ListDirectory(folder);
+  std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
 void FillList(GadgetRecord& gadget, const std::string& folder, const std::string& pattern) {
   gtk_list_store_clear(GTK_LIST_STORE(ItemModel(gadget)));
   if (!(gadget.flags & ExplorerNoParent) && folder != "/") AddListRow(gadget, "..", true);
-  std::vector<DirectoryEntry> entries = ListDirectory(folder);
+  std::vector<DirectoryEntry> entries = SortedEntries(folder);
   if (!(gadget.flags & ExplorerNoDirectories)) {
     for (const DirectoryEntry& entry : entries) {
       if (entry.isDirectory && IsShown(gadget, entry)) AddListRow(gadget, entry.name, true);
@@ -70,7 +79,7 @@ void AddTreeFolder(GtkTreeStore* store, GtkTreeIter* parent, const std::string& 
 void FillTreeLevel(const GadgetRecord& gadget, GtkTreeStore* store, GtkTreeIter* parent, const std::string& folder) {
   auto* stored = static_cast<const char*>(g_object_get_data(G_OBJECT(gadget.inner), "pl-pattern"));
   std::string pattern = stored ? stored : "*";
-  std::vector<DirectoryEntry> entries = ListDirectory(folder);
+  std::vector<DirectoryEntry> entries = SortedEntries(folder);
   for (const DirectoryEntry& entry : entries) {
     if (entry.isDirectory && IsShown(gadget, entry)) AddTreeFolder(store, parent, entry.name, folder + entry.name + "/");
   }
