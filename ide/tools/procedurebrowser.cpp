@@ -32,7 +32,9 @@ PanelTool* BrowserTool = nullptr;
 bool IsMulticolor = false;
 std::vector<ProcedureEntry> Entries;    // what the list shows, in its order
 std::vector<std::string> ShownTexts;    // the list's rows as they are now
-std::vector<int> ColoredItems;          // items given colours of their own by the last refill
+// The colours each row has now (front, back; ColorDefault for the list's own),
+// moved with the rows, so a refill sets only the colours that change.
+std::vector<std::pair<int, int>> RowColors;
 int HighlightedEntry = -1, HighlightedKind = -1;
 int CurrentEntry = -1;                  // the colour buttons act on it
 int LastCaretLine = 0;
@@ -63,6 +65,8 @@ void TakeColors() {
 bool HasItem(int index) { return index >= 0 && size_t(index) < Entries.size() && index < pl::CountGadgetItems(GADGET_ProcedureBrowser); }
 
 void SetItemColors(int item, int front, int back) {
+  if (item < 0 || size_t(item) >= RowColors.size() || RowColors[size_t(item)] == std::pair{front, back}) return;
+  RowColors[size_t(item)] = {front, back};
   pl::SetGadgetItemColor(GADGET_ProcedureBrowser, item, pl::GadgetFrontColor, front);
   pl::SetGadgetItemColor(GADGET_ProcedureBrowser, item, pl::GadgetBackColor, back);
 }
@@ -95,22 +99,17 @@ void HighlightEntry(int index, int kind) {
   if (HighlightedEntry >= 0) SetItemColors(index, HighlightFront, HighlightBack);
 }
 
-// Only the items with colours of their own are touched: the list has the panel's
-// colours, and a refill of thousands of entries stays cheap.
+// Every row gets its colours; only those that change reach the list, so a
+// refill of thousands of entries stays cheap.
 void ApplyListColors() {
-  for (int item : ColoredItems)
-    if (item < pl::CountGadgetItems(GADGET_ProcedureBrowser)) SetItemColors(item, pl::ColorDefault, pl::ColorDefault);
-  ColoredItems.clear();
   for (size_t i = 0; i < Entries.size(); i++) {
     int front, back;
-    if (!EntryColors(int(i), front, back)) continue;
-    SetItemColors(int(i), front, back);
-    ColoredItems.push_back(int(i));
+    if (!EntryColors(int(i), front, back)) front = back = pl::ColorDefault;
+    if (int(i) != HighlightedEntry) SetItemColors(int(i), front, back);
   }
   int highlighted = HighlightedEntry;
   HighlightedEntry = -1;
   HighlightEntry(highlighted, HighlightedKind);
-  if (HighlightedEntry >= 0) ColoredItems.push_back(HighlightedEntry);
 }
 
 void EnableColorButtons(int kind) {
@@ -148,7 +147,6 @@ void HighlightCurrentProcedure(int index, int kind, int line) {
   if (best != CurrentEntry) {
     if (Browser.HighlightProcedure || index >= 0) {
       HighlightEntry(best, kind);
-      if (HighlightedEntry >= 0) ColoredItems.push_back(HighlightedEntry);
     }
     if (Browser.ScrollProcedure) pl::SetGadgetAttribute(GADGET_ProcedureBrowser, pl::ItemScrollTo, best);
     CurrentEntry = best;
@@ -181,11 +179,16 @@ void FillList() {
   while (tail < oldCount - head && tail < newCount - head && ShownTexts[oldCount - 1 - tail] == texts[newCount - 1 - tail]) tail++;
   size_t oldEnd = oldCount - tail, newEnd = newCount - tail, i = head;
   for (; i < oldEnd && i < newEnd; i++) pl::SetGadgetItemText(GADGET_ProcedureBrowser, int(i), texts[i]);
-  for (size_t added = i; added < newEnd; added++) pl::AddGadgetItem(GADGET_ProcedureBrowser, int(added), texts[added]);
-  for (size_t removed = oldEnd; removed > i; removed--) pl::RemoveGadgetItem(GADGET_ProcedureBrowser, int(i));
-  // Item colours stay with their rows: follow the rows that moved.
-  for (int& item : ColoredItems)
-    if (size_t(item) >= oldEnd) item += int(newCount) - int(oldCount);
+  for (size_t added = i; added < newEnd; added++) {
+    pl::AddGadgetItem(GADGET_ProcedureBrowser, int(added), texts[added]);
+    RowColors.insert(RowColors.begin() + long(added), {pl::ColorDefault, pl::ColorDefault});
+  }
+  for (size_t removed = oldEnd; removed > i; removed--) {
+    pl::RemoveGadgetItem(GADGET_ProcedureBrowser, int(i));
+    RowColors.erase(RowColors.begin() + long(i));
+  }
+  // A highlighted row that moved is found again by the determination below.
+  if (HighlightedEntry >= int(oldEnd)) HighlightedEntry += int(newCount) - int(oldCount);
   ShownTexts = std::move(texts);
   int remembered = -1;
   for (size_t row = 0; selected >= 0 && row < ShownTexts.size(); row++)
@@ -206,7 +209,7 @@ void Create(PanelTool& tool) {
   HighlightedEntry = CurrentEntry = -1;
   Entries.clear();
   ShownTexts.clear();
-  ColoredItems.clear();
+  RowColors.clear();
   if (IsMulticolor) {
     TakeColors();
     pl::StringGadget(GADGET_ProcedureBrowser_FilterInput, 0, 0, 10, 10, Filter);
@@ -396,7 +399,7 @@ void UpdateProcedureBrowser(int) {
   if (!source) {
     Entries.clear();
     ShownTexts.clear();
-    ColoredItems.clear();
+    RowColors.clear();
     if (BrowserTool && pl::IsGadget(GADGET_ProcedureBrowser)) pl::ClearGadgetItems(GADGET_ProcedureBrowser);
     return;
   }
