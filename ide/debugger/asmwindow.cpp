@@ -18,26 +18,15 @@ namespace {
 int& Setting(const char* key) { return DebuggerSetting(key); }
 std::string Text(const char* key) { return Language("Debugger", key); }
 
-DebuggerWindowGadgets& GadgetsOf(RunningDebugger& d) {
-  if (!d.Gadgets) d.Gadgets = std::make_unique<DebuggerWindowGadgets>();
-  return *d.Gadgets;
-}
-
-std::pair<int, int> Natural(int gadget) {
-  int width = 0, height = 0;
-  pl::GadgetRequiredSize(gadget, width, height);
-  return {width, height};
-}
-
 bool IsStopped(const RunningDebugger& d) { return d.State != StateRunning && d.State != StateEnded && d.State != StateStepping; }
 
 void LayoutRows(RunningDebugger& d) {
   DebuggerWindowGadgets& g = GadgetsOf(d);
   if (g.RegisterRows.empty()) return;
-  auto [setWidth, rowHeight] = Natural(g.RegisterRows[0].SetButton);
+  auto [setWidth, rowHeight] = NaturalGadgetSize(g.RegisterRows[0].SetButton);
   setWidth = std::max(setWidth, 50);
-  int noteHeight = Natural(g.RegisterRows[0].Label).second, labelWidth = 70, notes = 0;
-  for (auto& row : g.RegisterRows) labelWidth = std::max(labelWidth, Natural(row.Label).first), notes += row.Note != 0;
+  int noteHeight = NaturalGadgetSize(g.RegisterRows[0].Label).second, labelWidth = 70, notes = 0;
+  for (auto& row : g.RegisterRows) labelWidth = std::max(labelWidth, NaturalGadgetSize(row.Label).first), notes += row.Note != 0;
   int valueWidth = d.Is64Bit ? 140 : 220;
   pl::SetGadgetAttribute(g.AsmRegisterArea, pl::ScrollAreaInnerWidth, labelWidth + setWidth + valueWidth + 30);
   pl::SetGadgetAttribute(g.AsmRegisterArea, pl::ScrollAreaInnerHeight,
@@ -82,7 +71,7 @@ void Layout(RunningDebugger& d) {
     pl::ResizeGadget(g.AsmStackGadget, 10, 10, std::max(pw - 20, 1), std::max(ph - 20, 1));
     return;
   }
-  auto [uw, uh] = Natural(g.AsmUpdateButton);
+  auto [uw, uh] = NaturalGadgetSize(g.AsmUpdateButton);
   uw = std::max(uw, 120);
   pl::ResizeGadget(g.AsmStackGadget, 10, 10, std::max(pw - 20, 1), std::max(ph - uh - 30, 1));
   pl::ResizeGadget(g.AsmUpdateButton, pw - uw - 10, ph - uh - 10, uw, uh);

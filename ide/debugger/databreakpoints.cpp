@@ -24,17 +24,6 @@ bool DataBreakpointHit = false;    // some breakpoint reported true since the pr
 int& Setting(const char* key) { return DebuggerSetting(key); }
 std::string Text(const char* key) { return Language("Debugger", key); }
 
-DebuggerWindowGadgets& GadgetsOf(RunningDebugger& d) {
-  if (!d.Gadgets) d.Gadgets = std::make_unique<DebuggerWindowGadgets>();
-  return *d.Gadgets;
-}
-
-std::pair<int, int> Natural(int gadget) {
-  int width = 0, height = 0;
-  pl::GadgetRequiredSize(gadget, width, height);
-  return {width, height};
-}
-
 DataBreakpoint* Find(DebuggerWindowGadgets& g, int32_t id) {
   for (DataBreakpoint& breakpoint : g.DataBreakpoints)
     if (breakpoint.Id == id) return &breakpoint;
@@ -83,10 +72,10 @@ void Layout(RunningDebugger& d) {
   DebuggerWindowGadgets& g = GadgetsOf(d);
   int window = d.Windows[DataBreakpointSlot];
   int w = pl::WindowWidth(window), h = pl::WindowHeight(window);
-  auto [bw, bh] = Natural(g.DataBreakpointAdd);
-  bw = std::max({bw, 120, Natural(g.DataBreakpointRemove).first, Natural(g.DataBreakpointClear).first});
-  int ch = Natural(g.DataBreakpointProcedure).second, th = Natural(g.DataBreakpointCondition).second;
-  int lw = std::max({Natural(g.DataBreakpointProcedureLabel).first, Natural(g.DataBreakpointConditionLabel).first, 80});
+  auto [bw, bh] = NaturalGadgetSize(g.DataBreakpointAdd);
+  bw = std::max({bw, 120, NaturalGadgetSize(g.DataBreakpointRemove).first, NaturalGadgetSize(g.DataBreakpointClear).first});
+  int ch = NaturalGadgetSize(g.DataBreakpointProcedure).second, th = NaturalGadgetSize(g.DataBreakpointCondition).second;
+  int lw = std::max({NaturalGadgetSize(g.DataBreakpointProcedureLabel).first, NaturalGadgetSize(g.DataBreakpointConditionLabel).first, 80});
   int f = pl::GetGadgetAttribute(g.DataBreakpointFrame, pl::FrameLabelHeight);
   int fh = std::max(3 * bh + 20, f + ch + th + 25);
   bh = (fh - 20) / 3;

@@ -20,11 +20,6 @@ constexpr int ReturnShortcutEvent = 0;
 
 int& Setting(const std::string& key) { return DebuggerSetting(key); }
 
-DebuggerWindowGadgets& GadgetsOf(RunningDebugger& d) {
-  if (!d.Gadgets) d.Gadgets = std::make_unique<DebuggerWindowGadgets>();
-  return *d.Gadgets;
-}
-
 std::string Text(const char* key) { return Language("Debugger", key); }
 
 std::pair<int, int> Natural(int gadget, int minimumWidth = 0) {
@@ -674,4 +669,15 @@ void HandleWatchListCommand(RunningDebugger& Debugger) {
       break;
     default: break;
   }
+}
+
+DebuggerWindowGadgets& GadgetsOf(RunningDebugger& d) {
+  if (!d.Gadgets) d.Gadgets = std::make_unique<DebuggerWindowGadgets>();
+  return *d.Gadgets;
+}
+
+std::pair<int, int> NaturalGadgetSize(int gadget) {
+  int width = 0, height = 0;
+  pl::GadgetRequiredSize(gadget, width, height);
+  return {width, height};
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "librarydata.h"
@@ -87,3 +88,9 @@ struct DebuggerWindowGadgets {
   int DataBreakpointList = 0, DataBreakpointFrame = 0, DataBreakpointProcedureLabel = 0, DataBreakpointConditionLabel = 0;
   int DataBreakpointProcedure = 0, DataBreakpointCondition = 0, DataBreakpointAdd = 0, DataBreakpointRemove = 0, DataBreakpointClear = 0;
 };
+
+struct RunningDebugger;
+// A session's data-window gadgets, made at their first use.
+DebuggerWindowGadgets& GadgetsOf(RunningDebugger& d);
+// The size a gadget asks for: width, height.
+std::pair<int, int> NaturalGadgetSize(int gadget);

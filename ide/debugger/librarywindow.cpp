@@ -20,11 +20,6 @@ namespace {
 int& Setting(const char* key) { return DebuggerSetting(key); }
 std::string Text(const char* key) { return Language("Debugger", key); }
 
-DebuggerWindowGadgets& GadgetsOf(RunningDebugger& d) {
-  if (!d.Gadgets) d.Gadgets = std::make_unique<DebuggerWindowGadgets>();
-  return *d.Gadgets;
-}
-
 bool IsStopped(const RunningDebugger& d) { return d.State == 3 || d.State == 7 || d.State == 8 || d.State == 9; }
 
 std::string IdBytes(const RunningDebugger& d, int64_t id) {

@@ -22,11 +22,6 @@ std::string MemorySavePath;  // offered by Save (Raw): the program's folder, the
 int& Setting(const char* key) { return DebuggerSetting(key); }
 std::string Text(const char* key) { return Language("Debugger", key); }
 
-DebuggerWindowGadgets& GadgetsOf(RunningDebugger& d) {
-  if (!d.Gadgets) d.Gadgets = std::make_unique<DebuggerWindowGadgets>();
-  return *d.Gadgets;
-}
-
 std::pair<int, int> Natural(int gadget, int minimumWidth) {
   int width = 0, height = 0;
   pl::GadgetRequiredSize(gadget, width, height);

@@ -33,11 +33,6 @@ constexpr uint32_t White = 0xFFFFFFFF, Black = 0xFF000000;
 int& Setting(const char* key) { return DebuggerSetting(key); }
 std::string Text(const char* key) { return Language("Debugger", key); }
 
-DebuggerWindowGadgets& GadgetsOf(RunningDebugger& d) {
-  if (!d.Gadgets) d.Gadgets = std::make_unique<DebuggerWindowGadgets>();
-  return *d.Gadgets;
-}
-
 uint32_t Opaque(uint32_t bgr) { return 0xFF000000 | (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF); }
 
 // ---- Tool images, drawn once per run

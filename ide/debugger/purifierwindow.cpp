@@ -19,17 +19,6 @@ constexpr const char* RowKeys[4] = {"GlobalIntervall", "LocalIntervall", "String
 int& Setting(const char* key) { return DebuggerSetting(key); }
 std::string Text(const char* key) { return Language("Debugger", key); }
 
-DebuggerWindowGadgets& GadgetsOf(RunningDebugger& d) {
-  if (!d.Gadgets) d.Gadgets = std::make_unique<DebuggerWindowGadgets>();
-  return *d.Gadgets;
-}
-
-std::pair<int, int> Natural(int gadget) {
-  int width = 0, height = 0;
-  pl::GadgetRequiredSize(gadget, width, height);
-  return {width, height};
-}
-
 std::string PositionText(int position) {
   if (position == 0) return Text("CheckAlways");
   if (position >= 14) return Text("CheckNever");
@@ -67,11 +56,11 @@ void Apply(RunningDebugger& d) {
 
 void Layout(RunningDebugger& d) {
   DebuggerWindowGadgets& g = GadgetsOf(d);
-  int f = pl::GetGadgetAttribute(g.PurifierFrame, pl::FrameLabelHeight), lw = 0, lh = Natural(g.PurifierLabels[0]).second;
-  for (int label : g.PurifierLabels) lw = std::max(lw, Natural(label).first);
-  int vw = std::max({Natural(g.PurifierValues[0]).first, Natural(g.PurifierValues[1]).first, 80});
-  int bw = 90, bh = Natural(g.PurifierOk).second;
-  for (int button : {g.PurifierOk, g.PurifierCancel, g.PurifierApply}) bw = std::max(bw, Natural(button).first);
+  int f = pl::GetGadgetAttribute(g.PurifierFrame, pl::FrameLabelHeight), lw = 0, lh = NaturalGadgetSize(g.PurifierLabels[0]).second;
+  for (int label : g.PurifierLabels) lw = std::max(lw, NaturalGadgetSize(label).first);
+  int vw = std::max({NaturalGadgetSize(g.PurifierValues[0]).first, NaturalGadgetSize(g.PurifierValues[1]).first, 80});
+  int bw = 90, bh = NaturalGadgetSize(g.PurifierOk).second;
+  for (int button : {g.PurifierOk, g.PurifierCancel, g.PurifierApply}) bw = std::max(bw, NaturalGadgetSize(button).first);
   int sh = std::max(lh, 30);
   int w = std::max({vw + 390, lw + 40, 3 * bw + 30}), h = f + 4 * (lh + sh + 15) + bh + 65;
   int window = d.Windows[PurifierSlot];
