@@ -12,7 +12,7 @@
 inline void Settle(int milliseconds) {
   for (int waited = 0; waited < milliseconds; waited += 10) {
     FlushEvents();
-    pl::WaitEvent(10);
+    pl::WaitForEvents(10);
   }
 }
 
@@ -22,7 +22,7 @@ inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds =
   while (!condition()) {
     if (pl::ElapsedMilliseconds() > deadline) return false;
     FlushEvents();
-    pl::WaitEvent(20);
+    pl::WaitForEvents(20);
   }
   return true;
 }

@@ -102,7 +102,12 @@ template <typename Predicate> void EraseBindings(std::vector<Binding>& bindings,
 }  // namespace
 
 Event WaitEvent(int timeoutMs) {
-  if (!InitGui()) return Event{};
+  WaitForEvents(timeoutMs);
+  return TakeFirst();
+}
+
+void WaitForEvents(int timeoutMs) {
+  if (!InitGui()) return;
   int64_t deadline = ElapsedMilliseconds() + timeoutMs;
   while (queue.empty()) {
     int64_t left = deadline - ElapsedMilliseconds();
@@ -115,7 +120,6 @@ Event WaitEvent(int timeoutMs) {
     g_main_context_iteration(nullptr, TRUE);
     if (source && !fired) g_source_remove(source);
   }
-  return TakeFirst();
 }
 
 Event PollEvent() {

@@ -83,6 +83,8 @@ struct Event {
 
 // Waits until an event is queued or timeoutMs passes (-1: no limit).
 Event WaitEvent(int timeoutMs = -1);
+// The same wait, leaving the events in the queue.
+void WaitForEvents(int timeoutMs);
 // Lets GTK handle what is pending, then returns the first queued event or a
 // None event; never waits.
 Event PollEvent();
