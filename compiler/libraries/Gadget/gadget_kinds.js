@@ -276,18 +276,26 @@
       rule.startup();
     }
     if (vertical) g.element.classList.add('mallow-vertical');
-    w.on('change', function () { if (!g.settingState) gui.postGadget(g, T.Change); });
+    w.on('change', function (value) { if (changedByUser(g, Math.round(value))) gui.postGadget(g, T.Change); });
+  }
+  /* Sliders and spinners report changes while the user drags or types, a moment
+     after each one; a value the program set is reported the same way, so that
+     report is dropped. */
+  function setQuietly(g, value) {
+    g.quietValue = value;
+    g.widget.set('value', value, false);
+  }
+  function changedByUser(g, value) {
+    var isQuiet = value === g.quietValue;
+    g.quietValue = undefined;
+    return !isQuiet;
   }
   K.TrackBar = Object.assign({type: 11,
     build: function (g, a) {
       slider(g, a, has(a.flags, 2), has(a.flags, 1));
     },
     getState: function (g) { return Math.round(g.widget.get('value')); },
-    setState: function (g, v) {
-      g.settingState = true;
-      g.widget.set('value', clamp(g, v), false);
-      g.settingState = false;
-    },
+    setState: function (g, v) { setQuietly(g, clamp(g, v)); },
     getAttribute: rangeAttribute,
     setAttribute: function (g, attribute, value) {
       if (attribute === ATTR.Minimum) g.widget.set('minimum', g.minimum = value);
@@ -359,33 +367,41 @@
     }
   };
 
+  /* Arrows of our own at the right of a field, each press a step up or down. */
+  function spinArrows(g, step) {
+    var arrows = el('span', 'mallow-spin-arrows', g.element);
+    [['mallow-spin-up', 1], ['mallow-spin-down', -1]].forEach(function (pair) {
+      el('span', pair[0], arrows).addEventListener('mousedown', function (e) {
+        e.preventDefault();
+        if (!g.disabled) step(pair[1]);
+      });
+    });
+  }
+
   /* A numeric spin is the toolkit's number spinner; one that shows any text is a
      field of the toolkit with arrows of its own. */
-  function spinChanged(g) { if (!g.settingState) gui.postGadget(g, T.Change); }
   K.Spin = Object.assign({type: 13, getText: fieldText, setText: setFieldText,
     build: function (g, a) {
       g.minimum = a.minimum; g.maximum = a.maximum; g.state = a.minimum;
       g.numeric = has(a.flags, 8);
       if (g.numeric) {
         var w = widget(g, 'dijit/form/NumberSpinner', {value: a.minimum, smallDelta: 1, intermediateChanges: true,
-          readOnly: has(a.flags, 4), constraints: {min: a.minimum, max: a.maximum, places: 0, pattern: '#'}});
+          constraints: {min: a.minimum, max: a.maximum, places: 0, pattern: '#'}});
         g.field = g.focusable = g.surface = w.textbox;
+        /* Read-only takes no typing but still steps: the toolkit's read-only
+           spinner would ignore its arrows too. */
+        g.field.readOnly = has(a.flags, 4);
         w.on('change', function (value) {
           if (typeof value === 'number' && !isNaN(value)) g.state = clamp(g, Math.round(value));
-          spinChanged(g);
+          if (changedByUser(g, value)) gui.postGadget(g, T.Change);
         });
         return;
       }
       var f = g.field = g.focusable = g.surface = widget(g, 'dijit/form/TextBox', {readOnly: has(a.flags, 4)}).textbox;
       f.value = a.minimum;
-      var arrows = el('span', 'mallow-spin-arrows', g.element);
-      [['mallow-spin-up', 1], ['mallow-spin-down', -1]].forEach(function (pair) {
-        var arrow = el('span', pair[0], arrows);
-        arrow.addEventListener('mousedown', function (e) {
-          e.preventDefault();
-          K.Spin.setState(g, g.state + pair[1]);
-          gui.postGadget(g, T.Change);
-        });
+      spinArrows(g, function (delta) {
+        K.Spin.setState(g, g.state + delta);
+        gui.postGadget(g, T.Change);
       });
       f.addEventListener('input', function () {
         if (f.value !== '' && !isNaN(+f.value)) g.state = clamp(g, +f.value);
@@ -395,10 +411,7 @@
     getState: function (g) { return g.state; },
     setState: function (g, v) {
       g.state = clamp(g, v);
-      if (!g.numeric) { g.field.value = g.state; return; }
-      g.settingState = true;
-      g.widget.set('value', g.state, false);
-      g.settingState = false;
+      if (g.numeric) setQuietly(g, g.state); else g.field.value = g.state;
     },
     getAttribute: rangeAttribute,
     setAttribute: function (g, attribute, value) {
@@ -490,26 +503,96 @@
     return Math.floor(Date.UTC(date.getFullYear(), date.getMonth(), date.getDate(), date.getHours(),
                                date.getMinutes(), date.getSeconds()) / 1000);
   }
-  /* A mask ("%dd/%mm/%yyyy") as the toolkit's date pattern; other text is quoted. */
-  var MASK_FIELDS = {'%yyyy': 'yyyy', '%yy': 'yy', '%mm': 'MM', '%dd': 'dd', '%hh': 'HH', '%ii': 'mm', '%ss': 'ss'};
+  /* A mask ("%dd/%mm/%yyyy") as the toolkit's date pattern; other text is quoted.
+     Each field of a mask is shown with a fixed width, which tells the field at
+     the caret: [pattern letters, width, the Date part it counts]. */
+  var MASK_FIELDS = {'%yyyy': ['yyyy', 4, 'FullYear'], '%yy': ['yy', 2, 'FullYear'], '%mm': ['MM', 2, 'Month'],
+                     '%dd': ['dd', 2, 'Date'], '%hh': ['HH', 2, 'Hours'], '%ii': ['mm', 2, 'Minutes'], '%ss': ['ss', 2, 'Seconds']};
+  var MASK_PARTS = /(%yyyy|%yy|%mm|%dd|%hh|%ii|%ss)/;
   function datePattern(mask) {
-    return mask.split(/(%yyyy|%yy|%mm|%dd|%hh|%ii|%ss)/).map(function (part) {
-      if (MASK_FIELDS[part]) return MASK_FIELDS[part];
+    return mask.split(MASK_PARTS).map(function (part) {
+      if (MASK_FIELDS[part]) return MASK_FIELDS[part][0];
       return part ? "'" + part.replace(/'/g, "''") + "'" : '';
     }).join('');
   }
+  /* The Date part of the mask field the caret is in or just after; the day without a mask. */
+  function datePartAt(mask, caret) {
+    var at = 0, part = null;
+    mask.split(MASK_PARTS).forEach(function (piece) {
+      var field = MASK_FIELDS[piece], end = at + (field ? field[1] : piece.length);
+      if (field && !part && caret <= end) part = field[2];
+      at = end;
+    });
+    return part || 'Date';
+  }
+
+  /* #TQ_Date_UpDown: arrows in place of the drop-down calendar, which (like the
+     Up and Down keys) step the field at the caret. */
+  function dateArrows(g) {
+    g.element.classList.add('mallow-updown');
+    spinArrows(g, function (delta) { stepDate(g, delta); });
+    g.field.addEventListener('keydown', function (e) {
+      if (e.key !== 'ArrowUp' && e.key !== 'ArrowDown') return;
+      e.preventDefault();
+      stepDate(g, e.key === 'ArrowUp' ? 1 : -1);
+    });
+  }
+  function stepDate(g, delta) {
+    var date = g.widget.get('value');
+    if (!(date instanceof Date) || isNaN(date) || g.disabled || !dateChecked(g)) return;
+    var caret = g.field.selectionStart || 0, part = datePartAt(g.mask, caret);
+    date = new Date(date);
+    date['set' + part](date['get' + part]() + delta);
+    g.widget.set('value', date);
+    g.field.setSelectionRange(caret, caret);
+  }
+
+  /* #TQ_Date_CheckBox: a check box before the field; unchecked, the gadget holds
+     no date (state 0, text "") and the field is greyed. */
+  function dateCheckBox(g) {
+    g.element.classList.add('mallow-date-optional');
+    g.check = new (require('dijit/form/CheckBox'))({checked: true});
+    g.check.placeAt(g.element, 'first');
+    g.check.startup();
+    g.check.on('change', function () {
+      showDateChecked(g);
+      if (!g.settingState) gui.postGadget(g, T.Change);
+    });
+  }
+  function dateChecked(g) { return !g.check || g.check.get('checked'); }
+  function showDateChecked(g) { g.widget.set('disabled', g.disabled || !dateChecked(g)); }
+
   mallow.toolkitModules.push('dijit/form/DateTextBox');
-  K.Date = Object.assign({type: 18, getText: fieldText,
+  K.Date = Object.assign({type: 18,
     build: function (g, a) {
-      var constraints = a.mask ? {datePattern: datePattern(String(a.mask)), selector: 'date'} : {selector: 'date'};
-      var w = widget(g, 'dijit/form/DateTextBox', {constraints: constraints,
-        value: a.date ? localDate(a.date) : localDate(Math.floor(Date.now() / 86400000) * 86400)});
+      g.mask = String(a.mask || '');
+      var options = {constraints: g.mask ? {datePattern: datePattern(g.mask), selector: 'date'} : {selector: 'date'},
+        value: a.date ? localDate(a.date) : localDate(Math.floor(Date.now() / 86400000) * 86400)};
+      if (has(a.flags, 1)) Object.assign(options, {hasDownArrow: false, toggleDropDown: function () {}});
+      var w = widget(g, 'dijit/form/DateTextBox', options);
       g.field = g.focusable = g.surface = w.textbox;
       w.on('change', function () { gui.postGadget(g, T.Change); });
+      if (has(a.flags, 1)) dateArrows(g);
+      if (has(a.flags, 2)) dateCheckBox(g);
     },
+    getText: function (g) { return dateChecked(g) ? g.field.value : ''; },
     setText: function (g, text) { g.widget.set('displayedValue', text); },
-    getState: function (g) { return secondsOf(g.widget.get('value')); },
-    setState: function (g, seconds) { g.widget.set('value', localDate(seconds), false); }
+    getState: function (g) { return dateChecked(g) ? secondsOf(g.widget.get('value')) : 0; },
+    /* With a check box, the state 0 unchecks it and any other date checks it. */
+    setState: function (g, seconds) {
+      if (g.check) {
+        g.settingState = true;
+        g.check.set('checked', seconds !== 0, false);
+        showDateChecked(g);
+        g.settingState = false;
+        if (!seconds) return;
+      }
+      g.widget.set('value', localDate(seconds), false);
+    },
+    disable: function (g, state) {
+      if (g.check) g.check.set('disabled', state);
+      showDateChecked(g);
+    }
   }, widgetOps);
 
   /* The calendar is the toolkit's month view, whose arrows and menus change month and year. */

@@ -21,10 +21,12 @@
     });
   }
 
-  /* Rows keep their texts (one per column), level, item state and data. */
+  /* Rows keep their texts (one per column), level, item state and data, and an
+     id no other row of the page has, which the toolkit's tree knows them by. */
+  var lastRowId = 0;
   function insertRow(g, position, text, level) {
     var at = position < 0 || position > g.items.length ? g.items.length : position;
-    g.items.splice(at, 0, {texts: String(text).split('\n'), level: level || 0, flags: 0, data: 0});
+    g.items.splice(at, 0, {id: ++lastRowId, texts: String(text).split('\n'), level: level || 0, flags: 0, data: 0});
     if (g.state >= at) g.state++;
     refresh(g);
     return at;
@@ -37,34 +39,35 @@
     if (!g.multi) g.items.forEach(function (item) { item.flags &= ~ITEM.Selected; });
     if (g.items[index]) g.items[index].flags |= ITEM.Selected;
     g.state = index;
-    if (g.ops.rowNode && !g.drawPending) markSelection(g); else refresh(g);
+    if (g.ops.showSelection && !g.drawPending) g.ops.showSelection(g); else refresh(g);
     if (type) gui.postGadget(g, type);
   }
 
   function markSelection(g) {
     g.items.forEach(function (item, i) {
-      var node = g.ops.rowNode(g, i);
+      var node = gridRowNode(g, i);
       if (node) node.classList.toggle('mallow-selected', has(item.flags, ITEM.Selected));
     });
   }
 
-  function rowEvents(g, node, index) {
-    node.addEventListener('click', function () { select(g, index, T.LeftClick); });
-    node.addEventListener('dblclick', function () { gui.postGadget(g, T.LeftDoubleClick); });
-    node.addEventListener('contextmenu', function () { select(g, index, T.RightClick); });
-  }
-
-  function checkBox(g, node, index) {
-    var box = el('input', 'mallow-row-check', node);
+  /* An item's check box, put in a row before the node given (or at its end);
+     a press or click on it neither selects nor opens the row. */
+  function checkBox(g, row, item, before) {
+    var box = el('input', 'mallow-row-check');
     box.type = 'checkbox';
-    var item = g.items[index];
-    box.checked = has(item.flags, ITEM.Checked);
-    box.indeterminate = has(item.flags, ITEM.Inbetween);
+    row.insertBefore(box, before || null);
+    showCheck(box, item);
+    box.addEventListener('mousedown', function (e) { e.stopPropagation(); });
     box.addEventListener('click', function (e) {
       e.stopPropagation();
       item.flags = (item.flags & ~(ITEM.Checked | ITEM.Inbetween)) | (box.checked ? ITEM.Checked : 0);
       gui.postGadget(g, T.Change);
     });
+    return box;
+  }
+  function showCheck(box, item) {
+    box.checked = has(item.flags, ITEM.Checked);
+    box.indeterminate = has(item.flags, ITEM.Inbetween);
   }
 
   var rowOps = {
@@ -103,13 +106,6 @@
       for (var i = 0; i < g.items.length; i++) if (g.items[i].texts[0] === text) return select(g, i);
     }
   };
-
-  function rowList(g, className) {
-    g.body = el('div', 'mallow-rows ' + (className || ''), g.element);
-    g.focusable = g.surface = g.body;
-    g.body.tabIndex = 0;
-    g.state = -1;
-  }
 
   /* List views and list icons are the toolkit's lists and grids (dgrid). The rows
      stay in g.items, as for the other row kinds; each drawing renders them anew. */
@@ -159,7 +155,7 @@
   K.ListView = Object.assign({}, rowOps, {type: 27, drawsLater: true,
     build: function (g, a) { rowWidget(g, 'dgrid/List', a); },
     render: renderRows,
-    rowNode: gridRowNode,
+    showSelection: markSelection,
     free: function (g) { g.grid.destroy(); }
   });
 
@@ -174,7 +170,7 @@
       },
       renderCell: function (row, value, node) {
         node.style.width = column.width + 'px';
-        if (c === 0 && g.checkBoxes) checkBox(g, node, row.index);
+        if (c === 0 && g.checkBoxes) checkBox(g, node, row.item);
         el('span', '', node).textContent = value;
       }
     };
@@ -209,43 +205,161 @@
       }
       renderRows(g);
     },
-    rowNode: gridRowNode,
+    showSelection: markSelection,
     free: K.ListView.free
   });
 
-  /* Trees: an item's level makes it a child of the nearest item above with a
-     lower level; a collapsed item hides its children. */
+  /* Trees are the toolkit's tree. The rows stay in g.items, where an item's
+     level makes it a child of the nearest item above with a lower level. Each
+     drawing tells the tree's model which parents have new children and which
+     labels changed, so the tree keeps the nodes that stay (and their focus and
+     open state). An item is open unless it is collapsed. */
+  mallow.toolkitModules.push('dijit/Tree');
+  var OPEN_STATE = ITEM.Expanded | ITEM.Collapsed;
+  var TreeClass = null;   /* our class of the toolkit's tree, made once the toolkit is loaded */
+
+  function treeClass() {
+    if (TreeClass) return TreeClass;
+    if (typeof require !== 'function') throw new Error('The toolkit (dijit) is not loaded.');
+    var declare = require('dojo/_base/declare'), Tree = require('dijit/Tree');
+    var Node = declare([Tree._TreeNode], {
+      postCreate: function () {
+        this.inherited(arguments);
+        var g = this.tree.gadget;
+        if (g.checkBoxes && this.item !== g.model.root)
+          this.checkBox = checkBox(g, this.contentNode, this.item, this.labelNode);
+      }
+    });
+    return TreeClass = declare([Tree], {
+      _createTreeNode: function (args) { return new Node(args); }
+    });
+  }
+
+  /* The model the toolkit's tree reads: the children drawn last, under a hidden root. */
+  function treeModel(g) {
+    var root = {id: 0, texts: ['']};
+    return {
+      root: root,
+      getRoot: function (onItem) { onItem(root); },
+      mayHaveChildren: function (item) { return item === root || (g.treeChildren.get(item) || []).length > 0; },
+      getChildren: function (item, onComplete) { onComplete(g.treeChildren.get(item) || []); },
+      isItem: function (thing) { return !!thing && thing.id !== undefined; },
+      getIdentity: function (item) { return item.id; },
+      getLabel: function (item) { return item.texts.join(' '); },
+      onChange: function () {}, onChildrenChange: function () {}, onDelete: function () {}, destroy: function () {}
+    };
+  }
+
+  /* Each item's children, the root's first, in the order of the rows. */
+  function treeChildren(g) {
+    var children = new Map([[g.model.root, []]]), path = [{item: g.model.root, level: -Infinity}];
+    g.items.forEach(function (item) {
+      while (path[path.length - 1].level >= item.level) path.pop();
+      children.get(path[path.length - 1].item).push(item);
+      children.set(item, []);
+      path.push({item: item, level: item.level});
+    });
+    return children;
+  }
+
+  function sameItems(a, b) { return a.length === b.length && a.every(function (item, i) { return item === b[i]; }); }
+  function treeNode(g, item) { var nodes = g.widget._itemNodesMap[item.id]; return nodes && nodes[0]; }
+  function isTreeParent(g, index) { var next = g.items[index + 1]; return !!next && next.level > g.items[index].level; }
+
+  /* The open state, check box and selection of the drawn nodes as the items say. */
+  function showTreeState(g) {
+    var tree = g.widget;
+    g.items.forEach(function (item) {
+      var node = treeNode(g, item);
+      if (!node) return;
+      if (node.checkBox) showCheck(node.checkBox, item);
+      if (!g.treeChildren.get(item).length) return;
+      var open = !has(item.flags, ITEM.Collapsed);
+      if (open && !node.isExpanded) tree._expandNode(node);
+      else if (!open && node.isExpanded) tree._collapseNode(node);
+    });
+    var selected = g.items[g.state] && treeNode(g, g.items[g.state]);
+    tree.set('selectedNodes', selected ? [selected] : []);
+  }
+
+  function treeItemOf(g, event) {
+    var row = event.target.closest && event.target.closest('.dijitTreeNode');
+    var node = row && require('dijit/registry').byNode(row);
+    return node ? g.items.indexOf(node.item) : -1;
+  }
+
+  /* An open or closed node keeps its state in the item; the children of a node
+     opened for the first time are drawn then, and take their items' state. */
+  function treeOpened(g, item, open) {
+    if (item === g.model.root) return;
+    item.flags = (item.flags & ~OPEN_STATE) | (open ? ITEM.Expanded : ITEM.Collapsed);
+    refresh(g);
+  }
+
   K.Tree = Object.assign({}, rowOps, {type: 29, drawsLater: true,
     build: function (g, a) {
-      rowList(g, 'mallow-tree');
+      g.state = -1;
       g.checkBoxes = has(a.flags, 4);
-      g.buttons = !has(a.flags, 2);
-    },
-    rowNode: function (g, index) { return g.items[index].node; },
-    render: function (g) {
-      g.body.textContent = '';
-      g.items.forEach(function (item) { item.node = null; });
-      var hiddenBelow = Infinity;
-      g.items.forEach(function (item, i) {
-        if (item.level > hiddenBelow) return;
-        hiddenBelow = has(item.flags, ITEM.Collapsed) ? item.level : Infinity;
-        var row = item.node = el('div', 'mallow-row' + (has(item.flags, ITEM.Selected) ? ' mallow-selected' : ''), g.body);
-        row.style.paddingLeft = (4 + 16 * item.level) + 'px';
-        var parentOfNext = g.items[i + 1] && g.items[i + 1].level > item.level;
-        var toggle = el('span', 'mallow-tree-toggle', row);
-        if (parentOfNext && g.buttons) {
-          toggle.textContent = has(item.flags, ITEM.Collapsed) ? '\u25B8' : '\u25BE';
-          toggle.addEventListener('click', function (e) {
-            e.stopPropagation();
-            item.flags ^= ITEM.Collapsed;
-            refresh(g);
-          });
-        }
-        if (g.checkBoxes) checkBox(g, row, i);
-        el('span', '', row).textContent = item.texts.join(' ');
-        rowEvents(g, row, i);
+      g.model = treeModel(g);
+      g.treeChildren = new Map();
+      var tree = g.widget = new (treeClass())({model: g.model, showRoot: false, gadget: g,
+        onClick: function (item) { select(g, g.items.indexOf(item), T.LeftClick); },
+        onDblClick: function (item, node) {
+          if (g.noButtons && node.isExpandable) treeOpened(g, item, !node.isExpanded);
+          gui.postGadget(g, T.LeftDoubleClick);
+        },
+        onOpen: function (item) { treeOpened(g, item, true); },
+        onClose: function (item) { treeOpened(g, item, false); }
       });
-    }
+      tree.domNode.classList.add('mallow-treebox');
+      tree.placeAt(g.element);
+      tree.startup();
+      tree.dndController.singular = true;
+      g.noButtons = has(a.flags, 2);
+      if (g.noButtons) g.element.classList.add('mallow-tree-nobuttons');
+      g.focusable = g.surface = tree.domNode;
+      tree.domNode.addEventListener('contextmenu', function (e) {
+        var index = treeItemOf(g, e);
+        if (index >= 0) select(g, index, T.RightClick);
+      });
+    },
+    render: function (g) {
+      var drawn = g.treeChildren;
+      g.treeChildren = treeChildren(g);
+      g.treeChildren.forEach(function (children, parent) {
+        var before = drawn.get(parent);
+        if (!before || !sameItems(before, children)) g.model.onChildrenChange(parent, children);
+      });
+      g.items.forEach(function (item) {
+        var label = g.model.getLabel(item);
+        if (item.label !== label) { item.label = label; g.model.onChange(item); }
+      });
+      showTreeState(g);
+    },
+    showSelection: showTreeState,
+    /* A tree item goes with the items below it. */
+    removeItem: function (g, index) {
+      var item = g.items[index], end = index + 1;
+      if (!item) return;
+      while (g.items[end] && g.items[end].level > item.level) end++;
+      for (var i = end - 1; i >= index; i--) rowOps.removeItem(g, i);
+    },
+    /* A parent item is either expanded or collapsed. */
+    getItemState: function (g, index) {
+      var item = g.items[index];
+      if (!item) return 0;
+      var flags = item.flags & ~OPEN_STATE;
+      return isTreeParent(g, index) ? flags | (has(item.flags, ITEM.Collapsed) ? ITEM.Collapsed : ITEM.Expanded) : flags;
+    },
+    /* A state that names neither keeps the item open or collapsed as it is. */
+    setItemState: function (g, index, state) {
+      var item = g.items[index];
+      if (!item) return;
+      if (!(state & OPEN_STATE)) state |= item.flags & OPEN_STATE;
+      if (has(state, ITEM.Expanded)) state &= ~ITEM.Collapsed;
+      rowOps.setItemState(g, index, state);
+    },
+    free: function (g) { g.widget.destroyRecursive(); }
   });
 
   /* Combo boxes are the toolkit's: a select of the rows, or for editable ones a
@@ -313,11 +427,14 @@
     free: function (g) { g.widget.destroy(); }
   });
 
-  /* Explorer kinds: the text is the folder shown. */
-  function explorer(base, type, build) {
+  /* Explorer kinds: the text is the folder shown. Their flags (#TQ_Explorer_*)
+     are not those of the kind they are drawn as: each kind gives the base kind's
+     flag for the explorer flags it honours, as [explorer flag, base flag] pairs. */
+  function explorer(base, type, flagPairs, build) {
     return Object.assign({}, base, {type: type,
       build: function (g, a) {
-        base.build(g, a);
+        var flags = flagPairs.reduce(function (sum, pair) { return sum | (has(a.flags, pair[0]) ? pair[1] : 0); }, 0);
+        base.build(g, Object.assign({}, a, {flags: flags}));
         g.folder = a.text || '';
         if (build) build(g);
         rowOps.addItem(g, -1, g.folder);
@@ -327,11 +444,12 @@
       setText: function (g, text) { g.folder = text; rowOps.clearItems(g); rowOps.addItem(g, -1, text); }
     });
   }
-  K.ExplorerList = explorer(K.ListIcon, 31, function (g) {
+  var EXPLORER = {MultiSelect: 1024, GridLines: 2048, NoButtons: 32768, Editable: 131072};
+  K.ExplorerList = explorer(K.ListIcon, 31, [[EXPLORER.MultiSelect, 1], [EXPLORER.GridLines, 4]], function (g) {
     ['Size', 'Type', 'Modified'].forEach(function (title, i) { K.ListIcon.addColumn(g, i + 1, title, 80); });
   });
-  K.ExplorerTree = explorer(K.Tree, 32);
-  K.ExplorerCombo = explorer(K.ComboBox, 33);
+  K.ExplorerTree = explorer(K.Tree, 32, [[EXPLORER.NoButtons, 2]]);
+  K.ExplorerCombo = explorer(K.ComboBox, 33, [[EXPLORER.Editable, 1]]);
 })(mallow.gui);
 
 function mallow_ListViewGadget(n, x, y, w, h, flags) { return mallow.gui.makeGadget('ListView', n, x, y, w, h, {flags: flags || 0}); }

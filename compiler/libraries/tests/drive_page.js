@@ -12,6 +12,7 @@ async function runStep(page, step) {
     case 'eval': return await page.evaluate(step.code);
     case 'click': await page.click(step.selector); return null;
     case 'dblclick': await page.dblclick(step.selector); return null;
+    case 'rightclick': await page.click(step.selector, { button: 'right' }); return null;
     case 'rightpress': {
       // A right button press and its release, with the page's answer to the press in between.
       const box = await page.locator(step.selector).boundingBox();

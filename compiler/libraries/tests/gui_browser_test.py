@@ -91,6 +91,13 @@ ROUND_TRIPS = [
      ["34", 2]),
     ("mallow_SetGadgetItemState(G.Tree, 1, TQ.Tree_Selected); [mallow_GetGadgetState(G.Tree), mallow_GetGadgetText(G.Tree)]",
      [1, "Leaf"]),
+    # Explorer kinds read the explorer flags, not those of the kind they are drawn as.
+    ("var flagged = function (make, flags) { var g = mallow.gui.find('gadget', make(TQ.Any, 0, 0, 90, 60, '/', flags)); "
+     "return [!!g.checkBoxes, g.element.classList.contains('mallow-gridlines'), !!g.noButtons]; }; "
+     "[flagged(mallow_ExplorerListGadget, TQ.Explorer_NoFiles | TQ.Explorer_NoDriveRequester), "
+     "flagged(mallow_ExplorerListGadget, TQ.Explorer_GridLines), flagged(mallow_ExplorerTreeGadget, TQ.Explorer_NoFiles), "
+     "flagged(mallow_ExplorerTreeGadget, TQ.Explorer_NoButtons)]",
+     [[False, False, False], [False, True, False], [False, False, False], [False, False, True]]),
     ("mallow_SetWindowTitle(0, 'Renamed'); mallow_GetWindowTitle(0)", "Renamed"),
     ("mallow_SetMenuItemState(0, 5, 1); mallow_GetMenuItemState(0, 5)", 1),
     ("mallow_StatusBarText(0, 0, 'Busy'); mallow_GetStatusBarText(0, 0)", "Busy"),
@@ -239,7 +246,7 @@ FAULT_STEPS = [
     (evaluate("mallow_GetActiveGadget()"), 34),
     ({"do": "dblclick", "selector": "#mallow-gadget-35 .mallow-row:nth-child(1)"}, "gadget 35 type 3"),
     (evaluate("mallow_GetActiveGadget()"), 35),
-    ({"do": "dblclick", "selector": "#mallow-gadget-36 .mallow-row:nth-child(1)"}, "gadget 36 type 3"),
+    ({"do": "dblclick", "selector": "#mallow-gadget-36 .dijitTreeLabel >> text='Root'"}, "gadget 36 type 3"),
     (evaluate("[mallow_GetActiveGadget(), (mallow_SetActiveGadget(-1), mallow_GetActiveGadget()), "
               "document.activeElement === document.body]"), [36, -1, True]),
     # The popup menu opened by a press stays open after the press and its release.
@@ -292,10 +299,175 @@ class RuntimeFaultTest(DrivenPageTest):
     def test_the_release_of_the_opening_press_chooses_nothing(self):
         self.assertNotIn("menu 20", self.report["debug"])
 
+# A second window of toolkit widgets with the steps that show how each behaves:
+# the tree (60, check boxes; 68 without buttons), track bars with and without
+# ticks, a date field's drop-down calendar, read-only spins (64 text, 69 numeric), an editable
+# combo box's drop-down, and date fields with arrows and with a check box.
+MARCH_15, MARCH_20 = 1710460800, 1710892800          # 2024-03-15 and 2024-03-20 (UTC)
+APRIL_15, APRIL_14_2025 = 1713139200, 1744588800
+TREE_SELECTED, TREE_CHECKED, TREE_EXPANDED, TREE_COLLAPSED = 1, 2, 8, 16
+WIDGETS_SETUP = """
+mallow_OpenWindow(1, 40, 40, 700, 560, 'Widgets', TQ.Window_SystemMenu);
+mallow_TreeGadget(60, 10, 10, 200, 220, TQ.Tree_CheckBoxes);
+[['Fruit', 0], ['Apple', 1], ['Pear', 1], ['Vegetables', 0], ['Leek', 1], ['Green', 2]].forEach(function (row) {
+  mallow_AddGadgetItem(60, -1, row[0], 0, row[1]);
+});
+mallow_SetGadgetItemState(60, 3, TQ.Tree_Collapsed);
+mallow_TreeGadget(68, 10, 240, 200, 80, TQ.Tree_NoButtons);
+mallow_AddGadgetItem(68, -1, 'Top');
+mallow_AddGadgetItem(68, -1, 'Child', 0, 1);
+mallow_TrackBarGadget(61, 230, 10, 200, 40, 0, 10, TQ.TrackBar_Ticks);
+mallow_TrackBarGadget(62, 230, 60, 200, 40, 0, 10);
+mallow_DateGadget(63, 230, 110, 160, 28, '%%dd/%%mm/%%yyyy', %d);
+mallow_SpinGadget(64, 230, 150, 120, 28, 0, 20, TQ.Spin_ReadOnly);
+mallow_SpinGadget(69, 360, 150, 80, 28, 0, 20, TQ.Spin_ReadOnly | TQ.Spin_Numeric);
+mallow_ComboBoxGadget(65, 230, 190, 160, 28, TQ.ComboBox_Editable);
+['Red', 'Green', 'Blue'].forEach(function (t) { mallow_AddGadgetItem(65, -1, t); });
+mallow_DateGadget(66, 450, 10, 160, 28, '%%dd/%%mm/%%yyyy', %d, TQ.Date_UpDown);
+mallow_DateGadget(67, 450, 50, 180, 28, '%%dd/%%mm/%%yyyy', %d, TQ.Date_CheckBox);
+window.treeRows = function (n) {
+  return Array.from(document.querySelectorAll('#mallow-gadget-' + (n || 60) + ' .dijitTreeRow'))
+    .filter(function (row) { return row.offsetParent !== null; })
+    .map(function (row) { return row.querySelector('.dijitTreeLabel').textContent; });
+};
+window.treeRow = function (label) {
+  return Array.from(document.querySelectorAll('#mallow-gadget-60 .dijitTreeLabel'))
+    .filter(function (node) { return node.textContent === label; })[0].closest('.dijitTreeRow');
+};
+window.dateField = function (n, caret) { var f = mallow.gui.find('gadget', n).field; f.focus(); f.setSelectionRange(caret, caret); };
+true
+""" % (MARCH_15, MARCH_15, MARCH_15)
+
+TREE = "#mallow-gadget-60 "
+LABEL = TREE + ".dijitTreeLabel >> text='%s'"
+SETTLE = {"do": "wait", "ms": 450}     # the tree's open and close animations
+WIDGET_STEPS = [
+    # The tree draws the items under their parents, a collapsed one closed.
+    (evaluate("treeRows()"), ["Fruit", "Apple", "Pear", "Vegetables"]),
+    ({"do": "click", "selector": LABEL % "Pear"}, "gadget 60 type 1"),
+    (evaluate("[mallow_GetGadgetState(60), mallow_GetGadgetText(60), mallow_GetGadgetItemState(60, 2)]"),
+     [2, "Pear", 1]),
+    # Opening an item shows its children as their own states say.
+    ({"do": "click", "selector": TREE + ".dijitTreeExpandoClosed"}, None),
+    (SETTLE, None),
+    (evaluate("[mallow_GetGadgetItemState(60, 3), mallow_GetGadgetItemState(60, 4), mallow_GetGadgetItemState(60, 5), treeRows()]"),
+     [8, 8, 0, ["Fruit", "Apple", "Pear", "Vegetables", "Leek", "Green"]]),
+    # A check box changes the item's state and leaves the selection alone.
+    ({"do": "click", "selector": "#mallow-gadget-60 .dijitTreeRow:has(.dijitTreeLabel:text-is('Apple')) input"}, "gadget 60 type 8"),
+    (evaluate("[mallow_GetGadgetItemState(60, 1), mallow_GetGadgetState(60)]"), [2, 2]),
+    ({"do": "rightclick", "selector": LABEL % "Leek"}, "gadget 60 type 2"),
+    (evaluate("mallow_GetGadgetState(60)"), 4),
+    # The program's changes reach the drawn tree, which keeps the nodes that stay.
+    (evaluate("window.appleRow = treeRow('Apple'); mallow_AddGadgetItem(60, 1, 'Cherry', 0, 1); "
+              "mallow_SetGadgetItemText(60, 0, 'Fruits'); mallow_SetGadgetItemState(60, 3, TQ.Tree_Checked); true"), True),
+    (SETTLE, None),
+    (evaluate("[treeRows(), treeRow('Apple') === window.appleRow, treeRow('Pear').querySelector('input').checked, "
+              "mallow_GetGadgetItemState(60, 3), mallow_GetGadgetState(60), mallow_GetGadgetText(60)]"),
+     [["Fruits", "Cherry", "Apple", "Pear", "Vegetables", "Leek", "Green"], True, True, 2, 5, "Leek"]),
+    (evaluate("mallow_SetGadgetItemState(60, 0, TQ.Tree_Collapsed); mallow_SetGadgetState(60, 1); true"), True),
+    (SETTLE, None),
+    (evaluate("[treeRows(), mallow_GetGadgetItemState(60, 0), mallow_GetGadgetItemState(60, 1), "
+              "document.querySelectorAll(TREE_SELECTED).length]".replace("TREE_SELECTED", "'#mallow-gadget-60 .dijitTreeRowSelected'")),
+     [["Fruits", "Vegetables", "Leek", "Green"], 16, 1, 1]),
+    # An item goes with the items below it.
+    (evaluate("mallow_RemoveGadgetItem(60, 4); [mallow_CountGadgetItems(60), mallow_GetGadgetItemText(60, 3), mallow_GetGadgetState(60)]"),
+     [4, "Pear", 1]),
+    (evaluate("treeRows()"), ["Fruits"]),
+    (evaluate("mallow_ClearGadgetItems(60); true"), True),
+    (evaluate("[treeRows(), mallow_CountGadgetItems(60), mallow_GetGadgetState(60)]"), [[], 0, -1]),
+    # Without buttons, a double click opens and closes an item.
+    ({"do": "dblclick", "selector": "#mallow-gadget-68 .dijitTreeLabel >> text='Top'"}, "gadget 68 type 3"),
+    (SETTLE, None),
+    (evaluate("[mallow_GetGadgetItemState(68, 0), treeRows(68)]"), [TREE_SELECTED | TREE_COLLAPSED, ["Top"]]),
+    # Tick marks, only on the bar that asks for them: one per tenth of the range,
+    # the first and last under the handle at the minimum and the maximum.
+    (evaluate("var centre = function (node) { var r = node.getBoundingClientRect(); return r.left + r.width / 2; }; "
+              "var marks = Array.from(document.querySelectorAll('#mallow-gadget-61 .dijitRuleMark')); "
+              "var handle = function () { return centre(document.querySelector('#mallow-gadget-61 .dijitSliderImageHandle')); }; "
+              "var atMinimum = handle(); mallow_SetGadgetState(61, 10); var atMaximum = handle(); "
+              "[marks.length, marks.every(function (m) { return m.offsetHeight > 0 && m.offsetWidth > 0; }), "
+              "Math.abs(centre(marks[0]) - atMinimum) <= 2, Math.abs(centre(marks[10]) - atMaximum) <= 2, "
+              "document.querySelectorAll('#mallow-gadget-62 .dijitRuleMark').length]"),
+     [11, True, True, True, 0]),
+    # The date field's drop-down calendar shows its month and sets the day chosen.
+    ({"do": "click", "selector": "#mallow-gadget-63 .dijitArrowButton"}, None),
+    ({"do": "click", "selector": ".dijitPopup .dijitCalendarCurrentMonth >> text='20'"}, "gadget 63 type 8"),
+    (evaluate("[mallow_GetGadgetState(63), mallow_GetGadgetText(63)]"), [MARCH_20, "20/03/2024"]),
+    # A read-only spin takes no typing, but its arrows still step.
+    ({"do": "type", "selector": "#mallow-gadget-64 input", "text": "7"}, None),
+    (evaluate("[mallow_GetGadgetState(64), mallow_GetGadgetText(64)]"), [0, "0"]),
+    ({"do": "click", "selector": "#mallow-gadget-64 .mallow-spin-up"}, "gadget 64 type 8"),
+    (evaluate("[mallow_GetGadgetState(64), mallow_GetGadgetText(64)]"), [1, "1"]),
+    ({"do": "type", "selector": "#mallow-gadget-69 input.dijitInputInner", "text": "7"}, None),
+    ({"do": "click", "selector": "#mallow-gadget-69 .dijitUpArrowButton"}, "gadget 69 type 8"),
+    (evaluate("[mallow_GetGadgetState(69), mallow_GetGadgetText(69)]"), [1, "1"]),
+    # What the program sets is no user's change (checked by the test below).
+    (evaluate("mallow_SetGadgetState(62, 4); mallow_SetGadgetState(69, 5); [mallow_GetGadgetState(62), mallow_GetGadgetState(69)]"),
+     [4, 5]),
+    # An editable combo box's drop-down chooses an item.
+    ({"do": "click", "selector": "#mallow-gadget-65 .dijitArrowButton"}, None),
+    ({"do": "click", "selector": ".dijitComboBoxMenu .dijitMenuItem >> text='Blue'"}, "gadget 65 type 8"),
+    (evaluate("[mallow_GetGadgetState(65), mallow_GetGadgetText(65)]"), [2, "Blue"]),
+    # A date field with arrows has no drop-down; arrows and keys step the field at the caret.
+    (evaluate("var button = document.querySelector('#mallow-gadget-66 .dijitArrowButton'); "
+              "[button === null || button.offsetParent === null, (dateField(66, 4), true)]"), [True, True]),
+    ({"do": "click", "selector": "#mallow-gadget-66 .mallow-spin-up"}, "gadget 66 type 8"),
+    (evaluate("[mallow_GetGadgetState(66), mallow_GetGadgetText(66), document.querySelector('.dijitCalendarPopup') === null || "
+              "document.querySelector('.dijitCalendarPopup').offsetParent === null]"), [APRIL_15, "15/04/2024", True]),
+    (evaluate("dateField(66, 8)"), None),
+    ({"do": "press", "key": "ArrowUp"}, None),
+    (evaluate("dateField(66, 0)"), None),
+    ({"do": "press", "key": "ArrowDown"}, None),
+    (evaluate("mallow_GetGadgetText(66)"), "14/04/2025"),
+    (evaluate("mallow_GetGadgetState(66)"), APRIL_14_2025),
+    # A date field with a check box holds no date while unchecked.
+    (evaluate("[mallow_GetGadgetState(67), mallow_GetGadgetText(67)]"), [MARCH_15, "15/03/2024"]),
+    ({"do": "click", "selector": "#mallow-gadget-67 .dijitCheckBox input"}, "gadget 67 type 8"),
+    (evaluate("[mallow_GetGadgetState(67), mallow_GetGadgetText(67), mallow.gui.find('gadget', 67).widget.get('disabled')]"),
+     [0, "", True]),
+    (evaluate("mallow_SetGadgetState(67, %d); [mallow_GetGadgetState(67), mallow.gui.find('gadget', 67).widget.get('disabled')]"
+              % APRIL_15), [APRIL_15, False]),
+    (evaluate("mallow_SetGadgetState(67, 0); [mallow_GetGadgetState(67), mallow.gui.find('gadget', 67).check.get('checked')]"),
+     [0, False]),
+]
+
+
+@unittest.skipUnless(browser_ready(NODE_MODULES), "needs Debian's chromium and playwright-core")
+class ToolkitWidgetTest(DrivenPageTest):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="guiwidgets-")
+        page = write_page(cls.folder, [os.path.join(HERE, "every_kind_form.js")])
+        steps = [evaluate(WIDGETS_SETUP), SETTLE]
+        for action, _ in WIDGET_STEPS:
+            steps += [action, {"do": "wait", "ms": 60}]
+        cls.drive_once(page, steps, NODE_MODULES, "window.showcaseReady === true")
+
+    def test_page_runs_without_errors(self):
+        self.assertEqual(self.report["errors"], [])
+        self.assertEqual(self.report["answers"][0], True)
+
+    def test_states_the_program_sets_are_not_reported_as_changes(self):
+        debug = self.report["debug"]
+        self.assertNotIn("gadget 61 type 8", debug)
+        self.assertNotIn("gadget 62 type 8", debug)
+        self.assertEqual(debug.count("gadget 69 type 8"), 1)   # the click on its arrow
+
+    def test_each_widget_behaves_as_on_the_desktop(self):
+        debug = self.report["debug"]
+        for i, (action, expected) in enumerate(WIDGET_STEPS):
+            if expected is None:
+                continue
+            with self.subTest(step=action):
+                if action["do"] == "eval":
+                    self.assertEqual(self.report["answers"][2 + 2 * i], expected)
+                else:
+                    self.assertIn(expected, debug)
+
 # The themed kinds, each with the part of it that draws the theme's border.
 THEMED_BORDERS = [("String", "g.widget.domNode"), ("Date", "g.widget.domNode"), ("IPAddress", "g.widget.domNode"),
                   ("Editor", "g.field"), ("CheckBox", "g.widget.domNode"),
-                  ("Spin", "g.widget.domNode"), ("ComboBox", "g.widget.domNode"), ("Tree", "g.body"), ("ListView", "g.grid.domNode")]
+                  ("Spin", "g.widget.domNode"), ("ComboBox", "g.widget.domNode"), ("Tree", "g.widget.domNode"), ("ListView", "g.grid.domNode")]
 THEME_BORDER = (0x9e, 0x9e, 0x9e)
 THEME_ACCENT = (0x21, 0x96, 0xf3)     # the toolkit's chosen day, checked box, slider
 # Disabled gadgets, each beside an enabled one of its kind.
