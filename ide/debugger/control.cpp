@@ -104,6 +104,31 @@ void AddDebuggerShortcuts(int Window) {
     if (int32_t key = ShortcutTable[size_t(WindowShortcutItems[i])]) pl::AddKeyboardShortcut(Window, key, FirstWindowShortcutEvent + int(i));
 }
 
+namespace {
+
+template <typename Action>
+void ForEachDebuggerWindow(Action action) {
+  for (RunningDebugger& record : RunningDebuggers)
+    for (int window : record.Windows)
+      if (window > 0 && pl::IsWindow(window)) action(window);
+}
+
+}  // namespace
+
+void RemoveDebuggerShortcutsFromAllWindows() {
+  ForEachDebuggerWindow([](int window) {
+    for (int item : WindowShortcutItems)
+      if (int32_t key = ShortcutTable[size_t(item)]) pl::RemoveKeyboardShortcut(window, key);
+  });
+}
+
+void ApplyDebuggerShortcutsToAllWindows() { ForEachDebuggerWindow(AddDebuggerShortcuts); }
+
+void RefreshAllDebuggerWindows() {
+  bool onTop = DebuggerSetting("StayOnTop") != 0;
+  ForEachDebuggerWindow([onTop](int window) { pl::SetWindowSticky(window, onTop); });
+}
+
 std::string DebuggerTitleFileName(const std::string& FileName) {
   return Prefs.Global.DisplayFullPath ? FileName : FileName.substr(FileName.rfind('/') + 1);
 }

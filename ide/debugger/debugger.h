@@ -177,6 +177,12 @@ extern int StepCount;  // default of the step count question, never below 1
 // Menu events 265-279 of a debugger window; 1 when the window is a debugger's.
 int DebuggerWindowMenuEvent(int Window, int MenuItem);
 void AddDebuggerShortcuts(int Window);
+// After the shortcuts changed: the removal runs while ShortcutTable still holds
+// the old keys, the adding once it holds the new ones.
+void RemoveDebuggerShortcutsFromAllWindows();
+void ApplyDebuggerShortcutsToAllWindows();
+// Every open debugger window follows changed preferences (its stay-on-top state).
+void RefreshAllDebuggerWindows();
 std::string DebuggerTitleFileName(const std::string& FileName);
 // The main menu's debugger commands (62-84 and 35); false for other items.
 bool HandleDebuggerMenuCommand(int MenuItem);

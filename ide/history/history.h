@@ -11,3 +11,5 @@
 void ConnectHistoryWindow();
 // -1 opens it on the current session; nothing happens while history is off.
 void OpenHistoryWindow(int64_t sessionId);
+// The open window follows changed preferences: its texts, layout and the view's styles.
+void UpdateHistoryViewerStyles();

@@ -219,6 +219,13 @@ void OpenHistoryWindow(int64_t sessionId) {
   Window.Dialog->DialogWindowOnResize();
 }
 
+void UpdateHistoryViewerStyles() {
+  if (!Window.Dialog) return;
+  Window.Dialog->DialogWindowLanguageUpdate();
+  SetupCodeView(GADGET_History_Source, Prefs.Global.EnableLineNumbers != 0);
+  Window.Dialog->DialogWindowSizeUpdate();
+}
+
 void ConnectHistoryWindow() {
   // With history off the menu item says why rather than doing nothing.
   Commands.OpenHistoryWindow = [] {

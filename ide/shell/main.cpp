@@ -36,6 +36,7 @@ void RefreshOpenWindows() {
   UpdateDiffWindowLanguage();
   UpdateDiffDialogPreferences();
   UpdateHelpWindowLanguage();
+  UpdateHistoryViewerStyles();
   UpdateFileViewerLanguage();
   if (Services.CloseSourceWindows) Services.CloseSourceWindows();   // the file-change question
 }
@@ -63,6 +64,11 @@ int main(int argc, char** argv) {
   ConnectHelp();
   ConnectStructureViewer();  // after the sources: it adds to their refresh at compiler ready
   ConnectFileViewer();
-  PreferenceRefresh.RefreshToolWindows = RefreshOpenWindows;
+  auto refreshedBefore = PreferenceRefresh.RefreshToolWindows;  // the windows that follow a change themselves
+  PreferenceRefresh.RefreshToolWindows = [refreshedBefore] {
+    if (refreshedBefore) refreshedBefore();
+    RefreshOpenWindows();
+  };
+  PreferenceRefresh.RescanClosedProjectFiles = RescanClosedProjectFiles;
   return RunIDE(arguments);
 }

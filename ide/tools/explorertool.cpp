@@ -249,9 +249,44 @@ void DropOnExplorerFavorites(const std::string& files) {
   if (isShown) FillFavorites();
 }
 
+namespace {
+
+// Display mode, kept folder and hidden files: a label and two options, then
+// two check boxes, one column at x = 10.
+ToolPreferencePage ExplorerPage() {
+  constexpr int List = GADGET_Preferences_ExplorerMode0, Tree = GADGET_Preferences_ExplorerMode1,
+                SavePath = GADGET_Preferences_ExplorerSavePath, ShowHidden = GADGET_Preferences_ExplorerShowHidden;
+  ToolPreferencePage page;
+  page.Settings = [] { return std::vector<int32_t>{Explorer.Mode, Explorer.SavePath, Explorer.ShowHidden}; };
+  page.TakeSettings = [](const std::vector<int32_t>& v) { Explorer.Mode = v[0], Explorer.SavePath = v[1], Explorer.ShowHidden = v[2]; };
+  page.Make = [](PanelTool& tool, const std::vector<int32_t>& v) {
+    std::vector<int> column{pl::TextGadget(-1, 0, 0, 0, 0, Language("Preferences", "ExplorerMode") + ":"),
+                            pl::OptionGadget(List, 0, 0, 0, 0, Language("Preferences", "ExplorerList")),
+                            pl::OptionGadget(Tree, 0, 0, 0, 0, Language("Preferences", "ExplorerTree")),
+                            pl::CheckBoxGadget(SavePath, 0, 0, 0, 0, Language("Preferences", "ExplorerSavePath")),
+                            pl::CheckBoxGadget(ShowHidden, 0, 0, 0, 0, Language("Preferences", "ShowHiddenFiles"))};
+    int w = WidestGadget(column), h = GadgetNaturalHeight(List), y = 10;
+    for (size_t i = 0; i < column.size(); i++) {
+      if (i) y += h + (column[i] == SavePath ? 15 : 5);
+      pl::ResizeGadget(column[i], 10, y, w, h);
+    }
+    tool.PreferencePageWidth = std::max(320, w), tool.PreferencePageHeight = y + h + 10;
+    pl::SetGadgetState(v[0] == 0 ? List : Tree, 1);
+    pl::SetGadgetState(SavePath, v[1]);
+    pl::SetGadgetState(ShowHidden, v[2]);
+  };
+  page.Read = [] {
+    return std::vector<int32_t>{pl::GetGadgetState(List) ? 0 : 1, pl::GetGadgetState(SavePath), pl::GetGadgetState(ShowHidden)};
+  };
+  return page;
+}
+
+}  // namespace
+
 void RegisterExplorer() {
   PanelTool* tool = FindPanelTool("Explorer");
   if (!tool) return;
+  InstallPreferencePage(*tool, ExplorerPage());
   tool->Methods.Create = Create;
   tool->Methods.Resize = Resize;
   tool->Methods.Events = Events;

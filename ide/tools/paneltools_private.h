@@ -2,7 +2,10 @@
 // tools-panel look, the refresh entry points the editor and the sources call,
 // and each tool's registration.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "paneltools.h"
 
@@ -29,6 +32,20 @@ bool IsFocusChangeEvent();
 pl::PreferenceReader ToolGroup(const pl::PreferenceReader& file, const std::string& group);
 // Image buttons from the icon theme; with accessibility on they carry their tool tip as text.
 int ToolImageButton(int gadget, int image, const std::string& toolTip, bool toggle = false);
+
+// A tool's page in the preferences window, over a few integer settings.
+struct ToolPreferencePage {
+  std::function<std::vector<int32_t>()> Settings;                      // the values in force
+  std::function<void(const std::vector<int32_t>&)> TakeSettings;       // puts values in force
+  std::function<void(PanelTool&, const std::vector<int32_t>&)> Make;   // the gadgets, showing the values; sets the page size
+  std::function<std::vector<int32_t>()> Read;                          // the values the gadgets show
+};
+// Fills the tool's preference slots: the window's working copy of the values,
+// started from the settings, made into the page and read back from it, put in
+// force by Apply and compared by the change test.
+void InstallPreferencePage(PanelTool& Tool, ToolPreferencePage Page);
+int WidestGadget(const std::vector<int>& Gadgets);  // natural widths
+int GadgetNaturalHeight(int Gadget);
 
 // Refreshes after an edit changed the scan, another source became active, or
 // the preferences changed; each does nothing while its tool is not created.

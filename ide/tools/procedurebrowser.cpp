@@ -409,9 +409,41 @@ void UpdateProcedureBrowser(int) {
   FillList();
 }
 
+namespace {
+
+// Sorting, grouping, arguments and colours: four check boxes, one column at x = 10.
+ToolPreferencePage ProcedureBrowserPage() {
+  constexpr int SortBox = GADGET_Preferences_ProcedureBrowserSort, GroupBox = GADGET_Preferences_ProcedureBrowserGroup,
+                PrototypeBox = GADGET_Preferences_ProcedureProtoType, MulticolorBox = GADGET_Preferences_ProcedureMulticolor;
+  ToolPreferencePage page;
+  page.Settings = [] { return std::vector<int32_t>{Browser.Sort, Browser.Prototype, Browser.Multicolor}; };
+  page.TakeSettings = [](const std::vector<int32_t>& v) { Browser.Sort = v[0], Browser.Prototype = v[1], Browser.Multicolor = v[2]; };
+  page.Make = [](PanelTool& tool, const std::vector<int32_t>& v) {
+    std::vector<int> column{pl::CheckBoxGadget(SortBox, 0, 0, 0, 0, Language("Preferences", "ProcedureSort")),
+                            pl::CheckBoxGadget(GroupBox, 0, 0, 0, 0, Language("Preferences", "ProcedureGroup")),
+                            pl::CheckBoxGadget(PrototypeBox, 0, 0, 0, 0, Language("Preferences", "ProcedurePrototype")),
+                            pl::CheckBoxGadget(MulticolorBox, 0, 0, 0, 0, Language("Preferences", "ProcedureMulticolor"))};
+    int w = WidestGadget(column), h = GadgetNaturalHeight(SortBox);
+    for (size_t i = 0; i < column.size(); i++) pl::ResizeGadget(column[i], 10, 10 + int(i) * (h + 5), w, h);
+    tool.PreferencePageWidth = std::max(320, w + 20), tool.PreferencePageHeight = std::max(120, 4 * h + 35);
+    pl::SetGadgetState(SortBox, v[0] > 1);
+    pl::SetGadgetState(GroupBox, v[0] % 2);
+    pl::SetGadgetState(PrototypeBox, v[1]);
+    pl::SetGadgetState(MulticolorBox, v[2]);
+  };
+  page.Read = [] {
+    return std::vector<int32_t>{2 * pl::GetGadgetState(SortBox) + pl::GetGadgetState(GroupBox), pl::GetGadgetState(PrototypeBox),
+                                pl::GetGadgetState(MulticolorBox)};
+  };
+  return page;
+}
+
+}  // namespace
+
 void RegisterProcedureBrowser() {
   PanelTool* tool = FindPanelTool("ProcedureBrowser");
   if (!tool) return;
+  InstallPreferencePage(*tool, ProcedureBrowserPage());
   tool->Methods.Create = Create;
   tool->Methods.Destroy = Destroy;
   tool->Methods.Resize = Resize;

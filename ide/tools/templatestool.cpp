@@ -314,9 +314,31 @@ void DropOnTemplatesTree(int targetItem, int dropPrivateType) {
   SaveTemplates();
 }
 
+namespace {
+
+// One check box: ask before a template is deleted.
+ToolPreferencePage TemplatesPage() {
+  constexpr int AskBox = GADGET_Preferences_TemplatesAskDelete;
+  ToolPreferencePage page;
+  page.Settings = [] { return std::vector<int32_t>{Kept.AskDelete}; };
+  page.TakeSettings = [](const std::vector<int32_t>& v) { Kept.AskDelete = v[0]; };
+  page.Make = [](PanelTool& tool, const std::vector<int32_t>& v) {
+    pl::CheckBoxGadget(AskBox, 0, 0, 0, 0, Language("Templates", "DeletePreference"));
+    int w = WidestGadget({AskBox}), h = GadgetNaturalHeight(AskBox);
+    pl::ResizeGadget(AskBox, 10, 10, w, h);
+    pl::SetGadgetState(AskBox, v[0]);
+    tool.PreferencePageWidth = std::max(320, w + 20), tool.PreferencePageHeight = std::max(80, h + 20);
+  };
+  page.Read = [] { return std::vector<int32_t>{pl::GetGadgetState(AskBox)}; };
+  return page;
+}
+
+}  // namespace
+
 void RegisterTemplatesTool() {
   PanelTool* tool = FindPanelTool("Templates");
   if (!tool) return;
+  InstallPreferencePage(*tool, TemplatesPage());
   tool->Methods.Create = Create;
   tool->Methods.Destroy = Destroy;
   tool->Methods.Resize = Resize;

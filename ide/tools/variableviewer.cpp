@@ -1,6 +1,9 @@
 // The variable viewer: the names of one kind (variables, arrays, lists, maps,
 // constants, prototypes, structures, interfaces) the scanner found in the
 // active source, the project or all open sources; a double click inserts one.
+#include <algorithm>
+#include <array>
+
 #include "editor/editor.h"
 #include "paneltools_private.h"
 #include "platform/gui/events.h"
@@ -111,9 +114,47 @@ void UpdateVariableViewer() {
 
 int VariableViewerNameList() { return Viewer.IsCreated ? Viewer.NameList : -1; }
 
+namespace {
+
+// The scope: a label over four options, each standing for a pair of settings.
+ToolPreferencePage VariableViewerPage() {
+  struct Scope {
+    const char* Key;
+    int32_t ShowAllFiles, ShowProject;
+  };
+  static constexpr Scope Scopes[] = {{"SourceOnly", 0, 0}, {"ProjectOnly", 0, 1}, {"ProjectAllFiles", 1, 1}, {"AllFiles", 1, 0}};
+  static std::array<int, 4> options{};  // numbers the toolkit chose
+  ToolPreferencePage page;
+  page.Settings = [] { return std::vector<int32_t>{Viewer.ShowAllFiles, Viewer.ShowProject}; };
+  page.TakeSettings = [](const std::vector<int32_t>& v) { Viewer.ShowAllFiles = v[0], Viewer.ShowProject = v[1]; };
+  page.Make = [](PanelTool& tool, const std::vector<int32_t>& v) {
+    int label = pl::TextGadget(-1, 0, 0, 0, 0, Language("Preferences", "AddFrom"));
+    for (size_t i = 0; i < options.size(); i++) options[i] = pl::OptionGadget(-1, 0, 0, 0, 0, Language("Preferences", Scopes[i].Key));
+    int labelHeight = GadgetNaturalHeight(label), optionHeight = GadgetNaturalHeight(options[0]);
+    int w = std::max(WidestGadget({options.begin(), options.end()}) + 15, WidestGadget({label}));
+    pl::ResizeGadget(label, 10, 10, w, labelHeight);
+    int y = 10 + labelHeight + 2;
+    for (size_t i = 0; i < options.size(); i++, y += optionHeight) {
+      pl::ResizeGadget(options[i], 25, y, w - 15, optionHeight);
+      pl::SetGadgetState(options[i], Scopes[i].ShowAllFiles == v[0] && Scopes[i].ShowProject == v[1]);
+    }
+    tool.PreferencePageWidth = std::max(320, w + 20), tool.PreferencePageHeight = y + 10;
+  };
+  page.Read = [] {
+    size_t chosen = 3;  // all open files when none of the first three is checked
+    for (size_t i = 0; i < 3; i++)
+      if (pl::GetGadgetState(options[i])) chosen = std::min(chosen, i);
+    return std::vector<int32_t>{Scopes[chosen].ShowAllFiles, Scopes[chosen].ShowProject};
+  };
+  return page;
+}
+
+}  // namespace
+
 void RegisterVariableViewer() {
   PanelTool* tool = FindPanelTool("VariableViewer");
   if (!tool) return;
+  InstallPreferencePage(*tool, VariableViewerPage());
   tool->Methods.Create = Create;
   tool->Methods.Destroy = Destroy;
   tool->Methods.Resize = Resize;

@@ -316,15 +316,18 @@ int CheckBoxGadget(int number, int x, int y, int w, int h, const std::string& te
 
 int OptionGadget(int number, int x, int y, int w, int h, const std::string& text) {
   if (!InitGui()) return -1;
-  // Joins the group of the option created just before in the same list.
+  // Joins the group of the option created just before in the same list. The list
+  // keeps that option's number, not its widget, which may have been freed since.
   GtkWidget* list = CurrentGadgetList();
   GtkRadioButton* previous = nullptr;
-  auto* last = list ? static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(list), "pl-last-option")) : nullptr;
-  if (last && GadgetOfWidget(last)) previous = GTK_RADIO_BUTTON(last);
+  int last = list ? GPOINTER_TO_INT(g_object_get_data(G_OBJECT(list), "pl-last-option")) - 1 : -1;
+  if (GadgetRecord* record = last >= 0 ? FindGadgetRecord(last) : nullptr;
+      record && record->kind == GadgetKind::Option && record->parent == list)
+    previous = GTK_RADIO_BUTTON(record->inner);
   GtkWidget* option = gtk_radio_button_new_with_mnemonic_from_widget(previous, ToMnemonic(text).c_str());
   g_signal_connect(option, "toggled", G_CALLBACK(OnToggled), nullptr);
   int result = AddGadget(GadgetKind::Option, number, option, nullptr, x, y, w, h, 0);
-  if (result != -1) g_object_set_data(G_OBJECT(list), "pl-last-option", option);
+  if (result != -1) g_object_set_data(G_OBJECT(list), "pl-last-option", GINT_TO_POINTER(result + 1));
   return result;
 }
 

@@ -1,7 +1,11 @@
 // ApplyPreferences: the working copy into force, the running IDE brought up to
 // date with it, the preferences file saved, the compiler restarted. Nothing
 // happens (and nothing is written) when the copy holds no change.
+#include <algorithm>
+
 #include "catalog.h"
+#include "debugger/debugger.h"
+#include "dialogwindows.h"
 #include "editor/editor.h"
 #include "mainwindow.h"
 #include "platform/gui/windows.h"
@@ -29,19 +33,38 @@ void RebuildMenusAndShortcuts() {
   }
 }
 
+// Dialogs whose texts all come from their definition take them again and are
+// measured anew; the template editor and the update window are closed.
+void RefreshOpenDialogs() {
+  constexpr int relabelled[] = {WINDOW_About, WINDOW_AddTools, WINDOW_EditTools, WINDOW_Goto, WINDOW_StructureViewer};
+  for (const auto& dialog : OpenDialogList)
+    if (std::ranges::find(relabelled, dialog->Window) != std::end(relabelled))
+      dialog->DialogWindowLanguageUpdate(), dialog->DialogWindowSizeUpdate();
+  for (int window : {WINDOW_Template, WINDOW_Updates}) {
+    if (!pl::IsWindow(window)) continue;
+    WindowEvent close;
+    close.Kind = WindowEventKind::CloseWindow;
+    close.Window = window;
+    DispatchWindowEvent(close);
+  }
+}
+
 }  // namespace
 
 void ApplyPreferences() {
-  if (PreferencesApplying || !WorkingCopyDiffers(prefswindow::Copy)) return;
+  if (PreferencesApplying || !prefswindow::PreferencesChanged()) return;
   PreferencesApplying = true;
   std::string theme = Prefs.Global.CurrentTheme;
+  RemoveDebuggerShortcutsFromAllWindows();  // by the keys still in force
   CommitWorkingCopy(prefswindow::Copy);
+  prefswindow::ApplyToolPages();  // before the tools panel is made again from the settings
   CallService(Services.UpdateFileMonitorTimer);
   UpdateRunOnceMarker();
   if (Prefs.Global.CurrentTheme != theme) LoadThemeIcons(InstallPath, Prefs.Global.CurrentTheme);
   LoadLanguage({&Prefs.Global.CurrentLanguage, &Prefs.Global.LanguageFile, InstallPath, {}});
   BuildKeyNameTable();
   ApplyEditorPreferences();  // fonts, colours, word characters and scanner tables of every editor
+  CallService(PreferenceRefresh.RescanClosedProjectFiles);
   RebuildMenusAndShortcuts();
   CreateMainToolbar();
   CallService(Services.ApplyTabBarPreferences);
@@ -49,6 +72,9 @@ void ApplyPreferences() {
   ResizeMainWindow();
   UpdateMainWindowTitle();
   CallService(PreferenceRefresh.RefreshToolWindows);
+  RefreshOpenDialogs();
+  RefreshAllDebuggerWindows();
+  ApplyDebuggerShortcutsToAllWindows();
   ApplyHistorySettings();
   SavePreferences();  // tells the user itself when the file cannot be written
   CallService(PreferenceRefresh.RestartCompiler);

@@ -14,6 +14,7 @@
 #include "platform/gui/images.h"
 #include "platform/gui/requesters.h"
 #include "platform/system/files.h"
+#include "paneltools.h"
 #include "platform/system/regex.h"
 #include "preferences.h"
 #include "preferenceswindow.h"
@@ -430,6 +431,7 @@ void ToolsEvent(int gadget) {
     PanelToolEntry* tool = availableTool();
     if (std::find(used.begin(), used.end(), tool) == used.end()) used.push_back(tool);
     ShowToolRows();
+    pl::SetGadgetState(G(AvailableTools), available);
   } else if (gadget == G(RemoveTool) && row >= 0) {
     used.erase(used.begin() + row);
     ShowToolRows();
@@ -448,7 +450,33 @@ void ToolsEvent(int gadget) {
   pl::DisableGadget(G(RemoveTool), row < 0);
   pl::DisableGadget(G(MoveToolUp), row <= 0);
   pl::DisableGadget(G(MoveToolDown), row < 0 || row + 1 >= int(used.size()));
+  const PanelToolEntry* selected = row >= 0 ? used[size_t(row)] : available >= 0 ? availableTool() : nullptr;
+  ShowToolPage(selected ? selected->ToolId : "");
 }
+
+}  // namespace
+
+// After the lists were filled again: the tool whose page is shown stays selected.
+void SelectToolOfShownPage() {
+  const PanelTool* shown = ShownToolPage();
+  if (!shown || !Made(G(UsedTools))) return;
+  auto isShown = [shown](const PanelToolEntry* tool) { return tool->ToolId == shown->ToolId; };
+  const auto& used = Copy.Values.ToolsPanel.UsedPanelTools;
+  if (auto at = std::find_if(used.begin(), used.end(), isShown); at != used.end()) {
+    pl::SetGadgetState(G(UsedTools), int(at - used.begin()));
+    return ToolsEvent(G(UsedTools));
+  }
+  int row = 0;
+  for (const PanelToolEntry& tool : Prefs.ToolsPanel.PanelToolList) {
+    if (isShown(&tool)) {
+      pl::SetGadgetState(G(AvailableTools), row);
+      return ToolsEvent(G(AvailableTools));
+    }
+    row++;
+  }
+}
+
+namespace {
 
 // The history database and its size, rewritten after each Apply.
 void FillHistoryFileText() {
@@ -510,12 +538,18 @@ void FillListPages() {
   FillColorRows();
   if (NeedsFill(G(KeywordList))) {
     FillRows(G(KeywordList), Copy.Values.CustomKeywordList);
-    pl::EnableGadgetDrop(G(KeywordList), true, false);
+    pl::EnableGadgetDrop(G(KeywordList), true, true);
     pl::EnableGadgetDrop(G(KeywordFile), true, false);
   }
   if (NeedsFill(G(GetSourcePath))) pl::EnableGadgetDrop(G(SourcePath), true, false);
-  if (NeedsFill(G(FoldStartList))) FillRows(G(FoldStartList), Copy.Values.Folding.FoldStartWords);
-  if (NeedsFill(G(FoldEndList))) FillRows(G(FoldEndList), Copy.Values.Folding.FoldEndWords);
+  if (NeedsFill(G(FoldStartList))) {
+    FillRows(G(FoldStartList), Copy.Values.Folding.FoldStartWords);
+    pl::EnableGadgetDrop(G(FoldStartList), false, true);
+  }
+  if (NeedsFill(G(FoldEndList))) {
+    FillRows(G(FoldEndList), Copy.Values.Folding.FoldEndWords);
+    pl::EnableGadgetDrop(G(FoldEndList), false, true);
+  }
   FillIndentList();
   FillCheckList(G(CodeOptions), AutoCompleteKindNames, Copy.Values.AutoComplete.AutoCompleteItemKinds.data(), 13);
   FillCheckList(G(TQOptions), AutoCompleteSourceNames, Copy.Values.AutoComplete.AutoCompleteSources.data(), 7);
@@ -550,6 +584,19 @@ std::vector<std::string> KeywordLines(const std::string& file) {
     bool word = !line.empty() && std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
     if (word) words.push_back(line);
     start = end + 1;
+  }
+  return words;
+}
+
+// The words of a dropped text: its runs of identifier characters.
+std::vector<std::string> IdentifierWords(const std::string& text) {
+  std::vector<std::string> words;
+  auto isWordChar = [](unsigned char c) { return std::isalnum(c) || c == '_'; };
+  for (size_t i = 0; i < text.size();) {
+    size_t end = i;
+    while (end < text.size() && isWordChar(static_cast<unsigned char>(text[end]))) end++;
+    if (end > i) words.push_back(text.substr(i, end - i)), i = end;
+    else i++;
   }
   return words;
 }
@@ -597,6 +644,15 @@ bool DropEvent(int Gadget, const std::string& Files) {
   } else {
     return false;
   }
+  return true;
+}
+
+bool TextDropEvent(int Gadget, const std::string& Dropped) {
+  Settings& v = Copy.Values;
+  if (Gadget == G(KeywordList)) AddWords(Gadget, v.CustomKeywordList, IdentifierWords(Dropped), 0);
+  else if (Gadget == G(FoldStartList)) AddWords(Gadget, v.Folding.FoldStartWords, IdentifierWords(Dropped), MaxFoldWords);
+  else if (Gadget == G(FoldEndList)) AddWords(Gadget, v.Folding.FoldEndWords, IdentifierWords(Dropped), MaxFoldWords);
+  else return false;
   return true;
 }
 

@@ -25,6 +25,8 @@ namespace prefswindow {
 PreferencesWorkingCopy Copy;
 DialogWindow* Dialog = nullptr;
 
+bool PreferencesChanged() { return WorkingCopyDiffers(Copy) || ToolPagesChanged(); }
+
 namespace {
 
 int ShownPage = 0;
@@ -59,7 +61,7 @@ void MoveTreeSelection(int step) {
 }
 
 void UpdateApplyButton() {
-  if (pl::IsGadget(G(Apply))) pl::DisableGadget(G(Apply), !WorkingCopyDiffers(Copy));
+  if (pl::IsGadget(G(Apply))) pl::DisableGadget(G(Apply), !PreferencesChanged());
 }
 
 void CloseWindow() {
@@ -70,6 +72,7 @@ void CloseWindow() {
   }
   FreeColorImages();
   FreeThemePreviews();
+  ForgetToolPage();
   Dialog->DialogWindowClose(Prefs.Global.MemorizeWindow ? &Prefs.Preference : nullptr);
   Dialog = nullptr;
 }
@@ -79,6 +82,7 @@ void Refresh() {
   Copy = TakeWorkingCopy();  // Apply cleaned some values up: show them as they are in force
   ForgetFills();
   FillMadeGadgets();
+  SelectToolOfShownPage();
   Dialog->DialogWindowSizeUpdate();
 }
 
@@ -209,6 +213,7 @@ void OpenPreferencesWindow() {
   if (!(Dialog = OpenDialogWindow("preferences", WINDOW_Main, &Prefs.Preference))) return;
   EnsureWindowOnScreen(WINDOW_Preferences);
   Copy = TakeWorkingCopy();
+  StartToolPages();
   ShownPage = 0;
   ForgetFills();
   ImportExportFilled = false;
@@ -238,12 +243,14 @@ int64_t PreferencesWindowEvents(const WindowEvent& Event) {
       DropEvent(Event.Gadget, Event.Data);
     }
     gadget = -1;
+  } else if (Event.Kind == WindowEventKind::Other && !Event.Data.empty()) {  // a text dropped
+    TextDropEvent(Event.Gadget, Event.Data);
   }
   if (Event.Kind == WindowEventKind::Gadget && Event.Type == pl::GadgetDragStart && ListDragStart(gadget)) gadget = -1;
   if (gadget != -1 && !FrameEvent(gadget, closing)) {
     bool bound = ReadBoundGadget(gadget);
     if (bound) UpdateDependentStates();
-    else if (!ImportExportEvent(gadget, Event.Type)) ListPageEvent(gadget, Event.Type);
+    else if (!ImportExportEvent(gadget, Event.Type) && !ListPageEvent(gadget, Event.Type)) ToolPageEvent(gadget);
   }
   if (closing) return CloseWindow(), 0;
   if (Dialog) UpdateApplyButton();

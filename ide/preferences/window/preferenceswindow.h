@@ -22,6 +22,7 @@ struct PreferenceRefreshHooks {
   std::function<void()> RebuildToolsPanel;        // tools panel: used tools, side, auto-hide
   std::function<void()> RefreshToolWindows;       // open tool and debugger windows: texts and styles
   std::function<void()> RestartCompiler;          // the default compiler, after every apply
+  std::function<void()> RescanClosedProjectFiles;  // the open project's files not open in a tab
 };
 extern PreferenceRefreshHooks PreferenceRefresh;
 

@@ -21,6 +21,7 @@ void UpdateDependentStates();             // gadgets enabled by check boxes and 
 void FillListPages();
 bool ListPageEvent(int Gadget, int Type);   // true when handled
 bool DropEvent(int Gadget, const std::string& Files);  // files dropped on a gadget
+bool TextDropEvent(int Gadget, const std::string& Dropped);  // words dropped on a word list
 // Rows dragged in the toolbar list and between the two tool lists: the drag start
 // and the drop (the row under the pointer selected); false for other gadgets.
 bool ListDragStart(int Gadget);
@@ -34,6 +35,18 @@ void FillThemesPage();
 bool ThemesPageEvent(int Gadget);
 void FreeThemePreviews();
 void FreeColorImages();
+
+// The panel tools' own pages on the Tools page (one shown at a time).
+void StartToolPages();                        // each tool's working copy, at opening
+void ShowToolPage(const std::string& ToolId);  // "" none; the page shown before is read back
+bool ToolPageEvent(int Gadget);               // false while no page is shown
+bool ToolPagesChanged();
+void ApplyToolPages();                        // the shown page made anew, every copy in force
+const struct PanelTool* ShownToolPage();
+void SelectToolOfShownPage();                 // its row in the lists, after they were filled again
+void ForgetToolPage();                        // the window closed
+// Anything in the window that differs from the settings in force.
+bool PreferencesChanged();
 
 std::string Text(std::string_view Group, std::string_view Key);
 bool Made(int Gadget);  // the gadget exists (its page was shown)

@@ -26,6 +26,11 @@ int Scaled(double value) { return int(value * pl::DesktopScale()); }
 
 std::string ThemePath(const std::string& fileName) { return fileName.empty() ? "" : InstallPath + "themes/" + fileName; }
 
+// Two names of one theme: equal, or two archive names of the same file.
+bool IsSameTheme(const std::string& a, const std::string& b) {
+  return a == b || (!a.empty() && !b.empty() && IsSameFile(ThemePath(a), ThemePath(b)));
+}
+
 // The strip of the theme's first icons; 0 when it is no usable theme.
 int PreviewStrip(const std::string& fileName) {
   if (OpenIconTheme(ThemePath(fileName)) == 0) return 0;
@@ -88,9 +93,7 @@ void FillThemesPage() {
     pl::ResizeGadget(entry.TextGadget, side + 10, y + 27, w, h);
     width = std::max(width, w);
     y += h + 42;
-    bool chosen = entry.FileName == current || (!current.empty() && !entry.FileName.empty() &&
-                                                IsSameFile(ThemePath(entry.FileName), ThemePath(current)));
-    pl::SetGadgetState(entry.OptionGadget, chosen);
+    pl::SetGadgetState(entry.OptionGadget, IsSameTheme(entry.FileName, current));
   }
   pl::SetGadgetAttribute(GADGET_Preferences_Themes, pl::ScrollAreaInnerWidth, width + side + 20);
   pl::SetGadgetAttribute(GADGET_Preferences_Themes, pl::ScrollAreaInnerHeight, y);
@@ -99,7 +102,9 @@ void FillThemesPage() {
 bool ThemesPageEvent(int Gadget) {
   for (const ThemeEntry& entry : ThemeEntries)
     if (entry.OptionGadget == Gadget) {
-      if (pl::GetGadgetState(Gadget)) Copy.Values.Global.CurrentTheme = entry.FileName;
+      // The theme in force keeps its name when chosen again under another one.
+      const std::string& inForce = Prefs.Global.CurrentTheme;
+      if (pl::GetGadgetState(Gadget)) Copy.Values.Global.CurrentTheme = IsSameTheme(entry.FileName, inForce) ? inForce : entry.FileName;
       return true;
     }
   return false;

@@ -76,6 +76,23 @@ TEST_F(GalleryTest, EveryKindIsCreatedWithItsKind) {
   FreeImage(image);
 }
 
+// Options made after the options before them in the list were freed form a
+// group of their own, and the freed ones are never looked at.
+TEST_F(GalleryTest, OptionsAfterFreedOptionsGroupTogether) {
+  int warnings = 0;
+  auto count = [](const gchar*, GLogLevelFlags, const gchar*, gpointer counter) { ++*static_cast<int*>(counter); };
+  std::vector<std::pair<const char*, guint>> handlers;
+  for (const char* domain : {"GLib-GObject", "Gtk"})
+    handlers.emplace_back(domain, g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL), count, &warnings));
+  for (int gadget : {OptionGadget(-1, 0, 0, 80, 25, "A"), OptionGadget(-1, 0, 30, 80, 25, "B")}) FreeGadget(gadget);
+  int c = OptionGadget(-1, 0, 0, 80, 25, "C"), d = OptionGadget(-1, 0, 30, 80, 25, "D");
+  SetGadgetState(c, 1);
+  SetGadgetState(d, 1);
+  EXPECT_EQ(GetGadgetState(c), 0) << "C and D are one group";
+  EXPECT_EQ(warnings, 0);
+  for (auto [domain, handler] : handlers) g_log_remove_handler(domain, handler);
+}
+
 TEST_F(GalleryTest, TextAndStateRoundTrip) {
   int button = ButtonGadget(-1, 0, 0, 80, 25, "Save &As");
   int toggle = ButtonGadget(-1, 0, 30, 80, 25, "Toggle", ButtonToggle);

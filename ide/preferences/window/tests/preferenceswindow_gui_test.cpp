@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "commands.h"
+#include "debugger/debugger.h"
 #include "dialogdefinitions.h"
 #include "dialogwindows.h"
 #include "editor/editor.h"
@@ -21,12 +23,14 @@
 #include "platform/gui/scintilla.h"
 #include "platform/gui/windows.h"
 #include "platform/system/environment.h"
+#include "platform/system/process.h"
 #include "preferences.h"
 #include "preferenceswindow.h"
 #include "shell.h"
 #include "sources/opensources.h"
 #include "sources/sources.h"
 #include "testing/gui_test_support.h"
+#include "tools/tools.h"
 
 #define G(name) GADGET_Preferences_##name
 
@@ -63,6 +67,14 @@ std::vector<std::string> RowTexts(int list, int column) {
   for (int row = 0; row < pl::CountGadgetItems(list); row++) texts.push_back(pl::GetGadgetItemText(list, row, column));
   return texts;
 }
+void DropText(int list, const std::string& text) {
+  pl::Event drop;
+  drop.kind = pl::EventKind::Drop, drop.window = WINDOW_Preferences, drop.gadget = list;
+  drop.data = text, drop.dropIsText = true;
+  pl::PostEvent(drop);
+  Settle(100);
+}
+void PressKey(const std::string& key) { pl::RunAndWait("xdotool", {"key", "--clearmodifiers", key}, 10000, nullptr, {}); }
 bool ApplyEnabled() { return !pl::IsGadgetDisabled(G(Apply)); }
 
 std::string FileText(const std::string& file) {
@@ -70,6 +82,17 @@ std::string FileText(const std::string& file) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The value of a key of one group of a preferences file, "" when missing.
+std::string GroupValue(const std::string& text, const std::string& group, const std::string& key) {
+  size_t start = text.find("[" + group + "]\n");
+  if (start == std::string::npos) return "";
+  size_t end = text.find("\n[", start + 1);
+  size_t at = text.find("\n" + key + " = ", start);
+  if (at == std::string::npos || at > end) return "";
+  at += key.size() + 4;
+  return text.substr(at, text.find('\n', at) - at);
 }
 
 int Bgr(int color) { return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF); }
@@ -285,6 +308,117 @@ struct Scenario {
     EXPECT_EQ(pl::GetGadgetText(G(ImportFile)), Home);
     Press(G(Cancel));
   }
+
+  int AvailableRow(const std::string& toolId) {
+    int row = 0;
+    for (const PanelToolEntry& tool : Prefs.ToolsPanel.PanelToolList) {
+      if (tool.ToolId == toolId) return row;
+      row++;
+    }
+    return -1;
+  }
+
+  // The panel tools' own pages on the Tools page: shown for the tool chosen in
+  // either list, read back when another is chosen, applied, and dropped by Cancel.
+  void ToolPages() {
+    OpenWindow();
+    ShowPage(17);
+    Set(G(AvailableTools), AvailableRow("Explorer"));
+    ASSERT_TRUE(pl::IsGadget(G(ExplorerMode0)));
+    EXPECT_EQ(pl::GetGadgetText(G(ToolSettingsTitle)), "Configuration - Explorer");
+    EXPECT_EQ(pl::GetGadgetState(G(ExplorerMode0)), 1);
+    EXPECT_FALSE(ApplyEnabled());
+    Set(G(ExplorerMode1), 1);
+    pl::SetGadgetState(G(ExplorerMode0), 0);
+    Set(G(ExplorerShowHidden), 1);
+    EXPECT_TRUE(ApplyEnabled());
+    // Another tool's page takes the place; the explorer's edits stay in its working copy.
+    int browser = -1;
+    for (size_t i = 0; i < Prefs.ToolsPanel.UsedPanelTools.size(); i++)
+      if (Prefs.ToolsPanel.UsedPanelTools[i]->ToolId == "ProcedureBrowser") browser = int(i);
+    ASSERT_NE(browser, -1);
+    Set(G(UsedTools), browser);
+    EXPECT_FALSE(pl::IsGadget(G(ExplorerMode0)));
+    ASSERT_TRUE(pl::IsGadget(G(ProcedureBrowserSort)));
+    EXPECT_EQ(pl::GetGadgetState(G(AvailableTools)), -1);
+    Set(G(ProcedureBrowserSort), 1);
+    Set(G(ProcedureBrowserGroup), 1);
+    EXPECT_TRUE(ApplyEnabled());
+    Press(G(Apply));
+    EXPECT_FALSE(ApplyEnabled());
+    EXPECT_TRUE(pl::IsGadget(G(ProcedureBrowserSort))) << "the shown page stays after Apply";
+    EXPECT_EQ(pl::GetGadgetState(G(UsedTools)), browser);
+    std::string file = FileText(PrefsFile);
+    EXPECT_EQ(GroupValue(file, "Explorer", "Mode"), "1");
+    EXPECT_EQ(GroupValue(file, "Explorer", "ShowHidden"), "1");
+    EXPECT_EQ(GroupValue(file, "ProcedureBrowser", "Sort"), "3");
+    EXPECT_EQ(pl::GetGadgetKind(GADGET_Explorer), pl::GadgetKind::ExplorerTree) << "the panel's explorer follows";
+    // Cancel drops a page's edit.
+    Set(G(AvailableTools), AvailableRow("Templates"));
+    ASSERT_TRUE(pl::IsGadget(G(TemplatesAskDelete)));
+    int ask = pl::GetGadgetState(G(TemplatesAskDelete));
+    Set(G(TemplatesAskDelete), !ask);
+    EXPECT_TRUE(ApplyEnabled());
+    Press(G(Cancel));
+    EXPECT_EQ(FileText(PrefsFile), file);
+    OpenWindow();
+    ShowPage(17);
+    Set(G(AvailableTools), AvailableRow("Templates"));
+    EXPECT_EQ(pl::GetGadgetState(G(TemplatesAskDelete)), ask);
+    EXPECT_FALSE(ApplyEnabled());
+    Press(G(Cancel));
+  }
+
+  void SetShortcut(int slot, int shortcut) {
+    ShowPage(2);
+    Set(G(ShortcutList), slot);
+    pl::SetGadgetState(G(SelectShortcut), shortcut);
+    Press(G(ShortcutSet));
+  }
+
+  // Text dropped on the word lists, and what Apply refreshes beyond the main
+  // window: the keys of an open debugger window and the texts of open dialogs.
+  void DropsAndOtherWindows() {
+    RunningDebugger& debugger = CreateWebViewDebugger();
+    ShowDebugOutputWindow(debugger, false);
+    int output = debugger.Windows[DebugOutputSlot];
+    ASSERT_TRUE(pl::IsWindow(output));
+    Commands.OpenAboutWindow();
+    ASSERT_TRUE(pl::IsWindow(WINDOW_About));
+    std::string aboutTitle = pl::GetWindowTitle(WINDOW_About);
+    pl::SetWindowTitle(WINDOW_About, "stale");
+
+    OpenWindow();
+    ShowPage(8);
+    DropText(G(KeywordList), "one, two-three");
+    std::vector<std::string> keywords = RowTexts(G(KeywordList), 0);
+    ASSERT_GE(keywords.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(keywords.end() - 3, keywords.end()), (std::vector<std::string>{"one", "two", "three"}));
+    ShowPage(9);
+    std::string words;
+    for (int i = 0; i < 120; i++) words += "w" + std::to_string(i) + "\n";
+    DropText(G(FoldStartList), words);
+    EXPECT_EQ(pl::CountGadgetItems(G(FoldStartList)), 100);  // the 101st word is not taken
+    EXPECT_EQ(RowTexts(G(FoldStartList), 0).back(), "w" + std::to_string(99 - int(Prefs.Folding.FoldStartWords.size())));
+
+    // Kill on Ctrl+Alt+J, then on Ctrl+Alt+L: the debugger window follows both.
+    int kill = SlotOf("Kill");
+    SetShortcut(kill, ShortcutCtrl | ShortcutAlt | 'J');
+    Press(G(Apply));
+    EXPECT_EQ(pl::GetWindowTitle(WINDOW_About), aboutTitle);
+    EXPECT_EQ(Prefs.Folding.FoldStartWords.size(), 100u);
+    SetShortcut(kill, ShortcutCtrl | ShortcutAlt | 'L');
+    Press(G(Apply));
+    Press(G(Cancel));
+    Post(pl::EventKind::CloseWindow, WINDOW_About, 0);
+    pl::SetActiveWindow(output);
+    ASSERT_TRUE(WaitUntil([&] { return pl::GetActiveWindow() == output; }, 5000));
+    PressKey("ctrl+alt+j");
+    Settle(500);
+    EXPECT_EQ(WebViewDebugger, &debugger) << "the old key was taken off the window";
+    PressKey("ctrl+alt+l");
+    EXPECT_TRUE(WaitUntil([] { return WebViewDebugger == nullptr; }, 5000)) << "the new key kills the program";
+  }
 };
 
 TEST(PreferencesWindowInTheIde, OpenEditApplyCancelExportImport) {
@@ -295,7 +429,9 @@ TEST(PreferencesWindowInTheIde, OpenEditApplyCancelExportImport) {
   pl::SetEnvironment("HOME", scenario.Home);
   std::ofstream(scenario.Home + "test.mw") << "; a comment\nDebug 1\n";
   ConnectGui();
+  ConnectDebugger();
   ConnectEditor();
+  ConnectTools();
   ConnectSources();
   ConnectPreferencesWindow();
   MessageBoxHook = [&](const std::string&, const std::string& text, int) {
@@ -311,6 +447,8 @@ TEST(PreferencesWindowInTheIde, OpenEditApplyCancelExportImport) {
       scenario.CancelChangesNothing();
       scenario.EditsReachTheIde();
       scenario.ExportAndImport();
+      scenario.ToolPages();
+      scenario.DropsAndOtherWindows();
       Post(pl::EventKind::CloseWindow, WINDOW_Main, 0);
     }
     return nextEvent(wait);
