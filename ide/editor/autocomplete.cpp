@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int RefilterEvent = 0x40000, PopupCheckEvent = 0x40001;
+constexpr int RefilterEvent = 0x40000, PopupCheckEvent = 0x40001, IndexRebuildEvent = 0x40002;
 constexpr int KeyUp = 0xFF52, KeyDown = 0xFF54, KeyLeft = 0xFF51, KeyRight = 0xFF53, KeyPageUp = 0xFF55,
               KeyPageDown = 0xFF56, KeyReturn = 0xFF0D, KeyPadEnter = 0xFF8D;
 
@@ -115,7 +115,7 @@ void SelectEntry(int index) {
 }
 
 // Refilters the shown list after the word changed; hides it when nothing fits.
-void UpdateList(EditorRecord& editor, bool firstShow) {
+void UpdateList(EditorRecord& editor, bool firstShow, std::vector<std::string> entries = {}) {
   std::string line = CaretLine(editor);
   int column = CaretColumn(editor);
   int start = WordStartBeforeCaret(line, column);
@@ -143,26 +143,26 @@ void UpdateList(EditorRecord& editor, bool firstShow) {
       }
     }
   }
-  std::vector<std::string> entries = State.Index.Matching(prefix);
+  if (!firstShow) entries = State.Index.Matching(prefix);
   if (entries.empty() || (entries.size() == 1 && !prefix.empty() && Lower(entries[0]) == Lower(prefix))) return Hide();
   if (entries != State.Shown_) {
-    State.Shown_ = entries;
     std::vector<std::string> texts;
     texts.reserve(entries.size());
     for (const std::string& entry : entries) texts.push_back(DecodeSourceBytes(entry, editor.Source.IsUtf8 != 0));
     pl::SetGadgetItems(GADGET_AutoComplete_List, std::move(texts));
+    State.Shown_ = std::move(entries);
   }
   if (firstShow && prefix.empty() && (State.StructureMode || State.ModuleMode)) {
     auto& choices = State.StructureMode ? State.LastStructureChoice : State.LastModuleChoice;
     auto found = choices.find(Lower(State.StructureMode ? State.StructureType : State.Module));
     int chosen = 0;
-    for (size_t i = 0; found != choices.end() && i < entries.size(); i++)
-      if (Lower(entries[i]) == found->second) chosen = int(i);
+    for (size_t i = 0; found != choices.end() && i < State.Shown_.size(); i++)
+      if (Lower(State.Shown_[i]) == found->second) chosen = int(i);
     return SelectEntry(chosen);
   }
   std::string lowerPrefix = Lower(prefix);
-  for (size_t i = 0; i < entries.size(); i++) {
-    std::string entry = Lower(entries[i]);
+  for (size_t i = 0; i < State.Shown_.size(); i++) {
+    std::string entry = Lower(State.Shown_[i]);
     if (lowerPrefix == entry || (lowerPrefix < entry && entry.rfind(lowerPrefix, 0) == 0)) return SelectEntry(int(i));
     if (lowerPrefix < entry) break;
   }
@@ -189,6 +189,8 @@ void OnWindowEvent(const WindowEvent& event) {
   } else if (event.Type == PopupCheckEvent && !State.Shown) {
     if (AutoPopupCheck(*editor) && !IsPositionInCommentOrString(*editor, pl::sci::GetCurrentPos(editor->Gadget)))
       ShowAutoComplete(*editor);
+  } else if (event.Type == IndexRebuildEvent) {
+    BuildModuleNameIndex(editor->ScanData, &editor->Scan);
   } else if (event.Type == pl::GadgetLeftDoubleClick && State.Shown) {
     InsertAutoCompleteSelection(*editor);
   }
@@ -326,7 +328,7 @@ void ShowAutoComplete(EditorRecord& editor) {
   if (entries.empty() || (entries.size() == 1 && Lower(entries[0]) == Lower(prefix))) return Hide();
   PlaceWindow(editor, line, start);
   State.Shown_.clear();
-  UpdateList(editor, true);
+  UpdateList(editor, true, std::move(entries));
   pl::HideWindow(WINDOW_AutoComplete, false);
   State.Shown = true;
   FocusSourceEditor(editor.Source);
@@ -378,6 +380,13 @@ void AutoCompleteCharacterAdded(EditorRecord& editor, int character) {
     PostListEvent(PopupCheckEvent);
   }
   (void)editor;
+}
+
+// A line of the shown editor scanned differently: its module index is rebuilt
+// from the event loop while the user goes on typing, so that the first list
+// after the edit need not wait for it.
+void AutoCompleteScanChanged() {
+  if (State.Created && Prefs.AutoComplete.AutoPopup) PostListEvent(IndexRebuildEvent);
 }
 
 // One character was deleted in the shown editor.

@@ -181,9 +181,7 @@ void CompletionIndex::Clear() {
 }
 
 void CompletionIndex::Add(const std::string& word) {
-  if (word.empty() || NameIndexLookup(root_, word)) return;
-  words_.push_back(word);
-  NameIndexInsert(root_, word, int64_t(words_.size()));
+  if (NameIndexInsert(root_, word, int64_t(words_.size()) + 1)) words_.push_back(word);
 }
 
 std::vector<std::string> CompletionIndex::Matching(std::string_view prefix) const {

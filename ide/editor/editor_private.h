@@ -203,6 +203,7 @@ bool HasPendingEndKeyword();
 void ForgetPendingEndKeyword();
 void AutoCompleteCharacterAdded(EditorRecord& editor, int character);
 void AutoCompleteCharacterDeleted();
+void AutoCompleteScanChanged();
 bool AutoCompleteKey(EditorRecord& editor, int shortcut);
 void AutoCompleteCaretMoved(EditorRecord& editor);
 

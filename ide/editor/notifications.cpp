@@ -49,6 +49,7 @@ void RescanLeftLine(EditorRecord& editor) {
   }
   if (editor.BrowserUpdatePending) {
     editor.BrowserUpdatePending = false;
+    if (ShownEditor() == &editor) AutoCompleteScanChanged();
     if (EditorEvents.ScanChanged) EditorEvents.ScanChanged(editor.Source);
   }
 }
@@ -91,6 +92,7 @@ void OnModified(EditorRecord& editor, const SCNotification& notification) {
     RescanEditedLines(editor.Scan, line, line + added);
     UpdateFoldingAndMarkers(editor, line, line + added + 1);
   }
+  if (ShownEditor() == &editor) AutoCompleteScanChanged();
   if (EditorEvents.ScanChanged) EditorEvents.ScanChanged(editor.Source);
 }
 

@@ -81,12 +81,12 @@ void Collect(NameIndexNode* node, std::vector<int64_t>& values) {
 
 bool NameIndexKeyLess(std::string_view a, std::string_view b) { return LowerKey(a) < LowerKey(b); }
 
-void NameIndexInsert(NameIndexNode*& root, std::string_view name, int64_t value) {
-  if (value == 0 || name.empty()) return;
+bool NameIndexInsert(NameIndexNode*& root, std::string_view name, int64_t value) {
+  if (value == 0 || name.empty()) return false;
   std::string key = LowerKey(name);
   if (!root) {
     root = NewNameIndexNode(key, value);
-    return;
+    return true;
   }
   NameIndexNode** link = &root;  // the reference that points at `node`
   size_t p = 0;
@@ -96,7 +96,7 @@ void NameIndexInsert(NameIndexNode*& root, std::string_view name, int64_t value)
       NameIndexNode* fresh = NewNameIndexNode(std::string_view(key).substr(p), value);
       fresh->NextSibling = node;
       *link = fresh;
-      return;
+      return true;
     }
     if (Unit(node->Fragment, 0) < Unit(key, p)) {
       link = &node->NextSibling;
@@ -105,15 +105,16 @@ void NameIndexInsert(NameIndexNode*& root, std::string_view name, int64_t value)
     size_t q = MatchFragment(key, p, node->Fragment);
     bool keyDone = p == key.size(), fragmentDone = q == node->Fragment.size();
     if (keyDone && fragmentDone) {
-      if (node->Value == 0) node->Value = value;
-      return;
+      if (node->Value != 0) return false;
+      node->Value = value;
+      return true;
     }
     if (fragmentDone) {  // go on one level down; an empty level takes the rest
       link = &node->Child;
       continue;
     }
     SplitNode(node, q, std::string_view(key).substr(p), value);
-    return;
+    return true;
   }
 }
 

@@ -94,7 +94,8 @@ struct NameIndexNode {
   int64_t Value = 0;                     // value of the key ending here, 0: none
 };
 
-void NameIndexInsert(NameIndexNode*& root, std::string_view name, int64_t value);
+// False when the name was in the tree already: its first value stays.
+bool NameIndexInsert(NameIndexNode*& root, std::string_view name, int64_t value);
 NameIndexNode* NameIndexFindNode(NameIndexNode* root, std::string_view name, bool exactOnly);
 int64_t NameIndexLookup(NameIndexNode* root, std::string_view name);
 void NameIndexToList(NameIndexNode* root, std::vector<int64_t>& values);

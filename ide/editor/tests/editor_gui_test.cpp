@@ -274,9 +274,13 @@ void CheckAutoComplete() {
   EXPECT_FALSE(ListShown());
   EXPECT_EQ(GetSourceText(source), "Global zcounter, zcountry\nDefine pt.Shape\nzcountry");
 
+  // Leaving the edited line rebuilds the module index from the event loop, so
+  // that the next list need not wait for it.
+  Keys({"key", "Return"});
+  EXPECT_TRUE(WaitUntil([&] { return SourceScanDataOf(source)->IndexValid == 1; }, 5000));
+
   // A click into the list leaves the focus in the editor: a double click
   // inserts. Another window taking the focus hides the list.
-  Keys({"key", "Return"});
   Keys({"type", "--delay", "30", "zco"});
   ASSERT_TRUE(ListShown());
   int rowX = pl::WindowX(WINDOW_AutoComplete) + 20, rowY = pl::WindowY(WINDOW_AutoComplete) + 8;
