@@ -515,6 +515,10 @@
       return part ? "'" + part.replace(/'/g, "''") + "'" : '';
     }).join('');
   }
+  /* The date box's text: the toolkit's box would write "%yy" with four digits. */
+  function dateText(value, constraints) {
+    return value ? require('dojo/date/locale').format(value, Object.assign({}, constraints, {fullYear: false})) : '';
+  }
   /* The Date part of the mask field the caret is in or just after; the day without a mask. */
   function datePartAt(mask, caret) {
     var at = 0, part = null;
@@ -556,7 +560,7 @@
     g.check.startup();
     g.check.on('change', function () {
       showDateChecked(g);
-      if (!g.settingState) gui.postGadget(g, T.Change);
+      gui.postGadget(g, T.Change);
     });
   }
   function dateChecked(g) { return !g.check || g.check.get('checked'); }
@@ -567,7 +571,7 @@
     build: function (g, a) {
       g.mask = String(a.mask || '');
       var options = {constraints: g.mask ? {datePattern: datePattern(g.mask), selector: 'date'} : {selector: 'date'},
-        value: a.date ? localDate(a.date) : localDate(Math.floor(Date.now() / 86400000) * 86400)};
+        value: a.date ? localDate(a.date) : localDate(Math.floor(Date.now() / 86400000) * 86400), format: dateText};
       if (has(a.flags, 1)) Object.assign(options, {hasDownArrow: false, toggleDropDown: function () {}});
       var w = widget(g, 'dijit/form/DateTextBox', options);
       g.field = g.focusable = g.surface = w.textbox;
@@ -581,10 +585,8 @@
     /* With a check box, the state 0 unchecks it and any other date checks it. */
     setState: function (g, seconds) {
       if (g.check) {
-        g.settingState = true;
         g.check.set('checked', seconds !== 0, false);
         showDateChecked(g);
-        g.settingState = false;
         if (!seconds) return;
       }
       g.widget.set('value', localDate(seconds), false);

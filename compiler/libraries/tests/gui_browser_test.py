@@ -325,6 +325,7 @@ mallow_ComboBoxGadget(65, 230, 190, 160, 28, TQ.ComboBox_Editable);
 ['Red', 'Green', 'Blue'].forEach(function (t) { mallow_AddGadgetItem(65, -1, t); });
 mallow_DateGadget(66, 450, 10, 160, 28, '%%dd/%%mm/%%yyyy', %d, TQ.Date_UpDown);
 mallow_DateGadget(67, 450, 50, 180, 28, '%%dd/%%mm/%%yyyy', %d, TQ.Date_CheckBox);
+mallow_DateGadget(70, 450, 90, 160, 28, '%%dd.%%mm.%%yy', %d);
 window.treeRows = function (n) {
   return Array.from(document.querySelectorAll('#mallow-gadget-' + (n || 60) + ' .dijitTreeRow'))
     .filter(function (row) { return row.offsetParent !== null; })
@@ -336,7 +337,7 @@ window.treeRow = function (label) {
 };
 window.dateField = function (n, caret) { var f = mallow.gui.find('gadget', n).field; f.focus(); f.setSelectionRange(caret, caret); };
 true
-""" % (MARCH_15, MARCH_15, MARCH_15)
+""" % (MARCH_15, MARCH_15, MARCH_15, MARCH_15)
 
 TREE = "#mallow-gadget-60 "
 LABEL = TREE + ".dijitTreeLabel >> text='%s'"
@@ -420,6 +421,9 @@ WIDGET_STEPS = [
     ({"do": "press", "key": "ArrowDown"}, None),
     (evaluate("mallow_GetGadgetText(66)"), "14/04/2025"),
     (evaluate("mallow_GetGadgetState(66)"), APRIL_14_2025),
+    # A two-digit year is written and read with two digits.
+    (evaluate("var shown = mallow_GetGadgetText(70); mallow_SetGadgetText(70, '01.04.25'); [shown, mallow_GetGadgetState(70)]"),
+     ["15.03.24", 1743465600]),
     # A date field with a check box holds no date while unchecked.
     (evaluate("[mallow_GetGadgetState(67), mallow_GetGadgetText(67)]"), [MARCH_15, "15/03/2024"]),
     ({"do": "click", "selector": "#mallow-gadget-67 .dijitCheckBox input"}, "gadget 67 type 8"),
