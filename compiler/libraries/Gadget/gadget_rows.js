@@ -21,12 +21,13 @@
     });
   }
 
-  /* Rows keep their texts (one per column), level, item state and data, and an
-     id no other row of the page has, which the toolkit's tree knows them by. */
+  /* Rows keep their texts (one per column), level, image, item state and data,
+     and an id no other row of the page has, which the toolkit's tree knows them by. */
   var lastRowId = 0;
-  function insertRow(g, position, text, level) {
+  function insertRow(g, position, text, level, image) {
     var at = position < 0 || position > g.items.length ? g.items.length : position;
-    g.items.splice(at, 0, {id: ++lastRowId, texts: String(text).split('\n'), level: level || 0, flags: 0, data: 0});
+    g.items.splice(at, 0, {id: ++lastRowId, texts: String(text).split('\n'), level: level || 0, image: image || 0,
+                           flags: 0, data: 0});
     if (g.state >= at) g.state++;
     refresh(g);
     return at;
@@ -51,7 +52,8 @@
   }
 
   /* An item's check box, put in a row before the node given (or at its end);
-     a press or click on it neither selects nor opens the row. */
+     a press or click on it neither selects nor opens the row. A click goes from
+     unchecked to checked, then (with three states) to in-between, then back. */
   function checkBox(g, row, item, before) {
     var box = el('input', 'mallow-row-check');
     box.type = 'checkbox';
@@ -60,7 +62,10 @@
     box.addEventListener('mousedown', function (e) { e.stopPropagation(); });
     box.addEventListener('click', function (e) {
       e.stopPropagation();
-      item.flags = (item.flags & ~(ITEM.Checked | ITEM.Inbetween)) | (box.checked ? ITEM.Checked : 0);
+      var next = has(item.flags, ITEM.Inbetween) ? 0 : !has(item.flags, ITEM.Checked) ? ITEM.Checked :
+                 g.threeState ? ITEM.Inbetween : 0;
+      item.flags = (item.flags & ~(ITEM.Checked | ITEM.Inbetween)) | next;
+      showCheck(box, item);
       gui.postGadget(g, T.Change);
     });
     return box;
@@ -71,7 +76,7 @@
   }
 
   var rowOps = {
-    addItem: function (g, position, text, image, level) { return insertRow(g, position, text, level); },
+    addItem: function (g, position, text, image, level) { return insertRow(g, position, text, level, image); },
     removeItem: function (g, index) {
       if (!g.items[index]) return;
       g.items.splice(index, 1);
@@ -180,6 +185,7 @@
     build: function (g, a) {
       rowWidget(g, 'dgrid/Grid', a);
       g.checkBoxes = has(a.flags, 2);
+      g.threeState = has(a.flags, 8);
       if (has(a.flags, 4)) g.element.classList.add('mallow-gridlines');
       K.ListIcon.addColumn(g, 0, a.title, a.width);
     },
@@ -226,8 +232,10 @@
       postCreate: function () {
         this.inherited(arguments);
         var g = this.tree.gadget;
-        if (g.checkBoxes && this.item !== g.model.root)
-          this.checkBox = checkBox(g, this.contentNode, this.item, this.labelNode);
+        if (this.item === g.model.root) return;
+        if (g.checkBoxes) this.checkBox = checkBox(g, this.contentNode, this.item, this.labelNode);
+        var image = this.item.image && gui.resolve('image', this.item.image);
+        if (image) gui.showImage(this.contentNode.insertBefore(el('img', 'mallow-tree-image'), this.labelNode), image);
       }
     });
     return TreeClass = declare([Tree], {
@@ -300,6 +308,7 @@
     build: function (g, a) {
       g.state = -1;
       g.checkBoxes = has(a.flags, 4);
+      g.threeState = has(a.flags, 8);
       g.model = treeModel(g);
       g.treeChildren = new Map();
       var tree = g.widget = new (treeClass())({model: g.model, showRoot: false, gadget: g,

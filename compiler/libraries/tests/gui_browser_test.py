@@ -300,15 +300,17 @@ class RuntimeFaultTest(DrivenPageTest):
         self.assertNotIn("menu 20", self.report["debug"])
 
 # A second window of toolkit widgets with the steps that show how each behaves:
-# the tree (60, check boxes; 68 without buttons), track bars with and without
-# ticks, a date field's drop-down calendar, read-only spins (64 text, 69 numeric), an editable
-# combo box's drop-down, and date fields with arrows and with a check box.
+# the tree (60, check boxes of three states; 68 without buttons), track bars with
+# (61) and without (62) ticks, a date field's drop-down calendar (63), read-only
+# spins (64 text, 69 numeric), an editable combo box's drop-down (65), date fields
+# with arrows (66), with a check box (67) and with a two-digit year (70), and a
+# three-state list icon (71).
 MARCH_15, MARCH_20 = 1710460800, 1710892800          # 2024-03-15 and 2024-03-20 (UTC)
 APRIL_15, APRIL_14_2025 = 1713139200, 1744588800
-TREE_SELECTED, TREE_CHECKED, TREE_EXPANDED, TREE_COLLAPSED = 1, 2, 8, 16
+TREE_SELECTED, TREE_CHECKED, TREE_INBETWEEN, TREE_EXPANDED, TREE_COLLAPSED = 1, 2, 4, 8, 16
 WIDGETS_SETUP = """
 mallow_OpenWindow(1, 40, 40, 700, 560, 'Widgets', TQ.Window_SystemMenu);
-mallow_TreeGadget(60, 10, 10, 200, 220, TQ.Tree_CheckBoxes);
+mallow_TreeGadget(60, 10, 10, 200, 220, TQ.Tree_CheckBoxes | TQ.Tree_ThreeState);
 [['Fruit', 0], ['Apple', 1], ['Pear', 1], ['Vegetables', 0], ['Leek', 1], ['Green', 2]].forEach(function (row) {
   mallow_AddGadgetItem(60, -1, row[0], 0, row[1]);
 });
@@ -326,6 +328,8 @@ mallow_ComboBoxGadget(65, 230, 190, 160, 28, TQ.ComboBox_Editable);
 mallow_DateGadget(66, 450, 10, 160, 28, '%%dd/%%mm/%%yyyy', %d, TQ.Date_UpDown);
 mallow_DateGadget(67, 450, 50, 180, 28, '%%dd/%%mm/%%yyyy', %d, TQ.Date_CheckBox);
 mallow_DateGadget(70, 450, 90, 160, 28, '%%dd.%%mm.%%yy', %d);
+mallow_ListIconGadget(71, 450, 130, 200, 80, 'Name', 120, TQ.ListIcon_CheckBoxes | TQ.ListIcon_ThreeState);
+mallow_AddGadgetItem(71, -1, 'one');
 window.treeRows = function (n) {
   return Array.from(document.querySelectorAll('#mallow-gadget-' + (n || 60) + ' .dijitTreeRow'))
     .filter(function (row) { return row.offsetParent !== null; })
@@ -341,6 +345,7 @@ true
 
 TREE = "#mallow-gadget-60 "
 LABEL = TREE + ".dijitTreeLabel >> text='%s'"
+APPLE_BOX = TREE + ".dijitTreeRow:has(.dijitTreeLabel:text-is('Apple')) input"
 SETTLE = {"do": "wait", "ms": 450}     # the tree's open and close animations
 WIDGET_STEPS = [
     # The tree draws the items under their parents, a collapsed one closed.
@@ -352,30 +357,39 @@ WIDGET_STEPS = [
     ({"do": "click", "selector": TREE + ".dijitTreeExpandoClosed"}, None),
     (SETTLE, None),
     (evaluate("[mallow_GetGadgetItemState(60, 3), mallow_GetGadgetItemState(60, 4), mallow_GetGadgetItemState(60, 5), treeRows()]"),
-     [8, 8, 0, ["Fruit", "Apple", "Pear", "Vegetables", "Leek", "Green"]]),
-    # A check box changes the item's state and leaves the selection alone.
-    ({"do": "click", "selector": "#mallow-gadget-60 .dijitTreeRow:has(.dijitTreeLabel:text-is('Apple')) input"}, "gadget 60 type 8"),
-    (evaluate("[mallow_GetGadgetItemState(60, 1), mallow_GetGadgetState(60)]"), [2, 2]),
+     [TREE_EXPANDED, TREE_EXPANDED, 0, ["Fruit", "Apple", "Pear", "Vegetables", "Leek", "Green"]]),
+    # A check box changes the item's state and leaves the selection alone; with
+    # three states the second click gives in-between.
+    ({"do": "click", "selector": APPLE_BOX}, "gadget 60 type 8"),
+    (evaluate("[mallow_GetGadgetItemState(60, 1), mallow_GetGadgetState(60)]"), [TREE_CHECKED, 2]),
+    ({"do": "click", "selector": APPLE_BOX}, None),
+    (evaluate("[mallow_GetGadgetItemState(60, 1), treeRow('Apple').querySelector('input').indeterminate]"),
+     [TREE_INBETWEEN, True]),
     ({"do": "rightclick", "selector": LABEL % "Leek"}, "gadget 60 type 2"),
     (evaluate("mallow_GetGadgetState(60)"), 4),
     # The program's changes reach the drawn tree, which keeps the nodes that stay.
-    (evaluate("window.appleRow = treeRow('Apple'); mallow_AddGadgetItem(60, 1, 'Cherry', 0, 1); "
+    (evaluate("window.appleRow = treeRow('Apple'); mallow_AddGadgetItem(60, 1, 'Cherry', mallow_ImageID(Img_Open), 1); "
               "mallow_SetGadgetItemText(60, 0, 'Fruits'); mallow_SetGadgetItemState(60, 3, TQ.Tree_Checked); true"), True),
     (SETTLE, None),
     (evaluate("[treeRows(), treeRow('Apple') === window.appleRow, treeRow('Pear').querySelector('input').checked, "
-              "mallow_GetGadgetItemState(60, 3), mallow_GetGadgetState(60), mallow_GetGadgetText(60)]"),
-     [["Fruits", "Cherry", "Apple", "Pear", "Vegetables", "Leek", "Green"], True, True, 2, 5, "Leek"]),
+              "mallow_GetGadgetItemState(60, 3), mallow_GetGadgetState(60), mallow_GetGadgetText(60), "
+              "treeRow('Cherry').querySelector('img').naturalWidth]"),
+     [["Fruits", "Cherry", "Apple", "Pear", "Vegetables", "Leek", "Green"], True, True, 2, 5, "Leek", 16]),
     (evaluate("mallow_SetGadgetItemState(60, 0, TQ.Tree_Collapsed); mallow_SetGadgetState(60, 1); true"), True),
     (SETTLE, None),
     (evaluate("[treeRows(), mallow_GetGadgetItemState(60, 0), mallow_GetGadgetItemState(60, 1), "
               "document.querySelectorAll(TREE_SELECTED).length]".replace("TREE_SELECTED", "'#mallow-gadget-60 .dijitTreeRowSelected'")),
-     [["Fruits", "Vegetables", "Leek", "Green"], 16, 1, 1]),
+     [["Fruits", "Vegetables", "Leek", "Green"], TREE_COLLAPSED, TREE_SELECTED, 1]),
     # An item goes with the items below it.
     (evaluate("mallow_RemoveGadgetItem(60, 4); [mallow_CountGadgetItems(60), mallow_GetGadgetItemText(60, 3), mallow_GetGadgetState(60)]"),
      [4, "Pear", 1]),
     (evaluate("treeRows()"), ["Fruits"]),
     (evaluate("mallow_ClearGadgetItems(60); true"), True),
     (evaluate("[treeRows(), mallow_CountGadgetItems(60), mallow_GetGadgetState(60)]"), [[], 0, -1]),
+    # A three-state list icon's box also goes on to in-between.
+    ({"do": "click", "selector": "#mallow-gadget-71 .mallow-row-check"}, "gadget 71 type 8"),
+    ({"do": "click", "selector": "#mallow-gadget-71 .mallow-row-check"}, None),
+    (evaluate("mallow_GetGadgetItemState(71, 0)"), TREE_INBETWEEN),
     # Without buttons, a double click opens and closes an item.
     ({"do": "dblclick", "selector": "#mallow-gadget-68 .dijitTreeLabel >> text='Top'"}, "gadget 68 type 3"),
     (SETTLE, None),
