@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Load benchmark of mwmongoose beside nginx, both on loopback over the same folder,
-both with one worker per core: wrk's requests per second, its slowest answer and
-its errors for a 4 KB file at 1, 64 and 1,000 connections and for a 1 MB file, then
+both with one worker per core: wrk's requests per second, its slowest answer, its
+errors and the server's processor time per request (user and system, all threads
+or worker processes: a figure other load on the machine disturbs far less than
+the rate) for a 4 KB file at 1, 64 and 1,000 connections and for a 1 MB file, then
 the 4 KB file again while 500 slow clients hold connections with heads that never
 end. nginx runs as a private instance (own prefix, config and port), never the
 system service. mwmongoose's standard output is a pipe nobody reads, as when the
@@ -82,17 +84,39 @@ def start_nginx(root, prefix, port):
     return process
 
 
-def run_wrk(url, connections):
-    """Requests per second, the slowest answer in ms and the errors of one wrk run."""
+def process_seconds(pid):
+    """User and system time of a process and of its children still running."""
+    def own(stat_pid):
+        try:
+            with open(f"/proc/{stat_pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            return 0, 0
+        return int(fields[1]), int(fields[11]) + int(fields[12])
+    ticks = own(pid)[1]
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            parent, used = own(int(entry))
+            if parent == pid:
+                ticks += used
+    return ticks / os.sysconf("SC_CLK_TCK")
+
+
+def run_wrk(url, connections, pid):
+    """Requests per second, the slowest answer in ms, the errors and the server's
+    processor microseconds per request of one wrk run."""
     threads = min(THREADS, connections)
+    before = process_seconds(pid)
     out = subprocess.run(["wrk", "-t", str(threads), "-c", str(connections), "-d", f"{SECONDS}s",
                           "--latency", url], capture_output=True, text=True, check=True).stdout
+    used = process_seconds(pid) - before
     rate = float(re.search(r"Requests/sec:\s+([\d.]+)", out).group(1))
+    requests = int(re.search(r"(\d+) requests in", out).group(1))
     value, unit = re.search(r"Latency\s+\S+\s+\S+\s+([\d.]+)(us|ms|s)", out).groups()
     slowest = float(value) * {"us": 0.001, "ms": 1, "s": 1000}[unit]
     errors = sum(int(n) for n in re.findall(r"(?:connect|read|write|timeout) (\d+)", out))
     non_2xx = re.search(r"Non-2xx or 3xx responses: (\d+)", out)
-    return rate, slowest, errors + (int(non_2xx.group(1)) if non_2xx else 0)
+    return rate, slowest, errors + (int(non_2xx.group(1)) if non_2xx else 0), 1e6 * used / max(requests, 1)
 
 
 def hold_slow_clients(port):
@@ -106,8 +130,8 @@ def hold_slow_clients(port):
 
 
 def row(label, ours, theirs):
-    print(f"{label:<22}{ours[0]:>12.0f}{ours[1]:>10.1f}{ours[2]:>7}"
-          f"{theirs[0]:>12.0f}{theirs[1]:>10.1f}{theirs[2]:>7}{ours[0] / theirs[0]:>8.2f}")
+    print(f"{label:<22}{ours[0]:>12.0f}{ours[1]:>10.1f}{ours[2]:>7}{ours[3]:>8.1f}"
+          f"{theirs[0]:>12.0f}{theirs[1]:>10.1f}{theirs[2]:>7}{theirs[3]:>8.1f}{ours[0] / theirs[0]:>8.2f}")
 
 
 def main():
@@ -121,18 +145,19 @@ def main():
         try:
             print(f"wrk -t{THREADS} -d{SECONDS}s --latency on loopback; {os.cpu_count()} cores; "
                   f"mwmongoose and nginx with one worker per core, sendfile on")
-            print(f"{'file, connections':<22}{'mwmongoose':>12}{'slowest':>10}{'errors':>7}"
-                  f"{'nginx':>12}{'slowest':>10}{'errors':>7}{'ratio':>8}")
-            print(f"{'':<22}{'req/s':>12}{'ms':>10}{'':>7}{'req/s':>12}{'ms':>10}")
+            print(f"{'file, connections':<22}{'mwmongoose':>12}{'slowest':>10}{'errors':>7}{'cpu':>8}"
+                  f"{'nginx':>12}{'slowest':>10}{'errors':>7}{'cpu':>8}{'ratio':>8}")
+            print(f"{'':<22}{'req/s':>12}{'ms':>10}{'':>7}{'us/req':>8}{'req/s':>12}{'ms':>10}{'':>7}{'us/req':>8}")
+            pids = {"mwmongoose": servers[0].pid, "nginx": servers[1].pid}
             for name, connections in CASES:
-                results = [run_wrk(f"http://127.0.0.1:{ports[server]}/{name}", connections)
+                results = [run_wrk(f"http://127.0.0.1:{ports[server]}/{name}", connections, pids[server])
                            for server in ("mwmongoose", "nginx")]
                 row(f"{name}, {connections}", *results)
             results = []
             for server in ("mwmongoose", "nginx"):
                 held = hold_slow_clients(ports[server])
                 try:
-                    results.append(run_wrk(f"http://127.0.0.1:{ports[server]}/4k.bin", 64))
+                    results.append(run_wrk(f"http://127.0.0.1:{ports[server]}/4k.bin", 64, pids[server]))
                 finally:
                     for sock in held:
                         sock.close()

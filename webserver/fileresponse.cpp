@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <ctime>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "mimetypes.h"
 
@@ -48,14 +46,9 @@ void SetCacheHeaders(const ServedPath &path, const struct stat &info, HttpRespon
   }
 }
 
-void SendFile(const ServedPath &path, const HttpRequest &req, HttpResponse &res) {
-  int fd = open(path.file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  struct stat info;
-  if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    if (fd >= 0) close(fd);
-    return AnswerError(res, 403, "Forbidden");
-  }
-  res.SetFile(fd, 0, 0);   // owned by the response from here on
+void SendFile(ServedPath &path, const HttpRequest &req, HttpResponse &res) {
+  const struct stat &info = path.info;
+  res.SetFile(path.TakeDescriptor(), 0, 0);   // owned by the response from here on
   SetCacheHeaders(path, info, res);
   if (path.is_runtime && req.Header("If-Modified-Since") == HttpDate(info.st_mtime)) {
     res.status = 304;

@@ -136,6 +136,10 @@ private:
       if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
       c.received.append(buffer, size_t(got));
       if (!c.head_begun) c.head_begun = true, c.deadline = Now() + limits_.head_seconds;
+      // A short read took all there was; epoll is level-triggered, so what comes
+      // later (the close included) wakes the worker again without a read that
+      // only says "nothing more".
+      if (size_t(got) < sizeof buffer) break;
     }
     return true;
   }

@@ -77,6 +77,7 @@ int main(int argc, char **argv) {
     if (roots.runtime_root.empty())
       return Fail("installation folder '" + options.mallowscript_root + "' is not a folder", 2);
   }
+  OpenServedFolders(roots);
   sigset_t stop_signals = BlockStopSignals();
   AllowManyConnections();
   RequestLog log(STDOUT_FILENO);

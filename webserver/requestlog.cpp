@@ -30,9 +30,11 @@ void RequestLog::Post(std::string line) {
     dropped_++;
     return;
   }
+  // The writer sleeps only on an empty queue: later lines need no wake-up.
+  bool was_empty = queued_.empty();
   queued_ += line;
   queued_ += '\n';
-  wake_.notify_all();
+  if (was_empty) wake_.notify_all();
 }
 
 bool RequestLog::WriteAll(const std::string &text) {

@@ -1,19 +1,28 @@
 // Request path to file: picks the root from the "/mallowscript/" prefix, refuses
-// ".." segments and NUL bytes outright, then resolves symlinks with realpath and,
-// in the program's folder, keeps the result only when it still lies inside it.
+// ".." segments and NUL bytes outright, then opens the file beneath the root's
+// open folder in one step when no link is on the way. A path that holds a link
+// is resolved with realpath instead and, in the program's folder, kept only when
+// the result still lies inside it.
 #include "servedpath.h"
 
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <utility>
 
 #include "percentencode.h"
 
 namespace {
 
 constexpr std::string_view RuntimePrefix = "/mallowscript";
+
+// A served file is opened without blocking, so a FIFO can't hold up a worker.
+constexpr int OpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 // realpath into a string; "" with errno set on failure.
 std::string RealPath(const std::string &name) {
@@ -43,26 +52,99 @@ bool JoinSegments(const std::string &root, std::string_view rest, std::string &j
   return true;
 }
 
-// Canonical name and verdict for one joined name, which must stay inside root
-// unless the root is trusted to hold links that lead anywhere.
-ServedPath Locate(const std::string &root, const std::string &joined, bool links_may_leave) {
-  ServedPath result;
-  result.file = RealPath(joined);
-  if (result.file.empty()) {
+// The verdict for an open descriptor of the canonical name file.
+void TakeOpened(int descriptor, const std::string &file, ServedPath &result) {
+  result.descriptor = descriptor;
+  result.file = file;
+  if (fstat(descriptor, &result.info) != 0) result.verdict = PathVerdict::Forbidden;
+  else if (S_ISDIR(result.info.st_mode)) result.verdict = PathVerdict::AddSlash;
+  else result.verdict = S_ISREG(result.info.st_mode) ? PathVerdict::Found : PathVerdict::Forbidden;
+  if (result.verdict != PathVerdict::Found) close(std::exchange(result.descriptor, -1));
+}
+
+// Opens joined beneath the root's folder when no segment is a link: then joined
+// is already canonical. False when the slow way must decide (a link on the way,
+// or a kernel without openat2).
+bool OpenWithoutLinks(int folder, const std::string &root, const std::string &joined, ServedPath &result) {
+  // A name reached through the installation's links may lie elsewhere.
+  if (folder < 0 || !IsInside(joined, root)) return false;
+  size_t start = joined.find_first_not_of('/', root.size());
+  std::string relative = start == std::string::npos ? "." : joined.substr(start);
+  open_how how{};
+  how.flags = OpenFlags;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+  int descriptor = int(syscall(SYS_openat2, folder, relative.c_str(), &how, sizeof how));
+  if (descriptor >= 0) {
+    TakeOpened(descriptor, joined, result);
+    return true;
+  }
+  if (errno == ENOENT || errno == ENOTDIR) result.verdict = PathVerdict::NotFound;
+  else if (errno == EACCES) result.verdict = PathVerdict::Forbidden;
+  else return false;
+  return true;
+}
+
+// Canonical name, verdict and descriptor for one joined name through realpath;
+// the result must stay inside root unless the root is trusted to hold links that
+// lead anywhere. Only a regular file is opened, so no device is touched.
+void OpenThroughLinks(const std::string &root, const std::string &joined, bool links_may_leave,
+                      ServedPath &result) {
+  std::string file = RealPath(joined);
+  if (file.empty()) {
     result.verdict = errno == EACCES ? PathVerdict::Forbidden : PathVerdict::NotFound;
-    return result;
+    return;
   }
   struct stat info;
-  if ((!links_may_leave && !IsInside(result.file, root)) || stat(result.file.c_str(), &info) != 0)
+  result.file = file;
+  if ((!links_may_leave && !IsInside(file, root)) || stat(file.c_str(), &info) != 0) {
     result.verdict = PathVerdict::Forbidden;
-  else if (S_ISDIR(info.st_mode))
+  } else if (S_ISDIR(info.st_mode)) {
     result.verdict = PathVerdict::AddSlash;
-  else
-    result.verdict = S_ISREG(info.st_mode) ? PathVerdict::Found : PathVerdict::Forbidden;
+  } else if (!S_ISREG(info.st_mode)) {
+    result.verdict = PathVerdict::Forbidden;
+  } else {
+    int descriptor = open(file.c_str(), OpenFlags | O_NOFOLLOW);
+    if (descriptor >= 0) return TakeOpened(descriptor, file, result);
+    result.verdict = errno == ENOENT ? PathVerdict::NotFound : PathVerdict::Forbidden;
+  }
+}
+
+ServedPath Locate(int folder, const std::string &root, const std::string &joined, bool links_may_leave) {
+  ServedPath result;
+  if (!OpenWithoutLinks(folder, root, joined, result)) OpenThroughLinks(root, joined, links_may_leave, result);
   return result;
 }
 
 }  // namespace
+
+ServedPath::ServedPath(ServedPath &&other) noexcept
+    : verdict(other.verdict), file(std::move(other.file)), is_runtime(other.is_runtime),
+      descriptor(std::exchange(other.descriptor, -1)), info(other.info) {}
+
+ServedPath &ServedPath::operator=(ServedPath &&other) noexcept {
+  if (this == &other) return *this;
+  if (descriptor >= 0) close(descriptor);
+  verdict = other.verdict;
+  file = std::move(other.file);
+  is_runtime = other.is_runtime;
+  descriptor = std::exchange(other.descriptor, -1);
+  info = other.info;
+  return *this;
+}
+
+ServedPath::~ServedPath() {
+  if (descriptor >= 0) close(descriptor);
+}
+
+int ServedPath::TakeDescriptor() { return std::exchange(descriptor, -1); }
+
+void OpenServedFolders(ServedRoots &roots) {
+  auto open_folder = [](const std::string &name) {
+    return name.empty() ? -1 : open(name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  };
+  roots.document_folder = open_folder(roots.document_root);
+  roots.runtime_folder = open_folder(roots.runtime_root);
+}
 
 std::string CanonicalFolder(const std::string &folder) {
   std::string canonical = RealPath(folder);
@@ -83,11 +165,13 @@ ServedPath ResolveServedPath(const ServedRoots &roots, std::string_view url_path
     return result;
   }
   const std::string *root = &roots.document_root;
+  int folder = roots.document_folder;
   std::string_view rest = url_path;
   bool is_runtime = !roots.runtime_root.empty() && rest.starts_with(RuntimePrefix) &&
                     (rest.size() == RuntimePrefix.size() || rest[RuntimePrefix.size()] == '/');
   if (is_runtime) {
     root = &roots.runtime_root;
+    folder = roots.runtime_folder;
     rest.remove_prefix(RuntimePrefix.size());
   }
   std::string joined;
@@ -98,10 +182,10 @@ ServedPath ResolveServedPath(const ServedRoots &roots, std::string_view url_path
   // The installation is a trusted tree, and packaged ones are often made of
   // links: those it holds are followed wherever they point. The request itself
   // still can't climb out, since ".." was refused above.
-  result = Locate(*root, joined, is_runtime);
+  result = Locate(folder, *root, joined, is_runtime);
   // A folder is served through its index page, never as a listing.
   if (result.verdict == PathVerdict::AddSlash && url_path.back() == '/') {
-    result = Locate(*root, result.file + "/index.html", is_runtime);
+    result = Locate(folder, *root, result.file + "/index.html", is_runtime);
     if (result.verdict != PathVerdict::Found) result.verdict = PathVerdict::Forbidden;
   }
   result.is_runtime = is_runtime;

@@ -1,20 +1,28 @@
-// Maps a decoded request path onto a file inside one of the two served folders.
-// No ".." or NUL byte in a request leads outside a folder; in the program's
-// folder no symlink does either, while the installation's own links are trusted.
-// Used per request by the handler.
+// Maps a decoded request path onto a file inside one of the two served folders
+// and opens it. No ".." or NUL byte in a request leads outside a folder; in the
+// program's folder no symlink does either, while the installation's own links
+// are trusted. Used per request by the handler.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 // The two folders, canonical (symlinks resolved) and without a trailing "/".
 struct ServedRoots {
   std::string document_root;  // the compiled program's folder, at "/"
   std::string runtime_root;   // the installation, at "/mallowscript/"; "" for none
+  // The same folders held open for the life of the server, so a lookup walks
+  // only the request's own segments; -1 when not opened.
+  int document_folder = -1;
+  int runtime_folder = -1;
 };
 
+// Opens the folders of roots whose names are set.
+void OpenServedFolders(ServedRoots &roots);
+
 enum class PathVerdict {
-  Found,         // file names a regular file to send
+  Found,         // file names a regular file, open in descriptor
   NotFound,      // nothing there
   Forbidden,     // outside the root, not a regular file, or a folder without index
   BadRequest,    // not an origin path ("/...")
@@ -25,6 +33,14 @@ struct ServedPath {
   PathVerdict verdict = PathVerdict::NotFound;
   std::string file;          // canonical file name when Found
   bool is_runtime = false;   // served from the installation, not the program
+  int descriptor = -1;       // the file open for reading when Found; owned
+  struct stat info {};       // its status when Found
+
+  ServedPath() = default;
+  ServedPath(ServedPath &&other) noexcept;
+  ServedPath &operator=(ServedPath &&other) noexcept;
+  ~ServedPath();
+  int TakeDescriptor();      // the caller owns it from here on
 };
 
 // Canonical form of a folder, "" when it is not an existing folder.

@@ -39,20 +39,25 @@ void ExecuteForEach(const std::vector<const char*>& statements, const std::vecto
   if (!database.Execute("COMMIT TRANSACTION")) database.Execute("ROLLBACK TRANSACTION");
 }
 
+// This run's session row. Like every other write it waits out another program's
+// lock, so a second IDE busy with its own history doesn't turn this one's off.
 bool InsertSessionRow() {
   HistoryState& history = History();
-  std::lock_guard lock(history.Database.WorkLock());
-  SqliteStatement insert(history.Database.Connection(),
-                         "INSERT INTO session(os_id, version, user, start_time, end_time, warned) "
-                         "VALUES (?,?,?,?,0,0)");
-  insert.Bind(1, ProcessIdText());
-  insert.Bind(2, ShortVersionText(history.Host->DefaultCompilerVersion()));
-  insert.Bind(3, history.Host->LoginName());
-  insert.Bind(4, HistoryNow());
-  insert.Step();
-  if (insert.Failed()) return false;
-  history.SessionID = history.Database.LastInsertId();
-  return true;
+  return RetryWhileLocked([&](bool& isLocked) {
+    std::lock_guard lock(history.Database.WorkLock());
+    SqliteStatement insert(history.Database.Connection(),
+                           "INSERT INTO session(os_id, version, user, start_time, end_time, warned) "
+                           "VALUES (?,?,?,?,0,0)");
+    insert.Bind(1, ProcessIdText());
+    insert.Bind(2, ShortVersionText(history.Host->DefaultCompilerVersion()));
+    insert.Bind(3, history.Host->LoginName());
+    insert.Bind(4, HistoryNow());
+    insert.Step();
+    isLocked = insert.Failed() && history.Database.IsLocked();
+    if (insert.Failed()) return false;
+    history.SessionID = history.Database.LastInsertId();
+    return true;
+  });
 }
 
 // An update of this run's session row: one value, then the session id. Waits out

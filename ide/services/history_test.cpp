@@ -325,6 +325,26 @@ TEST_F(HistoryTest, LockedDatabaseDelaysVersionsAndTheSessionEnd) {
   EXPECT_NE(query.ColumnInt64(0), 0);
 }
 
+// A second IDE writing its own history past the busy time-out when this one
+// starts: the session row waits for it instead of leaving history off.
+TEST_F(HistoryTest, LockedDatabaseDelaysTheSessionStart) {
+  Start();
+  EndSessionHistory();
+  SqliteDatabase other;
+  ASSERT_TRUE(other.Open(host.Path));
+  ASSERT_TRUE(other.Execute("BEGIN IMMEDIATE"));
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    other.Execute("COMMIT");
+  });
+  StartSessionHistory(host);
+  release.join();
+  ASSERT_TRUE(IsHistoryOn());
+  EXPECT_GT(CurrentHistorySession(), 0);
+  EXPECT_TRUE(host.Errors.empty()) << host.Errors.front();
+  EXPECT_TRUE(host.Messages.empty()) << host.Messages.front();
+}
+
 TEST_F(HistoryTest, RecordingIsSkippedForProjectAndFormSources) {
   Start();
   auto& project = host.AddSource("/p/p.mwp", "x");

@@ -47,6 +47,8 @@ def make_fixture(top):
     os.symlink(os.path.join(top, "secret.txt"), os.path.join(program, "out.txt"))
     os.symlink(top, os.path.join(program, "outdir"))
     os.symlink("app.js", os.path.join(program, "alias.js"))
+    os.symlink(os.path.join(program, "sub"), os.path.join(program, "inward"))
+    os.mkfifo(os.path.join(program, "pipe.js"))
     os.symlink(os.path.join(top, "secret.txt"), os.path.join(install, "libraries/out.js"))
     os.symlink(os.path.join(install, "libraries"), os.path.join(install, "linked"))
     return program, install
@@ -115,6 +117,8 @@ class Serving(unittest.TestCase):
         cases = [("/", 200, b"<h1>program</h1>"), ("/index.html?t=1766084400", 200, b"<h1>program</h1>"),
                  ("/app.js", 200, b"MallowLaunch();"), ("/alias.js", 200, b"MallowLaunch();"),
                  ("/sub/", 200, b"<p>sub</p>"), ("/sub/index.html", 200, b"<p>sub</p>"),
+                 ("/inward/", 200, b"<p>sub</p>"), ("/inward/index.html", 200, b"<p>sub</p>"),
+                 ("/pipe.js", 403, None), ("/app.js/x", 404, None),
                  ("/mallowscript/libraries/javascript/platform.js", 200, b"var platform = 1;"),
                  ("/mallowscript//libraries/./javascript/platform.js", 200, b"var platform = 1;"),
                  ("/empty.js", 200, b""), ("/missing.js", 404, None), ("/mallowscript/missing.js", 404, None),
