@@ -515,8 +515,9 @@
       return part ? "'" + part.replace(/'/g, "''") + "'" : '';
     }).join('');
   }
-  /* The date box's text: the toolkit's box would write "%yy" with four digits. */
-  function dateText(value, constraints) {
+  /* The date box's text for a mask with "%yy", which the toolkit's box would write
+     with four digits (as it does, rightly, for its own format without a mask). */
+  function twoDigitYearText(value, constraints) {
     return value ? require('dojo/date/locale').format(value, Object.assign({}, constraints, {fullYear: false})) : '';
   }
   /* The Date part of the mask field the caret is in or just after; the day without a mask. */
@@ -571,7 +572,8 @@
     build: function (g, a) {
       g.mask = String(a.mask || '');
       var options = {constraints: g.mask ? {datePattern: datePattern(g.mask), selector: 'date'} : {selector: 'date'},
-        value: a.date ? localDate(a.date) : localDate(Math.floor(Date.now() / 86400000) * 86400), format: dateText};
+        value: a.date ? localDate(a.date) : localDate(Math.floor(Date.now() / 86400000) * 86400)};
+      if (/%yy(?!yy)/.test(g.mask)) options.format = twoDigitYearText;
       if (has(a.flags, 1)) Object.assign(options, {hasDownArrow: false, toggleDropDown: function () {}});
       var w = widget(g, 'dijit/form/DateTextBox', options);
       g.field = g.focusable = g.surface = w.textbox;

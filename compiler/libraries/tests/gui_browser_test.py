@@ -435,9 +435,10 @@ WIDGET_STEPS = [
     ({"do": "press", "key": "ArrowDown"}, None),
     (evaluate("mallow_GetGadgetText(66)"), "14/04/2025"),
     (evaluate("mallow_GetGadgetState(66)"), APRIL_14_2025),
-    # A two-digit year is written and read with two digits.
-    (evaluate("var shown = mallow_GetGadgetText(70); mallow_SetGadgetText(70, '01.04.25'); [shown, mallow_GetGadgetState(70)]"),
-     ["15.03.24", 1743465600]),
+    # A two-digit year is written and read with two digits; without a mask the year has four.
+    (evaluate("var shown = mallow_GetGadgetText(70); mallow_SetGadgetText(70, '01.04.25'); "
+              "[shown, mallow_GetGadgetState(70), /[0-9]{4}$/.test(mallow_GetGadgetText(G.Date))]"),
+     ["15.03.24", 1743465600, True]),
     # A date field with a check box holds no date while unchecked.
     (evaluate("[mallow_GetGadgetState(67), mallow_GetGadgetText(67)]"), [MARCH_15, "15/03/2024"]),
     ({"do": "click", "selector": "#mallow-gadget-67 .dijitCheckBox input"}, "gadget 67 type 8"),
