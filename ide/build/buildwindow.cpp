@@ -26,6 +26,7 @@ constexpr int NotDoneImage = 177, OkImage = 178, ErrorImage = 179, WarningImage 
 const std::string Separator(80, '-');
 
 DialogWindow* Window = nullptr;  // the open build window
+std::vector<int> RowWarnings;    // the warning count shown in each target row
 
 void Log(const std::string& line, int location = -1) {
   if (!Window) return;
@@ -45,6 +46,8 @@ void SetRowState(int row, TargetState state, int warnings) {
                                                       : CompilerText("StatusOk");
   pl::SetGadgetItemText(GADGET_Build_Targets, row, text, 1);
   pl::SetGadgetItemData(GADGET_Build_Targets, row, int(state));
+  RowWarnings.resize(std::max(RowWarnings.size(), size_t(row) + 1));
+  RowWarnings[size_t(row)] = warnings;
   if (pl::IsImage(images[int(state)])) pl::SetGadgetItemImage(GADGET_Build_Targets, row, images[int(state)]);
 }
 
@@ -181,6 +184,14 @@ void BuildTargets(const std::vector<CompileTarget*>& targets) {
   CompilerBusy = 0, BuildInProgress = 0;
   RefreshProjectInfo();
   FinishBuild(totals);
+}
+
+void RefreshBuildTargetImages() {
+  if (!Window) return;
+  Window->DialogWindowLanguageUpdate();
+  for (int row = 0; row < pl::CountGadgetItems(GADGET_Build_Targets); row++)
+    SetRowState(row, TargetState(pl::GetGadgetItemData(GADGET_Build_Targets, row)), RowWarnings[size_t(row)]);
+  Window->DialogWindowSizeUpdate();
 }
 
 void BuildAllTargets() {

@@ -454,6 +454,8 @@ void SetTargetButtons() {
   for (const auto& [gadget, key] : buttons) {
     if (pl::IsImage(image)) pl::SetGadgetAttribute(gadget, pl::GadgetImage, image);
     pl::SetGadgetToolTip(gadget, CompilerText(key));
+    // A screen reader reads the button's label, not its picture.
+    pl::SetGadgetText(gadget, Prefs.Global.EnableAccessibility ? CompilerText(key) : "");
     image++;
   }
   Window->DialogWindowSizeUpdate();
@@ -572,6 +574,28 @@ void OpenCompilerOptionsWindow(bool forProject, int targetIndex) {
 }
 
 void CloseCompilerOptionsWindow() { CloseWindow(); }
+
+void RefreshCompilerOptionsLists() {
+  if (!Window) return;
+  std::string compiler = pl::GetGadgetState(GADGET_Option_UseCompiler) ? pl::GetGadgetText(GADGET_Option_SelectCompiler) : "";
+  FillCompilers();
+  pl::SetGadgetState(GADGET_Option_SelectCompiler, 0);
+  if (!compiler.empty()) {
+    SelectByText(GADGET_Option_SelectCompiler, compiler);
+    if (pl::GetGadgetState(GADGET_Option_SelectCompiler) < 0) {
+      pl::SetGadgetState(GADGET_Option_SelectCompiler, 0);
+      ShowMessageRequester("Mallowscript", CompilerText("CompilerNotFound") + ":\n" + compiler, 0);
+    }
+  }
+  Window->DialogWindowLanguageUpdate();
+  if (ForProject) {
+    SetTargetButtons();
+    CreateTargetPopupMenu();
+    UpdateTargetButtons();
+    RefreshAllRows();
+  }
+  Window->DialogWindowSizeUpdate();
+}
 
 bool IsCompilerOptionsWindowOpen() { return Window != nullptr; }
 

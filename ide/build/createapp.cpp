@@ -266,8 +266,9 @@ void CreateAndroid() {
   std::string written = BuildApp(output);
   if (written.empty() || !(target = Target())) return;
   LogToActiveSource(LanguagePattern("Compiler", "ExportSuccess", "%target%", written));
+  // A release also gets its store bundle, which the compiler writes beside the package.
   if (!target->AndroidAppEnableDebugger)
-    LogToActiveSource(LanguagePattern("Compiler", "ExportSuccess", "%target%", settings_text::ReplaceAll(written, ".apk", ".aab")));
+    LogToActiveSource(LanguagePattern("Compiler", "ExportSuccess", "%target%", written.substr(0, written.rfind('.')) + ".aab"));
 }
 
 void Create() {
@@ -367,6 +368,12 @@ void CloseCreateAppWindow() {
 }
 
 bool IsCreateAppWindowOpen() { return Window != nullptr; }
+
+void RefreshCreateAppTexts() {
+  if (!Window) return;
+  Window->DialogWindowLanguageUpdate();
+  Window->DialogWindowSizeUpdate();
+}
 
 // The targets were replaced: the window goes on with its record or closes.
 void CheckCreateAppTarget() {

@@ -90,7 +90,9 @@ void ClearActiveErrorLog() {
 
 void ConnectErrorLog() {
   Services.AddLogLine = [](const std::string& line) { AddLogLine(ActiveSource, line, std::time(nullptr)); };
-  Services.ActiveSourceChanged = [] {
+  auto activeChanged = Services.ActiveSourceChanged;  // the panel tools follow the tab too
+  Services.ActiveSourceChanged = [activeChanged] {
+    CallService(activeChanged);
     RefreshErrorLog();
     ApplyErrorLogVisibility(true);
   };

@@ -15,15 +15,23 @@ void BuildTargets(const std::vector<CompileTarget*>& targets);
 void BuildAllTargets();
 void BuildOneTarget(int index);
 void CloseBuildWindow();
+void RefreshBuildTargetImages();  // icons, texts and layout after a preferences change
 
 // ---- The compiler options window: the active source's options, or the project's targets
 void OpenCompilerOptionsWindow(bool forProject, int targetIndex);  // -1: the default target
 void CloseCompilerOptionsWindow();
 bool IsCompilerOptionsWindowOpen();
+// After a preferences change: the compiler list, images, texts and layout again.
+void RefreshCompilerOptionsLists();
+
+// After a preferences change: the texts, images and layout of the open build,
+// compiler options and create-app windows.
+void RefreshBuildWindowTexts();
 
 // ---- The create-app window and the default target's commands
 void OpenCreateAppWindow(CompileTarget& target, bool fromProject);
 void CloseCreateAppWindow();
+void RefreshCreateAppTexts();  // after a language change
 void CompileProjectTarget(bool checkSyntax);
 void RunProjectTarget();
 int CreateProjectExecutable();

@@ -144,6 +144,12 @@ void CreateExecutableForSource() {
   OpenCreateAppWindow(*source, false);
 }
 
+void RefreshBuildWindowTexts() {
+  RefreshBuildTargetImages();
+  RefreshCompilerOptionsLists();
+  RefreshCreateAppTexts();
+}
+
 void ConnectProjectBuilds() {
   ConnectBuildWindow();
   ConnectCompilerOptionsWindow();

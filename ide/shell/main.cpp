@@ -38,6 +38,8 @@ void RefreshOpenWindows() {
   UpdateHelpWindowLanguage();
   UpdateHistoryViewerStyles();
   UpdateFileViewerLanguage();
+  RefreshProjectWindowTexts();
+  RefreshBuildWindowTexts();
   if (Services.CloseSourceWindows) Services.CloseSourceWindows();   // the file-change question
 }
 

@@ -166,7 +166,10 @@ void SourceTabChosen(int index) {
 void SourceTabCloseChosen(int index) {
   if (index < 0 || index >= int(SourceList.size())) return;
   SourceFile* source = SourceList[size_t(index)].get();
-  if (source == ProjectSource) return;
+  if (source == ProjectSource) {
+    if (ProjectLinks.ProjectTabClosing) ProjectLinks.ProjectTabClosing();
+    return;
+  }
   ChangeActiveSource(source);
   CloseActiveSourceAsked();
 }

@@ -16,6 +16,7 @@ struct SourceProjectLinks {
   std::function<void(SourceFile&)> Named;    // a source was made with a file name, or saved under a new one
   std::function<void(SourceFile&)> Closing;  // before its record goes
   std::function<void()> ActiveChanged;       // after another source became the active one
+  std::function<void()> ProjectTabClosing;   // the user closed the project tab
 };
 extern SourceProjectLinks ProjectLinks;
 

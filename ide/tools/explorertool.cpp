@@ -228,16 +228,20 @@ void FillExplorerPatternCombos() {
     for (size_t at; (at = viewer.find(ico)) != std::string::npos;) viewer.erase(at, std::string_view(ico).size());
   for (const auto& pair : PatternPairs(viewer)) entries.push_back(pair);
   if (Explorer.Pattern < 0 || size_t(Explorer.Pattern) >= entries.size()) Explorer.Pattern = 0;
-  if (!pl::IsGadget(GADGET_Explorer_Pattern)) {
-    for (const auto& [name, pattern] : entries) PatternList.push_back(pattern);
-    return;
+  for (const auto& [name, pattern] : entries) PatternList.push_back(pattern);
+  // The project options window's box keeps its own entry, back to the first when it is gone.
+  const std::pair<int, int> boxes[] = {{GADGET_Explorer_Pattern, Explorer.Pattern},
+                                       {GADGET_Project_ExplorerPattern, pl::GetGadgetState(GADGET_Project_ExplorerPattern)}};
+  for (auto [box, selected] : boxes) {
+    if (!pl::IsGadget(box)) continue;
+    pl::ClearGadgetItems(box);
+    for (const auto& [name, pattern] : entries) pl::AddGadgetItem(box, -1, name);
+    pl::SetGadgetState(box, selected >= 0 && size_t(selected) < entries.size() ? selected : 0);
   }
-  pl::ClearGadgetItems(GADGET_Explorer_Pattern);
-  for (const auto& [name, pattern] : entries) {
-    pl::AddGadgetItem(GADGET_Explorer_Pattern, -1, name);
-    PatternList.push_back(pattern);
-  }
-  pl::SetGadgetState(GADGET_Explorer_Pattern, Explorer.Pattern);
+}
+
+std::string ExplorerPatternOf(int index) {
+  return index >= 0 && size_t(index) < PatternList.size() ? PatternList[size_t(index)] : "*";
 }
 
 void DropOnExplorerFavorites(const std::string& files) {

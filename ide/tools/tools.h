@@ -45,9 +45,11 @@ struct AutoHideDecision {
 AutoHideDecision DecideAutoHide(bool IsExpanded, int Distance, int PanelWidth, int TriggerWidth, int64_t Now,
                                 int64_t HideTime, int HideDelay);
 
-// Refills the explorer's pattern box: the external tools' patterns, then the
-// IDE's own (call it after the external tools changed).
+// Refills the pattern boxes of the explorer and of the project options window: the
+// external tools' patterns, then the IDE's own (call it after the external tools changed).
 void FillExplorerPatternCombos();
+// The pattern of an entry of those boxes ("*.mw;*.mwi"); "*" for no entry.
+std::string ExplorerPatternOf(int index);
 
 // Fills the panel tools' operations and the dispatcher's tool entries.
 void ConnectTools();

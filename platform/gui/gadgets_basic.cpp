@@ -102,6 +102,10 @@ GtkWidget* EditorView(GadgetRecord& gadget) { return gadget.inner; }
 
 bool SetText(GadgetRecord& gadget, const std::string& text) {
   switch (gadget.kind) {
+    case GadgetKind::ButtonImage:  // a label beside the picture; "" leaves the picture alone
+      gtk_button_set_label(GTK_BUTTON(gadget.inner), text.empty() ? nullptr : ToMnemonic(text).c_str());
+      gtk_button_set_use_underline(GTK_BUTTON(gadget.inner), TRUE);
+      return true;
     case GadgetKind::Button: case GadgetKind::CheckBox: case GadgetKind::Option:
       gtk_button_set_label(GTK_BUTTON(gadget.inner), ToMnemonic(text).c_str());
       gtk_button_set_use_underline(GTK_BUTTON(gadget.inner), TRUE);
@@ -129,7 +133,7 @@ bool SetText(GadgetRecord& gadget, const std::string& text) {
 
 bool GetText(GadgetRecord& gadget, std::string& text) {
   switch (gadget.kind) {
-    case GadgetKind::Button: case GadgetKind::CheckBox: case GadgetKind::Option: {
+    case GadgetKind::Button: case GadgetKind::ButtonImage: case GadgetKind::CheckBox: case GadgetKind::Option: {
       const char* label = gtk_button_get_label(GTK_BUTTON(gadget.inner));
       text = label ? label : "";
       return true;

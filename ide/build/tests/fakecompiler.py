@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A stand-in for the compiler in standby mode, driven by files in $FAKE_COMPILER_DIR:
 "start" replaces the start lines, "answers" holds the answer of the next COMPILE (read
-then deleted), "lists/<REQUEST>" the answer of a list or member query. Every line it is
+then deleted; a line "!NEXT" ends one answer and leaves the rest for the next COMPILE),
+"lists/<REQUEST>" the answer of a list or member query. Every line it is
 sent is appended to "requests.log", every start to "starts.log". In an answer "!EXIT"
 ends the program at once and "!SLEEP <s>" waits."""
 import os
@@ -53,6 +54,11 @@ for raw in sys.stdin:
         answer = read_lines("answers") if os.path.exists(path("answers")) else ["SUCCESS"]
         if os.path.exists(path("answers")):
             os.remove(path("answers"))
+        if "!NEXT" in answer:
+            rest = answer[answer.index("!NEXT") + 1:]
+            answer = answer[:answer.index("!NEXT")]
+            with open(path("answers"), "w", encoding="utf-8") as file:
+                file.write("\n".join(rest))
         play(answer)
     elif word in ("FUNCTIONLIST", "STRUCTURELIST", "INTERFACELIST", "CONSTANTLIST", "STRUCTURE", "INTERFACE"):
         name = line.replace("\t", "_")

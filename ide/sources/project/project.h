@@ -49,6 +49,11 @@ void CreateProjectInfoTab();
 void CloseProjectInfoTab();
 void RefreshProjectInfo();
 void LayoutProjectInfo();  // after the main window placed the source area
+void RefreshProjectInfoTexts();  // after a language change
+// The targets popup menu's commands, on the selected line of the targets list.
+void EditSelectedTarget();
+void ToggleSelectedTargetDefault();
+void ToggleSelectedTargetEnabled();
 
 // ---- The project panel
 void RegisterProjectPanel();
@@ -56,11 +61,16 @@ void RefreshProjectPanel();
 void StoreProjectPanelStates();
 void ShowProjectFilesPopupMenu(int gadget, int ownerWindow);
 void ProjectPanelMenuCommand(int menuItem);
+void RefreshProjectPanelTexts();  // after a language change
+
+// After a preferences change: the texts of the project tab, panel menu and options window.
+void RefreshProjectWindowTexts();
 
 // ---- The project options window
 void OpenProjectOptionsWindow(bool isNew);
 bool IsProjectOptionsWindowOpen();
 void CloseProjectOptionsWindow();
+void RefreshProjectOptionsTexts();  // after a language change
 // A file added or removed with the Project menu while the window is open goes into its list.
 void AddFileToProjectOptionsList(const std::string& fileName);
 void RemoveFileFromProjectOptionsList(const std::string& fileName);

@@ -53,6 +53,9 @@ void ConnectCommands() {
   Commands.OpenProjectFolder = [] { ProjectPanelMenuCommand(782); };
   Commands.ProjectPanelMenuCommand = ProjectPanelMenuCommand;
   Commands.SetDefaultTarget = SetDefaultTarget;
+  Commands.EditSelectedTarget = EditSelectedTarget;
+  Commands.ToggleSelectedTargetDefault = ToggleSelectedTargetDefault;
+  Commands.ToggleSelectedTargetEnabled = ToggleSelectedTargetEnabled;
   MenuLists.ProjectTargets = [] {
     std::vector<std::pair<std::string, bool>> targets;
     if (Project.Settings.IsProjectOpen)
@@ -65,6 +68,9 @@ void ConnectSourceReports() {
   ProjectLinks.Named = [](SourceFile& source) { LinkSourceToProjectFile(source, nullptr); };
   ProjectLinks.Closing = [](SourceFile& source) { UnlinkSourceFromProject(source, true); };
   ProjectLinks.ActiveChanged = LayoutProjectInfo;
+  ProjectLinks.ProjectTabClosing = [] {
+    if (ShowMessageRequester("Mallowscript", Language("Project", "ReallyClose"), 1) == 6) CloseProject(false);
+  };
   // What auto-complete, quick help and the jumps read of the project's files:
   // an open file's own scan, a closed one's scan from disk.
   EditorEvents.ProjectFileScans = [] {
@@ -81,6 +87,12 @@ void ConnectSourceReports() {
 }
 
 }  // namespace
+
+void RefreshProjectWindowTexts() {
+  RefreshProjectInfoTexts();
+  RefreshProjectPanelTexts();
+  RefreshProjectOptionsTexts();
+}
 
 void ConnectProjects() {
   ConnectServices();

@@ -14,6 +14,7 @@
 #include "shell/mainwindow.h"
 #include "shell/shell.h"
 #include "shell/utilities.h"
+#include "tools/tools.h"
 
 #include <filesystem>
 #include <fstream>
@@ -41,39 +42,19 @@ std::string BaseFolder() { return paths::FolderOf(IsNew ? NewProjectFileName : P
 
 std::string Trimmed(int gadget) { return settings_text::Trim(pl::GetGadgetText(gadget)); }
 
-// The pattern texts of the explorer: every second field of FileStuff/Pattern.
-std::vector<std::pair<std::string, std::string>> ExplorerPatterns() {
-  std::vector<std::pair<std::string, std::string>> patterns;
-  std::string text = Language("FileStuff", "Pattern");
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t bar = text.find('|', start);
-    if (bar == std::string::npos) break;
-    size_t end = text.find('|', bar + 1);
-    if (end == std::string::npos) end = text.size();
-    patterns.emplace_back(text.substr(start, bar - start), text.substr(bar + 1, end - bar - 1));
-    start = end + 1;
-  }
-  return patterns;
-}
-
 void ShowExplorerFolder() {
-  std::vector<std::pair<std::string, std::string>> patterns = ExplorerPatterns();
-  int index = Project.Settings.ProjectExplorerPattern;
-  std::string pattern = index >= 0 && index < int(patterns.size()) ? patterns[size_t(index)].second : "*";
   std::string folder = Project.Settings.ProjectExplorerPath;
   if (!folder.ends_with("/")) folder += "/";
-  pl::SetGadgetText(GADGET_Project_Explorer, folder + pattern);
+  pl::SetGadgetText(GADGET_Project_Explorer, folder + ExplorerPatternOf(Project.Settings.ProjectExplorerPattern));
   pl::SetGadgetText(GADGET_Project_ExplorerCombo, folder);
 }
 
+// The pattern box holds the explorer tool's entries.
 void FillExplorer() {
-  std::vector<std::pair<std::string, std::string>> patterns = ExplorerPatterns();
-  pl::ClearGadgetItems(GADGET_Project_ExplorerPattern);
-  for (const auto& [name, pattern] : patterns) pl::AddGadgetItem(GADGET_Project_ExplorerPattern, -1, name);
-  if (Project.Settings.ProjectExplorerPattern < 0 || Project.Settings.ProjectExplorerPattern >= int(patterns.size()))
-    Project.Settings.ProjectExplorerPattern = 0;
-  pl::SetGadgetState(GADGET_Project_ExplorerPattern, Project.Settings.ProjectExplorerPattern);
+  FillExplorerPatternCombos();
+  int& pattern = Project.Settings.ProjectExplorerPattern;
+  if (pattern < 0 || pattern >= pl::CountGadgetItems(GADGET_Project_ExplorerPattern)) pattern = 0;
+  pl::SetGadgetState(GADGET_Project_ExplorerPattern, pattern);
   if (!pl::IsDirectory(Project.Settings.ProjectExplorerPath)) Project.Settings.ProjectExplorerPath = pl::HomeDirectory();
   ShowExplorerFolder();
 }
@@ -434,8 +415,12 @@ void GadgetEvent(int gadget, int type) {
     case GADGET_Project_NewFile: return NewFile();
     case GADGET_Project_OpenFile: return OpenFiles();
     case GADGET_Project_ViewFile:
-      for (int line = 0; line < pl::CountGadgetItems(GADGET_Project_FileList); line++)
-        if (IsLineSelected(line)) OpenSourceFile(EditOfLine(line)->FileName, true);
+      for (int line = 0; line < pl::CountGadgetItems(GADGET_Project_FileList); line++) {
+        if (!IsLineSelected(line)) continue;
+        const std::string& file = EditOfLine(line)->FileName;
+        if (IdeSourcesHost().IsCodeFileName(file)) OpenSourceFile(file, true);
+        else CallService(Services.OpenFileInFileViewer, file);
+      }
       return;
     case GADGET_Project_FileLoad: return SetSelectedFlags(gadget, &ProjectFileEdit::Load);
     case GADGET_Project_FileScan: return SetSelectedFlags(gadget, &ProjectFileEdit::Scan);
@@ -486,6 +471,16 @@ void OpenProjectOptionsWindow(bool isNew) {
   FillExplorer();
   UpdateFileButtons();
   pl::HideWindow(WINDOW_ProjectOptions, false);
+}
+
+void RefreshProjectOptionsTexts() {
+  if (!Window) return;
+  Window->DialogWindowLanguageUpdate();
+  if (IsNew) {
+    pl::SetWindowTitle(WINDOW_ProjectOptions, ProjectText("TitleNew"));
+    pl::SetGadgetText(GADGET_Project_Ok, ProjectText("CreateProject"));
+  }
+  Window->DialogWindowSizeUpdate();
 }
 
 void CloseProjectOptionsWindow() {

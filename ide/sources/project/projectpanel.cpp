@@ -114,6 +114,15 @@ void CreatePopupMenu() {
   pl::MenuItem(783, Language("Project", "PanelRescan"), 79);
 }
 
+}  // namespace
+
+// The popup menu is made again, in the new language, the next time it is shown.
+void RefreshProjectPanelTexts() {
+  if (pl::IsMenu(ProjectFilesPopupMenu)) pl::FreeMenu(ProjectFilesPopupMenu);
+}
+
+namespace {
+
 // The entries the popup command works on and the folder it names.
 std::vector<ProjectFileEntry*> ChosenEntries(std::string& folder) {
   std::vector<ProjectFileEntry*> entries;

@@ -4,9 +4,13 @@
 
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
+#include "platform/gui/menus.h"
+#include "platform/gui/windows.h"
 #include "platform/system/files.h"
 #include "preferences/iconthemes.h"
 #include "shell/commands.h"
+#include "shell/dialogwindows.h"
+#include "shell/mainmenu.h"
 #include "shell/mainwindow.h"
 #include "shell/shell.h"
 #include "shell/utilities.h"
@@ -17,6 +21,7 @@
 namespace {
 
 constexpr int ReturnKey = 65293;  // GDK's Return
+constexpr int DefaultTargetMenuItem = 787, EnableTargetMenuItem = 788;  // in the targets popup menu
 int FrameTop = 10;                  // the height a frame's title takes
 
 std::string ProjectText(const char* key) { return Language("Project", key); }
@@ -106,7 +111,69 @@ void CreateGadgets() {
 
 int SelectedLine(int gadget) { return pl::GetGadgetState(gadget); }
 
+// The target of the selected line of the targets list; null when none is selected.
+CompileTarget* SelectedTarget() {
+  int line = pl::IsGadget(GADGET_ProjectInfo_Targets) ? SelectedLine(GADGET_ProjectInfo_Targets) : -1;
+  if (line < 0 || line >= int(Project.ProjectTargets.size())) return nullptr;
+  return &*std::next(Project.ProjectTargets.begin(), line);
+}
+
+// The targets' icons in the list and the Project menu's default-target marks again.
+void ShowTargetStates() {
+  int line = 0;
+  for (const CompileTarget& target : Project.ProjectTargets) {
+    pl::SetGadgetItemImage(GADGET_ProjectInfo_Targets, line, TargetImage(target));
+    pl::SetMenuItemState(MainMenu, FirstDefaultTargetItem + line, target.IsDefault != 0);
+    line++;
+  }
+}
+
+// An open compiler options window holds its own copies of the targets: it comes to the
+// front instead of the popup menu, which would change what it is about to store.
+void ShowTargetsPopupMenu() {
+  if (pl::IsWindow(WINDOW_Option)) return BringWindowToFront(WINDOW_Option);
+  CompileTarget* target = SelectedTarget();
+  pl::SetMenuItemState(TargetsPopupMenu, DefaultTargetMenuItem, target && target->IsDefault);
+  pl::SetMenuItemState(TargetsPopupMenu, EnableTargetMenuItem, target && target->IsEnabled);
+  pl::DisableMenuItem(TargetsPopupMenu, DefaultTargetMenuItem, !target);
+  pl::DisableMenuItem(TargetsPopupMenu, EnableTargetMenuItem, !target);
+  pl::DisplayPopupMenu(TargetsPopupMenu, WINDOW_Main);
+}
+
 }  // namespace
+
+void EditSelectedTarget() {
+  if (!Project.Settings.IsProjectOpen || !ProjectWindows.OpenCompilerOptionsForTarget) return;
+  CompileTarget* target = SelectedTarget();
+  ProjectWindows.OpenCompilerOptionsForTarget(target ? SelectedLine(GADGET_ProjectInfo_Targets) : -1);
+}
+
+// The selected target becomes the only default; taken from the default, the flag goes to
+// the first other target, so that a project always keeps one.
+void ToggleSelectedTargetDefault() {
+  CompileTarget* selected = SelectedTarget();
+  if (!selected) return;
+  CompileTarget* newDefault = selected;
+  if (selected->IsDefault) {
+    newDefault = nullptr;
+    for (CompileTarget& target : Project.ProjectTargets)
+      if (&target != selected) {
+        newDefault = &target;
+        break;
+      }
+    if (!newDefault) return;  // the only target stays the default
+  }
+  for (CompileTarget& target : Project.ProjectTargets) target.IsDefault = &target == newDefault;
+  Project.DefaultTarget = newDefault;
+  ShowTargetStates();
+}
+
+void ToggleSelectedTargetEnabled() {
+  CompileTarget* selected = SelectedTarget();
+  if (!selected) return;
+  selected->IsEnabled = !selected->IsEnabled;
+  ShowTargetStates();
+}
 
 std::string ProjectInfoYesText(int32_t value) { return value ? Language("Misc", "Yes") : ""; }
 
@@ -138,6 +205,20 @@ void CloseProjectInfoTab() {
   pl::FreeGadget(GADGET_ProjectInfo);
   if (SourceList.empty()) NewSource("", true);
   else ChangeActiveSource(nullptr);
+}
+
+void RefreshProjectInfoTexts() {
+  if (!ProjectSource || !pl::IsGadget(GADGET_ProjectInfo)) return;
+  SetSourceTabText(SourceIndex(ProjectSource), Language("Project", "TabTitle") + " [" + Project.Settings.ProjectName + "]");
+  const std::pair<int, const char*> texts[] = {
+      {GADGET_ProjectInfo_FrameProject, "ProjectInfo"},   {GADGET_ProjectInfo_OpenOptions, "ProjectOptions"},
+      {GADGET_ProjectInfo_OpenCompilerOptions, "CompilerOptions"}, {GADGET_ProjectInfo_FrameFiles, "FileTab"},
+      {GADGET_ProjectInfo_FrameTargets, "ProjectTargets"}};
+  for (const auto& [gadget, key] : texts) pl::SetGadgetText(gadget, ProjectText(key));
+  for (size_t i = 0; i < FileColumns.size(); i++) pl::SetGadgetColumnTitle(GADGET_ProjectInfo_Files, int(i), ProjectText(FileColumns[i].first));
+  for (size_t i = 0; i < TargetColumns.size(); i++)
+    pl::SetGadgetColumnTitle(GADGET_ProjectInfo_Targets, int(i), ProjectText(TargetColumns[i].first));
+  RefreshProjectInfo();
 }
 
 void RefreshProjectInfo() {
@@ -195,12 +276,15 @@ void ProjectInfoEvent(const WindowEvent& event) {
   if (gadget == GADGET_ProjectInfo_Files) {
     if (event.Type == pl::GadgetRightClick) return ShowProjectFilesPopupMenu(gadget, WINDOW_Main);
     int line = SelectedLine(gadget);
-    if (event.Type != pl::GadgetLeftDoubleClick || line < 0) return;
-    auto* entry = reinterpret_cast<ProjectFileEntry*>(pl::GetGadgetItemData(gadget, line));
-    if (entry) OpenSourceFile(entry->FileName, true);
+    auto* entry = line < 0 ? nullptr : reinterpret_cast<ProjectFileEntry*>(pl::GetGadgetItemData(gadget, line));
+    if (!entry) return;
+    if (event.Type == pl::GadgetDragStart) pl::DragFiles(gadget, entry->FileName);
+    else if (event.Type == pl::GadgetLeftDoubleClick) OpenSourceFile(entry->FileName, true);
     return;
   }
-  if (gadget == GADGET_ProjectInfo_Targets && event.Type == pl::GadgetLeftDoubleClick && SelectedLine(gadget) >= 0) {
-    if (ProjectWindows.OpenCompilerOptionsForTarget) ProjectWindows.OpenCompilerOptionsForTarget(SelectedLine(gadget));
+  if (gadget == GADGET_ProjectInfo_Targets) {
+    if (event.Type == pl::GadgetRightClick) return ShowTargetsPopupMenu();
+    if (event.Type == pl::GadgetLeftDoubleClick && SelectedLine(gadget) >= 0 && ProjectWindows.OpenCompilerOptionsForTarget)
+      ProjectWindows.OpenCompilerOptionsForTarget(SelectedLine(gadget));
   }
 }

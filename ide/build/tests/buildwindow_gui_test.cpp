@@ -1,0 +1,293 @@
+// The build window and the create-app window's Android export in the running IDE
+// under a display, with the fake compiler as the installation's compiler: Build All
+// with a target that warns, one without a main file and one that fails, double clicks
+// on the log's warning and error lines, the log saved through the real save requester;
+// a build of four targets aborted during the second; the Android checks of Create with
+// their messages, and an export naming the package and its store bundle.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "build/compilecommands.h"
+#include "build/projectbuilds.h"
+#include "debugger/debugger.h"
+#include "editor/editor.h"
+#include "mainwindow.h"
+#include "platform/gui/events.h"
+#include "platform/gui/gadgets.h"
+#include "platform/gui/scintilla.h"
+#include "platform/gui/windows.h"
+#include "platform/system/environment.h"
+#include "platform/system/files.h"
+#include "platform/system/process.h"
+#include "shell.h"
+#include "sources/opensources.h"
+#include "sources/project/project.h"
+#include "sources/sourcetabs.h"
+#include "testing/gui_test_support.h"
+#include "tools/tools.h"
+#include "utilities.h"
+
+namespace {
+
+std::string Home, Steering;
+std::vector<std::string> Messages;  // texts of the message boxes shown
+
+// The answers of the next compiles, separated by "!NEXT".
+void Steer(const std::string& answers) { std::ofstream(Steering + "answers") << answers; }
+
+void Post(pl::EventKind kind, int window, int gadget, int type = 0, const std::string& data = "", int menuItem = -1) {
+  pl::Event event;
+  event.kind = kind, event.window = window, event.gadget = gadget, event.type = type, event.data = data, event.menuItem = menuItem;
+  pl::PostEvent(event);
+  Settle(200);
+}
+
+void Menu(int item) { Post(pl::EventKind::Menu, WINDOW_Main, -1, 0, "", item); }
+void Click(int window, int gadget) { Post(pl::EventKind::Gadget, window, gadget, pl::GadgetLeftClick); }
+
+// A real click into a gadget of a shown window, made while the IDE goes on.
+void ClickGadget(int gadget) {
+  int x = 0, y = 0;
+  ASSERT_TRUE(pl::GadgetDesktopPosition(gadget, x, y));
+  x += pl::GadgetWidth(gadget) / 2, y += pl::GadgetHeight(gadget) / 2;
+  std::string click = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1 &";
+  ASSERT_EQ(std::system(click.c_str()), 0);
+}
+
+std::vector<std::string> Lines(int gadget, int column = 0) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < pl::CountGadgetItems(gadget); i++) lines.push_back(pl::GetGadgetItemText(gadget, i, column));
+  return lines;
+}
+
+int LineOf(int gadget, const std::string& text) {
+  for (int i = 0; i < pl::CountGadgetItems(gadget); i++)
+    if (pl::GetGadgetItemText(gadget, i) == text) return i;
+  return -1;
+}
+
+bool BuildIsDone() { return pl::IsWindow(WINDOW_Build) && !pl::IsGadgetHidden(GADGET_Build_DoneContainer); }
+
+void MakeProject() {
+  Menu(41);
+  ASSERT_TRUE(WaitUntil([] { return pl::IsWindow(WINDOW_ProjectOptions); }));
+  pl::SetGadgetText(GADGET_Project_File, Home + "builds.mwp");
+  pl::SetGadgetText(GADGET_Project_Name, "Builds");
+  Click(WINDOW_ProjectOptions, GADGET_Project_Ok);
+  ASSERT_TRUE(WaitUntil([] { return !pl::IsWindow(WINDOW_ProjectOptions); }));
+  CompileTarget model = Project.ProjectTargets.front();
+  Project.ProjectTargets.clear();
+  for (int i = 1; i <= 4; i++) {
+    CompileTarget& target = Project.ProjectTargets.emplace_back(model);
+    target.Name = "T" + std::to_string(i), target.ID = GetUniqueID();
+    target.MainFile = "main.mw", target.HtmlFilename = "out" + std::to_string(i) + ".html";
+    target.IsDefault = i == 1, target.IsEnabled = i != 4;
+  }
+  Project.DefaultTarget = &Project.ProjectTargets.front();
+  RefreshProjectInfo();
+}
+
+CompileTarget& Target(int index) { return *std::next(Project.ProjectTargets.begin(), index); }
+
+std::string SelectedText(int editor) {
+  return pl::sci::GetTextRange(editor, pl::sci::GetSelectionStart(editor), pl::sci::GetSelectionEnd(editor));
+}
+
+void DoubleClickLogLine(int line) {
+  pl::SetGadgetState(GADGET_Build_Log, line);
+  Post(pl::EventKind::Gadget, WINDOW_Build, GADGET_Build_Log, pl::GadgetLeftDoubleClick);
+}
+
+// Build All: T1 warns twice, T2 has no main file, T3 fails on line 3; T4 is disabled.
+// With close-when-done on, the failures keep the window open.
+void BuildAllWithFailures() {
+  Target(1).MainFile.clear();
+  Project.Settings.ProjectAutoCloseBuildWindow = 1;
+  Steer("WARNING\t2\nMESSAGE\tfirst\nOUTPUT\tCOMPLETE\nWARNING\t4\nMESSAGE\tsecond\nOUTPUT\tCOMPLETE\nSUCCESS\n!NEXT\n"
+        "ERROR\tSYNTAX\t3\nMESSAGE\tbroken\nOUTPUT\tCOMPLETE");
+  Menu(60);
+  ASSERT_TRUE(WaitUntil(BuildIsDone, 60000));
+  EXPECT_EQ(Lines(GADGET_Build_Targets, 1), (std::vector<std::string>{"Warnings: 2", "Error", "Error"}));
+  std::vector<std::string> log = Lines(GADGET_Build_Log);
+  std::string text;
+  for (const std::string& line : log) text += line + "\n";
+  EXPECT_NE(text.find("The target 'T2' for this Project has no main sourcefile"), std::string::npos) << text;
+  EXPECT_NE(text.find("  1 targets compiled successfully.\n  2 targets compiled with errors.\n  2 warnings total.\n"),
+            std::string::npos) << text;
+  EXPECT_EQ(text.find("Building 'T4'"), std::string::npos) << "a disabled target is left out";
+
+  // Double clicks on the log's lines go to the lines they name.
+  int error = LineOf(GADGET_Build_Log, "Line 3: broken"), warning = LineOf(GADGET_Build_Log, "Line 4: Warning: second");
+  ASSERT_GE(error, 0) << text;
+  ASSERT_GE(warning, 0) << text;
+  DoubleClickLogLine(error);
+  ASSERT_TRUE(WaitUntil([] { return ActiveSource && ActiveSource->FileName == Home + "main.mw"; }, 5000));
+  EXPECT_EQ(SelectedText(ActiveSource->Editor), "c = 3");
+  DoubleClickLogLine(warning);
+  EXPECT_TRUE(WaitUntil([] { return SelectedText(ActiveSource->Editor) == "d = 4"; }, 5000)) << SelectedText(ActiveSource->Editor);
+  SourceFile* main = ActiveSource;
+  DoubleClickLogLine(0);  // a line of its own, no place
+  EXPECT_EQ(ActiveSource, main);
+  EXPECT_EQ(SelectedText(main->Editor), "d = 4");
+
+  // Save: a name without extension gets ".txt" with the text pattern; the file holds
+  // every line of the log.
+  std::string script = "xdotool search --sync --onlyvisible --name '^Save File as' windowactivate --sync; sleep 1; "
+                       "xdotool key ctrl+a; xdotool type --delay 20 buildlog; sleep 0.5; "
+                       "for i in 1 2 3; do xdotool search --onlyvisible --name '^Save File as' >/dev/null || break; "
+                       "xdotool key alt+s; sleep 1; done";
+  pl::RunDetached("sh", {"-c", script});
+  pl::SetActiveWindow(WINDOW_Build);
+  ClickGadget(GADGET_Build_Save);
+  ASSERT_TRUE(WaitUntil([] { return pl::FileExists(Home + "buildlog.txt"); }, 30000)) << "the log was not saved";
+  EXPECT_TRUE(WaitUntil([&] { return pl::ReadFileBytes(Home + "buildlog.txt").value_or("") == text; }, 5000));
+  Click(WINDOW_Build, GADGET_Build_Close);
+  EXPECT_TRUE(WaitUntil([] { return !pl::IsWindow(WINDOW_Build); }));
+}
+
+// Abort during the second of four targets: the build stops after it, the rest stays
+// unbuilt, and the compiler is started again.
+void AbortDuringTheSecondTarget() {
+  Target(1).MainFile = "main.mw";
+  Target(3).IsEnabled = 1;
+  Project.Settings.ProjectAutoCloseBuildWindow = 0;
+  ChangeActiveSource(ProjectSource);
+  ASSERT_TRUE(WaitUntil([] { return CompilerReady && !CompilerBusy; }, 15000));
+  Steer("SUCCESS\n!NEXT\nPROGRESS\tLINES\t10\n!SLEEP 60\nSUCCESS");
+  bool clicked = false;
+  auto pump = Build.PumpEvents;
+  Build.PumpEvents = [&] {
+    pump();
+    if (!clicked && pl::IsWindow(WINDOW_Build) && pl::GetGadgetState(GADGET_Build_Targets) == 1 &&
+        !pl::IsGadgetHidden(GADGET_Build_WorkContainer)) {
+      clicked = true;
+      ClickGadget(GADGET_Build_Abort);
+    }
+  };
+  int64_t start = pl::ElapsedMilliseconds();
+  Menu(60);
+  ASSERT_TRUE(WaitUntil(BuildIsDone, 60000));
+  Build.PumpEvents = pump;
+  EXPECT_TRUE(clicked);
+  EXPECT_LT(pl::ElapsedMilliseconds() - start, 30000) << "Abort did not end the compile";
+  EXPECT_EQ(Lines(GADGET_Build_Targets, 1), (std::vector<std::string>{"Ok", "Error", "-", "-"}));
+  std::vector<std::string> log = Lines(GADGET_Build_Log);
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], "  The build sequence was aborted.");
+  EXPECT_TRUE(WaitUntil([] { return CompilerReady != 0; }, 15000)) << "the compiler is started again";
+  Click(WINDOW_Build, GADGET_Build_Close);
+  EXPECT_TRUE(WaitUntil([] { return !pl::IsWindow(WINDOW_Build); }));
+}
+
+// Create on the Android tab: each refused setting gives its message and keeps the window
+// open with what was typed; a valid one exports and logs the package and its bundle.
+void AndroidExportChecks() {
+  ChangeActiveSource(ProjectSource);
+  Menu(59);
+  ASSERT_TRUE(WaitUntil([] { return pl::IsWindow(WINDOW_CreateApp); }));
+  pl::SetActiveWindow(WINDOW_CreateApp);
+  pl::SetGadgetState(GADGET_App_Panel, 2);
+  struct Case {
+    const char* Output;
+    const char* PackageID;
+    const char* Message;
+  };
+  const Case refused[] = {
+      {"", "com.example.app", "App output filename needs to be specified"},
+      {"app.apk.zip", "com.example.app", "Android app filename extension needs to be '.apk'"},
+      {"app.apk", "com.example", "Invalid specified package id."},
+      {"app.apk", "com.1example.app", "Invalid specified package id."},
+  };
+  for (const Case& c : refused) {
+    Messages.clear();
+    pl::SetGadgetText(GADGET_AndroidApp_Output, c.Output);
+    pl::SetGadgetText(GADGET_AndroidApp_PackageID, c.PackageID);
+    Click(WINDOW_CreateApp, GADGET_App_Create);
+    ASSERT_EQ(Messages.size(), 1u) << c.Output << " " << c.PackageID;
+    EXPECT_EQ(Messages[0].rfind(c.Message, 0), 0u) << Messages[0];
+    EXPECT_TRUE(pl::IsWindow(WINDOW_CreateApp));
+    EXPECT_EQ(Project.DefaultTarget->AndroidAppOutput, c.Output) << "a refused Create keeps what was typed";
+  }
+  EXPECT_TRUE(WaitUntil([] { return pl::GetActiveGadget() == GADGET_AndroidApp_PackageID; }, 3000))
+      << "a refused package id gets the focus";
+  Messages.clear();
+  ProjectLogLines.Lines.clear();
+  pl::SetGadgetText(GADGET_AndroidApp_Output, "app.APK");
+  pl::SetGadgetText(GADGET_AndroidApp_PackageID, "com.eXample.my_app2");
+  pl::SetGadgetState(GADGET_AndroidApp_EnableDebugger, 0);
+  Click(WINDOW_CreateApp, GADGET_App_Create);
+  EXPECT_TRUE(Messages.empty()) << Messages.front();
+  ASSERT_TRUE(WaitUntil([] { return ProjectLogLines.Lines.size() >= 2; }, 30000));
+  EXPECT_FALSE(pl::IsWindow(WINDOW_CreateApp));
+  EXPECT_EQ(Project.DefaultTarget->AppFormat, 2);
+  std::string lines = ProjectLogLines.Lines[0] + "\n" + ProjectLogLines.Lines[1];
+  EXPECT_NE(lines.find("Export successful (" + Home + "app.APK)."), std::string::npos) << lines;
+  EXPECT_NE(lines.find("Export successful (" + Home + "app.aab)."), std::string::npos) << lines;
+}
+
+TEST(PackageIds, TheFieldRules) {
+  const std::pair<const char*, bool> cases[] = {
+      {"com.example.app", true},   {"com.eXAMPLE.app", true}, {"a.b.c.d", true},        {"org.my_company.app2", true},
+      {"", false},                 {"com.example", false},    {"com..app", false},      {"com.example.", false},
+      {".com.example", false},     {"com.1app.x", false},     {"com.App.x", false},     {"Com.app.x", false},
+      {"com.my-app.x", false},     {"com.app.x-", false},     {"com.app._x", false},    {"com.\xC3\xA9t\xC3\xA9.app", false},
+  };
+  for (const auto& [id, valid] : cases) EXPECT_EQ(IsValidPackageID(id), valid) << id;
+}
+
+TEST(BuildWindowInTheIde, BuildsAbortAndAndroidChecks) {
+  Home = pl::CreateTemporaryDirectory("buildwindow-");
+  Steering = Home + "fake/";
+  for (const std::string& folder : {Home + "compilers", Steering}) pl::CreateDirectories(folder);
+  std::string installation = pl::GetEnvironment("MALLOWSCRIPT_HOME");
+  ASSERT_EQ(symlink(FAKE_COMPILER, (Home + "compilers/mwcompiler").c_str()), 0);
+  ASSERT_EQ(symlink((installation + "compilers/mwmongoose").c_str(), (Home + "compilers/mwmongoose").c_str()), 0);
+  pl::SetEnvironment("FAKE_COMPILER_DIR", Steering);
+  pl::SetEnvironment("MALLOWSCRIPT_HOME", Home);
+  pl::SetEnvironment("HOME", Home);
+  std::ofstream(Home + "main.mw") << "a = 1\nb = 2\nc = 3\nd = 4\n";
+  std::ofstream(Home + "session.prefs") << "\n[ToolsPanel]\nActiveTools = 1\nTool_1 = ProjectPanel\n";
+
+  ConnectGui();
+  ConnectDebugger();
+  ConnectEditor();
+  ConnectTools();
+  ConnectSources();
+  ConnectSourceTabs();
+  ConnectProjects();
+  ConnectCompileCommands();
+  ConnectProjectBuilds();
+  MessageBoxHook = [](const std::string&, const std::string& text, int) {
+    Messages.push_back(text);
+    return 6;
+  };
+  bool checked = false;
+  auto nextEvent = Services.NextEvent;
+  Services.NextEvent = [&](bool wait) -> WindowEvent {
+    if (wait && !checked) {
+      checked = true;
+      Settle(500);
+      if (WaitUntil([] { return CompilerReady != 0; }, 30000)) {
+        MakeProject();
+        if (!::testing::Test::HasFatalFailure()) BuildAllWithFailures();
+        if (!::testing::Test::HasFatalFailure()) AbortDuringTheSecondTarget();
+        if (!::testing::Test::HasFatalFailure()) AndroidExportChecks();
+      } else {
+        ADD_FAILURE() << "the fake compiler never became ready";
+      }
+      Prefs.Global.AutoSave = 0;
+      pl::Event close;
+      close.kind = pl::EventKind::CloseWindow;
+      close.window = WINDOW_Main;
+      pl::PostEvent(close);
+    }
+    return nextEvent(wait);
+  };
+  EXPECT_EQ(RunIDE({"-p", Home + "session.prefs"}), 0);
+  EXPECT_TRUE(checked);
+  pl::DeleteDirectory(Home, true);
+}
+
+}  // namespace
