@@ -105,6 +105,8 @@ void SetSourceTabColors(int index, int textColor, int backColor) {
   TabBarSetItemColor(GADGET_FilesPanel, index, 2, backColor);
 }
 
+void SetSourceTabImage(int index, int image) { TabBarSetItemImage(GADGET_FilesPanel, index, image); }
+
 int SourceTabsHeight() { return pl::IsGadget(GADGET_FilesPanel) ? pl::GadgetHeight(GADGET_FilesPanel) : 0; }
 
 void SourceTabsEvent(const WindowEvent& event) {

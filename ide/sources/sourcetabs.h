@@ -19,6 +19,7 @@ void SelectSourceTab(int index);
 void SetSourceTabText(int index, const std::string& text);
 // Colours 0xBBGGRR (red in the low byte); -1 restores the bar's own colour.
 void SetSourceTabColors(int index, int textColor, int backColor);
+void SetSourceTabImage(int index, int image);  // an image number, 0 for none
 int SourceTabsHeight();
 // A gadget event of GADGET_FilesPanel reaches the tab row here: the bar's own events
 // (TabBarEvent, with the tab index in Value) and the right click.

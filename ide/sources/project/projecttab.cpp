@@ -4,6 +4,7 @@
 
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
+#include "platform/gui/images.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/windows.h"
 #include "platform/system/files.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int ReturnKey = 65293;  // GDK's Return
 constexpr int DefaultTargetMenuItem = 787, EnableTargetMenuItem = 788;  // in the targets popup menu
+constexpr int ProjectTabImage = 51;  // the theme's Misc:FilePanelProject
 int FrameTop = 10;                  // the height a frame's title takes
 
 std::string ProjectText(const char* key) { return Language("Project", key); }
@@ -190,6 +192,7 @@ void CreateProjectInfoTab() {
   InsertSourceTab(SourceList.size() == 1 ? -1 : 0, Language("Project", "TabTitle") + " [" + Project.Settings.ProjectName + "]");
   UpdateSourceTab(ProjectSource);
   SetSourceTabText(0, Language("Project", "TabTitle") + " [" + Project.Settings.ProjectName + "]");
+  if (pl::IsImage(ProjectTabImage)) SetSourceTabImage(0, ProjectTabImage);
   if (ActiveSource) SelectSourceTab(SourceIndex(ActiveSource));
   RefreshProjectInfo();
 }
@@ -210,6 +213,7 @@ void CloseProjectInfoTab() {
 void RefreshProjectInfoTexts() {
   if (!ProjectSource || !pl::IsGadget(GADGET_ProjectInfo)) return;
   SetSourceTabText(SourceIndex(ProjectSource), Language("Project", "TabTitle") + " [" + Project.Settings.ProjectName + "]");
+  if (pl::IsImage(ProjectTabImage)) SetSourceTabImage(SourceIndex(ProjectSource), ProjectTabImage);  // the theme's
   const std::pair<int, const char*> texts[] = {
       {GADGET_ProjectInfo_FrameProject, "ProjectInfo"},   {GADGET_ProjectInfo_OpenOptions, "ProjectOptions"},
       {GADGET_ProjectInfo_OpenCompilerOptions, "CompilerOptions"}, {GADGET_ProjectInfo_FrameFiles, "FileTab"},

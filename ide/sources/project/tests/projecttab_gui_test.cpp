@@ -1,8 +1,8 @@
 // The project tab and the project windows in the running IDE under a display, driven
 // with real clicks, keys and drags: a file dragged from the project options window's
 // explorer onto its file list, the pattern box it shares with the explorer tool; the
-// targets popup menu and its three commands; Return and Ctrl+Shift+Tab in the tab's
-// lists; the project scope of the issues tool and the variable viewer; the window
+// targets popup menu and its three commands; Return, Ctrl+Shift+Tab and a drag in the
+// tab's lists; the project scope of the issues tool and the variable viewer; the window
 // texts after a language change and the accessibility labels; closing the project
 // with the tab's close button. Message boxes are answered by the test.
 #include <gtk/gtk.h>
@@ -148,6 +148,7 @@ void MakeProjectWithADrag(const std::string& home) {
   Click(WINDOW_ProjectOptions, GADGET_Project_Ok);
   ASSERT_TRUE(WaitUntil([] { return !pl::IsWindow(WINDOW_ProjectOptions); }));
   ASSERT_TRUE(ProjectSource);
+  EXPECT_NE(TabBarGetItem(GADGET_FilesPanel, 0)->Image, 0) << "the project tab shows its image";
 }
 
 // Right-clicks a line of the targets list and waits for the popup menu.
@@ -229,6 +230,13 @@ void CheckListKeys() {
   ClickAt(LineOnScreen(GADGET_ProjectInfo_Files, line));
   XDoTool("key --clearmodifiers Return");
   EXPECT_TRUE(WaitUntil([] { return ActiveName() == "b.mw"; }, 5000)) << ActiveName();
+  // A line of the files list dragged onto the tab bar opens its file like any dropped file.
+  ChangeActiveSource(ProjectSource);
+  Settle(300);
+  line = LineOf(GADGET_ProjectInfo_Files, "c.mw");
+  ASSERT_GE(line, 0);
+  DragWithPointer(LineOnScreen(GADGET_ProjectInfo_Files, line), GadgetCentre(GADGET_FilesPanel));
+  EXPECT_TRUE(WaitUntil([] { return ActiveName() == "c.mw"; }, 15000)) << ActiveName();
   ChangeActiveSource(ProjectSource);
   Settle(300);
   ClickAt(LineOnScreen(GADGET_ProjectInfo_Targets, 0));
@@ -246,6 +254,7 @@ std::vector<std::string> Sorted(std::vector<std::string> lines) {
 // project: an open one through its editor, a closed one as it is on disk. Both follow
 // a switch to a file outside the project and back.
 void CheckProjectScopeOfTheTools(const std::string& home) {
+  CloseSource(FindSourceByFileName(home + "b.mw"));  // read from disk from now on
   OpenPanelTool("Issues");
   ASSERT_TRUE(Prefs.Issues.MultiFile);
   ASSERT_EQ(OpenSourceFile(home + "a.mw", true), 1);
