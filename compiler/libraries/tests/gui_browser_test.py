@@ -486,7 +486,8 @@ class ToolkitWidgetTest(DrivenPageTest):
 # The themed kinds, each with the part of it that draws the theme's border.
 THEMED_BORDERS = [("String", "g.widget.domNode"), ("Date", "g.widget.domNode"), ("IPAddress", "g.widget.domNode"),
                   ("Editor", "g.field"), ("CheckBox", "g.widget.domNode"),
-                  ("Spin", "g.widget.domNode"), ("ComboBox", "g.widget.domNode"), ("Tree", "g.widget.domNode"), ("ListView", "g.grid.domNode")]
+                  ("Spin", "g.widget.domNode"), ("ComboBox", "g.widget.domNode"), ("Tree", "g.widget.domNode"), ("ListView", "g.grid.domNode"),
+                  ("ListIcon", "g.element.querySelectorAll('.mallow-row-check')[1]")]   # an item's unchecked box
 THEME_BORDER = (0x9e, 0x9e, 0x9e)
 THEME_ACCENT = (0x21, 0x96, 0xf3)     # the toolkit's chosen day, checked box, slider
 # Disabled gadgets, each beside an enabled one of its kind.
@@ -502,6 +503,7 @@ mallow_SetGadgetState(G.CheckBox, 0);
 mallow_ComboBoxGadget(53, 550, 520, 160, 26, TQ.ComboBox_Editable);
 ['Red', 'Green'].forEach(function (t) { mallow_AddGadgetItem(53, -1, t); });
 mallow_SetGadgetState(G.ListIcon, -1);
+mallow_SetGadgetItemState(G.ListIcon, 0, TQ.ListIcon_Checked);
 true
 """ % json.dumps([disabled for disabled, _ in DISABLED_BESIDE_ENABLED])
 
@@ -517,8 +519,9 @@ THEME_POINTS = evaluate(
     "[%s.map(function (row) { return point(part(row[0], row[1])); }), %s.map(function (pair) { return pair.map(box); }), "
     "['1', '6'].map(function (n) { var r = document.querySelector('[data-toolbar-button=\"' + n + '\"] img').getBoundingClientRect(); "
     "return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]; }), [inside('Editor'), inside(52)], "
-    "(function (r) { return [r.left, r.top, r.right, r.bottom].map(Math.round); })(document.querySelector("
-    "'#mallow-gadget-19 .dijitCalendarSelectedDate .dijitCalendarDateLabel').getBoundingClientRect())]"
+    "['#mallow-gadget-19 .dijitCalendarSelectedDate .dijitCalendarDateLabel', '#mallow-gadget-35 .mallow-row-check'].map("
+    "function (selector) { var r = document.querySelector(selector).getBoundingClientRect(); "
+    "return [r.left, r.top, r.right, r.bottom].map(Math.round); })]"
     % (POINT, json.dumps(THEMED_BORDERS), json.dumps(DISABLED_BESIDE_ENABLED)))
 
 # The spin steps, the calendar changes month and year, the scroll bar steps, pages
@@ -584,10 +587,11 @@ class ThemedFormTest(DrivenPageTest):
                 colour = self.pixel(*point)
                 self.assertLessEqual(max(abs(a - b) for a, b in zip(colour, THEME_BORDER)), 12, colour)
 
-    def test_the_calendars_chosen_day_has_the_theme_accent(self):
-        left, top, right, bottom = self.points[4]
-        colours = {self.pixel(x, y) for x in range(left, right) for y in range(top, bottom)}
-        self.assertIn(THEME_ACCENT, colours)
+    def test_the_calendars_chosen_day_and_a_checked_item_box_have_the_theme_accent(self):
+        for name, (left, top, right, bottom) in zip(["chosen day", "checked item box"], self.points[4]):
+            with self.subTest(part=name):
+                colours = {self.pixel(x, y) for x in range(left, right) for y in range(top, bottom)}
+                self.assertIn(THEME_ACCENT, colours)
 
     def test_disabled_gadgets_and_toolbar_buttons_are_greyed(self):
         def darkest(box):
