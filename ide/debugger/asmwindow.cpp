@@ -5,6 +5,7 @@
 
 #include "datawindows.h"
 #include "debugger_private.h"
+#include "dialogwindows.h"
 #include "platform/gui/app.h"
 #include "platform/gui/events.h"
 #include "platform/gui/fonts.h"
@@ -117,11 +118,15 @@ void CloseWindow(RunningDebugger& d) {
   GadgetsOf(d).RegisterRows.clear();
 }
 
-void RequestData(RunningDebugger& d) {
+// The layout when it is still unknown, the values, and the stack trace when
+// WithStack (opening always asks for it; a stop only with AutoStackUpdate).
+void RequestData(RunningDebugger& d, bool withStack) {
   if (GadgetsOf(d).RegisterLayout.empty()) SendDebuggerCommand(d, 4);
   SendDebuggerCommand(d, 5);
-  SendDebuggerCommand(d, 7, Setting("StackIsHex"));
+  if (withStack) SendDebuggerCommand(d, 7, Setting("StackIsHex"));
 }
+
+std::string Title(const RunningDebugger& d) { return Text("AsmWindowTitle") + " - " + DebuggerTitleFileName(d.MainFile); }
 
 }  // namespace
 
@@ -134,8 +139,7 @@ void OpenAsmWindow(RunningDebugger& Debugger) {
     int flags = pl::WindowInvisible | pl::WindowResizable | pl::WindowCloseButton | pl::WindowTitleBar | pl::WindowMinimizeButton |
                 pl::WindowMaximizeButton;
     int window = pl::OpenWindow(-1, Setting("AsmWindowX"), Setting("AsmWindowY"), std::max(Setting("AsmWindowWidth"), 200),
-                                std::max(Setting("AsmWindowHeight"), 150),
-                                Text("AsmWindowTitle") + " - " + DebuggerTitleFileName(d.MainFile), flags);
+                                std::max(Setting("AsmWindowHeight"), 150), Title(d), flags);
     if (window == -1) return;
     d.Windows[AsmSlot] = window;
     g.AsmPanel = pl::PanelGadget(-1, 0, 0, 100, 100);
@@ -152,17 +156,33 @@ void OpenAsmWindow(RunningDebugger& Debugger) {
     ShowRegisters(g, false);
     pl::HideGadget(g.AsmUpdateButton, Setting("AutoStackUpdate") != 0);
     pl::SetWindowSticky(window, Setting("StayOnTop") != 0);
+    EnsureWindowOnScreen(window);
     if (Setting("AsmWindowMaximize")) pl::SetWindowState(window, pl::WindowStateMaximized);
     pl::HideWindow(window, false);
     Layout(d);
   }
-  if (IsStopped(d)) RequestData(d);
+  if (IsStopped(d)) RequestData(d, true);
 }
 
 void UpdateAsmWindowState(RunningDebugger& Debugger) {
   if (!Debugger.Windows[AsmSlot]) return;
-  if (IsStopped(Debugger)) RequestData(Debugger);
+  if (IsStopped(Debugger)) RequestData(Debugger, Setting("AutoStackUpdate") != 0);
   else ShowRegisters(GadgetsOf(Debugger), false);
+}
+
+void UpdateAsmWindowTexts(RunningDebugger& Debugger) {
+  RunningDebugger& d = Debugger;
+  int window = d.Windows[AsmSlot];
+  if (!window) return;
+  DebuggerWindowGadgets& g = GadgetsOf(d);
+  pl::SetWindowTitle(window, Title(d));
+  pl::SetGadgetItemText(g.AsmPanel, 0, Text("Registers"));
+  pl::SetGadgetItemText(g.AsmPanel, 1, Text("Stack"));
+  for (auto& row : g.RegisterRows) pl::SetGadgetText(row.SetButton, Text("Set"));
+  pl::SetGadgetText(g.AsmUpdateButton, Text("Update"));
+  pl::HideGadget(g.AsmUpdateButton, Setting("AutoStackUpdate") != 0);
+  LayoutRows(d);
+  Layout(d);
 }
 
 void HandleAsmWindowCommand(RunningDebugger& Debugger) {

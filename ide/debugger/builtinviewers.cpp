@@ -1,8 +1,9 @@
 // The library viewer's built-in viewers: the image viewer for images and
 // sprites (the pixel rows of the viewer data, checked against their header)
-// and the XML viewer (the document's element tree beside a panel of the
-// selected element's information, attributes and text). Each makes its
-// display inside the container the library viewer opened for it.
+// and the XML viewer (the document's node tree, with its comments, CDATA
+// sections, DTD and instructions, beside a panel of the selected node's
+// information, attributes and text). Each makes its display inside the
+// container the library viewer opened for it.
 #include <algorithm>
 #include <memory>
 
@@ -45,7 +46,7 @@ struct XmlObject {
   std::vector<const pl::XmlNode*> Items;  // the node of each tree item
 };
 
-std::string ItemText(const pl::XmlNode& node) {
+std::string ElementItemText(const pl::XmlNode& node) {
   for (const auto& [name, value] : node.attributes) {
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
@@ -54,10 +55,25 @@ std::string ItemText(const pl::XmlNode& node) {
   return node.name;
 }
 
+// The tree text of a node; "" for a kind the tree leaves out.
+std::string ItemText(const pl::XmlNode& node) {
+  switch (node.kind) {
+    case pl::XmlNodeKind::Element: return ElementItemText(node);
+    case pl::XmlNodeKind::Comment: return "#comment";
+    case pl::XmlNodeKind::CData: return "#cdata";
+    case pl::XmlNodeKind::Dtd: return "#dtd";
+    case pl::XmlNodeKind::Instruction: return "#instruction: " + node.name;
+    default: return "";
+  }
+}
+
 void FillTree(XmlObject& xml, const pl::XmlNode& node, int level) {
-  pl::AddGadgetItem(xml.Tree, -1, ItemText(node), -1, level);
+  std::string text = ItemText(node);
+  if (text.empty()) return;
+  pl::AddGadgetItem(xml.Tree, -1, text, -1, level);
   int item = int(xml.Items.size());
   xml.Items.push_back(&node);
+  if (node.kind != pl::XmlNodeKind::Element) return;
   for (const auto& child : node.children) FillTree(xml, *child, level + 1);
   if (!node.children.empty()) pl::SetGadgetItemState(xml.Tree, item, pl::ItemExpanded);
 }
@@ -75,7 +91,7 @@ void FitPages(XmlObject& xml) {
 
 void* XmlDisplay(LibraryViewerPlugin&, int container, const void* data, int64_t size) {
   auto xml = std::make_unique<XmlObject>();
-  xml->Xml = pl::ParseXml(std::string(static_cast<const char*>(data), size_t(std::max<int64_t>(size, 0))));
+  xml->Xml = pl::ParseXmlNodes(std::string(static_cast<const char*>(data), size_t(std::max<int64_t>(size, 0))));
   if (!xml->Xml.root || !xml->Xml.error.empty()) return nullptr;
   pl::OpenGadgetList(container);
   xml->Tree = pl::TreeGadget(-1, 0, 0, 10, 10);
@@ -92,7 +108,7 @@ void* XmlDisplay(LibraryViewerPlugin&, int container, const void* data, int64_t 
   pl::SetSplitterSide(xml->Splitter, 0, xml->Tree);
   pl::SetSplitterSide(xml->Splitter, 1, xml->Panel);
   pl::CloseGadgetList();
-  FillTree(*xml, *xml->Xml.root, 0);
+  for (const auto& child : xml->Xml.root->children) FillTree(*xml, *child, 0);
   return xml.release();
 }
 
@@ -104,12 +120,29 @@ void XmlSize(void* object, int width, int height) {
   FitPages(xml);
 }
 
-// An element's position among its parent's children, from 0.
+// A node's position among its parent's child nodes, from 0.
 int OffsetInParent(const pl::XmlNode& node) {
   if (!node.parent) return 0;
   for (size_t k = 0; k < node.parent->children.size(); k++)
     if (node.parent->children[k].get() == &node) return int(k);
   return 0;
+}
+
+std::string ElementInformation(const pl::XmlNode& node) {
+  return "Node type: Normal node\n\nNode name: " + node.name + "\nOffset in parent: " + std::to_string(OffsetInParent(node)) +
+         "\nAttributes: " + std::to_string(node.attributes.size()) + "\nDirect children: " + std::to_string(node.children.size()) +
+         "\nAll children: " + std::to_string(Descendants(node));
+}
+
+std::string Information(const pl::XmlNode& node) {
+  switch (node.kind) {
+    case pl::XmlNodeKind::Element: return ElementInformation(node);
+    case pl::XmlNodeKind::Comment: return "Node type: Comment";
+    case pl::XmlNodeKind::CData: return "Node type: CData section";
+    case pl::XmlNodeKind::Dtd: return "Node type: DTD tag";
+    case pl::XmlNodeKind::Instruction: return "Node type: Processing instruction\nNode name: " + node.name;
+    default: return "";
+  }
 }
 
 void XmlEvents(void* object, int gadget, int) {
@@ -126,10 +159,7 @@ void XmlEvents(void* object, int gadget, int) {
   const pl::XmlNode& node = *xml.Items[size_t(item)];
   pl::SetGadgetText(xml.NodeText, node.text);
   for (const auto& [name, value] : node.attributes) pl::AddGadgetItem(xml.AttributeList, -1, name + "\n" + value);
-  pl::SetGadgetText(xml.InfoText, "Node type: Normal node\n\nNode name: " + node.name + "\nOffset in parent: " +
-                                      std::to_string(OffsetInParent(node)) + "\nAttributes: " + std::to_string(node.attributes.size()) +
-                                      "\nDirect children: " + std::to_string(node.children.size()) +
-                                      "\nAll children: " + std::to_string(Descendants(node)));
+  pl::SetGadgetText(xml.InfoText, Information(node));
 }
 
 }  // namespace

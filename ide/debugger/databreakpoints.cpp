@@ -7,6 +7,7 @@
 
 #include "datawindows.h"
 #include "debugger_private.h"
+#include "dialogwindows.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/windows.h"
@@ -165,6 +166,7 @@ void OpenDataBreakpointsWindow(RunningDebugger& Debugger) {
     }
     pl::ResizeWindow(window, Setting("DataBreakpointWindowX"), Setting("DataBreakpointWindowY"), Setting("DataBreakpointWindowWidth"),
                      Setting("DataBreakpointWindowHeight"));
+    EnsureWindowOnScreen(window);  // after the remembered place is taken, which may lie off every desktop
     if (Setting("DataBreakpointWindowMaximize")) pl::SetWindowState(window, pl::WindowStateMaximized);
     pl::HideWindow(window, false);
     pl::SetWindowTitle(window, Text("DataBreakpoints") + " - " + DebuggerTitleFileName(d.MainFile));

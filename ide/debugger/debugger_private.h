@@ -31,6 +31,7 @@ void HandleMemoryViewerCommand(RunningDebugger& Debugger);
 int MemoryViewerEvent(RunningDebugger& Debugger, const WindowEvent& Event);
 void UpdateMemoryViewerState(RunningDebugger& Debugger);
 void CloseMemoryViewer(RunningDebugger& Debugger);
+void UpdateMemoryViewerTexts(RunningDebugger& Debugger);
 // Where Save (Raw) starts: the program's folder, set when it reports its kind.
 void SetMemorySavePath(const std::string& Path);
 
@@ -39,6 +40,7 @@ void HandleProfilerCommand(RunningDebugger& Debugger);
 int ProfilerWindowEvent(RunningDebugger& Debugger, const WindowEvent& Event);
 void UpdateProfilerButtons(RunningDebugger& Debugger);
 void CloseProfiler(RunningDebugger& Debugger);
+void UpdateProfilerWindowTexts(RunningDebugger& Debugger);
 // With ProfilerRunAtStart the program's profiler counts from the start and sends its line table.
 void StartProfilerAtSessionStart(RunningDebugger& Debugger);
 
@@ -47,18 +49,21 @@ void HandleAsmWindowCommand(RunningDebugger& Debugger);
 int AsmWindowEvent(RunningDebugger& Debugger, const WindowEvent& Event);
 void UpdateAsmWindowState(RunningDebugger& Debugger);
 void CloseAsmWindow(RunningDebugger& Debugger);
+void UpdateAsmWindowTexts(RunningDebugger& Debugger);
 
 // The library viewer (librarywindow.cpp): commands 29 to 33 and 44.
 void HandleLibraryViewerCommand(RunningDebugger& Debugger);
 int LibraryViewerEvent(RunningDebugger& Debugger, const WindowEvent& Event);
 void UpdateLibraryViewerState(RunningDebugger& Debugger);
 void CloseLibraryViewer(RunningDebugger& Debugger);
+void UpdateLibraryViewerLanguage(RunningDebugger& Debugger);
 
 // The purifier window (purifierwindow.cpp): command 49.
 void HandlePurifierCommand(RunningDebugger& Debugger);
 int PurifierWindowEvent(RunningDebugger& Debugger, const WindowEvent& Event);
 void UpdatePurifierState(RunningDebugger& Debugger);
 void ClosePurifierWindow(RunningDebugger& Debugger);
+void UpdatePurifierLanguage(RunningDebugger& Debugger);
 
 // The data breakpoints window (databreakpoints.cpp): commands 24 and 39.
 void HandleDataBreakpointCommand(RunningDebugger& Debugger);

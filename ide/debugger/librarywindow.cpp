@@ -7,6 +7,7 @@
 
 #include "datawindows.h"
 #include "debugger_private.h"
+#include "dialogwindows.h"
 #include "libraryplugins.h"
 #include "paneltools.h"
 #include "platform/gui/events.h"
@@ -278,6 +279,7 @@ void OpenLibraryViewer(RunningDebugger& Debugger) {
   pl::SetSplitterSide(g.LibraryMainSplitter, 0, g.LibraryViewerList);
   pl::SetSplitterSide(g.LibraryMainSplitter, 1, g.LibraryObjectSplitter);
   AddDebuggerShortcuts(window);
+  EnsureWindowOnScreen(window);
   if (Setting("LibraryViewerMaximize")) pl::SetWindowState(window, pl::WindowStateMaximized);
   pl::HideWindow(window, false);
   Layout(d);
@@ -292,6 +294,18 @@ void OpenLibraryViewer(RunningDebugger& Debugger) {
   if (!g.Libraries) SendDebuggerCommand(d, 24);
   UpdateLibraryViewerState(d);
   pl::SetWindowSticky(window, Setting("StayOnTop") != 0);
+}
+
+// After a preference change the title names the main file without its folder.
+void UpdateLibraryViewerLanguage(RunningDebugger& Debugger) {
+  RunningDebugger& d = Debugger;
+  int window = d.Windows[LibrarySlot];
+  if (!window) return;
+  DebuggerWindowGadgets& g = GadgetsOf(d);
+  pl::SetWindowTitle(window, Text("LibraryViewerTitle") + " - " + d.MainFile.substr(d.MainFile.rfind('/') + 1));
+  pl::SetGadgetText(g.LibraryViewerLabel, Text("SelectLibrary") + ":");
+  pl::SetGadgetText(g.LibraryViewerUpdate, Text("Update"));
+  Layout(d);
 }
 
 void UpdateLibraryViewerState(RunningDebugger& Debugger) {

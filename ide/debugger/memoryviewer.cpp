@@ -6,6 +6,7 @@
 
 #include "datawindows.h"
 #include "debugger_private.h"
+#include "dialogwindows.h"
 #include "memoryformat.h"
 #include "platform/gui/app.h"
 #include "platform/gui/events.h"
@@ -291,6 +292,7 @@ void OpenMemoryViewer(RunningDebugger& Debugger) {
   pl::HideGadget(g.MemoryTableBox, true);
   pl::SetWindowSticky(window, Setting("StayOnTop") != 0);
   AddDebuggerShortcuts(window);
+  EnsureWindowOnScreen(window);
   if (Setting("MemoryViewerMaximize")) pl::SetWindowState(window, pl::WindowStateMaximized);
   pl::HideWindow(window, false);
   Layout(d);
@@ -302,6 +304,23 @@ void UpdateMemoryViewerState(RunningDebugger& Debugger) {
   DebuggerWindowGadgets& g = GadgetsOf(Debugger);
   bool ended = Debugger.State == StateEnded;
   for (int gadget : {g.MemoryRangeStart, g.MemoryRangeEnd, g.MemoryDisplayButton}) pl::DisableGadget(gadget, ended);
+}
+
+// After a preference change the title names the main file without its folder.
+void UpdateMemoryViewerTexts(RunningDebugger& Debugger) {
+  RunningDebugger& d = Debugger;
+  int window = d.Windows[MemorySlot];
+  if (!window) return;
+  DebuggerWindowGadgets& g = GadgetsOf(d);
+  pl::SetWindowTitle(window, Text("MemoryWindowTitle") + " - " + d.MainFile.substr(d.MainFile.rfind('/') + 1));
+  pl::SetGadgetText(g.MemoryRangeLabel, Text("Range") + ":");
+  pl::SetGadgetText(g.MemoryDisplayButton, Text("Display"));
+  pl::SetGadgetText(g.MemoryDataCheckBox, "Data");
+  pl::SetGadgetText(g.MemoryCopyButton, Text("CopyText"));
+  pl::SetGadgetText(g.MemorySaveTextButton, Text("SaveText"));
+  pl::SetGadgetText(g.MemorySaveRawButton, Text("SaveRaw"));
+  FillModeCombo(g.MemoryModeCombo);
+  Layout(d);
 }
 
 void SetMemorySavePath(const std::string& Path) { MemorySavePath = Path; }

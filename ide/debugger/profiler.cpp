@@ -9,6 +9,7 @@
 
 #include "datawindows.h"
 #include "debugger_private.h"
+#include "dialogwindows.h"
 #include "platform/gui/drawing.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
@@ -28,10 +29,12 @@ struct PointerState {
 } Pointer;
 
 constexpr int ZoomInItem = 7, ZoomOutItem = 8;
+constexpr int FileRowDragType = 3;  // a file row dragged within the file list
 constexpr uint32_t White = 0xFFFFFFFF, Black = 0xFF000000;
 
 int& Setting(const char* key) { return DebuggerSetting(key); }
 std::string Text(const char* key) { return Language("Debugger", key); }
+std::string Title(const RunningDebugger& d) { return Text("ProfilerTitle") + " - " + DebuggerTitleFileName(d.MainFile); }
 
 uint32_t Opaque(uint32_t bgr) { return 0xFF000000 | (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF); }
 
@@ -469,6 +472,20 @@ void Zoom(RunningDebugger& d, int item) {
   DrawGraph(d);
 }
 
+// Takes a file row out and puts it back at Row To of the list without it, with
+// its file's colour box, item data and check mark, and selects it.
+void MoveFileRow(DebuggerWindowGadgets& g, int from, int to) {
+  size_t file = size_t(pl::GetGadgetItemData(g.ProfilerFileList, from));
+  std::string texts;
+  for (int c = 0; c < 3; c++) texts += (c ? "\n" : "") + pl::GetGadgetItemText(g.ProfilerFileList, from, c);
+  int state = pl::GetGadgetItemState(g.ProfilerFileList, from);
+  pl::RemoveGadgetItem(g.ProfilerFileList, from);
+  int image = file < g.ProfilerFileImages.size() ? g.ProfilerFileImages[file] : -1;
+  int row = pl::AddGadgetItem(g.ProfilerFileList, to, texts, image);
+  pl::SetGadgetItemData(g.ProfilerFileList, row, intptr_t(file));
+  pl::SetGadgetItemState(g.ProfilerFileList, row, (state & pl::ItemChecked) | pl::ItemSelected);
+}
+
 void FileListColor(RunningDebugger& d) {
   DebuggerWindowGadgets& g = GadgetsOf(d);
   int row = pl::GetGadgetState(g.ProfilerFileList);
@@ -481,14 +498,22 @@ void FileListColor(RunningDebugger& d) {
   (*g.ProfilerFiles)[file].Color = uint32_t(rgb >> 16 & 0xFF) | uint32_t(rgb & 0xFF00) | uint32_t(rgb & 0xFF) << 16;
   int old = g.ProfilerFileImages[file];
   g.ProfilerFileImages[file] = ColorBox((*g.ProfilerFiles)[file].Color);
-  std::string texts;
-  for (int c = 0; c < 3; c++) texts += (c ? "\n" : "") + pl::GetGadgetItemText(g.ProfilerFileList, row, c);
-  int state = pl::GetGadgetItemState(g.ProfilerFileList, row);
-  pl::RemoveGadgetItem(g.ProfilerFileList, row);
-  pl::AddGadgetItem(g.ProfilerFileList, row, texts, g.ProfilerFileImages[file]);
-  pl::SetGadgetItemData(g.ProfilerFileList, row, intptr_t(file));
-  pl::SetGadgetItemState(g.ProfilerFileList, row, (state & pl::ItemChecked) | pl::ItemSelected);
+  MoveFileRow(g, row, row);
   pl::FreeImage(old);
+  DrawGraph(d);
+}
+
+// A dragged row lands before the row under the pointer (selected by the drop),
+// or at the end; the list order is the drawing order.
+void DropFileRow(RunningDebugger& d) {
+  DebuggerWindowGadgets& g = GadgetsOf(d);
+  int count = pl::CountGadgetItems(g.ProfilerFileList), from = g.ProfilerDraggedRow;
+  g.ProfilerDraggedRow = -1;
+  if (!g.ProfilerFiles || from < 0 || from >= count) return;
+  int to = pl::GetGadgetState(g.ProfilerFileList);
+  if (to < 0 || to >= count) to = count;
+  if (from < to) to--;
+  MoveFileRow(g, from, to);
   DrawGraph(d);
 }
 
@@ -517,8 +542,14 @@ void GadgetEvent(RunningDebugger& d, const WindowEvent& event) {
   } else if (gadget == g.ProfilerSplitter) {
     Layout(d, 15);
   } else if (gadget == g.ProfilerFileList && g.ProfilerFileList) {
-    if (event.Type == pl::GadgetRightClick) FileListColor(d);
-    else FitGraph(d), DrawGraph(d);
+    if (event.Type == pl::GadgetRightClick) {
+      FileListColor(d);
+    } else if (event.Type == pl::GadgetDragStart) {
+      g.ProfilerDraggedRow = pl::GetGadgetState(g.ProfilerFileList);
+      if (g.ProfilerDraggedRow >= 0) pl::DragPrivate(g.ProfilerFileList, FileRowDragType);
+    } else {
+      FitGraph(d), DrawGraph(d);
+    }
   } else if (gadget == g.ProfilerCanvas) {
     switch (event.Type) {
       case pl::GadgetLeftButtonDown: MouseDown(d, event.X, event.Y); break;
@@ -539,8 +570,7 @@ void OpenProfilerWindow(RunningDebugger& Debugger) {
   int flags = pl::WindowInvisible | pl::WindowResizable | pl::WindowCloseButton | pl::WindowTitleBar | pl::WindowMinimizeButton |
               pl::WindowMaximizeButton;
   int window = pl::OpenWindow(-1, Setting("ProfilerX"), Setting("ProfilerY"), std::max(Setting("ProfilerWidth"), 300),
-                              std::max(Setting("ProfilerHeight"), 250), Text("ProfilerTitle") + " - " + DebuggerTitleFileName(d.MainFile),
-                              flags);
+                              std::max(Setting("ProfilerHeight"), 250), Title(d), flags);
   if (window == -1) return;
   d.Windows[ProfilerSlot] = window;
   g.ProfilerStartButton = pl::ButtonGadget(-1, 0, 0, 0, 0, Language("Misc", "Start"));
@@ -569,10 +599,12 @@ void OpenProfilerWindow(RunningDebugger& Debugger) {
     pl::SetSplitterSide(g.ProfilerSplitter, 1, g.ProfilerFileList);
     pl::SetGadgetAttribute(g.ProfilerSplitter, pl::SplitterFirstMinimum, 100);
     pl::SetGadgetAttribute(g.ProfilerSplitter, pl::SplitterSecondMinimum, 100);
+    pl::EnablePrivateDrop(g.ProfilerFileList, FileRowDragType);
     AddFileRows(d);
   }
   AddDebuggerShortcuts(window);
   pl::SetWindowSticky(window, Setting("StayOnTop") != 0);
+  EnsureWindowOnScreen(window);
   if (Setting("ProfilerMaximize")) pl::SetWindowState(window, pl::WindowStateMaximized);
   pl::HideWindow(window, false);
   if (g.ProfilerSplitter) pl::SetGadgetState(g.ProfilerSplitter, Setting("ProfilerSplitter"));
@@ -580,6 +612,24 @@ void OpenProfilerWindow(RunningDebugger& Debugger) {
   UpdateProfilerButtons(d);
   if (!g.ProfilerFiles && !Setting("ProfilerRunAtStart")) SendDebuggerCommand(d, 31);
   if (d.State != StateEnded) SendDebuggerCommand(d, 32);
+}
+
+void UpdateProfilerWindowTexts(RunningDebugger& Debugger) {
+  RunningDebugger& d = Debugger;
+  int window = d.Windows[ProfilerSlot];
+  if (!window) return;
+  DebuggerWindowGadgets& g = GadgetsOf(d);
+  pl::SetWindowTitle(window, Title(d));
+  pl::SetGadgetText(g.ProfilerStartButton, Language("Misc", "Start"));
+  pl::SetGadgetText(g.ProfilerStopButton, Language("Misc", "Stop"));
+  pl::SetGadgetText(g.ProfilerResetButton, Text("Reset"));
+  pl::SetGadgetText(g.ProfilerUpdateButton, Text("Update"));
+  if (g.ProfilerFileList) {
+    pl::SetGadgetColumnTitle(g.ProfilerFileList, 0, Text("File"));
+    pl::SetGadgetColumnTitle(g.ProfilerFileList, 1, Text("CalledLines"));
+    pl::SetGadgetColumnTitle(g.ProfilerFileList, 2, Text("CallsPerLine"));
+  }
+  Layout(d);
 }
 
 void UpdateProfilerButtons(RunningDebugger& Debugger) {
@@ -627,6 +677,9 @@ int ProfilerWindowEvent(RunningDebugger& Debugger, const WindowEvent& Event) {
       break;
     case WindowEventKind::SizeWindow: Layout(Debugger); break;
     case WindowEventKind::Gadget: GadgetEvent(Debugger, Event); break;
+    case WindowEventKind::Drop:
+      if (Event.Gadget == GadgetsOf(Debugger).ProfilerFileList && Event.Value == FileRowDragType) DropFileRow(Debugger);
+      break;
     case WindowEventKind::Menu:
       if (Event.MenuItem == ZoomInItem || Event.MenuItem == ZoomOutItem) Zoom(Debugger, Event.MenuItem);
       else if (Event.MenuItem >= ProfilerFirstLineItem && Event.MenuItem <= ProfilerLastLineItem)

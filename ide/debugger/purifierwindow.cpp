@@ -5,6 +5,7 @@
 
 #include "datawindows.h"
 #include "debugger_private.h"
+#include "dialogwindows.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/windows.h"
@@ -18,6 +19,7 @@ constexpr const char* RowKeys[4] = {"GlobalIntervall", "LocalIntervall", "String
 
 int& Setting(const char* key) { return DebuggerSetting(key); }
 std::string Text(const char* key) { return Language("Debugger", key); }
+std::string Title(const RunningDebugger& d) { return Text("PurifierTitle") + " - " + DebuggerTitleFileName(d.MainFile); }
 
 std::string PositionText(int position) {
   if (position == 0) return Text("CheckAlways");
@@ -90,8 +92,7 @@ void OpenPurifierWindow(RunningDebugger& Debugger) {
   RunningDebugger& d = Debugger;
   if (int window = d.Windows[PurifierSlot]) return pl::SetActiveWindow(window);
   DebuggerWindowGadgets& g = GadgetsOf(d);
-  int window = pl::OpenWindow(-1, Setting("PurifierWindowX"), Setting("PurifierWindowY"), 100, 100,
-                              Text("PurifierTitle") + " - " + DebuggerTitleFileName(d.MainFile),
+  int window = pl::OpenWindow(-1, Setting("PurifierWindowX"), Setting("PurifierWindowY"), 100, 100, Title(d),
                               pl::WindowInvisible | pl::WindowCloseButton | pl::WindowTitleBar | pl::WindowMinimizeButton);
   if (window == -1) return;
   d.Windows[PurifierSlot] = window;
@@ -110,8 +111,24 @@ void OpenPurifierWindow(RunningDebugger& Debugger) {
   pl::AddKeyboardShortcut(window, ReturnKey, ReturnEvent);
   pl::AddKeyboardShortcut(window, EscapeKey, EscapeEvent);
   AddDebuggerShortcuts(window);
+  EnsureWindowOnScreen(window);
   pl::HideWindow(window, false);
   UpdatePurifierState(d);
+}
+
+void UpdatePurifierLanguage(RunningDebugger& Debugger) {
+  RunningDebugger& d = Debugger;
+  int window = d.Windows[PurifierSlot];
+  if (!window) return;
+  DebuggerWindowGadgets& g = GadgetsOf(d);
+  pl::SetWindowTitle(window, Title(d));
+  pl::SetGadgetText(g.PurifierFrame, Text("PurifierIntervall"));
+  for (size_t k = 0; k < 4; k++) pl::SetGadgetText(g.PurifierLabels[k], Text(RowKeys[k]));
+  pl::SetGadgetText(g.PurifierOk, Language("Misc", "Ok"));
+  pl::SetGadgetText(g.PurifierCancel, Language("Misc", "Cancel"));
+  pl::SetGadgetText(g.PurifierApply, Language("Preferences", "Apply"));
+  UpdateLabels(g);
+  Layout(d);
 }
 
 void UpdatePurifierState(RunningDebugger& Debugger) {

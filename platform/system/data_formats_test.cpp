@@ -41,6 +41,32 @@ TEST(Xml, ParsesWalksAndReportsErrors) {
   EXPECT_NE(ParseXml(shallow, false).root, nullptr);
 }
 
+// Each node as kind:name:text, children in brackets.
+std::string Outline(const XmlNode& node) {
+  std::string out = std::to_string(int(node.kind)) + ":" + node.name + ":" + node.text;
+  if (node.children.empty()) return out;
+  out += "[";
+  for (const auto& child : node.children) out += (&child == &node.children.front() ? "" : ",") + Outline(*child);
+  return out + "]";
+}
+
+TEST(Xml, KeepsEveryNodeKindWhenAsked) {
+  XmlDocument document = ParseXmlNodes(
+      "<?xml version=\"1.0\"?><!DOCTYPE note [<!ENTITY w \"world\"><!-- inside the DTD -->]>"
+      "<!--top--><note id=\"1\">hello &w;<?app run now?><![CDATA[<raw>]]><!--in--><to/></note><?end ?>");
+  ASSERT_TRUE(document.root) << document.error;
+  // 0 element, 1 comment, 2 CDATA, 3 DTD, 4 instruction, 5 document
+  EXPECT_EQ(Outline(*document.root),
+            "5::[3:note:<!DOCTYPE note [<!ENTITY w \"world\"><!-- inside the DTD -->]>,1::top,"
+            "0:note:hello world[4:app:run now,2::<raw>,1::in,0:to:],4:end:]");
+  EXPECT_EQ(document.root->children[2]->parent, document.root.get());
+  EXPECT_EQ(ParseXmlNodes("<!DOCTYPE a SYSTEM \"a.dtd\"><a/>").root->children[0]->text, "<!DOCTYPE a SYSTEM \"a.dtd\">");
+  EXPECT_EQ(ParseXml("<a><!--x--><![CDATA[y]]></a>").root->children.size(), 0u) << "the plain parse keeps elements only";
+  EXPECT_EQ(ParseXml("<a><!--x--><![CDATA[y]]></a>").root->text, "y");
+  EXPECT_EQ(ParseXmlNodes("<a>").root, nullptr);
+  EXPECT_EQ(ParseXmlNodes("<!--only a comment-->").root, nullptr);
+}
+
 TEST(Xml, LaysOutATree) {
   XmlNode root;
   root.name = "project";

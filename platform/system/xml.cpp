@@ -21,6 +21,11 @@ struct ParseState {
   int depth = 0;
   XmlNode* current = nullptr;
   bool namespaces;
+  // Only for ParseXmlNodes: the text parsed, the open CDATA section and DTD.
+  const std::string* input = nullptr;
+  XmlNode* cdata = nullptr;
+  XmlNode* dtd = nullptr;
+  int64_t dtdStart = 0;
 };
 
 // "uri<sep>local" into its parts (expat's form in namespace mode).
@@ -64,7 +69,53 @@ void XMLCALL OnEnd(void* data, const XML_Char*) {
 
 void XMLCALL OnText(void* data, const XML_Char* text, int length) {
   auto* state = static_cast<ParseState*>(data);
-  if (state->current) state->current->text.append(text, size_t(length));
+  if (state->cdata) state->cdata->text.append(text, size_t(length));
+  else if (state->current) state->current->text.append(text, size_t(length));
+}
+
+// ---- The other node kinds (ParseXmlNodes)
+
+XmlNode* AddNode(ParseState& state, XmlNodeKind kind, const std::string& name, const std::string& text) {
+  if (!state.current || state.dtd) return nullptr;
+  XmlNode& node = state.current->AddChild(name);
+  node.kind = kind;
+  node.text = text;
+  return &node;
+}
+
+void XMLCALL OnComment(void* data, const XML_Char* text) {
+  AddNode(*static_cast<ParseState*>(data), XmlNodeKind::Comment, "", text);
+}
+
+void XMLCALL OnInstruction(void* data, const XML_Char* target, const XML_Char* content) {
+  AddNode(*static_cast<ParseState*>(data), XmlNodeKind::Instruction, target, content ? content : "");
+}
+
+void XMLCALL OnCDataStart(void* data) {
+  auto* state = static_cast<ParseState*>(data);
+  state->cdata = AddNode(*state, XmlNodeKind::CData, "", "");
+}
+
+void XMLCALL OnCDataEnd(void* data) { static_cast<ParseState*>(data)->cdata = nullptr; }
+
+void XMLCALL OnDoctypeStart(void* data, const XML_Char* name, const XML_Char*, const XML_Char*, int) {
+  auto* state = static_cast<ParseState*>(data);
+  state->dtd = AddNode(*state, XmlNodeKind::Dtd, name ? name : "", "");
+  // The event comes where the declaration's name ends or its internal subset begins.
+  int64_t at = XML_GetCurrentByteIndex(state->parser);
+  size_t start = at < 0 ? std::string::npos : state->input->rfind("<!DOCTYPE", size_t(at));
+  state->dtdStart = start == std::string::npos ? -1 : int64_t(start);
+}
+
+// The DTD's text is its declaration as written, from "<!DOCTYPE" to its ">".
+void XMLCALL OnDoctypeEnd(void* data) {
+  auto* state = static_cast<ParseState*>(data);
+  if (!state->dtd) return;
+  int64_t end = XML_GetCurrentByteIndex(state->parser) + XML_GetCurrentByteCount(state->parser);
+  int64_t size = int64_t(state->input->size());
+  if (state->dtdStart >= 0 && state->dtdStart <= end && end <= size)
+    state->dtd->text = state->input->substr(size_t(state->dtdStart), size_t(end - state->dtdStart));
+  state->dtd = nullptr;
 }
 
 // Text as the layout writes it: blank runs shrink, lines are trimmed at the
@@ -180,6 +231,28 @@ XmlDocument ParseXml(const std::string& text, bool namespaces) {
   XML_SetUserData(parser, &state);
   XML_SetElementHandler(parser, OnStart, OnEnd);
   XML_SetCharacterDataHandler(parser, OnText);
+  if (XML_Parse(parser, text.data(), int(text.size()), XML_TRUE) == XML_STATUS_ERROR) {
+    if (document.error.empty()) document.error = XML_ErrorString(XML_GetErrorCode(parser));
+    document.errorLine = int(XML_GetCurrentLineNumber(parser));
+    document.root.reset();
+  }
+  XML_ParserFree(parser);
+  return document;
+}
+
+XmlDocument ParseXmlNodes(const std::string& text) {
+  XmlDocument document;
+  document.root = std::make_unique<XmlNode>();
+  document.root->kind = XmlNodeKind::Document;
+  XML_Parser parser = XML_ParserCreate("UTF-8");
+  ParseState state{parser, &document, 0, document.root.get(), false, &text};
+  XML_SetUserData(parser, &state);
+  XML_SetElementHandler(parser, OnStart, OnEnd);
+  XML_SetCharacterDataHandler(parser, OnText);
+  XML_SetCommentHandler(parser, OnComment);
+  XML_SetProcessingInstructionHandler(parser, OnInstruction);
+  XML_SetCdataSectionHandler(parser, OnCDataStart, OnCDataEnd);
+  XML_SetDoctypeDeclHandler(parser, OnDoctypeStart, OnDoctypeEnd);
   if (XML_Parse(parser, text.data(), int(text.size()), XML_TRUE) == XML_STATUS_ERROR) {
     if (document.error.empty()) document.error = XML_ErrorString(XML_GetErrorCode(parser));
     document.errorLine = int(XML_GetCurrentLineNumber(parser));

@@ -10,11 +10,16 @@
 
 namespace pl {
 
+// Only ParseXmlNodes makes nodes of other kinds than Element.
+enum class XmlNodeKind { Element, Comment, CData, Dtd, Instruction, Document };
+
 struct XmlNode {
-  std::string name;           // local name when parsed with namespaces
+  XmlNodeKind kind = XmlNodeKind::Element;
+  std::string name;           // local name when parsed with namespaces; an instruction's target, a DTD's root name
   std::string namespaceUri;   // filled only when parsed with namespaces
   std::vector<std::pair<std::string, std::string>> attributes;   // in document order
-  std::string text;           // the character data directly inside, joined
+  std::string text;           // the character data directly inside, joined; a comment's, CDATA section's
+                              // or instruction's content; a DTD's whole declaration
   std::vector<std::unique_ptr<XmlNode>> children;
   XmlNode* parent = nullptr;
 
@@ -36,6 +41,13 @@ struct XmlDocument {
 // the xmlns declarations in scope, and the declarations are not kept as attributes.
 XmlDocument ParseXml(const std::string& text, bool namespaces = false);
 XmlDocument ParseXmlFile(const std::string& path, bool namespaces = false);
+// Every node kind kept, for showing a document as it stands: root is a Document
+// node whose children are the top-level nodes in order (the DTD, comments,
+// instructions and the root element); comments, CDATA sections and
+// instructions inside elements are children of their element, and the text of
+// a CDATA section is not part of its element's text. Nothing inside the DTD's
+// internal subset becomes a node.
+XmlDocument ParseXmlNodes(const std::string& text);
 
 // The declaration, an empty line, then one element per line indented two blanks
 // per level; single-line text stays inline, longer text gets lines of its own.

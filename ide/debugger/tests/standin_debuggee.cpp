@@ -4,13 +4,16 @@
 // from a fixed little program state: globals a (a long) and p (a structure
 // with x and y), a local i in Calc(), two call-stack frames and call counts.
 // Each answer of the watch list is followed by one updated value. Its memory
-// is 64 bytes at 4096: "Hello", then each byte its own offset. Its profiler
-// counts the five lines of its one file 1, 3, 3, 0 and 1 times. Three
-// registers, RAX, RIP (with a note) and RSP; three libraries of one object
-// each: an image of 2 x 2 pixels, a shape for the test plug-in, and one for a
-// plug-in that must not be loaded. It reports purifier intervals of 100, 1, 0
-// and 20000 lines; a data breakpoint is accepted and true at once unless its
-// condition is "bad"; it runs on when told to continue.
+// is 64 bytes at 4096: "Hello", then each byte its own offset; with the option
+// --show-memory it asks for the memory viewer at its first stop, preset to 16
+// bytes at 4096. Its profiler counts the five lines of its main file 1, 3, 3, 0
+// and 1 times, and the three lines of include file k (named after the options)
+// k, 0 and 2k times. Three registers, RAX, RIP (with a note) and RSP; four
+// libraries of one object each: an image of 2 x 2 pixels, a shape for the test
+// plug-in, one for a plug-in that must not be loaded, and an XML document. It
+// reports purifier intervals of 100, 1, 0 and 20000 lines; a data breakpoint
+// is accepted and true at once unless its condition is "bad"; it runs on when
+// told to continue.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -120,9 +123,16 @@ std::string Library(const std::string& id, const std::string& title, const std::
   return Text8(id) + Text8(title) + Text8(columns) + Long(flags);
 }
 
+constexpr int LibraryCount = 4;
+// Every node kind the XML viewer shows, at the top and inside elements.
+const char* XmlObject =
+    "<?xml version=\"1.0\"?>\n<!DOCTYPE shop>\n<!-- stock -->\n"
+    "<shop name=\"corner\"><item ID=\"7\" id=\"8\" price=\"2\">apple<![CDATA[<fresh>]]></item>"
+    "<?print now?><shelf><item/></shelf></shop>";
+
 // Commands 26 and 27: the object's announcement, then its text or viewer data.
 void AnswerObject(int32_t command, int32_t library, const std::string& payload) {
-  if (payload.size() < 8 || library < 0 || library > 2) return;
+  if (payload.size() < 8 || library < 0 || library >= LibraryCount) return;
   int32_t id = GetLong(payload.data());
   Send(31, id, 0);
   if (command == 26) return Send(32, 0, 0, Text8("Object " + std::to_string(id)));
@@ -130,18 +140,40 @@ void AnswerObject(int32_t command, int32_t library, const std::string& payload) 
     std::string rows = std::string("\xFF\0\0\0\0\xFF\0\0", 8) + std::string("\0\0\xFF\0\xFF\xFF\xFF\0", 8);
     return Send(33, 0, 0, Long(4) + Long(4) + Long(8) + Long(2) + Long(2) + rows);
   }
+  if (library == 3) return Send(33, 0, 0, XmlObject);
   Send(33, 0, 0, library == 1 ? "120x40" : "10x10");
 }
 
-// Argument: the main source file the program was compiled from.
+// Command 32: the counts of every line, the main file's first.
+std::string ProfilerCounts(size_t includes) {
+  std::string counts = Long(1) + Long(3) + Long(3) + Long(0) + Long(1);
+  for (int32_t k = 1; k <= int32_t(includes); k++) counts += Long(k) + Long(0) + Long(2 * k);
+  return counts;
+}
+
+// Command 31: each file's first line, the main file's five lines first.
+void SendLineTable(size_t includes) {
+  std::string firstLines = Long(0);
+  for (size_t k = 0; k < includes; k++) firstLines += Long(int32_t(5 + 3 * k));
+  Send(34, int32_t(1 + includes), int32_t(5 + 3 * includes), firstLines);
+}
+
+// Arguments: the main source file the program was compiled from, then
+// --show-memory or include files, in any order.
 int main(int argc, char** argv) {
   if (argc < 2 || !Connect()) return 2;
-  std::string main = argv[1];
+  std::string main = argv[1], fileTable;
+  bool showMemory = false;
+  std::vector<std::string> includes;
+  for (int k = 2; k < argc; k++)
+    if (std::string(argv[k]) == "--show-memory") showMemory = true;
+    else includes.push_back(argv[k]), fileTable += Text8(argv[k]);
   Send(2, 4, 2 << 16 | 2);  // a 64-bit program on Linux
-  Send(0, 0, 12, Text8(main.substr(0, main.rfind('/') + 1)) + Text8(main));
+  Send(0, int32_t(includes.size()), 12, Text8(main.substr(0, main.rfind('/') + 1)) + Text8(main) + fileTable);
   Send(24, 2, 0, Text8("Calc") + Text8("") + Text8("Draw") + Text8("Gfx"));
   Send(49, 1, 0, Long(100) + Long(1) + Long(0) + Long(20000));
   Send(3, 4, 7);  // stopped at a breakpoint on line 5
+  if (showMemory) Send(43, 2, 0, Quad(MemoryStart) + Quad(16));
   std::vector<std::string> watches;
   int32_t a = 41;
   for (;;) {
@@ -190,12 +222,13 @@ int main(int argc, char** argv) {
         break;
       case 7: Send(11, 0, 0, Text8("Calc() line 3\nMain line 5")); break;
       case 24:
-        Send(29, 3, 0, Library("TQ_LIBRARY_Image", "Images", "Name\t100\tSize\t80", 6) +
-                           Library("TEST_LIBRARY_Shapes", "Shapes", "Shape\t120", 6) + Library("TEST_LIBRARY_Writable", "Other", "Name\t80", 6));
+        Send(29, LibraryCount, 0,
+             Library("TQ_LIBRARY_Image", "Images", "Name\t100\tSize\t80", 6) + Library("TEST_LIBRARY_Shapes", "Shapes", "Shape\t120", 6) +
+                 Library("TEST_LIBRARY_Writable", "Other", "Name\t80", 6) + Library("TQ_LIBRARY_Xml", "XML", "Document\t120", 6));
         break;
       case 25: {
-        const char* rows[] = {"logo\t2 x 2", "box", "other"};
-        if (value1 >= 0 && value1 < 3) Send(30, value1, 1, Quad(11 + 10 * value1) + Text8(rows[value1]));
+        const char* rows[LibraryCount] = {"logo\t2 x 2", "box", "other", "shop"};
+        if (value1 >= 0 && value1 < LibraryCount) Send(30, value1, 1, Quad(11 + 10 * value1) + Text8(rows[value1]));
         break;
       }
       case 26: case 27: AnswerObject(command, value1, payload); break;
@@ -211,8 +244,8 @@ int main(int argc, char** argv) {
         }
         break;
       case 28: case 29: Send(42, 0, command == 28); break;
-      case 31: Send(34, 1, 5, Long(0)); break;
-      case 32: Send(35, 0, 0, Long(1) + Long(3) + Long(3) + Long(0) + Long(1)); break;
+      case 31: SendLineTable(includes.size()); break;
+      case 32: Send(35, 0, 0, ProfilerCounts(includes.size())); break;
       case 37: return 0;
       default: break;
     }

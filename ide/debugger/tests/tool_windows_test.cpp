@@ -1,13 +1,17 @@
 // The debugger's tool windows in the running IDE under a display, in a session
 // with the stand-in program started through the test hook: the memory viewer
-// asks for a range and shows it in its modes, and says so when the range is
-// not readable; the profiler draws the counts as bars; the assembly window
-// shows and sets registers; the library viewer shows an image with its
-// built-in viewer and a shape with a test plug-in, and refuses to load a
-// plug-in file that others may write; the purifier window shows the reported
-// intervals as the nearest powers of two and applies a change; a data
-// breakpoint shows its state and goes once the program runs on. For the web
-// view session each window opens empty, and no plug-in is read for it.
+// opens preset at the program's request, asks for a range and shows it in its
+// modes, saves it as text and raw bytes through the save requester, and says
+// so when the range is not readable; the profiler draws the counts as bars,
+// and for a program of three files lists their totals and reorders them by
+// drag; the assembly window shows and sets registers and asks for the stack on
+// a stop only with AutoStackUpdate; the library viewer shows an image with its
+// built-in viewer, an XML document's node tree, and a shape with a test
+// plug-in, and refuses to load a plug-in file that others may write; the
+// purifier window shows the reported intervals as the nearest powers of two
+// and applies a change; a data breakpoint shows its state and goes once the
+// program runs on. For the web view session each window opens empty, and no
+// plug-in is read for it. Windows remembered off every desktop open on one.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -17,6 +21,7 @@
 #include "debugger/datawindows.h"
 #include "debugger/debugger.h"
 #include "mainwindow.h"
+#include "platform/gui/app.h"
 #include "platform/gui/drawing.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
@@ -64,11 +69,93 @@ void Choose(int window, int combo, int item) {
   Click(window, combo);
 }
 
-void CheckMemoryViewer(RunningDebugger& d) {
-  OpenMemoryViewer(d);
+// Answers the save requester with the names queued and the message boxes with
+// the answers queued ("" and Cancel once they run out); remembers what it was asked.
+struct SaveAnswers : DebuggerHost {
+  std::vector<std::pair<std::string, int>> Files;  // name, the pattern chosen
+  std::vector<int> BoxAnswers;
+  std::vector<std::string> Starts, Boxes;
+  std::string AskSaveFile(const std::string&, const std::string& Start, const std::string&, int, int& Chosen) override {
+    Starts.push_back(Start);
+    if (Files.empty()) return "";
+    auto [file, pattern] = Files.front();
+    Files.erase(Files.begin());
+    Chosen = pattern;
+    return file;
+  }
+  int MessageBox(const std::string&, const std::string& Text, int) override {
+    Boxes.push_back(Text);
+    if (BoxAnswers.empty()) return 2;
+    int answer = BoxAnswers.front();
+    BoxAnswers.erase(BoxAnswers.begin());
+    return answer;
+  }
+};
+
+// The 20 bytes shown as longs in hexadecimal: Save (Text) writes the table and
+// asks before it overwrites; Save (Raw) writes the bytes, adds ".txt" for the
+// text pattern and offers the last raw file next; a file that cannot be made
+// gives the error box and changes nothing.
+void CheckMemorySaves(RunningDebugger& d) {
   int window = d.Windows[MemorySlot];
-  ASSERT_TRUE(window);
   DebuggerWindowGadgets& g = *DataWindowGadgets(d);
+  DebuggerHost* ide = DebugHost;
+  SaveAnswers host;
+  SetDebuggerHost(&host);
+  std::string text = Folder + "longs.txt", raw = Folder + "dump", missing = Folder + "no/such/dump.bin";
+  const std::string table = "00000000\t$6C6C6548\t$0706056F\t$0B0A0908\t$0F0E0D0C\n00000010\t$13121110\n";
+
+  host.Files = {{text, 1}};
+  Click(window, g.MemorySaveTextButton);
+  EXPECT_EQ(pl::ReadFileBytes(text).value_or(""), table);
+  EXPECT_EQ(host.Starts.back(), pl::CurrentDirectory());
+  host.Files = {{text, 1}}, host.BoxAnswers = {7};  // exists: No asks again, then the requester is cancelled
+  pl::SetGadgetState(g.MemoryDataCheckBox, 1);
+  Click(window, g.MemorySaveTextButton);
+  EXPECT_EQ(host.Boxes, (std::vector<std::string>{"The file you specified already exists!\nDo you want to overwrite it?"}));
+  EXPECT_EQ(host.Starts.size(), 3u);
+  EXPECT_EQ(pl::ReadFileBytes(text).value_or(""), table) << "left as it was";
+  host.Files = {{text, 1}}, host.BoxAnswers = {6};
+  Click(window, g.MemorySaveTextButton);
+  EXPECT_EQ(pl::ReadFileBytes(text).value_or(""), "Data.l $6C6C6548,$0706056F,$0B0A0908,$0F0E0D0C\nData.l $13121110\n");
+
+  host.Files = {{raw, 0}};
+  Click(window, g.MemorySaveRawButton);
+  EXPECT_EQ(pl::ReadFileBytes(raw + ".txt").value_or(""), d.MemoryBlock);
+  EXPECT_EQ(d.MemoryBlock.size(), 20u);
+  host.Files = {{missing, 1}}, host.Boxes.clear();
+  Click(window, g.MemorySaveRawButton);
+  EXPECT_EQ(host.Starts.back(), raw + ".txt") << "the last raw file is offered";
+  EXPECT_EQ(host.Boxes, (std::vector<std::string>{"Cannot create File: '" + missing + "'"}));
+  Click(window, g.MemorySaveRawButton);
+  EXPECT_EQ(host.Starts.back(), raw + ".txt") << "a failed save keeps the path";
+  SetDebuggerHost(ide);
+}
+
+// Whether the IDE moved the window back from far off every desktop: it then
+// stands at 100, 100 (the window manager alone would only keep it in sight).
+bool IsOnDesktop(int window) { return pl::WindowX(window) == 100 && pl::WindowY(window) == 100; }
+
+// Each window remembered far off every desktop.
+void PlaceWindowsOffScreen() {
+  for (const char* prefix : {"MemoryViewer", "Profiler", "AsmWindow", "LibraryViewer", "PurifierWindow", "DataBreakpointWindow"}) {
+    DebuggerSetting(std::string(prefix) + "X") = 20000;
+    DebuggerSetting(std::string(prefix) + "Y") = 20000;
+  }
+  DebuggerSetting("DataBreakpointWindowWidth") = 500, DebuggerSetting("DataBreakpointWindowHeight") = 200;
+}
+
+void CheckMemoryViewer(RunningDebugger& d) {
+  ASSERT_TRUE(WaitFor([&] { return d.Windows[MemorySlot] != 0; })) << "the program asks for the viewer at its stop";
+  int window = d.Windows[MemorySlot];
+  DebuggerWindowGadgets& g = *DataWindowGadgets(d);
+  EXPECT_EQ(pl::GetGadgetText(g.MemoryRangeStart), "4096");
+  EXPECT_EQ(pl::GetGadgetText(g.MemoryRangeEnd), "+ 16");
+  EXPECT_FALSE(d.HasMemoryBlock) << "nothing is asked before Display";
+  Click(window, g.MemoryDisplayButton);
+  ASSERT_TRUE(WaitFor([&] { return d.HasMemoryBlock && d.MemoryBlock.size() == 16; })) << "the preset range";
+  OpenMemoryViewer(d);
+  EXPECT_EQ(d.Windows[MemorySlot], window) << "opening an open viewer keeps it";
   EXPECT_EQ(pl::CountGadgetItems(g.MemoryModeCombo), 11);
   EXPECT_EQ(pl::GetGadgetItemText(g.MemoryModeCombo, 10), "String View (Utf-8)");
   Choose(window, g.MemoryModeCombo, 0);
@@ -88,6 +175,7 @@ void CheckMemoryViewer(RunningDebugger& d) {
                                                            "00000010|319951120|||"}));
   Choose(window, g.MemoryBaseCombo, 1);
   EXPECT_EQ(Items(g.MemoryTable)[1], "00000010|$13121110|||");
+  CheckMemorySaves(d);
   Choose(window, g.MemoryModeCombo, 8);
   EXPECT_EQ(pl::GetGadgetText(g.MemoryTextView).substr(0, 20), "Hello[ENQ][ACK][BEL]");
 
@@ -170,6 +258,21 @@ void CheckAsmWindow(RunningDebugger& d) {
   pl::SetGadgetText(g.RegisterRows[0].Value, "$10");
   Click(window, g.RegisterRows[0].SetButton);
   EXPECT_TRUE(WaitFor([&] { return pl::GetGadgetText(g.RegisterRows[0].Value) == "16"; })) << "set, then read back";
+
+  // Without AutoStackUpdate a stop asks for the registers only; the program
+  // answers in order, so once a later request is answered no stack can follow.
+  DebuggerSetting("AutoStackUpdate") = 0;
+  pl::SetGadgetText(g.AsmStackGadget, "");
+  pl::SetGadgetText(g.RegisterRows[0].Value, "");
+  UpdateDebuggerWindowsState(d);
+  ASSERT_TRUE(WaitFor([&] { return pl::GetGadgetText(g.RegisterRows[0].Value) == "16"; }));
+  pl::SetGadgetText(g.RegisterRows[1].Value, "");
+  SendDebuggerCommand(d, 5);
+  ASSERT_TRUE(WaitFor([&] { return pl::GetGadgetText(g.RegisterRows[1].Value) == "4096"; }));
+  EXPECT_EQ(pl::GetGadgetText(g.AsmStackGadget), "");
+  Click(window, g.AsmUpdateButton);
+  EXPECT_TRUE(WaitFor([&] { return pl::GetGadgetText(g.AsmStackGadget) == "Calc() line 3\nMain line 5"; })) << "Update asks for it";
+  DebuggerSetting("AutoStackUpdate") = 1;
   DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::CloseWindow, .Window = window});
   EXPECT_EQ(d.Windows[AsmSlot], 0);
 }
@@ -184,11 +287,60 @@ void ChooseLibrary(RunningDebugger& d, int library, const std::string& row) {
   ASSERT_TRUE(WaitFor([&] { return pl::GetGadgetText(g.LibraryViewerText) == "Object " + std::to_string(11 + 10 * library); }));
 }
 
+// The gadget of a kind that the viewer made after the display container: its
+// numbers only grow, so the viewer's own gadgets follow the container's.
+int ViewerGadget(int container, pl::GadgetKind kind, int nth = 0) {
+  for (int gadget = container + 1; gadget < container + 40; gadget++)
+    if (pl::IsGadget(gadget) && pl::GetGadgetKind(gadget) == kind && nth-- == 0) return gadget;
+  return 0;
+}
+
+// The document's node tree: the DTD and comment at the top, an element named
+// after the first of its id attributes, CDATA and an instruction inside; the
+// selected node's information, attributes and text; nothing selected, nothing shown.
+void CheckXmlViewer(RunningDebugger& d) {
+  DebuggerWindowGadgets& g = *DataWindowGadgets(d);
+  ChooseLibrary(d, 3, "shop");
+  ASSERT_TRUE(WaitFor([&] { return g.ShownLibraryObject != nullptr; })) << "the built-in XML viewer";
+  int tree = ViewerGadget(g.LibraryViewerDisplay, pl::GadgetKind::Tree);
+  int info = ViewerGadget(g.LibraryViewerDisplay, pl::GadgetKind::Editor, 0);
+  int text = ViewerGadget(g.LibraryViewerDisplay, pl::GadgetKind::Editor, 1);
+  int attributes = ViewerGadget(g.LibraryViewerDisplay, pl::GadgetKind::ListIcon);
+  ASSERT_TRUE(tree && info && text && attributes);
+  std::vector<std::string> items;
+  for (int i = 0; i < pl::CountGadgetItems(tree); i++)
+    items.push_back(std::to_string(pl::GetGadgetItemLevel(tree, i)) + " " + pl::GetGadgetItemText(tree, i));
+  EXPECT_EQ(items, (std::vector<std::string>{"0 #dtd", "0 #comment", "0 shop", "1 item  (ID=7)", "2 #cdata",
+                                             "1 #instruction: print", "1 shelf", "2 item"}));
+  int window = d.Windows[LibrarySlot];
+  auto select = [&](int item) {
+    pl::SetGadgetState(tree, item);
+    Click(window, tree);
+  };
+  select(2);
+  EXPECT_EQ(pl::GetGadgetText(info), "Node type: Normal node\n\nNode name: shop\nOffset in parent: 2\nAttributes: 1\n"
+                                     "Direct children: 3\nAll children: 5");
+  select(3);
+  EXPECT_EQ(Items(attributes), (std::vector<std::string>{"ID|7", "id|8", "price|2"}));
+  EXPECT_EQ(pl::GetGadgetText(text), "apple") << "the CDATA section is a node of its own";
+  select(4);
+  EXPECT_EQ(pl::GetGadgetText(info), "Node type: CData section");
+  EXPECT_EQ(pl::GetGadgetText(text), "<fresh>");
+  EXPECT_EQ(pl::CountGadgetItems(attributes), 0);
+  select(5);
+  EXPECT_EQ(pl::GetGadgetText(info), "Node type: Processing instruction\nNode name: print");
+  select(0);
+  EXPECT_EQ(pl::GetGadgetText(text), "<!DOCTYPE shop>");
+  select(-1);
+  EXPECT_EQ(pl::GetGadgetText(info), "");
+  EXPECT_EQ(pl::GetGadgetText(text), "");
+}
+
 void CheckLibraryViewer(RunningDebugger& d) {
   OpenLibraryViewer(d);
   ASSERT_TRUE(d.Windows[LibrarySlot]);
   DebuggerWindowGadgets& g = *DataWindowGadgets(d);
-  ASSERT_TRUE(WaitFor([&] { return pl::CountGadgetItems(g.LibraryViewerCombo) == 3; })) << "the library list";
+  ASSERT_TRUE(WaitFor([&] { return pl::CountGadgetItems(g.LibraryViewerCombo) == 4; })) << "the library list";
   EXPECT_EQ(pl::GetGadgetItemText(g.LibraryViewerCombo, 1), "Shapes");
   ASSERT_TRUE(WaitFor([&] { return pl::CountGadgetItems(g.LibraryViewerList) == 1; }));
   EXPECT_EQ(pl::CountGadgetColumns(g.LibraryViewerList), 2) << "the columns the program named";
@@ -212,6 +364,7 @@ void CheckLibraryViewer(RunningDebugger& d) {
   ASSERT_TRUE(log);
   EXPECT_NE(log->find("====== FILE : " + Folder + "install/debugger/writable.so =======\nCannot load the DLL!"), std::string::npos) << *log;
   EXPECT_EQ(log->find("shapes.so"), std::string::npos) << "the good plug-in logs nothing";
+  CheckXmlViewer(d);
   DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::CloseWindow, .Window = d.Windows[LibrarySlot]});
   EXPECT_EQ(d.Windows[LibrarySlot], 0);
 }
@@ -239,10 +392,12 @@ void CheckPurifier(RunningDebugger& d) {
 
 void CheckDataBreakpoints(RunningDebugger& d) {
   ASSERT_TRUE(d.Windows[DataBreakpointSlot]) << "made hidden with the session";
+  PlaceWindowsOffScreen();
   OpenDataBreakpointsWindow(d);
   int window = d.Windows[DataBreakpointSlot];
   DebuggerWindowGadgets& g = *DataWindowGadgets(d);
   EXPECT_TRUE(pl::IsWindowVisible(window));
+  EXPECT_TRUE(WaitFor([&] { return IsOnDesktop(window); }, 5000)) << pl::WindowX(window) << ", " << pl::WindowY(window);
   ASSERT_EQ(pl::CountGadgetItems(g.DataBreakpointProcedure), 4);
   EXPECT_EQ(pl::GetGadgetItemText(g.DataBreakpointProcedure, 3), "Gfx::Draw()");
   pl::SetGadgetState(g.DataBreakpointProcedure, 3);
@@ -260,8 +415,51 @@ void CheckDataBreakpoints(RunningDebugger& d) {
       << "a breakpoint that was hit goes when the program runs on";
 }
 
+// A program of three files: the list shows each file's totals, the chosen row
+// is drawn, and a dragged row lands before the row it is dropped on, or at
+// the end, keeping its check mark.
+void CheckProfilerOfSeveralFiles() {
+  RunningDebugger* d = StartChannelDebugger(std::string(STANDIN_PROGRAM),
+                                            {Folder + "main.mw", Folder + "shapes.mwi", Folder + "sounds.mwi"}, true);
+  ASSERT_TRUE(d) << "the stand-in never connected";
+  ASSERT_TRUE(WaitFor([&] { return d->State == 7 && d->IncludeCount == 2; }));
+  OpenProfilerWindow(*d);
+  int window = d->Windows[ProfilerSlot];
+  DebuggerWindowGadgets& g = *DataWindowGadgets(*d);
+  int list = g.ProfilerFileList;
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(WaitFor([&] { return g.ProfilerCounts && pl::CountGadgetItems(list) == 3 && pl::GetGadgetItemText(list, 2, 1) == "6"; }));
+  EXPECT_EQ(Items(list), (std::vector<std::string>{"main.mw|8|1.6", "shapes.mwi|3|1.0", "sounds.mwi|6|2.0"}));
+  EXPECT_EQ(g.ProfilerZoom.MaxLines, 1) << "the line table came with the start, before the window: no row is drawn";
+  Choose(window, list, 0);
+  EXPECT_EQ(g.ProfilerZoom.MaxLines, 5) << "the fit is of the main file alone";
+  auto files = [&] {
+    std::vector<intptr_t> order;
+    for (int row = 0; row < pl::CountGadgetItems(list); row++) order.push_back(pl::GetGadgetItemData(list, row));
+    return order;
+  };
+  auto drag = [&](int from, int onto) {
+    pl::SetGadgetState(list, from);
+    DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::Gadget, .Window = window, .Gadget = list, .Type = pl::GadgetDragStart});
+    pl::SetGadgetState(list, onto);  // a drop selects the row under the pointer, or none
+    DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::Drop, .Window = window, .Gadget = list, .Value = 3});
+  };
+  pl::SetGadgetItemState(list, 0, pl::ItemChecked);
+  drag(0, 2);
+  EXPECT_EQ(files(), (std::vector<intptr_t>{1, 0, 2}));
+  EXPECT_EQ(pl::GetGadgetItemText(list, 1, 0), "main.mw");
+  EXPECT_EQ(pl::GetGadgetItemText(list, 1, 2), "1.6");
+  EXPECT_TRUE(pl::GetGadgetItemState(list, 1) & pl::ItemChecked);
+  EXPECT_EQ(pl::GetGadgetState(list), 1) << "the moved row is selected";
+  drag(0, -1);
+  EXPECT_EQ(files(), (std::vector<intptr_t>{0, 2, 1}));
+  drag(2, 2);
+  EXPECT_EQ(files(), (std::vector<intptr_t>{0, 2, 1})) << "dropped on itself";
+  KillDebuggedProgram(d);
+}
+
 void CheckChannelSession() {
-  RunningDebugger* debugger = StartChannelDebugger(std::string(STANDIN_PROGRAM), {Folder + "main.mw"}, true);
+  RunningDebugger* debugger = StartChannelDebugger(std::string(STANDIN_PROGRAM), {Folder + "main.mw", "--show-memory"}, true);
   ASSERT_TRUE(debugger) << "the stand-in never connected";
   ASSERT_TRUE(WaitFor([&] { return debugger->State == 7 && debugger->ProcedureTable.size() == 2; }));
   CheckMemoryViewer(*debugger);
@@ -271,10 +469,13 @@ void CheckChannelSession() {
   CheckPurifier(*debugger);
   CheckDataBreakpoints(*debugger);
   KillDebuggedProgram(debugger);
+  CheckProfilerOfSeveralFiles();
 }
+
 
 void CheckWebSession() {
   RunningDebugger& web = CreateWebViewDebugger();
+  PlaceWindowsOffScreen();
   OpenMemoryViewer(web);
   ASSERT_TRUE(web.Windows[MemorySlot]);
   DebuggerWindowGadgets& g = *DataWindowGadgets(web);
@@ -308,6 +509,9 @@ void CheckWebSession() {
   EXPECT_EQ(pl::GetGadgetText(g.PurifierValues[2]), "Never") << "no intervals reported";
   OpenDataBreakpointsWindow(web);
   EXPECT_EQ(web.Windows[DataBreakpointSlot], 0) << "the web view session has no data breakpoints window";
+  for (int slot : {MemorySlot, ProfilerSlot, AsmSlot, LibrarySlot, PurifierSlot})
+    EXPECT_TRUE(WaitFor([&] { return IsOnDesktop(web.Windows[size_t(slot)]); }, 5000))
+        << "slot " << slot << " at " << pl::WindowX(web.Windows[size_t(slot)]);
   EndDebugger(&web);
 }
 
