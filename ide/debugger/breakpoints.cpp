@@ -77,6 +77,8 @@ void StartDebuggerSession(RunningDebugger& Debugger) {
          line = DebugHost->NextMarkerLine(*source, line + 1, MarkerBreakpoint))
       SendDebuggerCommand(Debugger, 3, SetBreakpoint, (fileIndex << LineIdLineBits) | line);
   }
+  if (CompileTarget* target = DebugHost->FindCompileTarget(Debugger.TargetId))
+    ApplyPurifierSettingsText(Debugger, target->PurifierGranularity);
   SendDebuggerCommand(Debugger, 2, 0);
   DebugHost->UpdateDebuggerMenuStates();
 }

@@ -16,6 +16,7 @@
 #include "answers.h"
 #include "channel.h"
 
+struct CompileTarget;
 struct SourceFile;
 struct WindowEvent;
 namespace pl {
@@ -270,6 +271,8 @@ class DebuggerHost {
   virtual std::string AskInput(const std::string& Title, const std::string& Text, const std::string& Default);
   // Local date and time as seconds since 1970.
   virtual int64_t LocalTime();
+  // The compile target a session was run from (its TargetId); null for none.
+  virtual CompileTarget* FindCompileTarget(int64_t /*Id*/) { return nullptr; }
 };
 extern DebuggerHost* DebugHost;   // never null
 // Sets the host (null: the one that does nothing).

@@ -64,6 +64,11 @@ int PurifierWindowEvent(RunningDebugger& Debugger, const WindowEvent& Event);
 void UpdatePurifierState(RunningDebugger& Debugger);
 void ClosePurifierWindow(RunningDebugger& Debugger);
 void UpdatePurifierLanguage(RunningDebugger& Debugger);
+// The intervals of a saved text (blanks and tabs ignored; with fewer than three
+// "," they stay as they are), shown and, for a program with the purifier, sent.
+void ApplyPurifierSettingsText(RunningDebugger& Debugger, const std::string& Text);
+// For a program with the purifier, its intervals into its compile target, saved with the source.
+void StoreDebuggerPurifierSettings(RunningDebugger& Debugger);
 
 // The data breakpoints window (databreakpoints.cpp): commands 24 and 39.
 void HandleDataBreakpointCommand(RunningDebugger& Debugger);

@@ -66,6 +66,8 @@ class IdeDebuggerHost : public DebuggerHost {
     CallService(DebuggerIde.KeepSourceLogLine, source, line);
   }
   void ShowStatusMessage(const std::string& text, int duration) override { ::ShowStatusMessage(text, duration); }
+  // Sessions run sources, and a source is its own compile target.
+  CompileTarget* FindCompileTarget(int64_t id) override { return FindSourceByID(id); }
   void RaiseMainWindow() override { CallService(Services.BringMainWindowToFront); }
   void ShowUrlInWebView(const std::string& url) override { CallService(DebuggerIde.ShowUrlInWebView, url); }
   bool IsProgramShown() override { return DebuggerIde.IsProgramShown && DebuggerIde.IsProgramShown(); }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "datawindows.h"
+#include "build/build.h"
 #include "debugger_private.h"
 #include "dialogwindows.h"
 #include "platform/gui/events.h"
@@ -152,6 +153,19 @@ void HandlePurifierCommand(RunningDebugger& Debugger) {
   }
   if (d.Windows[PurifierSlot]) SetSliders(g);
   SendIntervals(d);
+}
+
+void ApplyPurifierSettingsText(RunningDebugger& Debugger, const std::string& Text) {
+  if (Text.empty()) return;
+  DebuggerWindowGadgets& g = GadgetsOf(Debugger);
+  ReadPurifierSettingsText(Text, g.Purifier);
+  if (Debugger.Windows[PurifierSlot]) SetSliders(g);
+  if (Debugger.IsPurifier) SendIntervals(Debugger);
+}
+
+void StoreDebuggerPurifierSettings(RunningDebugger& Debugger) {
+  CompileTarget* target = DebugHost->FindCompileTarget(Debugger.TargetId);
+  if (target && Debugger.IsPurifier) target->PurifierGranularity = PurifierSettingsText(GadgetsOf(Debugger).Purifier);
 }
 
 int PurifierWindowEvent(RunningDebugger& Debugger, const WindowEvent& Event) {

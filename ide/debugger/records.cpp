@@ -69,6 +69,7 @@ RunningDebugger* FindDebuggerByFile(const SourceFile* Source) {
 RunningDebugger* FindDebuggerForSource(const SourceFile* Source) { return FindDebuggerByFile(Source); }
 
 void ReleaseDebuggerSources(RunningDebugger& Debugger) {
+  StoreDebuggerPurifierSettings(Debugger);
   for (SourceFile* source : DebugHost->OpenSources()) {
     RunningDebugger* owner = nullptr;
     for (RunningDebugger& record : RunningDebuggers)
@@ -110,6 +111,7 @@ void FreeEndedDebugger(RunningDebugger* Debugger) {
 void KillDebuggedProgram(RunningDebugger* Debugger) {
   if (!Debugger) Debugger = FindDebuggerForSource(DebugHost->ActiveSource());
   if (!Debugger) return;
+  StoreDebuggerPurifierSettings(*Debugger);
   for (SourceFile* source : DebugHost->OpenSources()) {
     if (FindDebuggerByFile(source) != Debugger) continue;
     if (!DebuggerSetting("KeepErrorMarks")) ClearDebuggerLineMarkers(*source);

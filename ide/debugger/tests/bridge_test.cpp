@@ -9,6 +9,7 @@
 #include <set>
 #include <unistd.h>
 
+#include "debugger/datawindows.h"
 #include "debugger/debugger.h"
 #include "platform/gui/app.h"
 #include "platform/gui/events.h"
@@ -77,6 +78,11 @@ struct FakeHost : DebuggerHost {
   }
   std::string AskInput(const std::string&, const std::string&, const std::string&) override { return saveAnswer; }
   int64_t LocalTime() override { return Stamp; }
+  CompileTarget* FindCompileTarget(int64_t id) override {
+    for (auto& source : sources)
+      if (id && source->ID == id) return source.get();
+    return nullptr;
+  }
 };
 
 class BridgeTest : public ::testing::Test {
@@ -337,6 +343,44 @@ TEST_F(BridgeTest, BreakpointsAreMarkerPairs) {
   EXPECT_EQ(host.marks[main], (std::set<std::pair<int, int>>{{7, 15}, {7, 21}})) << "a new session clears error marks only";
   ClearBreakpoints();
   EXPECT_TRUE(host.marks[main].empty());
+}
+
+// The purifier's intervals come from the source's saved text when a session
+// starts and go back into it when the session is killed, but only for a
+// program built with the purifier.
+TEST_F(BridgeTest, PurifierSettingsLiveWithTheSource) {
+  struct Row {
+    const char* saved;
+    int32_t isPurifier;
+    PurifierIntervals started;
+    const char* stored;  // after the global interval was set to 8
+  } rows[] = {
+      {" 100, 2 ,0,\t9000", 1, {64, 2, 0, 8192}, "8,2,0,8192"},
+      {"5,x,7,3", 1, {4, 0, 4, 2}, "8,0,4,2"},           // no number counts as 0
+      {"1,2", 1, {0, 0, 0, 0}, "8,0,0,0"},               // too few fields: left as they were
+      {"1,1,64,1", 1, {1, 1, 64, 1}, "8,1,64,1"},
+      {"64,64,64,64", 0, {64, 64, 64, 64}, "64,64,64,64"},  // no purifier: nothing stored
+  };
+  main->ID = 4711;
+  for (const Row& row : rows) {
+    RunningDebugger& d = CreateWebViewDebugger();
+    Start();
+    d.TargetId = main->ID, d.IsPurifier = row.isPurifier;
+    main->PurifierGranularity = row.saved;
+    StartDebuggerSession(d);
+    ASSERT_TRUE(DataWindowGadgets(d)) << row.saved;
+    EXPECT_EQ(DataWindowGadgets(d)->Purifier, row.started) << row.saved;
+    DataWindowGadgets(d)->Purifier[0] = 8;
+    KillDebuggedProgram(&d);
+    EXPECT_EQ(main->PurifierGranularity, row.isPurifier ? row.stored : row.saved) << row.saved;
+  }
+  RunningDebugger& d = CreateWebViewDebugger();
+  Start();
+  d.TargetId = main->ID, d.IsPurifier = 1;
+  StartDebuggerSession(d);
+  DataWindowGadgets(d)->Purifier = {1, 1, 64, 1};
+  KillDebuggedProgram(&d);
+  EXPECT_EQ(main->PurifierGranularity, "") << "the defaults are saved as no text";
 }
 
 TEST_F(BridgeTest, StepCountQuestion) {

@@ -422,7 +422,8 @@ void CheckProfilerOfSeveralFiles() {
   RunningDebugger* d = StartChannelDebugger(std::string(STANDIN_PROGRAM),
                                             {Folder + "main.mw", Folder + "shapes.mwi", Folder + "sounds.mwi"}, true);
   ASSERT_TRUE(d) << "the stand-in never connected";
-  ASSERT_TRUE(WaitFor([&] { return d->State == 7 && d->IncludeCount == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return d->State == 7 && d->IncludeCount == 2 && DataWindowGadgets(*d) && DataWindowGadgets(*d)->ProfilerFiles; }))
+      << "the line table comes with the start";
   OpenProfilerWindow(*d);
   int window = d->Windows[ProfilerSlot];
   DebuggerWindowGadgets& g = *DataWindowGadgets(*d);
@@ -430,7 +431,7 @@ void CheckProfilerOfSeveralFiles() {
   ASSERT_TRUE(list);
   ASSERT_TRUE(WaitFor([&] { return g.ProfilerCounts && pl::CountGadgetItems(list) == 3 && pl::GetGadgetItemText(list, 2, 1) == "6"; }));
   EXPECT_EQ(Items(list), (std::vector<std::string>{"main.mw|8|1.6", "shapes.mwi|3|1.0", "sounds.mwi|6|2.0"}));
-  EXPECT_EQ(g.ProfilerZoom.MaxLines, 1) << "the line table came with the start, before the window: no row is drawn";
+  EXPECT_EQ(g.ProfilerZoom.MaxLines, 1) << "the line table came before the window: no row is drawn";
   Choose(window, list, 0);
   EXPECT_EQ(g.ProfilerZoom.MaxLines, 5) << "the fit is of the main file alone";
   auto files = [&] {
