@@ -125,6 +125,13 @@ void RemoveDebuggerShortcutsFromAllWindows() {
 void ApplyDebuggerShortcutsToAllWindows() { ForEachDebuggerWindow(AddDebuggerShortcuts); }
 
 void RefreshAllDebuggerWindows() {
+  for (RunningDebugger& debugger : RunningDebuggers) {
+    UpdateAsmWindowTexts(debugger);
+    UpdateMemoryViewerTexts(debugger);
+    UpdateLibraryViewerLanguage(debugger);
+    UpdateProfilerWindowTexts(debugger);
+    UpdatePurifierLanguage(debugger);
+  }
   bool onTop = DebuggerSetting("StayOnTop") != 0;
   ForEachDebuggerWindow([onTop](int window) { pl::SetWindowSticky(window, onTop); });
 }

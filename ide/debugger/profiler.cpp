@@ -472,6 +472,16 @@ void Zoom(RunningDebugger& d, int item) {
   DrawGraph(d);
 }
 
+// A narrow list shares its width among the three columns; a wide one gives the
+// file name what the two number columns leave. The list is as wide as its
+// splitter, whose size the layout has just set (the list's own follows later).
+void FitFileColumns(DebuggerWindowGadgets& g) {
+  int width = pl::GadgetWidth(g.ProfilerSplitter) - 20;
+  int widths[3] = {width / 3, width / 3, width / 3};
+  if (width >= 360) widths[0] = width - 240, widths[1] = widths[2] = 120;
+  for (int column = 0; column < 3; column++) pl::SetGadgetColumnWidth(g.ProfilerFileList, column, widths[column]);
+}
+
 // Takes a file row out and puts it back at Row To of the list without it, with
 // its file's colour box, item data and check mark, and selects it.
 void MoveFileRow(DebuggerWindowGadgets& g, int from, int to) {
@@ -609,6 +619,7 @@ void OpenProfilerWindow(RunningDebugger& Debugger) {
   pl::HideWindow(window, false);
   if (g.ProfilerSplitter) pl::SetGadgetState(g.ProfilerSplitter, Setting("ProfilerSplitter"));
   Layout(d);
+  if (g.ProfilerFileList) FitFileColumns(g);
   UpdateProfilerButtons(d);
   if (!g.ProfilerFiles && !Setting("ProfilerRunAtStart")) SendDebuggerCommand(d, 31);
   if (d.State != StateEnded) SendDebuggerCommand(d, 32);

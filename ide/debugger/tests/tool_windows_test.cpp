@@ -431,6 +431,8 @@ void CheckProfilerOfSeveralFiles() {
   ASSERT_TRUE(list);
   ASSERT_TRUE(WaitFor([&] { return g.ProfilerCounts && pl::CountGadgetItems(list) == 3 && pl::GetGadgetItemText(list, 2, 1) == "6"; }));
   EXPECT_EQ(Items(list), (std::vector<std::string>{"main.mw|8|1.6", "shapes.mwi|3|1.0", "sounds.mwi|6|2.0"}));
+  int width = pl::GadgetWidth(g.ProfilerSplitter) - 20;
+  EXPECT_EQ(pl::GetGadgetColumnWidth(list, 1), width < 360 ? width / 3 : 120);
   EXPECT_EQ(g.ProfilerZoom.MaxLines, 1) << "the line table came before the window: no row is drawn";
   Choose(window, list, 0);
   EXPECT_EQ(g.ProfilerZoom.MaxLines, 5) << "the fit is of the main file alone";
@@ -459,6 +461,27 @@ void CheckProfilerOfSeveralFiles() {
   KillDebuggedProgram(d);
 }
 
+// After a preference change each window takes its texts again: the title
+// with the full path where the opening gives it (the memory and library
+// viewers name the file alone), and the assembly window's Update button
+// follows AutoStackUpdate.
+void CheckTextsAfterPreferences(RunningDebugger& d) {
+  OpenAsmWindow(d), OpenMemoryViewer(d), OpenLibraryViewer(d), OpenProfilerWindow(d), OpenPurifierWindow(d);
+  Prefs.Global.DisplayFullPath = 1;
+  DebuggerSetting("AutoStackUpdate") = 0;
+  for (int slot : {AsmSlot, MemorySlot, LibrarySlot, ProfilerSlot, PurifierSlot}) pl::SetWindowTitle(d.Windows[size_t(slot)], "");
+  RefreshAllDebuggerWindows();
+  std::string path = Folder + "main.mw";
+  EXPECT_EQ(pl::GetWindowTitle(d.Windows[AsmSlot]), "Asm Debugger - " + path);
+  EXPECT_EQ(pl::GetWindowTitle(d.Windows[ProfilerSlot]), "Profiler - " + path);
+  EXPECT_EQ(pl::GetWindowTitle(d.Windows[PurifierSlot]), "Purifier Settings - " + path);
+  EXPECT_EQ(pl::GetWindowTitle(d.Windows[MemorySlot]), "Memory Viewer - main.mw");
+  EXPECT_EQ(pl::GetWindowTitle(d.Windows[LibrarySlot]), "Library Viewer - main.mw");
+  EXPECT_FALSE(pl::IsGadgetHidden(DataWindowGadgets(d)->AsmUpdateButton));
+  Prefs.Global.DisplayFullPath = 0;
+  DebuggerSetting("AutoStackUpdate") = 1;
+}
+
 void CheckChannelSession() {
   RunningDebugger* debugger = StartChannelDebugger(std::string(STANDIN_PROGRAM), {Folder + "main.mw", "--show-memory"}, true);
   ASSERT_TRUE(debugger) << "the stand-in never connected";
@@ -469,6 +492,7 @@ void CheckChannelSession() {
   CheckLibraryViewer(*debugger);
   CheckPurifier(*debugger);
   CheckDataBreakpoints(*debugger);
+  CheckTextsAfterPreferences(*debugger);
   KillDebuggedProgram(debugger);
   CheckProfilerOfSeveralFiles();
 }
