@@ -40,7 +40,7 @@ class FormCode : public ::testing::Test {
  protected:
   void SetUp() override {
     FormPreferences = FormDesignerPreferences();
-    FormApplySkinMetrics(2);
+    FormSetSkinMeasures(2);
     char pattern[] = "/tmp/formcode-XXXXXX";
     folder = mkdtemp(pattern);
     previousFolder = fs::current_path();

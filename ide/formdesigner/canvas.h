@@ -60,6 +60,15 @@ int FormPicture(int number);
 void FormResizeCanvasImage(int width, int height);
 // The size the active window needs on the canvas, frame and margins included.
 void FormCanvasExtent(const FormWindow& window, int64_t& width, int64_t& height);
+// What the canvas scroll bars scroll over: the drawn window with its margins,
+// by the skin (the bars inside the window with the Windows and Linux skins);
+// 0 x 0 for a skin value without a look.
+void FormScrollExtent(const FormWindow& window, int64_t& width, int64_t& height);
+// Shows, hides and sets the canvas scroll bars for the active window's extent
+// (resize: places them again too) and marks the canvas dirty. The running IDE
+// installs the bars' part; without it only the mark is set.
+void FormUpdateScrollBars(bool resize);
+extern std::function<void(bool resize)> FormScrollBarsHook;
 
 // Paints the active form window onto the backing image and the canvas gadget.
 // Pauses 15 ms when the drawing took under 35 ms, which caps the redraw rate

@@ -15,6 +15,7 @@
 #include <cmath>
 
 int64_t FormCurrentTool = FormKindButton;
+int64_t FormSplitterGadget1 = 0, FormSplitterGadget2 = 0;
 int FormCanvasCursor = 0;
 FormDragState FormCanvasDrag;
 std::function<void(int)> FormPopupHook;
@@ -444,7 +445,38 @@ void ResizeWindow(FormWindow& window, int64_t y, const FormPoint& p) {
   w = std::max<int64_t>(w, 80), h = std::max<int64_t>(h, 5);
   if (w == window.width && h == window.height) return;
   window.width = w, window.height = h;
-  FormCanvasDirty = true;
+  FormUpdateScrollBars(true);
+}
+
+// Dragging a scroll area's bar scrolls its inside: the pointer's way along the
+// bar, scaled from the bar's length to the inner size, carrying the fraction of
+// a pixel to the next move. The offset stays between 0 and the inner size plus
+// the margin less the visible size (0 when the inside is the smaller).
+void DragScrollAreaBar(FormWindow& window, const FormPoint& p) {
+  FormDragState& d = FormCanvasDrag;
+  bool horizontal = d.hscrollgadget != 0;
+  FormGadget* area = FormFindGadget(window, horizontal ? d.hscrollgadget : d.vscrollgadget);
+  if (!area) return;
+  int64_t size = horizontal ? area->x2 - area->x1 : area->y2 - area->y1;
+  int64_t inner = horizontal ? area->min : area->max;
+  int64_t at = horizontal ? p.fx : p.fy;
+  int64_t& offset = horizontal ? area->scrollx : area->scrolly;
+  int64_t track = size - FormSkin.scrollareabar;
+  if (track <= 0) return;   // no room for a bar to move in
+  int64_t thumb = size / 3 + (FormSkin.skin == 4 ? 0 : 34);
+  d.scrollcarry += float(at - d.scrollstart) / float(track) * float(inner - size + thumb);
+  float whole = std::trunc(d.scrollcarry);
+  offset += int64_t(whole);
+  int64_t most = std::max<int64_t>(inner + FormSkin.scrollareamargin - size, 0);
+  d.scrollstart = at;
+  if (offset < 0) {
+    offset = 0;
+  } else if (offset <= most) {
+    d.scrollcarry -= whole;
+    FormCanvasDirty = true;
+  } else {
+    offset = most;
+  }
 }
 
 void UpdateCursor(const FormWindow& window, const FormPoint& p) {
@@ -528,6 +560,7 @@ void FormCanvasMove(int64_t x, int64_t y) {
     FormCanvasDirty = true;
   }
   if (d.movegadget) MoveSelection(*window, p, bottom);
+  if (d.hscrollgadget || d.vscrollgadget) DragScrollAreaBar(*window, p);
   if (d.resizegadget) ResizeByHandle(*window, p);
   if (d.windowresize) ResizeWindow(*window, y, corner);
   UpdateCursor(*window, p);
@@ -563,6 +596,48 @@ std::string NewGadgetName(FormWindow& window, int64_t kind) {
   return std::string(FormNameCounterPrefix(counter)) + "_" + std::to_string(number++);
 }
 
+// The chosen sides of a new splitter drawn in the container `parent`: two
+// different gadgets of one gadget list, neither held by a splitter yet, and
+// the splitter not drawn inside either of them (it would hold its own holder).
+bool SplitterSidesValid(const FormWindow& window, int64_t parent) {
+  const FormGadget* first = FormFindGadget(window, FormSplitterGadget1);
+  const FormGadget* second = FormFindGadget(window, FormSplitterGadget2);
+  if (FormCheckSplitterGadgets(first, second) != FormSplitterChoice::Valid) return false;
+  if (first->splitter != 0 || second->splitter != 0) return false;
+  const FormGadget* holder = parent ? FormFindGadget(window, parent) : nullptr;
+  for (const FormGadget* side : {first, second})
+    if (holder && (holder->id == side->id || FormIsInside(window, *holder, side->id))) return false;
+  return true;
+}
+
+// A splitter side with the gadgets inside it, in list order.
+std::vector<int64_t> SideWithContents(const FormWindow& window, int64_t side) {
+  std::vector<int64_t> ids{side};
+  for (const FormGadget& g : window.gadgets)
+    if (g.id != side && FormIsInside(window, g, side)) ids.push_back(g.id);
+  return ids;
+}
+
+// The new splitter takes its two sides into its own gadget list, right before
+// it in `gadgets` (the first side, then the second, each with its contents).
+void BindSplitterSides(FormWindow& window, int64_t splitterId, const std::vector<int64_t>& moving) {
+  FormGadget& splitter = *FormFindGadget(window, splitterId);
+  splitter.gadget1 = FormSplitterGadget1, splitter.gadget2 = FormSplitterGadget2;
+  splitter.state = (splitter.y2 - splitter.y1) / 2;
+  int64_t parent = splitter.parent, parentitem = splitter.parentitem;
+  for (FormGadget& g : window.gadgets)
+    if (g.id == FormSplitterGadget1 || g.id == FormSplitterGadget2)
+      g.splitter = splitterId, g.parent = parent, g.parentitem = parentitem;
+  std::vector<FormGadget> block;
+  for (int64_t id : moving) {
+    auto at = std::find_if(window.gadgets.begin(), window.gadgets.end(), [&](const FormGadget& g) { return g.id == id; });
+    block.push_back(std::move(*at));
+    window.gadgets.erase(at);
+  }
+  auto before = std::find_if(window.gadgets.begin(), window.gadgets.end(), [&](const FormGadget& g) { return g.id == splitterId; });
+  window.gadgets.insert(before, std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
+}
+
 void CreateGadget(FormWindow& window) {
   FormDragState& d = FormCanvasDrag;
   // The bars are switched on without an undo step (no step keeps these flags),
@@ -575,9 +650,22 @@ void CreateGadget(FormWindow& window) {
     return;
   }
   if (FormCurrentTool <= 0) FormCurrentTool = FormKindButton;
-  if (FormCurrentTool == FormKindSplitter) return;   // a splitter is made from two chosen gadgets, not drawn
+  int64_t kind = FormCurrentTool;
+  bool splitter = kind == FormKindSplitter;
+  std::vector<int64_t> sides;
+  if (splitter) {
+    bool valid = SplitterSidesValid(window, d.parent);
+    FormCurrentTool = FormKindButton;
+    if (!valid) return;
+    sides = SideWithContents(window, FormSplitterGadget1);
+    std::vector<int64_t> second = SideWithContents(window, FormSplitterGadget2);
+    sides.insert(sides.end(), second.begin(), second.end());
+    // The sides' places and lists before, so that one undo takes the splitter back whole.
+    for (size_t i = 0; i < sides.size(); ++i)
+      FormRecordGadgetUndo(i == 0, window, *FormFindGadget(window, sides[i]), FormUndoAction::Change, 0);
+  }
   FormGadget g;
-  g.variable = NewGadgetName(window, FormCurrentTool);
+  g.variable = NewGadgetName(window, kind);
   DeselectAll(window);
   size_t at = window.gadgets.size();
   g.x1 = d.rectx1, g.y1 = d.recty1, g.x2 = d.rectx2, g.y2 = d.recty2;
@@ -596,7 +684,7 @@ void CreateGadget(FormWindow& window) {
     g.x1 -= ox, g.x2 -= ox, g.y1 -= oy, g.y2 -= oy;
     g.parent = parent->id, g.parentitem = tab;
   }
-  g.selected = true, g.type = FormCurrentTool, g.id = FormNextGadgetId++;
+  g.selected = true, g.type = kind, g.id = FormNextGadgetId++;
   if (g.type == FormKindListIcon) g.columns = {{"Column 1", 100}};
   if (g.type == FormKindScrollArea) g.min = d.rectx2 - d.rectx1 + 200, g.max = d.recty2 - d.recty1 + 200;
   if (g.type == FormKindScintilla) g.caption = "Callback_" + g.variable + "()";
@@ -604,10 +692,17 @@ void CreateGadget(FormWindow& window) {
   g.tqany = FormPreferences.variable;
   g.captionvariable = g.tooltipvariable = FormPreferences.variableCaption;
   g.lockleft = g.locktop = true;
-  FormGadget& placed = *window.gadgets.insert(window.gadgets.begin() + std::ptrdiff_t(at), g);
+  window.gadgets.insert(window.gadgets.begin() + std::ptrdiff_t(at), g);
   FormSetModified(true);
+  if (splitter) BindSplitterSides(window, g.id, sides);
   FormLayoutSplitters(window);
+  if (splitter) {
+    for (int64_t id : sides) FormRecordGadgetUndo(false, window, *FormFindGadget(window, id), FormUndoAction::Change, 0);
+    FormSplitterGadget1 = FormSplitterGadget2 = 0;
+  }
+  FormGadget& placed = *FormFindGadget(window, g.id);
   FormRecordGadgetUndo(true, window, placed, FormUndoAction::Create, 0);
+  if (splitter) FormJoinLastUndoSteps();
   RefreshFormObjectList(&window);
   ShowGadget(window, placed);
 }
@@ -703,6 +798,7 @@ void FormCanvasRelease(int64_t, int64_t) {
     window->scrollx = window->scrolly = 0;
     FormRecordWindowUndo(false, *window);
     FormSetModified(true);
+    FormUpdateScrollBars(false);
   }
   if (FormGadget* r = d.resizegadget ? FormFindGadget(*window, d.resizegadget) : nullptr) {
     if (d.resizeundo) FormRecordGadgetUndo(false, *window, *r, FormUndoAction::Change, 0);

@@ -251,12 +251,11 @@ void FormResizeCanvasImage(int width, int height) {
 FormCanvasPreferences FormCanvasSettings;
 
 void FormSetCanvasPreferences(int skin, int skinVersion, bool showGrid, int64_t gridSize) {
-  int before = FormSkin.skin;
-  FormApplySkinMetrics(skin);
+  FormSetSkinMeasures(skin);
   FormCanvasSettings.showgrid = showGrid;
   FormCanvasSettings.gridsize = std::max<int64_t>(gridSize, 1);
   FormCanvasSettings.skinversion = skinVersion;
-  if (FormCanvasImage != -1 && before != FormSkin.skin) LoadSkinFonts();
+  if (FormCanvasImage != -1) LoadSkinFonts();
 }
 
 int FormImageByPath(const std::string& path) {

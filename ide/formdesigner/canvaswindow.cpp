@@ -250,3 +250,23 @@ void FormCanvasExtent(const FormWindow& window, int64_t& width, int64_t& height)
 }
 
 void FormComputeHeights(const FormWindow& window) { ComputeHeights(window); }
+
+void FormScrollExtent(const FormWindow& window, int64_t& width, int64_t& height) {
+  int64_t title = (window.flags & FormConstantValue("#TQ_Window_SystemMenu")) ? FormSkin.titleheight : 0;
+  int64_t menu = !window.menus.empty() || window.menupresent ? FormSkin.menuheight : 0;
+  int64_t toolbar = !window.toolbar.empty() || window.toolbarpresent ? 24 : 0;
+  width = height = 0;
+  switch (FormSkin.skin) {
+    case 4: width = window.width + 20, height = window.height + title + menu + toolbar + 20; break;
+    case 1: width = window.width + 36, height = window.height + title + 28; break;
+    case 2: width = window.width + 20, height = window.height + title + 20; break;
+    default: break;
+  }
+}
+
+std::function<void(bool resize)> FormScrollBarsHook;
+
+void FormUpdateScrollBars(bool resize) {
+  if (FormScrollBarsHook) FormScrollBarsHook(resize);
+  FormCanvasDirty = true;
+}

@@ -1,5 +1,6 @@
 // The designer's dialog windows in the running IDE: edit items (modal, window
-// 113), edit columns (114), the image manager (115) and the parent dialog;
+// 113), edit columns (114), the image manager (115), the splitter dialog (116)
+// and the parent dialog;
 // each grid window follows the form after every event and closes when its
 // gadget is gone. GUI thread only.
 #include "ide/formdesigner/designerpanel.h"
@@ -19,7 +20,8 @@
 
 namespace {
 
-constexpr int WindowItems = 113, WindowColumns = 114, WindowImages = 115;
+constexpr int WindowItems = 113, WindowColumns = 114, WindowImages = 115, WindowSplitter = 116;
+constexpr int KeyReturn = 0xFF0D, KeyEscape = 0xFF1B;
 constexpr int Copy = 21, Cut = 20, Paste = 22;
 
 DialogWindow* parentDialog = nullptr;
@@ -151,7 +153,73 @@ void OpenParentDialog(int64_t id) {
   pl::HideWindow(WINDOW_Form_Parent, false);
 }
 
+// ---- The splitter dialog: the two gadgets of the next splitter, before it is drawn
+
+void CloseSplitterDialog() {
+  if (pl::IsWindow(WindowSplitter)) pl::CloseWindow(WindowSplitter);
+  pl::DisableWindow(WINDOW_Main, false);
+}
+
+int64_t ChosenGadget(int list) {
+  int item = pl::GetGadgetState(list);
+  return item < 0 ? 0 : int64_t(pl::GetGadgetItemData(list, item));
+}
+
+// OK: two different gadgets of one gadget list close the dialog and stay chosen
+// for drawing; otherwise the dialog says why and stays open.
+void TakeSplitterGadgets() {
+  FormSplitterGadget1 = ChosenGadget(Form_Splitter_1st);
+  FormSplitterGadget2 = ChosenGadget(Form_Splitter_2nd);
+  FormWindow* w = FormActiveWindow;
+  const FormGadget* first = w ? FormFindGadget(*w, FormSplitterGadget1) : nullptr;
+  const FormGadget* second = w ? FormFindGadget(*w, FormSplitterGadget2) : nullptr;
+  switch (FormCheckSplitterGadgets(first, second)) {
+    case FormSplitterChoice::Valid: return CloseSplitterDialog();
+    case FormSplitterChoice::SameOrMissing: ShowMessageRequester("Mallowscript", FormText("SelectError"), 0); break;
+    case FormSplitterChoice::DifferentLists: ShowMessageRequester("Mallowscript", FormText("GadgetListError"), 0); break;
+  }
+}
+
+// Cancel or closing the window: no splitter; the next rectangle draws a button.
+void CancelSplitterDialog() {
+  CloseSplitterDialog();
+  FormCurrentTool = FormKindButton;
+  FormShowCurrentTool();
+}
+
+int64_t SplitterDialogEvents(const WindowEvent& event) {
+  bool isMenu = event.Kind == WindowEventKind::Menu, isGadget = event.Kind == WindowEventKind::Gadget;
+  int source = isMenu ? event.MenuItem : isGadget ? event.Gadget : -1;
+  if (event.Kind == WindowEventKind::CloseWindow || source == Form_Splitter_Cancel) CancelSplitterDialog();
+  else if (source == Form_Splitter_OK) TakeSplitterGadgets();
+  return 0;
+}
+
 }  // namespace
+
+void OpenSplitterDialog() {
+  FormWindow* w = FormActiveWindow;
+  if (!w || pl::IsWindow(WindowSplitter)) return;
+  int flags = pl::WindowTitleBar | pl::WindowCloseButton | pl::WindowParentCentered;
+  if (pl::OpenWindow(WindowSplitter, 0, 0, 420, 300, FormText("CreateSplitterTitle"), flags, WINDOW_Main) == -1) return;
+  pl::TextGadget(-1, 10, 10, 195, 20, FormText("FirstGadget"));
+  pl::TextGadget(-1, 215, 10, 195, 20, FormText("SecondGadget"));
+  pl::ListViewGadget(Form_Splitter_1st, 10, 32, 195, 215);
+  pl::ListViewGadget(Form_Splitter_2nd, 215, 32, 195, 215);
+  pl::ButtonGadget(Form_Splitter_Cancel, 210, 260, 95, 28, FormText("Cancel"));
+  pl::ButtonGadget(Form_Splitter_OK, 315, 260, 95, 28, FormText("StartDrawing"));
+  pl::AddKeyboardShortcut(WindowSplitter, KeyReturn, Form_Splitter_OK);
+  pl::AddKeyboardShortcut(WindowSplitter, KeyEscape, Form_Splitter_Cancel);
+  // A gadget already held by a splitter cannot be the side of another.
+  for (const FormGadget& g : w->gadgets)
+    if (g.splitter == 0)
+      for (int list : {Form_Splitter_1st, Form_Splitter_2nd}) {
+        int item = pl::AddGadgetItem(list, -1, FormDisplayName(g));
+        pl::SetGadgetItemData(list, item, intptr_t(g.id));
+      }
+  pl::DisableWindow(WINDOW_Main, true);
+  pl::SetActiveGadget(Form_Splitter_1st);
+}
 
 void FormEditGadgetItems() {
   const FormGadget* g = FirstSelected();
@@ -209,6 +277,7 @@ void ConnectDesignerDialogs() {
   SetWindowHandler(WindowColumns, [](const WindowEvent& e) { return GridWindowEvents(e, FormColumnsGrid, CloseEditColumns); });
   SetWindowHandler(WindowImages, [](const WindowEvent& e) { return GridWindowEvents(e, ImageManagerGrid, CloseImageManager); });
   SetWindowHandler(WINDOW_Form_Parent, ParentDialogEvents);
+  SetWindowHandler(WindowSplitter, SplitterDialogEvents);
   FormRequesters.openParentDialog = OpenParentDialog;
 }
 
@@ -216,4 +285,5 @@ void CloseDesignerDialogs() {
   if (FormItemsGrid) CloseEditItems();
   if (FormColumnsGrid) CloseEditColumns();
   if (parentDialog) CloseParentDialog();
+  if (pl::IsWindow(WindowSplitter)) CancelSplitterDialog();
 }

@@ -18,6 +18,10 @@ void ObjectListCommand(int item);
 void FormEditGadgetItems();
 void FormEditGadgetColumns();
 void OpenImageManager();
+// The splitter dialog (window 116): the two gadgets of the next splitter.
+void OpenSplitterDialog();
+// The gadget kind chooser shows FormCurrentTool as the chosen entry.
+void FormShowCurrentTool();
 // The dialogs' grid events, and their windows following the form; after every event.
 void HandleDesignerDialogEvents();
 void ConnectDesignerDialogs();

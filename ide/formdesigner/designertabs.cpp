@@ -49,8 +49,15 @@ FormWindow* ActiveForm() {
 
 std::string FormText(const std::string& key) { return Language("Form", key); }
 
+// The chooser's entry of the current tool is the chosen one.
+void ShowCurrentTool() {
+  for (int item = 0; item < pl::CountGadgetItems(chooser); ++item)
+    if (pl::GetGadgetItemData(chooser, item) == FormCurrentTool && pl::GetGadgetState(chooser) != item)
+      pl::SetGadgetState(chooser, item);
+}
+
 // The kinds in the chooser: a rectangle selection, every gadget kind but the
-// custom one and the splitter (made from two chosen gadgets), then the bars.
+// custom one, the splitter (drawn after its two gadgets are chosen), then the bars.
 void FillChooser() {
   pl::ClearGadgetItems(chooser);
   auto add = [](const std::string& text, int64_t kind) {
@@ -59,12 +66,12 @@ void FillChooser() {
   };
   add(FormText("Cursor"), -1);
   for (const FormGadgetKind& kind : FormGadgetKinds())
-    if (kind.type >= FormKindButton && kind.type <= FormKindCanvas) add(std::string(kind.name), kind.type);
+    if ((kind.type >= FormKindButton && kind.type <= FormKindCanvas) || kind.type == FormKindSplitter)
+      add(std::string(kind.name), kind.type);
   add(FormText("Toolbar"), FormKindToolBar);
   add(FormText("Statusbar"), FormKindStatusBar);
   add(FormText("Menu"), FormKindMenu);
-  for (int item = 0; item < pl::CountGadgetItems(chooser); ++item)
-    if (pl::GetGadgetItemData(chooser, item) == FormCurrentTool) pl::SetGadgetState(chooser, item);
+  ShowCurrentTool();
 }
 
 // The popups' texts: catalog keys of the group "Form", or the fixed English
@@ -104,23 +111,38 @@ void Redraw() {
   FormDrawWindow();
 }
 
-void UpdateScrollBars() {
-  FormWindow* window = ActiveForm();
-  int64_t width = 0, height = 0;
-  if (window) FormCanvasExtent(*window, width, height);
-  int canvasWidth = pl::GadgetWidth(GADGET_Form_Canvas), canvasHeight = pl::GadgetHeight(GADGET_Form_Canvas);
-  pl::SetGadgetAttribute(GADGET_Form_ScrollH, pl::AttributeMaximum, int(std::max<int64_t>(width, 1)));
-  pl::SetGadgetAttribute(GADGET_Form_ScrollH, pl::AttributePageLength, canvasWidth);
-  pl::SetGadgetAttribute(GADGET_Form_ScrollV, pl::AttributeMaximum, int(std::max<int64_t>(height, 1)));
-  pl::SetGadgetAttribute(GADGET_Form_ScrollV, pl::AttributePageLength, canvasHeight);
-  pl::HideGadget(GADGET_Form_ScrollH, width <= canvasWidth);
-  pl::HideGadget(GADGET_Form_ScrollV, height <= canvasHeight);
-  if (window) {
-    if (width <= canvasWidth) window->scrollx = 0;
-    if (height <= canvasHeight) window->scrolly = 0;
-    pl::SetGadgetState(GADGET_Form_ScrollH, int(window->scrollx));
-    pl::SetGadgetState(GADGET_Form_ScrollV, int(window->scrolly));
+// A canvas scroll bar shows while the drawn window is larger than the canvas
+// that way; it scrolls from 0 to the extent less the canvas (the platform's
+// maximum is the last start of a page). The window's offset follows the bar;
+// it goes back to 0 when the bar goes, since the window then fits the canvas.
+void UpdateScrollBar(int bar, int64_t extent, int page, int64_t* offset) {
+  bool needed = extent > page;
+  pl::HideGadget(bar, !needed);
+  if (!offset) return;
+  if (!needed) {
+    *offset = 0;
+    return;
   }
+  pl::SetGadgetAttribute(bar, pl::AttributePageLength, page);
+  pl::SetGadgetAttribute(bar, pl::AttributeMaximum, int(extent - page));
+  pl::SetGadgetState(bar, int(*offset));
+  *offset = pl::GetGadgetState(bar);
+}
+
+// The bars at the canvas's right and bottom edges (placed again on resize).
+void UpdateScrollBars(bool resize) {
+  if (!designerCreated) return;
+  FormWindow* window = ActiveForm();
+  int x = pl::GadgetX(GADGET_Form_Canvas), y = pl::GadgetY(GADGET_Form_Canvas);
+  int width = pl::GadgetWidth(GADGET_Form_Canvas), height = pl::GadgetHeight(GADGET_Form_Canvas);
+  if (resize) {
+    pl::ResizeGadget(GADGET_Form_ScrollH, x, y + height, width, ScrollBarSize);
+    pl::ResizeGadget(GADGET_Form_ScrollV, x + width, y, ScrollBarSize, height);
+  }
+  int64_t extentWidth = 0, extentHeight = 0;
+  if (window) FormScrollExtent(*window, extentWidth, extentHeight);
+  UpdateScrollBar(GADGET_Form_ScrollH, extentWidth, width, window ? &window->scrollx : nullptr);
+  UpdateScrollBar(GADGET_Form_ScrollV, extentHeight, height, window ? &window->scrolly : nullptr);
 }
 
 // The designer container under the tab row, the chooser at its left, the
@@ -135,11 +157,8 @@ void LayoutDesigner() {
   int canvasHeight = std::max(height - ScrollBarSize, 1);
   LayoutPropertyPanel(ChooserWidth + canvasWidth + ScrollBarSize, height);
   pl::ResizeGadget(GADGET_Form_Canvas, ChooserWidth, 0, canvasWidth, canvasHeight);
-  pl::ResizeGadget(GADGET_Form_ScrollH, ChooserWidth, canvasHeight, canvasWidth, ScrollBarSize);
-  pl::ResizeGadget(GADGET_Form_ScrollV, ChooserWidth + canvasWidth, 0, ScrollBarSize, canvasHeight);
   FormResizeCanvasImage(canvasWidth, canvasHeight);
-  UpdateScrollBars();
-  FormCanvasDirty = true;
+  FormUpdateScrollBars(true);
   Redraw();
 }
 
@@ -199,7 +218,7 @@ void CanvasEvent(const pl::Event& event) {
                                            pl::CursorDefault, pl::CursorDefault, pl::CursorDefault, pl::CursorLeftRight,
                                            pl::CursorUpDown, pl::CursorMove, pl::CursorMove};
   pl::SetGadgetAttribute(GADGET_Form_Canvas, pl::CanvasCursor, shapes[std::clamp(FormCanvasCursor, 0, 10)]);
-  if (event.type == pl::GadgetLeftButtonUp) UpdateScrollBars();
+  if (event.type == pl::GadgetLeftButtonUp) ShowCurrentTool();   // drawing a splitter sets the tool back
   Redraw();
 }
 
@@ -212,17 +231,35 @@ void ScrollBarEvent(const pl::Event& event) {
   Redraw();
 }
 
+// The splitter's two gadgets are chosen in the splitter dialog before it is drawn.
 void ChooserEvent(const pl::Event&) {
   int item = pl::GetGadgetState(chooser);
-  if (item >= 0) FormCurrentTool = int64_t(pl::GetGadgetItemData(chooser, item));
+  if (item < 0 || pl::GetGadgetItemData(chooser, item) == FormCurrentTool) return;
+  FormCurrentTool = int64_t(pl::GetGadgetItemData(chooser, item));
+  if (FormCurrentTool == FormKindSplitter) OpenSplitterDialog();
+}
+
+// The group "Form" of the preferences: skin measures and fonts, the grid, and
+// the #TQ_Any and caption settings of new objects.
+void TakeFormPreferences() {
+  FormSetCanvasPreferences(Prefs.Form.FormSkin, Prefs.Form.FormSkinVersion, Prefs.Form.Grid != 0, Prefs.Form.GridSize);
+  FormPreferences.variable = Prefs.Form.Variable != 0;
+  FormPreferences.variableCaption = Prefs.Form.VariableCaption != 0;
+}
+
+// After a preferences change: an open design view follows at once. Before the
+// first form tab there is nothing to follow; that tab takes the settings.
+void ApplyFormPreferences() {
+  if (!designerCreated) return;
+  TakeFormPreferences();
+  FormUpdateScrollBars(false);
+  Redraw();
 }
 
 void CreateDesigner() {
   if (designerCreated) return;
   designerCreated = true;
-  FormSetCanvasPreferences(Prefs.Form.FormSkin, Prefs.Form.FormSkinVersion, Prefs.Form.Grid != 0, Prefs.Form.GridSize);
-  FormPreferences.variable = Prefs.Form.Variable != 0;
-  FormPreferences.variableCaption = Prefs.Form.VariableCaption != 0;
+  TakeFormPreferences();
   FormCreateCanvasPictures();
   CreatePopups();
   pl::OpenGadgetList(GADGET_SourceContainer);
@@ -236,6 +273,7 @@ void CreateDesigner() {
   pl::CloseGadgetList();
   pl::HideGadget(GADGET_Form, true);
   FormCanvasGadget = GADGET_Form_Canvas;
+  FormScrollBarsHook = UpdateScrollBars;
   FillChooser();
   pl::BindGadgetEvent(GADGET_Form_Canvas, CanvasEvent);
   pl::BindGadgetEvent(GADGET_Form_ScrollH, ScrollBarEvent, pl::GadgetChange);
@@ -366,6 +404,10 @@ void DesignerEvent(const WindowEvent& event) {
 
 }  // namespace
 
+void FormShowCurrentTool() {
+  if (designerCreated) ShowCurrentTool();
+}
+
 void NewFormTab(const std::string& fileName) {
   CreateDesigner();
   FormWindow& window = FormNewWindow();
@@ -456,6 +498,7 @@ void ConnectFormDesigner() {
   Services.WriteFormFile = WriteFormFile;
   Services.ActiveSourceShown = ShowActiveSource;
   Services.FormSourceClosed = FormSourceClosed;
+  Services.FormApplySkinMetrics = ApplyFormPreferences;
   editorLayout = Services.LayoutActiveSource;
   Services.LayoutActiveSource = [](int height) {
     tabBarHeight = height;

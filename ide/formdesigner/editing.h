@@ -49,6 +49,11 @@ extern int64_t FormPasteCounter;
 // The kind the next drawn rectangle creates (84 to 86 switch a bar on; below 0
 // a press on free canvas starts a rectangle selection instead).
 extern int64_t FormCurrentTool;
+// The ids of the two gadgets the splitter dialog chose for the next splitter
+// (0 none). Drawing with the tool 83 makes the splitter of these two, when
+// they still are two different gadgets of one gadget list, and sets the tool
+// back to 50; without them it draws nothing.
+extern int64_t FormSplitterGadget1, FormSplitterGadget2;
 // The pointer shape the last move asked for (0 arrow, 1 crosshair, 3 hand,
 // 7 left-right, 8 up-down, 9 and 10 diagonals).
 extern int FormCanvasCursor;

@@ -233,7 +233,7 @@ struct FormSkinMetrics {
 };
 extern FormSkinMetrics FormSkin;
 // Sets FormSkin from a FormSkin preference value; other values leave it as it was.
-void FormApplySkinMetrics(int skin);
+void FormSetSkinMeasures(int skin);
 
 // The designer's settings from the preference group "Form".
 struct FormDesignerPreferences {

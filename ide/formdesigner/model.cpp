@@ -70,7 +70,7 @@ std::string_view FormNameCounterPrefix(FormNameCounter counter) {
   return NameCounterPrefixes[size_t(counter)];
 }
 
-void FormApplySkinMetrics(int skin) {
+void FormSetSkinMeasures(int skin) {
   for (const FormSkinMetrics& row : SkinTable)
     if (row.skin == skin) FormSkin = row;
 }

@@ -85,7 +85,7 @@ void ApplyWindowProperty(FormWindow& w, int row) {
   FormRecordWindowUndo(true, w);
   ApplyWindowRow(w, row);
   FormRecordWindowUndo(false, w);
-  FormCanvasDirty = true;
+  FormUpdateScrollBars(false);
 }
 
 void ApplyMenuItemProperty(FormWindow& w, int row) {

@@ -270,6 +270,7 @@ void PropertyGridShowWindow(FormWindow& w) {
   ClearReferences();
   PropertyWindow = &w;
   FormActiveWindow = &w;
+  FormUpdateScrollBars(false);   // the window's size or bars may have changed
   if (!hasGrid) return;
   ClearRows();
   AddCommonRows(false);

@@ -1432,7 +1432,7 @@ const CatalogEntry BuiltinCatalog[] = {
     {"Separator", "Separator"},
     {"Variable", "Variable"},
     {"Caption", "Caption"},
-    {"CreateSplitterTitle", "Create splitter title"},
+    {"CreateSplitterTitle", "Create Splitter"},
     {"FirstGadget", "First gadget"},
     {"SecondGadget", "Second gadget"},
     {"StartDrawing", "Start drawing"},

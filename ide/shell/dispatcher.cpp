@@ -18,7 +18,7 @@ constexpr int RoutedWindows[] = {
     WINDOW_AddTools, WINDOW_EditTools, WINDOW_AutoComplete, WINDOW_Template, WINDOW_MacroError,
     WINDOW_Warnings, WINDOW_Compiler, WINDOW_ProjectOptions, WINDOW_Build, WINDOW_Diff,
     WINDOW_DiffDialog, WINDOW_FileMonitor,
-    115, 114, 113,  // the form designer's image manager, edit-columns and edit-items windows
+    116, 115, 114, 113,  // the form designer's splitter dialog, image manager, edit-columns and edit-items windows
     WINDOW_Form_Parent, WINDOW_EditHistory, WINDOW_Updates, WINDOW_Help,
 };
 

@@ -39,6 +39,7 @@ struct ShellServices {
   std::function<bool(void* Form, const std::string& File, std::string& Error)> WriteFormFile;
   std::function<void()> ActiveSourceShown;
   std::function<void(void* Form)> FormSourceClosed;
+  std::function<void()> FormApplySkinMetrics;      // after a preferences change: the group "Form" again
   std::function<int64_t()> ActiveSourceLineCount;  // 0 when no source is active
   std::function<void(int64_t Line)> GotoSourceLine;  // scrolls with offset -5
   std::function<bool()> HasOpenSource;             // a source other than the project tab

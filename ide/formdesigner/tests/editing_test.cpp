@@ -388,3 +388,150 @@ TEST_F(EditingTest, MenuEntriesAreDraggedWithTheirSubmenu) {
 }
 
 }  // namespace
+
+namespace {
+
+int64_t IdOf(const FormWindow& window, const std::string& name) {
+  for (const FormGadget& g : window.gadgets)
+    if (g.variable == name) return g.id;
+  return 0;
+}
+
+// A splitter drawn after its two gadgets were chosen takes them into its own
+// gadget list, right before it with what lies inside them, and one undo takes
+// all of it back.
+TEST_F(EditingTest, SplitterIsDrawnFromTheTwoChosenGadgetsAndUndoneWhole) {
+  Draw(FormKindContainer, 20, 20, 150, 120);
+  Draw(FormKindButton, 60, 60, 100, 90);   // inside the container
+  Draw(FormKindButton, 200, 20, 300, 50);
+  Draw(FormKindButton, 200, 200, 300, 230);
+  ASSERT_EQ(window_->gadgets[1].parent, IdOf(*window_, "Container_0"));
+  std::vector<std::string> states{Code()};
+  FormSplitterGadget1 = IdOf(*window_, "Button_1"), FormSplitterGadget2 = IdOf(*window_, "Container_0");
+  FormGadget& s = Draw(FormKindSplitter, 160, 70, 380, 190);
+  ASSERT_EQ(s.type, FormKindSplitter);
+  EXPECT_EQ(s.variable, "Splitter_0");
+  EXPECT_EQ(s.gadget1, IdOf(*window_, "Button_1"));
+  EXPECT_EQ(s.gadget2, IdOf(*window_, "Container_0"));
+  EXPECT_EQ(s.state, 60);
+  std::vector<std::string> order;
+  for (const FormGadget& g : window_->gadgets) order.push_back(g.variable);
+  EXPECT_EQ(order, (std::vector<std::string>{"Button_2", "Button_1", "Container_0", "Button_0", "Splitter_0"}));
+  const FormGadget& first = window_->gadgets[1];
+  const FormGadget& second = window_->gadgets[2];
+  EXPECT_EQ(first.splitter, s.id);
+  EXPECT_EQ(second.splitter, s.id);
+  EXPECT_EQ(std::vector<int64_t>({first.x1, first.y1, first.x2, first.y2}), (std::vector<int64_t>{160, 70, 380, 130}));
+  EXPECT_EQ(std::vector<int64_t>({second.x1, second.y1, second.x2, second.y2}), (std::vector<int64_t>{160, 139, 380, 190}));
+  EXPECT_EQ(window_->gadgets[3].parent, second.id);   // the container keeps its gadget
+  EXPECT_EQ(FormCurrentTool, FormKindButton);
+  EXPECT_EQ(FormSplitterGadget1, 0);
+  std::string code = Code();
+  EXPECT_NE(code.find("SplitterGadget(#TQ_Any, 160, 70, 220, 120, Button_1, Container_0)"), std::string::npos) << code;
+  // The file reads back the same: the splitter's gadgets come before it.
+  FormWindow reread;
+  ASSERT_TRUE(ParseFormCodeText(reread, code).ok);
+  EXPECT_EQ(GenerateFormCode(reread, true, false), code);
+  states.push_back(code);
+  FormUndo();
+  EXPECT_EQ(window_->gadgets.size(), 4u);
+  for (const FormGadget& g : window_->gadgets) EXPECT_EQ(g.splitter, 0) << g.variable;
+  FormRedo();
+  ExpectUndoRedoRoundTrip(states);
+}
+
+// The tool 83 draws nothing without a valid pair, and the next rectangle is a button again.
+TEST_F(EditingTest, SplitterWithoutTwoValidGadgetsDrawsNothing) {
+  Draw(FormKindContainer, 20, 20, 150, 120);
+  Draw(FormKindButton, 60, 60, 100, 90);   // inside the container
+  Draw(FormKindButton, 200, 20, 300, 50);
+  int64_t box = IdOf(*window_, "Container_0"), inner = IdOf(*window_, "Button_0"), outer = IdOf(*window_, "Button_1");
+  struct Case {
+    const char* what;
+    int64_t first, second, x1, y1;
+  } cases[] = {
+    {"none chosen", 0, 0, 160, 150},
+    {"the same gadget twice", outer, outer, 160, 150},
+    {"a deleted gadget", outer, 9999, 160, 150},
+    {"two gadget lists", inner, outer, 160, 150},
+    {"drawn inside a chosen container", box, outer, 40, 40},
+  };
+  for (const Case& c : cases) {
+    size_t steps = window_->undo.size();
+    FormSplitterGadget1 = c.first, FormSplitterGadget2 = c.second;
+    FormCurrentTool = FormKindSplitter;
+    Drag(c.x1, c.y1, c.x1 + 60, c.y1 + 50);
+    EXPECT_EQ(window_->gadgets.size(), 3u) << c.what;
+    EXPECT_EQ(window_->undo.size(), steps) << c.what;
+    EXPECT_EQ(FormCurrentTool, FormKindButton) << c.what;
+  }
+}
+
+// Dragging a scroll area's bar scrolls its inside by the way along the bar,
+// scaled to the inner size, between 0 and the inner size plus the margin less
+// the visible size; the form itself does not change.
+TEST_F(EditingTest, ScrollAreaBarsScrollItsInside) {
+  FormGadget& area = Draw(FormKindScrollArea, 20, 20, 220, 170);   // inner 400 x 350
+  ASSERT_EQ(area.min, 400);
+  ASSERT_EQ(area.max, 350);
+  std::string code = Code();
+  size_t steps = window_->undo.size();
+  struct Case {
+    const char* what;
+    bool horizontal;
+    int64_t press, to, expected;
+  } cases[] = {
+    // 60 pixels along a 182-pixel track of a 200-wide area: 60 / 182 * (400 - 200 + 100).
+    {"horizontal", true, 60, 120, 98},
+    {"past the end", true, 60, 500, 220},
+    {"before the start", true, 60, 0, 0},
+    // 30 pixels along the 132-pixel track of the 150-high area: 30 / 132 * (350 - 150 + 84).
+    {"vertical", false, 60, 90, 64},
+  };
+  for (const Case& c : cases) {
+    area.scrollx = area.scrolly = 0;
+    if (c.horizontal) Drag(c.press, 160, c.to, 160);
+    else Drag(210, c.press, 210, c.to);
+    EXPECT_EQ(c.horizontal ? area.scrollx : area.scrolly, c.expected) << c.what;
+    EXPECT_EQ(c.horizontal ? area.scrolly : area.scrollx, 0) << c.what;
+  }
+  EXPECT_EQ(area.x1, 20);
+  EXPECT_EQ(window_->undo.size(), steps);
+  EXPECT_EQ(Code(), code);
+  // An inside narrower than the area has nothing to scroll to, at any move.
+  area.min = 100, area.scrollx = 0;
+  FormCanvasPress(X(60), Y(160), 0);
+  for (int64_t fx : {200, 120, 300}) {
+    FormCanvasMove(X(fx), Y(160));
+    EXPECT_EQ(area.scrollx, 0) << fx;
+  }
+  FormCanvasRelease(X(300), Y(160));
+}
+
+// The canvas scroll bars scroll over the drawn window and its margins.
+TEST_F(EditingTest, ScrollExtentFollowsTheSkinAndTheBars) {
+  int64_t title = FormConstantValue("#TQ_Window_SystemMenu");
+  struct Case {
+    int skin;
+    int64_t flags;
+    bool toolbar, menu;
+    int64_t width, height;
+  } cases[] = {
+    {2, title, false, false, 620, 448},
+    {2, 0, true, true, 620, 420},      // the bars lie inside the window
+    {1, title, false, false, 636, 457},
+    {4, title, true, true, 620, 489},  // title, menu and toolbar above the window
+    {4, 0, true, false, 620, 444},     // a toolbar switched on without buttons
+  };
+  for (const Case& c : cases) {
+    FormSetCanvasPreferences(c.skin, 7, true, 10);
+    FormWindow w;
+    w.width = 600, w.height = 400, w.flags = c.flags, w.toolbarpresent = c.toolbar, w.menupresent = c.menu;
+    int64_t width, height;
+    FormScrollExtent(w, width, height);
+    EXPECT_EQ(width, c.width) << c.skin;
+    EXPECT_EQ(height, c.height) << c.skin << " " << c.flags;
+  }
+}
+
+}  // namespace
