@@ -229,6 +229,8 @@
     if (typeof require !== 'function') throw new Error('The toolkit (dijit) is not loaded.');
     var declare = require('dojo/_base/declare'), Tree = require('dijit/Tree');
     var Node = declare([Tree._TreeNode], {
+      expand: function () { return atOnce(this, 'wipeIn', arguments); },
+      collapse: function () { return atOnce(this, 'wipeOut', arguments); },
       postCreate: function () {
         this.inherited(arguments);
         var g = this.tree.gadget;
@@ -241,6 +243,24 @@
     return TreeClass = declare([Tree], {
       _createTreeNode: function (args) { return new Node(args); }
     });
+  }
+
+  /* A node opens and closes at once, as on the desktop: the toolkit's node would
+     animate its height, measuring the page on every step of every node, which
+     made drawing a tree of a few thousand items take seconds. Its own expand and
+     collapse run with the animation swapped for one that ends as it starts. */
+  function atOnce(node, effect, args) {
+    var fx = require('dojo/fx'), animate = fx[effect];
+    fx[effect] = function (options) {
+      return {onEnd: function () {}, stop: function () {},
+              play: function () {
+                var style = options.node.style;
+                style.height = style.overflow = '';
+                style.display = effect === 'wipeIn' ? '' : 'none';
+                this.onEnd();
+              }};
+    };
+    try { return node.inherited(effect === 'wipeIn' ? 'expand' : 'collapse', args); } finally { fx[effect] = animate; }
   }
 
   /* The model the toolkit's tree reads: the children drawn last, under a hidden root. */
@@ -335,9 +355,10 @@
     render: function (g) {
       var drawn = g.treeChildren;
       g.treeChildren = treeChildren(g);
+      /* A new item's node reads its children when it first opens. */
       g.treeChildren.forEach(function (children, parent) {
-        var before = drawn.get(parent);
-        if (!before || !sameItems(before, children)) g.model.onChildrenChange(parent, children);
+        var before = drawn.get(parent) || (parent === g.model.root ? [] : children);
+        if (!sameItems(before, children)) g.model.onChildrenChange(parent, children);
       });
       g.items.forEach(function (item) {
         var label = g.model.getLabel(item);

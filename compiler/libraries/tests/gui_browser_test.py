@@ -346,16 +346,15 @@ true
 TREE = "#mallow-gadget-60 "
 LABEL = TREE + ".dijitTreeLabel >> text='%s'"
 APPLE_BOX = TREE + ".dijitTreeRow:has(.dijitTreeLabel:text-is('Apple')) input"
-SETTLE = {"do": "wait", "ms": 450}     # the tree's open and close animations
 WIDGET_STEPS = [
     # The tree draws the items under their parents, a collapsed one closed.
     (evaluate("treeRows()"), ["Fruit", "Apple", "Pear", "Vegetables"]),
     ({"do": "click", "selector": LABEL % "Pear"}, "gadget 60 type 1"),
     (evaluate("[mallow_GetGadgetState(60), mallow_GetGadgetText(60), mallow_GetGadgetItemState(60, 2)]"),
      [2, "Pear", 1]),
-    # Opening an item shows its children as their own states say.
+    # Opening an item shows its children at once (the next step reads them), as
+    # their own states say.
     ({"do": "click", "selector": TREE + ".dijitTreeExpandoClosed"}, None),
-    (SETTLE, None),
     (evaluate("[mallow_GetGadgetItemState(60, 3), mallow_GetGadgetItemState(60, 4), mallow_GetGadgetItemState(60, 5), treeRows()]"),
      [TREE_EXPANDED, TREE_EXPANDED, 0, ["Fruit", "Apple", "Pear", "Vegetables", "Leek", "Green"]]),
     # A check box changes the item's state and leaves the selection alone; with
@@ -370,13 +369,11 @@ WIDGET_STEPS = [
     # The program's changes reach the drawn tree, which keeps the nodes that stay.
     (evaluate("window.appleRow = treeRow('Apple'); mallow_AddGadgetItem(60, 1, 'Cherry', mallow_ImageID(Img_Open), 1); "
               "mallow_SetGadgetItemText(60, 0, 'Fruits'); mallow_SetGadgetItemState(60, 3, TQ.Tree_Checked); true"), True),
-    (SETTLE, None),
     (evaluate("[treeRows(), treeRow('Apple') === window.appleRow, treeRow('Pear').querySelector('input').checked, "
               "mallow_GetGadgetItemState(60, 3), mallow_GetGadgetState(60), mallow_GetGadgetText(60), "
               "treeRow('Cherry').querySelector('img').naturalWidth]"),
      [["Fruits", "Cherry", "Apple", "Pear", "Vegetables", "Leek", "Green"], True, True, 2, 5, "Leek", 16]),
     (evaluate("mallow_SetGadgetItemState(60, 0, TQ.Tree_Collapsed); mallow_SetGadgetState(60, 1); true"), True),
-    (SETTLE, None),
     (evaluate("[treeRows(), mallow_GetGadgetItemState(60, 0), mallow_GetGadgetItemState(60, 1), "
               "document.querySelectorAll(TREE_SELECTED).length]".replace("TREE_SELECTED", "'#mallow-gadget-60 .dijitTreeRowSelected'")),
      [["Fruits", "Vegetables", "Leek", "Green"], TREE_COLLAPSED, TREE_SELECTED, 1]),
@@ -392,7 +389,6 @@ WIDGET_STEPS = [
     (evaluate("mallow_GetGadgetItemState(71, 0)"), TREE_INBETWEEN),
     # Without buttons, a double click opens and closes an item.
     ({"do": "dblclick", "selector": "#mallow-gadget-68 .dijitTreeLabel >> text='Top'"}, "gadget 68 type 3"),
-    (SETTLE, None),
     (evaluate("[mallow_GetGadgetItemState(68, 0), treeRows(68)]"), [TREE_SELECTED | TREE_COLLAPSED, ["Top"]]),
     # Tick marks, only on the bar that asks for them: one per tenth of the range,
     # the first and last under the handle at the minimum and the maximum.
@@ -457,7 +453,7 @@ class ToolkitWidgetTest(DrivenPageTest):
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="guiwidgets-")
         page = write_page(cls.folder, [os.path.join(HERE, "every_kind_form.js")])
-        steps = [evaluate(WIDGETS_SETUP), SETTLE]
+        steps = [evaluate(WIDGETS_SETUP), {"do": "wait", "ms": 100}]
         for action, _ in WIDGET_STEPS:
             steps += [action, {"do": "wait", "ms": 60}]
         cls.drive_once(page, steps, NODE_MODULES, "window.showcaseReady === true")
