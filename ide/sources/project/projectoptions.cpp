@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <list>
+#include <map>
 #include <system_error>
 
 namespace {
@@ -35,6 +36,12 @@ std::string NewProjectFileName;       // normalised name chosen for a new projec
 std::list<ProjectFileEdit> FileEdits; // the file list being edited
 
 constexpr int MaxFolderDepth = 32;    // how deep adding a folder goes
+std::map<int, int> FlagBoxStates;     // what each file flag box was last set to show
+
+void ShowFlagBox(int box, int state) {
+  pl::SetGadgetState(box, state);
+  FlagBoxStates[box] = state;
+}
 
 std::string ProjectText(const char* key) { return Language("Project", key); }
 
@@ -57,6 +64,7 @@ void FillExplorer() {
   pl::SetGadgetState(GADGET_Project_ExplorerPattern, pattern);
   if (!pl::IsDirectory(Project.Settings.ProjectExplorerPath)) Project.Settings.ProjectExplorerPath = pl::HomeDirectory();
   ShowExplorerFolder();
+  Window->DialogWindowSizeUpdate();  // room for the longest pattern
 }
 
 int LineOf(const ProjectFileEdit* edit) {
@@ -103,7 +111,7 @@ void UpdateFileButtons() {
       for (ProjectFileEdit* edit : selected)
         if (edit->*field != selected.front()->*field) state = pl::StateInbetween;
     }
-    pl::SetGadgetState(box, state);
+    ShowFlagBox(box, state);
     pl::DisableGadget(box, selected.empty());
   }
   pl::DisableGadget(GADGET_Project_RemoveFile, selected.empty());
@@ -238,11 +246,17 @@ void OpenFiles() {
   AddFiles(list);
 }
 
+// A click sets the flag of every selected line, or clears it when all had it. The box's
+// own three-state cycle is not followed: it would lead to the mixed state, which no line
+// can take, and from checked never back to unchecked. A click may be reported twice;
+// the second finds the box as it was left.
 void SetSelectedFlags(int box, int32_t ProjectFileEdit::*field) {
-  int state = pl::GetGadgetState(box);
-  if (state == pl::StateInbetween) pl::SetGadgetState(box, state = pl::StateChecked);
+  int& shown = FlagBoxStates[box];
+  if (pl::GetGadgetState(box) == shown) return;
+  int32_t value = shown != pl::StateChecked;
   for (int line = 0; line < pl::CountGadgetItems(GADGET_Project_FileList); line++)
-    if (IsLineSelected(line)) EditOfLine(line)->*field = state == pl::StateChecked;
+    if (IsLineSelected(line)) EditOfLine(line)->*field = value;
+  ShowFlagBox(box, value ? pl::StateChecked : pl::StateUnchecked);
 }
 
 void ChooseProjectFile() {

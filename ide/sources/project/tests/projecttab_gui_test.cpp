@@ -5,7 +5,6 @@
 // tab's lists; the project scope of the issues tool and the variable viewer; the window
 // texts after a language change and the accessibility labels; closing the project
 // with the tab's close button. Message boxes are answered by the test.
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,7 +28,7 @@
 #include "sources/project/project.h"
 #include "sources/sourcetabs.h"
 #include "sources/tabbar/tabbar_private.h"
-#include "testing/gui_test_support.h"
+#include "sources/project/tests/projecttest_support.h"
 #include "tools/paneltools_private.h"
 #include "tools/tools.h"
 #include "utilities.h"
@@ -37,76 +36,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace projecttest;
 
 std::vector<std::string> Questions;  // texts of the message boxes shown
 int Answer = 6;                      // what the next boxes answer
-
-void XDoTool(const std::string& arguments) { pl::RunAndWait("xdotool", pl::SplitArguments(arguments), 10000, nullptr, {}); }
-
-struct Point {
-  int x = 0, y = 0;
-};
-
-Point ScreenPoint(GtkWidget* widget, int x, int y) {
-  GtkWidget* top = gtk_widget_get_toplevel(widget);
-  int inTopX = 0, inTopY = 0, originX = 0, originY = 0;
-  gtk_widget_translate_coordinates(widget, top, x, y, &inTopX, &inTopY);
-  gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
-  return {originX + inTopX, originY + inTopY};
-}
-
-// The middle of a line of a list, a little in from its left edge, on the screen.
-Point LineOnScreen(int gadget, int line) {
-  auto* view = GTK_TREE_VIEW(pl::GadgetInnerNative(gadget));
-  GtkTreePath* path = gtk_tree_path_new_from_indices(line, -1);
-  GdkRectangle area{};
-  gtk_tree_view_get_background_area(view, path, nullptr, &area);
-  gtk_tree_path_free(path);
-  int x = 0, y = 0;
-  gtk_tree_view_convert_bin_window_to_widget_coords(view, area.x + 25, area.y + area.height / 2, &x, &y);
-  return ScreenPoint(GTK_WIDGET(view), x, y);
-}
-
-Point GadgetCentre(int gadget) {
-  int x = 0, y = 0;
-  pl::GadgetDesktopPosition(gadget, x, y);
-  return {x + pl::GadgetWidth(gadget) / 2, y + pl::GadgetHeight(gadget) / 2};
-}
-
-void ClickAt(Point at, int button = 1) {
-  XDoTool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " sleep 0.2 click " + std::to_string(button));
-  Settle(200);
-}
-
-void DragWithPointer(Point from, Point to) {
-  std::string script = "mousemove " + std::to_string(from.x) + " " + std::to_string(from.y) + " sleep 0.2 mousedown 1 sleep 0.2";
-  for (int step = 1; step <= 10; step++)
-    script += " mousemove " + std::to_string(from.x + (to.x - from.x) * step / 10) + " " +
-              std::to_string(from.y + (to.y - from.y) * step / 10) + " sleep 0.05";
-  pl::RunDetached("xdotool", pl::SplitArguments(script + " sleep 0.3 mouseup 1"));
-}
-
-void Post(pl::EventKind kind, int window, int gadget, int type = 0, const std::string& data = "", int menuItem = -1) {
-  pl::Event event;
-  event.kind = kind, event.window = window, event.gadget = gadget, event.type = type, event.data = data, event.menuItem = menuItem;
-  pl::PostEvent(event);
-  Settle(200);
-}
-
-void Menu(int item) { Post(pl::EventKind::Menu, WINDOW_Main, -1, 0, "", item); }
-void Click(int window, int gadget) { Post(pl::EventKind::Gadget, window, gadget, pl::GadgetLeftClick); }
-
-std::vector<std::string> Lines(int gadget, int column = 0) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < pl::CountGadgetItems(gadget); i++) lines.push_back(pl::GetGadgetItemText(gadget, i, column));
-  return lines;
-}
-
-int LineOf(int gadget, const std::string& text) {
-  for (int i = 0; i < pl::CountGadgetItems(gadget); i++)
-    if (pl::GetGadgetItemText(gadget, i) == text) return i;
-  return -1;
-}
 
 std::string ActiveName() { return ActiveSource ? fs::path(ActiveSource->FileName).filename().string() : ""; }
 
