@@ -55,7 +55,6 @@ struct DebuggerWindowGadgets {
   int ProfilerPointerToggle = 0, ProfilerRectangleToggle = 0, ProfilerCrosshairToggle = 0;
   int ProfilerContainer = 0, ProfilerCanvas = 0, ProfilerHScroll = 0, ProfilerVScroll = 0;
   int ProfilerFileList = 0, ProfilerSplitter = 0;  // 0 for a program of one file
-  int ProfilerDraggedRow = -1;                      // the file row being dragged
   int32_t ProfilerRunning = 0;
   std::optional<std::vector<ProfilerFile>> ProfilerFiles;
   std::optional<std::vector<int32_t>> ProfilerCounts;

@@ -29,7 +29,13 @@ struct PointerState {
 } Pointer;
 
 constexpr int ZoomInItem = 7, ZoomOutItem = 8;
-constexpr int FileRowDragType = 3;  // a file row dragged within the file list
+// A file row dragged within its own list. The drag type is the profiler's
+// alone, and the drop checks the list, so a row never lands in another
+// session's list.
+constexpr int FileRowDragType = 15;
+struct FileRowDrag {
+  int List = 0, Row = -1;
+} FileDrag;
 constexpr uint32_t White = 0xFFFFFFFF, Black = 0xFF000000;
 
 int& Setting(const char* key) { return DebuggerSetting(key); }
@@ -517,9 +523,10 @@ void FileListColor(RunningDebugger& d) {
 // or at the end; the list order is the drawing order.
 void DropFileRow(RunningDebugger& d) {
   DebuggerWindowGadgets& g = GadgetsOf(d);
-  int count = pl::CountGadgetItems(g.ProfilerFileList), from = g.ProfilerDraggedRow;
-  g.ProfilerDraggedRow = -1;
-  if (!g.ProfilerFiles || from < 0 || from >= count) return;
+  int count = pl::CountGadgetItems(g.ProfilerFileList), from = FileDrag.Row;
+  bool isOwnRow = FileDrag.List == g.ProfilerFileList;
+  FileDrag = {};
+  if (!isOwnRow || !g.ProfilerFiles || from < 0 || from >= count) return;
   int to = pl::GetGadgetState(g.ProfilerFileList);
   if (to < 0 || to >= count) to = count;
   if (from < to) to--;
@@ -555,8 +562,8 @@ void GadgetEvent(RunningDebugger& d, const WindowEvent& event) {
     if (event.Type == pl::GadgetRightClick) {
       FileListColor(d);
     } else if (event.Type == pl::GadgetDragStart) {
-      g.ProfilerDraggedRow = pl::GetGadgetState(g.ProfilerFileList);
-      if (g.ProfilerDraggedRow >= 0) pl::DragPrivate(g.ProfilerFileList, FileRowDragType);
+      FileDrag = {g.ProfilerFileList, pl::GetGadgetState(g.ProfilerFileList)};
+      if (FileDrag.Row >= 0) pl::DragPrivate(g.ProfilerFileList, FileRowDragType);
     } else {
       FitGraph(d), DrawGraph(d);
     }

@@ -445,7 +445,7 @@ void CheckProfilerOfSeveralFiles() {
     pl::SetGadgetState(list, from);
     DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::Gadget, .Window = window, .Gadget = list, .Type = pl::GadgetDragStart});
     pl::SetGadgetState(list, onto);  // a drop selects the row under the pointer, or none
-    DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::Drop, .Window = window, .Gadget = list, .Value = 3});
+    DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::Drop, .Window = window, .Gadget = list, .Value = 15});
   };
   pl::SetGadgetItemState(list, 0, pl::ItemChecked);
   drag(0, 2);
@@ -458,6 +458,9 @@ void CheckProfilerOfSeveralFiles() {
   EXPECT_EQ(files(), (std::vector<intptr_t>{0, 2, 1}));
   drag(2, 2);
   EXPECT_EQ(files(), (std::vector<intptr_t>{0, 2, 1})) << "dropped on itself";
+  pl::SetGadgetState(list, 0);
+  DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::Drop, .Window = window, .Gadget = list, .Value = 15});
+  EXPECT_EQ(files(), (std::vector<intptr_t>{0, 2, 1})) << "a drop that no drag of this list started moves nothing";
   KillDebuggedProgram(d);
 }
 
