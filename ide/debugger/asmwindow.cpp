@@ -149,6 +149,7 @@ void OpenAsmWindow(RunningDebugger& Debugger) {
     pl::CloseGadgetList();
     pl::AddGadgetItem(g.AsmPanel, -1, Text("Stack"));
     g.AsmStackGadget = pl::EditorGadget(-1, 0, 0, 0, 0, pl::EditorReadOnly);
+    if (constexpr int EditorFont = 1; pl::IsFont(EditorFont)) pl::SetGadgetFont(g.AsmStackGadget, EditorFont);  // loaded by the editor
     g.AsmUpdateButton = pl::ButtonGadget(-1, 0, 0, 0, 0, Text("Update"));
     pl::CloseGadgetList();
     if (!g.RegisterLayout.empty()) CreateRows(d);

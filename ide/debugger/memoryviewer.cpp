@@ -29,7 +29,10 @@ std::pair<int, int> Natural(int gadget, int minimumWidth) {
   return {std::max(width, minimumWidth), height};
 }
 
-int MonospaceFont() {
+// The editor's font (runtime font 1, loaded by the editor) when there is one.
+int ViewFont() {
+  constexpr int EditorFont = 1;
+  if (pl::IsFont(EditorFont)) return EditorFont;
   static int font = pl::LoadFont(-1, "Monospace", 10);
   return font;
 }
@@ -275,7 +278,7 @@ void OpenMemoryViewer(RunningDebugger& Debugger) {
   g.MemoryRangeEnd = pl::StringGadget(-1, 0, 0, 0, 0, "");
   g.MemoryDisplayButton = pl::ButtonGadget(-1, 0, 0, 0, 0, Text("Display"));
   g.MemoryTextView = pl::EditorGadget(-1, 0, 0, 0, 0, pl::EditorReadOnly);
-  pl::SetGadgetFont(g.MemoryTextView, MonospaceFont());
+  pl::SetGadgetFont(g.MemoryTextView, ViewFont());
   g.MemoryTableBox = pl::ContainerGadget(-1, 0, 0, 0, 0);
   g.MemoryTable = pl::ListIconGadget(-1, 0, 0, 0, 0, "", 80, pl::ListGridLines | pl::ListMultiSelect);
   pl::CloseGadgetList();
