@@ -1,8 +1,8 @@
-// The form designer in the running IDE follows a preferences change: with a
-// form open in design view, new values of the group "Form" handed over as the
-// preferences window's Apply hands them (Services.FormApplySkinMetrics) give
-// the canvas the new skin at once, the new grid step and the new settings of
-// new gadgets.
+// The form designer in the running IDE, on a new form in design view: a
+// preferences change of the group "Form", handed over as the preferences
+// window's Apply hands it (Services.FormApplySkinMetrics), gives the canvas the
+// new skin at once, the new grid step and the new settings of new gadgets; a
+// second Image Manager command brings the open window to the front, refilled.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,8 +11,12 @@
 #include "ide/formdesigner/canvas.h"
 #include "ide/formdesigner/designergui.h"
 #include "ide/formdesigner/editing.h"
+#include "ide/formdesigner/formdialogs.h"
+#include "ide/formdesigner/propertygrid.h"
+#include "ide/grid/grid.h"
 #include "editor/editor.h"
 #include "mainwindow.h"
+#include "platform/gui/windows.h"
 #include "platform/system/environment.h"
 #include "preferences.h"
 #include "shell.h"
@@ -42,7 +46,22 @@ void PreferencesReachTheDesigner() {
   EXPECT_EQ(FormSnapToGrid(20), 20);
 }
 
-TEST(FormDesignerInTheIde, PreferencesReachAnOpenDesigner) {
+void SecondImageManagerCommandRefillsTheOpenWindow() {
+  constexpr int ImageManagerWindow = 115;
+  Commands.OpenImageManager();
+  ASSERT_TRUE(WaitUntil([] { return pl::IsWindow(ImageManagerWindow) && ImageManagerGrid != nullptr; }));
+  Grid* grid = ImageManagerGrid;
+  EXPECT_EQ(grid->row_count, 0);
+  pl::SetActiveWindow(WINDOW_Main);
+  EXPECT_TRUE(WaitUntil([] { return pl::GetActiveWindow() == WINDOW_Main; }));
+  FormAddImage(*FormActiveWindow, "/images/one.png");
+  Commands.OpenImageManager();
+  EXPECT_EQ(ImageManagerGrid, grid);   // the same window, not a second one
+  EXPECT_EQ(grid->row_count, 1);
+  EXPECT_TRUE(WaitUntil([] { return pl::GetActiveWindow() == ImageManagerWindow; }));
+}
+
+TEST(FormDesignerInTheIde, PreferencesAndTheImageManager) {
   char pattern[] = "/tmp/formprefsXXXXXX";
   std::string home = std::string(mkdtemp(pattern)) + "/";
   pl::SetEnvironment("HOME", home);
@@ -58,6 +77,7 @@ TEST(FormDesignerInTheIde, PreferencesReachAnOpenDesigner) {
       ran = true;
       Settle(300);
       PreferencesReachTheDesigner();
+      SecondImageManagerCommandRefillsTheOpenWindow();
       pl::Event close;
       close.kind = pl::EventKind::CloseWindow, close.window = WINDOW_Main;
       pl::PostEvent(close);
