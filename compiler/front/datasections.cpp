@@ -96,6 +96,16 @@ LabelScope& OuterScope() {
 
 LabelScope& CurrentScope() { return InsideProcedure() ? ProcedureScope : OuterScope(); }
 
+// The current scope when it holds anything, none otherwise: a module's scope
+// is made only for its first label or reference, since most modules have none.
+LabelScope* ExistingCurrentScope() {
+  if (InsideProcedure()) return &ProcedureScope;
+  ModuleRecord* m = CurrentModule();
+  if (!m) return &MainScope;
+  auto scope = ModuleScopes.find(m);
+  return scope == ModuleScopes.end() ? nullptr : &scope->second;
+}
+
 LabelRecord* FindIn(LabelScope& scope, const std::string& name) { return scope.Index.Find(name); }
 
 // A module's label (the main program's for none), without creating its scope.
@@ -364,9 +374,10 @@ void CompileRead(const char* arguments, bool stringType) {
 void CheckLabelReferences() {
   if (ErrorPending()) return;
   bool inProcedure = InsideProcedure();
-  LabelScope& scope = CurrentScope();
-  for (const LabelReference& reference : scope.References) {
-    if (LabelRecord* label = FindIn(scope, reference.Name)) {
+  LabelScope* scope = ExistingCurrentScope();
+  if (!scope) return;
+  for (const LabelReference& reference : scope->References) {
+    if (LabelRecord* label = FindIn(*scope, reference.Name)) {
       if (inProcedure) ProcedureAliases.push_back({OpenProcedureName(), label->Name, label->Value, CurrentModule()});
     } else if (inProcedure) {
       LabelReference moved = reference;

@@ -13,8 +13,12 @@
 #include "front/tokenizer.h"
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <strings.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 SourceReaderState Reader;
 
@@ -177,6 +181,31 @@ void CountLines(int physicalLines) {
   }
 }
 
+// The pages of a source text before `upTo` go back to the system once the
+// lines on them are compiled: nothing reads an earlier line again, and a big
+// source would otherwise stay whole in memory beside the script it becomes.
+// Only whole pages inside the text are given back; they read as zeros after.
+class CompiledTextRelease {
+ public:
+  explicit CompiledTextRelease(char* text) : released_(PageAfter(text)) {}
+  void ReleaseBefore(char* upTo) {
+    char* end = PageBefore(upTo);
+    if (end - released_ < kStep) return;
+    madvise(released_, size_t(end - released_), MADV_DONTNEED);
+    released_ = end;
+  }
+
+ private:
+  static constexpr std::ptrdiff_t kStep = 1 << 20;   // a call per megabyte read
+  static size_t PageSize() {
+    static const size_t size = size_t(sysconf(_SC_PAGESIZE));
+    return size;
+  }
+  static char* PageBefore(char* at) { return at - uintptr_t(at) % PageSize(); }
+  static char* PageAfter(char* at) { return PageBefore(at + PageSize() - 1); }
+  char* released_;   // the next page to give back
+};
+
 // The file constants describe the file being read; after an include they
 // describe the includer again.
 void PublishFileConstants() {
@@ -227,6 +256,7 @@ void CompileSourceFile(std::string& source, const std::string& name, bool isIncl
   int savedContinuations = SourcePosition.ContinuationCount;
   bool isLast = false;
   const char* begin = text;
+  CompiledTextRelease release(text);
   while (!ErrorPending() && !isLast) {
     if (*text == 0 && text != begin) break;   // nothing after the last line feed
     WritePhysicalLineComment(text);
@@ -234,6 +264,7 @@ void CompileSourceFile(std::string& source, const std::string& name, bool isIncl
     if (!next) break;
     CompileLogicalLine(text);
     CountLines(SourcePosition.ContinuationCount + 1);
+    release.ReleaseBefore(text);
     text = next;
   }
   SourcePosition.ContinuationCount = savedContinuations;
