@@ -1,7 +1,9 @@
 // Program start: MallowMain runs once every module of the page has loaded (the
-// program script, and for apps the device) and calls the program's MallowLaunch
-// when the document is ready. A program that waits for events has an async
-// MallowLaunch: its errors arrive through the promise.
+// program script, and for apps the device) and calls the program's MallowLaunch.
+// It runs from the page's load event (or the device's after it), so the document
+// is ready; the toolkit's modules wait until a gadget asks for them. A program
+// that waits for events has an async MallowLaunch: its errors arrive through the
+// promise.
 function MallowMain() {
   if (mallow.nbLoadedModules < mallow.nbModules || mallow.launched) return;
   mallow.launched = true;
@@ -9,15 +11,22 @@ function MallowMain() {
     if (mallow.debug && mallow.debug.Error) mallow.debug.Error(error);
     else throw error;
   };
-  var launch = function () {
-    try {
-      var running = MallowLaunch();
-      if (running && typeof running.then === 'function') running.then(null, report);
-    } catch (error) {
-      report(error);
-    }
-  };
-  // The toolkit modules the libraries build on are loaded before the program runs.
-  if (typeof require === 'function') require(['dojo/domReady!'].concat(mallow.toolkitModules || []), launch);
-  else launch();
+  try {
+    var running = MallowLaunch();
+    if (running && typeof running.then === 'function') running.then(null, report);
+  } catch (error) {
+    report(error);
+  }
 }
+
+// A toolkit module for the library code that uses it, run the first time it is
+// asked for, so that a page runs only the widget kinds its program makes. The
+// modules the libraries list in mallow.toolkitModules come in the loader's
+// bundle: the loader then runs one and its dependencies at once, before
+// returning, as no file has to be fetched.
+mallow.toolkitModule = function (mid) {
+  var result, isLoaded = false;
+  require([mid], function (module) { result = module; isLoaded = true; });
+  if (!isLoaded) throw new Error('The toolkit module ' + mid + ' is not in the page\'s bundle.');
+  return result;
+};

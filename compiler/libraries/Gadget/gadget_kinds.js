@@ -27,7 +27,7 @@
     'dijit/form/VerticalRule', 'dijit/form/NumberSpinner', 'dijit/Calendar');
   function widget(g, module, options, parent) {
     if (typeof require !== 'function') throw new Error('The toolkit (dijit) is not loaded.');
-    var Widget = require(module);
+    var Widget = mallow.toolkitModule(module);
     g.widget = new Widget(options);
     g.widget.placeAt(parent || g.element);
     g.widget.startup();
@@ -269,7 +269,7 @@
        intermediateChanges: true, showButtons: false});
     g.field = g.focusable = w.focusNode;
     if (ticks) {
-      var Rule = require(vertical ? 'dijit/form/VerticalRule' : 'dijit/form/HorizontalRule');
+      var Rule = mallow.toolkitModule(vertical ? 'dijit/form/VerticalRule' : 'dijit/form/HorizontalRule');
       var rule = new Rule({container: vertical ? 'rightDecoration' : 'bottomDecoration', count: 11,
                            style: vertical ? 'width: 5px' : 'height: 5px'});
       w.addChild(rule);
@@ -556,7 +556,7 @@
      no date (state 0, text "") and the field is greyed. */
   function dateCheckBox(g) {
     g.element.classList.add('mallow-date-optional');
-    g.check = new (require('dijit/form/CheckBox'))({checked: true});
+    g.check = new (mallow.toolkitModule('dijit/form/CheckBox'))({checked: true});
     g.check.placeAt(g.element, 'first');
     g.check.startup();
     g.check.on('change', function () {

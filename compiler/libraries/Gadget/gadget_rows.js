@@ -121,7 +121,7 @@
     if (RowClasses[module]) return RowClasses[module];
     if (typeof require !== 'function') throw new Error('The toolkit (dgrid) is not loaded.');
     var isList = module === 'dgrid/List';
-    return RowClasses[module] = require('dojo/_base/declare')([require(module)], {
+    return RowClasses[module] = mallow.toolkitModule('dojo/_base/declare')([mallow.toolkitModule(module)], {
       renderRow: function (row) {
         var node = isList ? el('div') : this.inherited(arguments);
         if (isList) node.textContent = row.item.texts.join(' ');
@@ -227,7 +227,7 @@
   function treeClass() {
     if (TreeClass) return TreeClass;
     if (typeof require !== 'function') throw new Error('The toolkit (dijit) is not loaded.');
-    var declare = require('dojo/_base/declare'), Tree = require('dijit/Tree');
+    var declare = mallow.toolkitModule('dojo/_base/declare'), Tree = mallow.toolkitModule('dijit/Tree');
     var Node = declare([Tree._TreeNode], {
       expand: function () { return atOnce(this, 'wipeIn', arguments); },
       collapse: function () { return atOnce(this, 'wipeOut', arguments); },
@@ -312,7 +312,7 @@
 
   function treeItemOf(g, event) {
     var row = event.target.closest && event.target.closest('.dijitTreeNode');
-    var node = row && require('dijit/registry').byNode(row);
+    var node = row && mallow.toolkitModule('dijit/registry').byNode(row);
     return node ? g.items.indexOf(node.item) : -1;
   }
 
@@ -397,7 +397,7 @@
   mallow.toolkitModules.push('dijit/form/Select', 'dijit/form/ComboBox', 'dojo/store/Memory');
   function comboWidget(g, module, options) {
     if (typeof require !== 'function') throw new Error('The toolkit (dijit) is not loaded.');
-    var Widget = require(module);
+    var Widget = mallow.toolkitModule(module);
     g.widget = new Widget(options);
     g.widget.placeAt(g.element);
     g.widget.startup();
@@ -411,7 +411,7 @@
       g.transform = has(a.flags, 2) ? function (t) { return t.toLowerCase(); } :
                     has(a.flags, 4) ? function (t) { return t.toUpperCase(); } : function (t) { return t; };
       if (g.editable) {
-        var Memory = require('dojo/store/Memory');
+        var Memory = mallow.toolkitModule('dojo/store/Memory');
         g.store = new Memory({data: []});
         var w = comboWidget(g, 'dijit/form/ComboBox', {store: g.store, searchAttr: 'name', autoComplete: false});
         g.field = w.textbox;

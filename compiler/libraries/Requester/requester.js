@@ -37,7 +37,7 @@ mallow.toolkitModules.push('dijit/form/Button', 'dijit/form/TextBox');
 
   /* The toolkit's widget class, once the page has loaded it; none in a page without the toolkit. */
   function toolkitClass(module) {
-    try { return typeof require === 'function' ? require(module) : null; } catch (error) { return null; }
+    try { return typeof require === 'function' ? mallow.toolkitModule(module) : null; } catch (error) { return null; }
   }
 
   /* A button whose label carries its answer (data-answer); returns the part that takes the focus. */
