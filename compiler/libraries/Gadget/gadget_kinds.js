@@ -518,7 +518,7 @@
   /* The date box's text for a mask with "%yy", which the toolkit's box would write
      with four digits (as it does, rightly, for its own format without a mask). */
   function twoDigitYearText(value, constraints) {
-    return value ? require('dojo/date/locale').format(value, Object.assign({}, constraints, {fullYear: false})) : '';
+    return value ? mallow.toolkitModule('dojo/date/locale').format(value, Object.assign({}, constraints, {fullYear: false})) : '';
   }
   /* The Date part of the mask field the caret is in or just after; the day without a mask. */
   function datePartAt(mask, caret) {
