@@ -250,7 +250,7 @@
      made drawing a tree of a few thousand items take seconds. Its own expand and
      collapse run with the animation swapped for one that ends as it starts. */
   function atOnce(node, effect, args) {
-    var fx = require('dojo/fx'), animate = fx[effect];
+    var fx = mallow.toolkitModule('dojo/fx'), animate = fx[effect];
     fx[effect] = function (options) {
       return {onEnd: function () {}, stop: function () {},
               play: function () {
