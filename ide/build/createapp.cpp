@@ -299,9 +299,10 @@ void GadgetEvent(int gadget) {
       return ChooseFile(GADGET_WebApp_HtmlFilename, Language("WebApp", "SelectHtmlFile"), "HTML files|*.html");
     case GADGET_iOSApp_SelectStartupImage: return ChooseFile(GADGET_iOSApp_StartupImage, startup, "PNG images|*.png");
     case GADGET_AndroidApp_SelectStartupImage: return ChooseFile(GADGET_AndroidApp_StartupImage, startup, "PNG images|*.png");
-    case GADGET_iOSApp_SelectOutput: return ChooseFile(GADGET_iOSApp_Output, Language("iOS", "SelectOutput"), "IPA files|*.ipa");
+    // The output choosers are titled with their field's label.
+    case GADGET_iOSApp_SelectOutput: return ChooseFile(GADGET_iOSApp_Output, Language("iOSApp", "Output"), "IPA files|*.ipa");
     case GADGET_AndroidApp_SelectOutput:
-      return ChooseFile(GADGET_AndroidApp_Output, Language("Android", "SelectOutput"), "APK files|*.apk");
+      return ChooseFile(GADGET_AndroidApp_Output, Language("AndroidApp", "Output"), "APK files|*.apk");
     case GADGET_WebApp_SelectResourceDirectory: return ChooseDirectory(GADGET_WebApp_ResourceDirectory);
     case GADGET_iOSApp_SelectResourceDirectory: return ChooseDirectory(GADGET_iOSApp_ResourceDirectory);
     case GADGET_AndroidApp_SelectResourceDirectory: return ChooseDirectory(GADGET_AndroidApp_ResourceDirectory);

@@ -189,6 +189,12 @@ void AndroidExportChecks() {
   ASSERT_TRUE(WaitUntil([] { return pl::IsWindow(WINDOW_CreateApp); }));
   pl::SetActiveWindow(WINDOW_CreateApp);
   pl::SetGadgetState(GADGET_App_Panel, 2);
+  // The output chooser is titled with its field's label, not with a missing key's text.
+  std::string marker = Home + "chooser.seen";
+  pl::RunDetached("sh", {"-c", "timeout 15 xdotool search --sync --onlyvisible --name '^Output filename' >/dev/null && touch '" +
+                                   marker + "'; sleep 0.5; xdotool key Escape"});
+  Click(WINDOW_CreateApp, GADGET_AndroidApp_SelectOutput);
+  EXPECT_TRUE(WaitUntil([&] { return pl::FileExists(marker); }, 20000)) << "no chooser titled 'Output filename'";
   struct Case {
     const char* Output;
     const char* PackageID;
