@@ -126,8 +126,11 @@ void ApplyDebuggerShortcutsToAllWindows() { ForEachDebuggerWindow(AddDebuggerSho
 
 void RefreshAllDebuggerWindows() {
   for (RunningDebugger& debugger : RunningDebuggers) {
+    UpdateDebugOutputWindowTexts(debugger);
     UpdateAsmWindowTexts(debugger);
     UpdateMemoryViewerTexts(debugger);
+    UpdateVariableWindowTexts(debugger);
+    UpdateHistoryWindowTexts(debugger);
     UpdateLibraryViewerLanguage(debugger);
     UpdateProfilerWindowTexts(debugger);
     UpdatePurifierLanguage(debugger);

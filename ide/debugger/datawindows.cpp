@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "debugger_private.h"
+#include "dialogwindows.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/windows.h"
@@ -32,171 +33,7 @@ std::string QualifiedProcedure(const ProcedureEntry& procedure) {
   return procedure.Module.empty() ? procedure.Name + "()" : procedure.Module + "::" + procedure.Name + "()";
 }
 
-// The window of a slot at its remembered place (Prefix names the keys).
-int OpenDataWindow(RunningDebugger& d, int slot, const std::string& prefix, const char* maximizeKey,
-                   const std::string& title, int defaultX, int defaultY, int defaultWidth, int defaultHeight) {
-  int width = Setting(prefix + "Width"), height = Setting(prefix + "Height");
-  int x = Setting(prefix + "X"), y = Setting(prefix + "Y");
-  if (width <= 0 || height <= 0) x = defaultX, y = defaultY, width = defaultWidth, height = defaultHeight;
-  int flags = pl::WindowInvisible | pl::WindowResizable | pl::WindowCloseButton | pl::WindowTitleBar |
-              pl::WindowMinimizeButton | pl::WindowMaximizeButton;
-  int window = pl::OpenWindow(-1, x, y, width, height, title + " - " + DebuggerTitleFileName(d.MainFile), flags);
-  if (window == -1) return 0;
-  d.Windows[size_t(slot)] = window;
-  if (Setting(maximizeKey)) pl::SetWindowState(window, pl::WindowStateMaximized);
-  pl::SetWindowSticky(window, Setting("StayOnTop") != 0);
-  AddDebuggerShortcuts(window);
-  return window;
-}
-
-void RememberGeometry(int window, const std::string& prefix, const char* maximizeKey) {
-  int state = pl::GetWindowState(window);
-  if (!Setting("MemorizeWindows") || state == pl::WindowStateMinimized) return;
-  Setting(maximizeKey) = state == pl::WindowStateMaximized;
-  if (state == pl::WindowStateMaximized) return;
-  Setting(prefix + "X") = pl::WindowX(window), Setting(prefix + "Y") = pl::WindowY(window);
-  Setting(prefix + "Width") = pl::WindowWidth(window), Setting(prefix + "Height") = pl::WindowHeight(window);
-}
-
-void RequestArrayView(RunningDebugger& d);
-
 bool IsStopped(const RunningDebugger& d) { return d.State != StateRunning && d.State != StateStepping && d.State != StateEnded; }
-
-// ---- The variable window
-
-void SendVariableRefresh(RunningDebugger& d) {
-  SendDebuggerCommand(d, 10);
-  SendDebuggerCommand(d, 11);
-  for (int command : {12, 13, 14}) {
-    SendDebuggerCommand(d, command, 1);
-    SendDebuggerCommand(d, command, 0);
-  }
-}
-
-int ContainerList(const std::vector<std::pair<std::string, int>>& columns) {
-  int gadget = pl::ListIconGadget(-1, 0, 0, 10, 10, columns[0].first, columns[0].second, pl::ListGridLines);
-  for (size_t k = 1; k < columns.size(); k++) pl::AddGadgetColumn(gadget, int(k), columns[k].first, columns[k].second);
-  return gadget;
-}
-
-// A tab with an upper and a lower list in a splitter and an Update button.
-void SplitTab(int panel, const char* title, int& splitter, int upper, int lower, int& button) {
-  (void)panel, (void)title;
-  splitter = pl::SplitterGadget(-1, 0, 0, 10, 10);
-  pl::SetSplitterSide(splitter, 0, upper);
-  pl::SetSplitterSide(splitter, 1, lower);
-  button = pl::ButtonGadget(-1, 0, 0, 10, 10, Text("Update"));
-}
-
-void LayoutVariableWindow(RunningDebugger& d) {
-  DebuggerWindowGadgets& g = GadgetsOf(d);
-  int window = d.Windows[VariableSlot];
-  pl::ResizeGadget(g.VariablePanel, 10, 10, std::max(pl::WindowWidth(window) - 20, 1), std::max(pl::WindowHeight(window) - 20, 1));
-  int pw = pl::GetGadgetAttribute(g.VariablePanel, pl::PanelItemWidth), ph = pl::GetGadgetAttribute(g.VariablePanel, pl::PanelItemHeight);
-  auto [bw, bh] = Natural(g.VariableUpdateButton, 120);
-  for (auto [splitter, button] : {std::pair{g.VariableSplitter, g.VariableUpdateButton}, {g.ArraySplitter, g.ArrayUpdateButton},
-                                  {g.ListSplitter, g.ListUpdateButton}, {g.MapSplitter, g.MapUpdateButton}}) {
-    pl::ResizeGadget(splitter, 10, 10, std::max(pw - 20, 1), std::max(ph - bh - 30, 1));
-    pl::ResizeGadget(button, pw - bw - 10, ph - 35, bw, bh);
-  }
-  auto [dw, dh] = Natural(g.ViewerDisplayButton, 80);
-  int lw = Natural(g.ViewerNameLabel).first;
-  pl::ResizeGadget(g.ViewerList->Gadget, 10, 10, std::max(pw - 20, 1), std::max(ph - dh - 30, 1));
-  pl::ResizeGadget(g.ViewerNameLabel, 10, ph - dh - 10, lw, dh);
-  pl::ResizeGadget(g.ViewerName, lw + 15, ph - dh - 10, std::max(pw - lw - dw - 35, 1), dh);
-  pl::ResizeGadget(g.ViewerDisplayButton, pw - dw - 10, ph - dh - 10, dw, dh);
-}
-
-void UpdateVariableWindowState(RunningDebugger& d) {
-  if (!d.Windows[VariableSlot]) return;
-  DebuggerWindowGadgets& g = GadgetsOf(d);
-  bool ended = d.State == StateEnded, stopped = IsStopped(d);
-  for (int button : {g.VariableUpdateButton, g.ArrayUpdateButton, g.ListUpdateButton, g.MapUpdateButton})
-    pl::DisableGadget(button, ended || stopped);
-  pl::DisableGadget(g.ViewerDisplayButton, ended);
-  if (stopped) SendVariableRefresh(d);
-}
-
-void CloseVariableWindow(RunningDebugger& d) {
-  int window = d.Windows[VariableSlot];
-  RememberGeometry(window, "VariableWindow", "VariableViewerMaximize");
-  DebuggerWindowGadgets& g = GadgetsOf(d);
-  for (DebuggerVariableList** list : {&g.GlobalVariables, &g.LocalVariables, &g.ViewerList}) {
-    FreeDebuggerVariableList(*list);
-    *list = nullptr;
-  }
-  pl::CloseWindow(window);
-  d.Windows[VariableSlot] = 0;
-}
-
-void VariableWindowGadgetEvent(RunningDebugger& d, int gadget, int type) {
-  DebuggerWindowGadgets& g = GadgetsOf(d);
-  for (DebuggerVariableList* list : {g.GlobalVariables, g.LocalVariables, g.ViewerList})
-    if (list && gadget == list->Gadget && type == pl::GadgetLeftDoubleClick) ToggleVariableListRow(*list);
-  if (d.State == StateEnded) return;
-  if (gadget == g.VariableUpdateButton) SendDebuggerCommand(d, 10), SendDebuggerCommand(d, 11);
-  if (gadget == g.ViewerDisplayButton) RequestArrayView(d);
-  for (auto [button, command] : {std::pair{g.ArrayUpdateButton, 12}, {g.ListUpdateButton, 13}, {g.MapUpdateButton, 14}})
-    if (gadget == button) SendDebuggerCommand(d, command, 1), SendDebuggerCommand(d, command, 0);
-}
-
-std::string Number(int64_t value) { return value == -1 ? "-" : std::to_string(value); }
-
-void FillContainerList(int gadget, const std::vector<ContainerEntry>& entries, int kind) {
-  pl::ClearGadgetItems(gadget);
-  for (const ContainerEntry& entry : entries) {
-    std::string name = (entry.Type & TypePointer ? "*" : "") + entry.Name + (kind == TypeArray ? "" : "()");
-    if (!entry.Module.empty()) name = entry.Module + "::" + name;
-    std::string line = DebuggerScopeName(entry.Scope, entry.Type) + "\n";
-    if (kind == TypeArray) line += name + entry.Dimensions;
-    else if (kind == TypeList) line += name + "\n" + Number(entry.Size) + "\n" + Number(entry.Current);
-    else line += name + "\n" + Number(entry.Size) + "\n" + (entry.HasCurrent ? "\"" + entry.CurrentKey + "\"" : "-");
-    int item = pl::AddGadgetItem(gadget, -1, line);
-    pl::SetGadgetItemData(gadget, item, pl::CountGadgetItems(gadget) - 1);
-  }
-}
-
-// The element view: every structure element shows its direct fields.
-void TakeArrayView(RunningDebugger& d) {
-  DebuggerWindowGadgets& g = GadgetsOf(d);
-  if (d.Value1 == 0) {
-    std::string text = d.Data.substr(0, size_t(std::max(d.DataSize, 0)));
-    DebugHost->MessageBox(Text("ViewArrayList"), text.substr(0, text.find('\0')), 0);
-    return;
-  }
-  ArrayView view = ReadArrayView(d.Data, d.Command, d.Value1, d.Is64Bit);
-  pl::SetGadgetState(g.VariablePanel, 4);
-  DebuggerVariableList& list = *g.ViewerList;
-  ResetDebuggerVariableList(list, int(view.Rows.size()));
-  BeginVariableListUpdate(list);
-  pl::SetGadgetText(g.ViewerName, view.Name);
-  for (const ViewRow& row : view.Rows)
-    AddVariableListRow(list, row.Type, row.ElementType, row.Level, "", row.Name, "", row.Value, true, d.Is64Bit);
-  if (view.IsStructure) {
-    pl::ClearGadgetItems(list.Gadget);
-    for (size_t k = 0; k < list.Rows.size(); k++) {
-      VariableListRow& row = list.Rows[k];
-      if (row.State) row.State = row.Level == 0 ? 2 : 1;
-      if (row.Level > 1) continue;
-      int item = pl::AddGadgetItem(list.Gadget, -1, VariableListRowText(list, int(k)));
-      pl::SetGadgetItemData(list.Gadget, item, intptr_t(k));
-    }
-  }
-  EndVariableListUpdate(list);
-}
-
-// Display: the name typed, with "()" unless it ends so already.
-void RequestArrayView(RunningDebugger& d) {
-  DebuggerWindowGadgets& g = GadgetsOf(d);
-  std::string name = pl::GetGadgetText(g.ViewerName);
-  name.erase(0, name.find_first_not_of(" \t"));
-  name.erase(name.find_last_not_of(" \t") + 1);
-  std::string packed;
-  for (char c : name)
-    if (c != ' ' && c != '\t') packed += c;
-  if (packed.size() < 2 || packed.compare(packed.size() - 2, 2, "()") != 0) name += "()";
-  SendDebuggerCommandData(d, 15, 0, 0, pl::EncodeText(name, pl::TextEncoding::Utf16Le) + std::string(2, '\0'));
-}
 
 // ---- The history window
 
@@ -206,7 +43,8 @@ void LayoutHistoryWindow(RunningDebugger& d) {
   pl::ResizeGadget(g.HistoryPanel, 10, 10, std::max(pl::WindowWidth(window) - 20, 1), std::max(pl::WindowHeight(window) - 20, 1));
   int pw = pl::GetGadgetAttribute(g.HistoryPanel, pl::PanelItemWidth), ph = pl::GetGadgetAttribute(g.HistoryPanel, pl::PanelItemHeight);
   auto [w, bh] = Natural(g.HistoryUpdateButton, 120);
-  pl::ResizeGadget(g.HistoryScrollArea, 10, 10, std::max(pw - 20, 1), std::max(ph - bh - 30, 1));
+  for (int gadget : {g.HistoryScrollArea, g.HistoryUpdatingText})
+    pl::ResizeGadget(gadget, 10, 10, std::max(pw - 20, 1), std::max(ph - bh - 30, 1));
   pl::ResizeGadget(g.HistoryUpdateButton, pw - w - 10, ph - bh - 10, w, bh);
   int y = 10, cw = std::max(pw - 55, 1), tw = std::max(pw - 70, 1), fh = 3 * bh + 25;
   if (!g.Frames.empty()) w = std::max(110, Natural(g.Frames[0].VariablesButton).first);
@@ -264,8 +102,16 @@ void CloseHistoryWindow(RunningDebugger& d) {
   d.Windows[HistorySlot] = 0;
 }
 
+// While the frames are rebuilt the "Updating" text stands in the scroll area's place.
+void ShowHistoryUpdating(DebuggerWindowGadgets& g, bool updating) {
+  pl::HideGadget(g.HistoryUpdatingText, !updating);
+  pl::HideGadget(g.HistoryScrollArea, updating);
+  pl::DisableGadget(g.HistoryUpdateButton, updating);
+}
+
 void TakeCallStack(RunningDebugger& d) {
   DebuggerWindowGadgets& g = GadgetsOf(d);
+  ShowHistoryUpdating(g, true);
   FreeHistoryFrames(g);
   std::vector<CallFrame> frames = ReadCallStack(d.Data, d.Value1);
   pl::OpenGadgetList(g.HistoryScrollArea);
@@ -284,6 +130,7 @@ void TakeCallStack(RunningDebugger& d) {
   pl::CloseGadgetList();
   pl::SetGadgetText(g.PositionLine, Text("Line") + ": " + std::to_string(LineIdLine(d.Value2) + 1));
   pl::SetGadgetText(g.PositionFile, Text("File") + ": " + DebuggerLineFileTitle(d, d.Value2));
+  ShowHistoryUpdating(g, false);
   LayoutHistoryWindow(d);
 }
 
@@ -389,48 +236,30 @@ void FillProcedureBox(RunningDebugger& d) {
 
 // ---- Opening
 
-void OpenVariableWindow(RunningDebugger& Debugger) {
-  RunningDebugger& d = Debugger;
-  if (d.Windows[VariableSlot]) return pl::SetActiveWindow(d.Windows[VariableSlot]);
-  int window = OpenDataWindow(d, VariableSlot, "VariableWindow", "VariableViewerMaximize", Text("VariableWindowTitle"), 100, 100, 600, 400);
-  if (!window) return;
-  DebuggerWindowGadgets& g = GadgetsOf(d);
-  g.VariablePanel = pl::PanelGadget(-1, 10, 10, 10, 10);
-  pl::AddGadgetItem(g.VariablePanel, -1, Text("Variables"));
-  g.GlobalVariables = CreateDebuggerVariableList(-1, 0, 0, 10, 10, Text("Scope"));
-  g.LocalVariables = CreateDebuggerVariableList(-1, 0, 0, 10, 10, Text("Scope"));
-  SplitTab(g.VariablePanel, "Variables", g.VariableSplitter, g.GlobalVariables->Gadget, g.LocalVariables->Gadget, g.VariableUpdateButton);
-  pl::AddGadgetItem(g.VariablePanel, -1, Text("Arrays"));
-  auto arrays = std::vector<std::pair<std::string, int>>{{Text("Scope"), 70}, {Text("Name"), 430}};
-  g.GlobalArrays = ContainerList(arrays), g.LocalArrays = ContainerList(arrays);
-  SplitTab(g.VariablePanel, "Arrays", g.ArraySplitter, g.GlobalArrays, g.LocalArrays, g.ArrayUpdateButton);
-  int width = Setting("VariableWindowWidth");
-  pl::AddGadgetItem(g.VariablePanel, -1, Text("LinkedLists"));
-  auto lists = std::vector<std::pair<std::string, int>>{{Text("Scope"), 70}, {Text("Name"), std::max(width - 300, 100)},
-                                                       {Text("Size"), 70}, {Text("Current"), 70}};
-  g.GlobalLists = ContainerList(lists), g.LocalLists = ContainerList(lists);
-  SplitTab(g.VariablePanel, "LinkedLists", g.ListSplitter, g.GlobalLists, g.LocalLists, g.ListUpdateButton);
-  pl::AddGadgetItem(g.VariablePanel, -1, Text("Maps"));
-  auto maps = std::vector<std::pair<std::string, int>>{{Text("Scope"), 70}, {Text("Name"), std::max(width - 350, 100)},
-                                                      {Text("Size"), 70}, {Text("Current"), 120}};
-  g.GlobalMaps = ContainerList(maps), g.LocalMaps = ContainerList(maps);
-  SplitTab(g.VariablePanel, "Maps", g.MapSplitter, g.GlobalMaps, g.LocalMaps, g.MapUpdateButton);
-  pl::AddGadgetItem(g.VariablePanel, -1, Text("ViewArrayList"));
-  g.ViewerList = CreateDebuggerVariableList(-1, 0, 0, 10, 10, "");
-  g.ViewerNameLabel = pl::TextGadget(-1, 0, 0, 10, 10, Text("ArrayListName") + ":", pl::TextRight);
-  g.ViewerName = pl::StringGadget(-1, 0, 0, 10, 10, "");
-  g.ViewerDisplayButton = pl::ButtonGadget(-1, 0, 0, 10, 10, Text("Display"));
-  pl::CloseGadgetList();
-  for (int button : {g.ArrayUpdateButton, g.ListUpdateButton, g.MapUpdateButton}) pl::DisableGadget(button, true);
-  if (d.State != StateEnded) SendDebuggerCommand(d, 9);
-  pl::HideWindow(window, false);
-  LayoutVariableWindow(d);
-  FlushEvents();
-  if (!d.Windows[VariableSlot]) return;
-  int half = (pl::GetGadgetAttribute(g.VariablePanel, pl::PanelItemHeight) - 55) / 2;
-  for (int splitter : {g.VariableSplitter, g.ArraySplitter, g.ListSplitter, g.MapSplitter}) pl::SetGadgetState(splitter, half);
-  UpdateVariableWindowState(d);
-  if (d.State == StateRunning && d.Channel) SendVariableRefresh(d);
+int OpenDataWindow(RunningDebugger& d, int slot, const std::string& prefix, const char* maximizeKey, const std::string& title,
+                   int defaultX, int defaultY, int defaultWidth, int defaultHeight) {
+  int width = Setting(prefix + "Width"), height = Setting(prefix + "Height");
+  int x = Setting(prefix + "X"), y = Setting(prefix + "Y");
+  if (width <= 0 || height <= 0) x = defaultX, y = defaultY, width = defaultWidth, height = defaultHeight;
+  int flags = pl::WindowInvisible | pl::WindowResizable | pl::WindowCloseButton | pl::WindowTitleBar |
+              pl::WindowMinimizeButton | pl::WindowMaximizeButton;
+  int window = pl::OpenWindow(-1, x, y, width, height, title + " - " + DebuggerTitleFileName(d.MainFile), flags);
+  if (window == -1) return 0;
+  d.Windows[size_t(slot)] = window;
+  EnsureWindowOnScreen(window);
+  if (Setting(maximizeKey)) pl::SetWindowState(window, pl::WindowStateMaximized);
+  pl::SetWindowSticky(window, Setting("StayOnTop") != 0);
+  AddDebuggerShortcuts(window);
+  return window;
+}
+
+void RememberGeometry(int window, const std::string& prefix, const char* maximizeKey) {
+  int state = pl::GetWindowState(window);
+  if (!Setting("MemorizeWindows") || state == pl::WindowStateMinimized) return;
+  Setting(maximizeKey) = state == pl::WindowStateMaximized;
+  if (state == pl::WindowStateMaximized) return;
+  Setting(prefix + "X") = pl::WindowX(window), Setting(prefix + "Y") = pl::WindowY(window);
+  Setting(prefix + "Width") = pl::WindowWidth(window), Setting(prefix + "Height") = pl::WindowHeight(window);
 }
 
 void OpenDebuggerHistoryWindow(RunningDebugger& Debugger) {
@@ -449,6 +278,8 @@ void OpenDebuggerHistoryWindow(RunningDebugger& Debugger) {
   pl::CloseGadgetList();
   pl::CloseGadgetList();
   g.HistoryUpdateButton = pl::ButtonGadget(-1, 0, 0, 10, 10, Text("Update"));
+  g.HistoryUpdatingText = pl::TextGadget(-1, 0, 0, 10, 10, Text("Updating"), pl::TextCenter);
+  pl::HideGadget(g.HistoryUpdatingText, true);
   pl::AddGadgetItem(g.HistoryPanel, -1, Text("Statistics"));
   g.StatisticsList = pl::ListIconGadget(-1, 0, 0, 10, 10, Text("Name"), 300, pl::ListGridLines | pl::ListMultiSelect);
   pl::AddGadgetColumn(g.StatisticsList, 1, Text("CallCount"), 100);
@@ -499,6 +330,21 @@ void OpenWatchListWindow(RunningDebugger& Debugger) {
 
 // ---- The session's side
 
+void UpdateHistoryWindowTexts(RunningDebugger& Debugger) {
+  RunningDebugger& d = Debugger;
+  int window = d.Windows[HistorySlot];
+  if (!window) return;
+  DebuggerWindowGadgets& g = GadgetsOf(d);
+  pl::SetWindowTitle(window, Text("HistoryWindowTitle") + " - " + d.MainFile.substr(d.MainFile.rfind('/') + 1));
+  pl::SetGadgetItemText(g.HistoryPanel, 0, Text("History"));
+  pl::SetGadgetItemText(g.HistoryPanel, 1, Text("Statistics"));
+  pl::SetGadgetText(g.HistoryUpdatingText, Text("Updating"));
+  for (auto [gadget, key] : {std::pair{g.HistoryUpdateButton, "Update"}, {g.StatisticsReset, "Reset"},
+                             {g.StatisticsResetAll, "ResetAll"}, {g.StatisticsUpdate, "Update"}})
+    pl::SetGadgetText(gadget, Text(key));
+  LayoutHistoryWindow(d);
+}
+
 void UpdateDebuggerWindowsState(RunningDebugger& Debugger) {
   UpdateVariableWindowState(Debugger);
   if (IsRunningDebugger(&Debugger)) UpdateHistoryWindowState(Debugger);
@@ -538,16 +384,18 @@ bool HasShownDataWindow(const RunningDebugger& Debugger) {
 
 int DataWindowEvent(RunningDebugger& Debugger, int Slot, const WindowEvent& Event) {
   RunningDebugger& d = Debugger;
+  if (Slot == VariableSlot) {
+    VariableWindowEvent(d, Event);
+    return 1;
+  }
   switch (Event.Kind) {
     case WindowEventKind::CloseWindow:
-      if (Slot == VariableSlot) CloseVariableWindow(d);
-      else if (Slot == HistorySlot) CloseHistoryWindow(d);
+      if (Slot == HistorySlot) CloseHistoryWindow(d);
       else HideWatchListWindow(d);
       FreeEndedDebugger(&d);
       return 1;
     case WindowEventKind::SizeWindow:
-      if (Slot == VariableSlot) LayoutVariableWindow(d);
-      else if (Slot == HistorySlot) LayoutHistoryWindow(d);
+      if (Slot == HistorySlot) LayoutHistoryWindow(d);
       else LayoutWatchListWindow(d);
       return 1;
     case WindowEventKind::Menu:
@@ -555,8 +403,7 @@ int DataWindowEvent(RunningDebugger& Debugger, int Slot, const WindowEvent& Even
         AddWatchListVariable(d);
       return 1;
     case WindowEventKind::Gadget:
-      if (Slot == VariableSlot) VariableWindowGadgetEvent(d, Event.Gadget, Event.Type);
-      else if (Slot == HistorySlot) HistoryWindowGadgetEvent(d, Event.Gadget, Event.Type);
+      if (Slot == HistorySlot) HistoryWindowGadgetEvent(d, Event.Gadget, Event.Type);
       else WatchListGadgetEvent(d, Event.Gadget, Event.Type);
       return 1;
     default: return 1;
@@ -564,50 +411,6 @@ int DataWindowEvent(RunningDebugger& Debugger, int Slot, const WindowEvent& Even
 }
 
 // ---- Answers
-
-void HandleVariableWindowCommand(RunningDebugger& Debugger) {
-  RunningDebugger& d = Debugger;
-  if (d.Command == 46) return OpenVariableWindow(d);
-  if (!d.Windows[VariableSlot]) return;
-  DebuggerWindowGadgets& g = GadgetsOf(d);
-  switch (d.Command) {
-    case 13: {
-      DebuggerVariableList& list = *g.GlobalVariables;
-      ResetDebuggerVariableList(list, d.Value2);
-      BeginVariableListUpdate(list);
-      for (const VariableEntry& entry : ReadGlobalNames(d.Data, d.Value2))
-        AddVariableListRow(list, entry.Type, entry.ElementType, entry.Level, DebuggerScopeName(entry.Scope, 0), entry.Name,
-                           entry.Module, "", false, d.Is64Bit);
-      EndVariableListUpdate(list);
-      break;
-    }
-    case 14: {
-      DebuggerVariableList& list = *g.GlobalVariables;
-      BeginVariableListUpdate(list);
-      std::vector<VariableEntry> values = ReadGlobalValues(d.Data, d.Value2, d.Is64Bit);
-      for (size_t i = 0; i < values.size(); i++) SetVariableListValue(list, int(i), values[i].Value, d.Is64Bit, false);
-      RedrawVariableListValues(list);
-      EndVariableListUpdate(list);
-      break;
-    }
-    case 15: {
-      DebuggerVariableList& list = *g.LocalVariables;
-      ResetDebuggerVariableList(list, d.Value2);
-      BeginVariableListUpdate(list);
-      list.Procedure = d.Value1;
-      for (const VariableEntry& entry : ReadLocalVariables(d.Data, d.Value2, d.Is64Bit))
-        AddVariableListRow(list, entry.Type, entry.ElementType, entry.Level, DebuggerScopeName(entry.Scope, 0), entry.Name, "",
-                           entry.Value, true, d.Is64Bit);
-      EndVariableListUpdate(list);
-      break;
-    }
-    case 17: case 19: case 21: TakeArrayView(d); break;
-    case 16: FillContainerList(d.Value1 ? g.GlobalArrays : g.LocalArrays, ReadArrays(d.Data, d.Value2), TypeArray); break;
-    case 18: FillContainerList(d.Value1 ? g.GlobalLists : g.LocalLists, ReadLinkedLists(d.Data, d.Value2, d.Is64Bit), TypeList); break;
-    case 20: FillContainerList(d.Value1 ? g.GlobalMaps : g.LocalMaps, ReadMaps(d.Data, d.Value2, d.Is64Bit), TypeMap); break;
-    default: break;
-  }
-}
 
 void HandleHistoryCommand(RunningDebugger& Debugger) {
   RunningDebugger& d = Debugger;

@@ -34,9 +34,12 @@ struct DebuggerWindowGadgets {
   int ArraySplitter = 0, GlobalArrays = 0, LocalArrays = 0, ArrayUpdateButton = 0;
   int ListSplitter = 0, GlobalLists = 0, LocalLists = 0, ListUpdateButton = 0;
   int MapSplitter = 0, GlobalMaps = 0, LocalMaps = 0, MapUpdateButton = 0;
+  int VariableProgressBox = 0, VariableProgressBar = 0;
   int ViewerNameLabel = 0, ViewerName = 0, ViewerDisplayButton = 0;
+  int ViewerProgressBox = 0, ViewerProgressBar = 0, ViewerOptionsBox = 0;
+  int ViewerAllItems = 0, ViewerNonZeroItems = 0, ViewerRange = 0, ViewerRangeText = 0;
   // The history window.
-  int HistoryPanel = 0, HistoryScrollArea = 0, HistoryUpdateButton = 0;
+  int HistoryPanel = 0, HistoryScrollArea = 0, HistoryUpdateButton = 0, HistoryUpdatingText = 0;
   int PositionBox = 0, PositionCaption = 0, PositionFile = 0, PositionLine = 0;
   std::vector<HistoryFrameBox> Frames;
   int StatisticsList = 0, StatisticsReset = 0, StatisticsResetAll = 0, StatisticsUpdate = 0;
@@ -90,6 +93,12 @@ struct DebuggerWindowGadgets {
 };
 
 struct RunningDebugger;
+// The window of a slot, made hidden at its remembered place (Prefix names the
+// preference keys), moved onto a desktop, with the debugger shortcuts.
+int OpenDataWindow(RunningDebugger& d, int slot, const std::string& prefix, const char* maximizeKey, const std::string& title,
+                   int defaultX, int defaultY, int defaultWidth, int defaultHeight);
+// On close, with MemorizeWindows: the maximised state, else the place and size.
+void RememberGeometry(int window, const std::string& prefix, const char* maximizeKey);
 // A session's data-window gadgets, made at their first use.
 DebuggerWindowGadgets& GadgetsOf(RunningDebugger& d);
 // The size a gadget asks for: width, height.

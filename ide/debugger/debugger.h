@@ -182,9 +182,10 @@ void AddDebuggerShortcuts(int Window);
 // the old keys, the adding once it holds the new ones.
 void RemoveDebuggerShortcutsFromAllWindows();
 void ApplyDebuggerShortcutsToAllWindows();
-// Every open debugger window follows changed preferences (its stay-on-top state).
-void RefreshAllDebuggerWindows();
 std::string DebuggerTitleFileName(const std::string& FileName);
+// The mouse rests over the active source's text (byte Position): the program
+// is asked for the value of the expression there.
+void DebuggerEvaluateAtMouse(intptr_t Position);
 // The main menu's debugger commands (62-84 and 35); false for other items.
 bool HandleDebuggerMenuCommand(int MenuItem);
 
@@ -205,6 +206,9 @@ void OpenPurifierWindow(RunningDebugger& Debugger);
 void CreateDataBreakpointsWindow(RunningDebugger& Debugger);
 void OpenDataBreakpointsWindow(RunningDebugger& Debugger);
 DebuggerWindowGadgets* DataWindowGadgets(RunningDebugger& Debugger);
+// After a preferences change: every open debugger window takes its texts and
+// layout again, and stays above other windows as StayOnTop says.
+void RefreshAllDebuggerWindows();
 
 // ---- Debug output window
 

@@ -22,7 +22,20 @@ void EndDebuggedProgram(RunningDebugger& Debugger);
 void CloseDataWindows(RunningDebugger& Debugger);
 bool HasShownDataWindow(const RunningDebugger& Debugger);
 int DataWindowEvent(RunningDebugger& Debugger, int Slot, const WindowEvent& Event);
+
+// The answer to an evaluation under the mouse (command 36), as a call tip while the mouse rests.
+void ShowEvaluationTip(RunningDebugger& Debugger);
+// Title, buttons and font of the debug output window again, after a preferences change.
+void UpdateDebugOutputWindowTexts(RunningDebugger& Debugger);
+
+// The variable window (variablewindow.cpp): commands 13 to 21 and 46.
 void HandleVariableWindowCommand(RunningDebugger& Debugger);
+void VariableWindowEvent(RunningDebugger& Debugger, const WindowEvent& Event);
+void UpdateVariableWindowState(RunningDebugger& Debugger);
+void UpdateVariableWindowTexts(RunningDebugger& Debugger);
+void CloseVariableWindow(RunningDebugger& Debugger);
+// The call stack window's title, tabs and buttons again, after a preferences change.
+void UpdateHistoryWindowTexts(RunningDebugger& Debugger);
 void HandleHistoryCommand(RunningDebugger& Debugger);
 void HandleWatchListCommand(RunningDebugger& Debugger);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "debugger_private.h"
+#include "payload.h"
 #include "platform/gui/app.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
@@ -156,6 +157,19 @@ void OpenDebugOutputWindow(RunningDebugger& Debugger) {
   d.DebugOutputVisible = 0;
 }
 
+void UpdateDebugOutputWindowTexts(RunningDebugger& Debugger) {
+  RunningDebugger& d = Debugger;
+  int window = d.Windows[DebugOutputSlot];
+  if (!window) return;
+  pl::SetWindowTitle(window, Language("Debugger", "DebugWindowTitle") + " - " + DebuggerTitleFileName(d.MainFile));
+  for (auto [gadget, key] : {std::pair{d.DebugDisplayButton, "Display"}, {d.DebugCopyButton, "Copy"}, {d.DebugSaveButton, "Save"},
+                             {d.DebugClearButton, "Clear"}})
+    pl::SetGadgetText(gadget, Language("Debugger", key));
+  pl::SetGadgetText(d.DebugInputLabel, Language("Debugger", "Debug") + ":");
+  pl::SetGadgetFont(d.DebugOutputGadget, Prefs.Debugger.DebugOutFontHandle);
+  Layout(d);
+}
+
 void EnsureDebugOutputWindow(RunningDebugger& Debugger) {
   if (!Debugger.Windows[DebugOutputSlot]) OpenDebugOutputWindow(Debugger);
 }
@@ -236,7 +250,7 @@ void TakeDebugValue(RunningDebugger& Debugger) {
   if (d.Command == 5 && d.Value1 == TypeLong) {
     line += hex ? DebuggerHex(uint32_t(d.Value2), 32) : std::to_string(d.Value2);
   } else if (d.Command == 5 && d.Value1 == TypeString) {
-    line += DebuggerValueText(TypeString, reinterpret_cast<const uint8_t*>(d.Data.data()), d.Data.size(), false, false);
+    line += PayloadReader(d.Data + std::string(3, '\0')).TextUtf16();  // the text as it is, not quoted like a value
   } else if (d.Command == 5 && d.Value1 == TypeFloat) {
     float value;
     uint32_t bits = uint32_t(d.Value2);

@@ -134,7 +134,15 @@ void SendDebuggerCommand(RunningDebugger& Debugger, int Command, int Value1, int
   SendDebuggerCommandData(Debugger, Command, Value1, Value2, "");
 }
 
+// A long answer flushes the events while it fills a list; a timer among them
+// must not start handling the next message in the middle of that one.
 int DispatchDebuggerCommands() {
+  static bool isDispatching = false;
+  if (isDispatching) return 0;
+  isDispatching = true;
+  struct Done {
+    ~Done() { isDispatching = false; }
+  } done;
   int count = 0;
   for (auto record = RunningDebuggers.begin(); record != RunningDebuggers.end();) {
     RunningDebugger& debugger = *record++;  // the record may go while it is handled
@@ -147,7 +155,7 @@ int DispatchDebuggerCommands() {
         break;
       count++;
       TakeHeader(debugger, message);
-      if (!HandleMessage(debugger)) return count;
+      if (!HandleMessage(debugger) || !IsRunningDebugger(&debugger)) return count;  // ended while its windows flushed
       DebuggerLogCommand(debugger);
       if (!IsRunningDebugger(&debugger)) return count;
       if (debugger.Command == 1) {

@@ -92,6 +92,8 @@ void ConnectCommands() {
                                {&Commands.OpenAsmWindow, 83}, {&Commands.OpenPurifierWindow, 84},
                                {&Commands.OpenDataBreakpointsWindow, 71}})
     *command = [item] { HandleDebuggerMenuCommand(item); };
+  // The mouse resting over the text asks the running program for the value there.
+  EditorEvents.DwellStarted = [](SourceFile&, intptr_t position) { DebuggerEvaluateAtMouse(position); };
   // F9 and Alt+click into the editor's margin.
   EditorEvents.BreakpointClicked = [](SourceFile& source, int line) {
     if (&source == DebugHost->ActiveSource()) ToggleBreakpoint(line);

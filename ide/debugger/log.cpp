@@ -91,6 +91,7 @@ void DebuggerLogCommand(RunningDebugger& Debugger) {
   switch (Debugger.Command) {
     case RuntimeError: LogLineReport(Debugger, true); break;
     case Warning: LogLineReport(Debugger, false); break;
+    case 36: ShowEvaluationTip(Debugger); break;
     case Failure: {
       std::string text = FailureText(Debugger.Value1);
       AddDebuggerLogLine(Debugger, text, Debugger.Timestamp);

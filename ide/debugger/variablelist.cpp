@@ -1,12 +1,87 @@
 // The debugger variable list's rows and items.
 #include "variablelist.h"
 
+#include <array>
+#include <cstdlib>
+
 #include "debugger_private.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
+#include "platform/gui/images.h"
 #include "shell.h"
 
 namespace {
+
+// ---- The pictures: a black-framed coloured square with a black letter in a
+// white 12 x 12 image (the frame's right and bottom lines fall outside).
+
+struct TypePicture {
+  int Code;
+  char Letter;  // '.' the structure's dot
+  uint32_t Background;
+};
+constexpr TypePicture TypePictures[] = {
+    {1, 'B', 0xFEEA7C}, {3, 'W', 0xD36FF7}, {5, 'L', 0xFD57B9}, {7, '.', 0xDEDEDE}, {8, 'S', 0x7CFEF6},
+    {9, 'F', 0xA0FE7C}, {10, 's', 0x5182FF}, {11, 'C', 0xFFB400}, {12, 'D', 0x35BF00}, {13, 'Q', 0xFF0000},
+    {21, 'I', 0xFE7C7C}, {24, 'A', 0xFCFF00}, {25, 'U', 0xE9C1F7},
+};
+
+// 5 x 7 letters; 's' is the S of a fixed string, which gets a mark beside it.
+const char* Glyph(char letter) {
+  switch (letter) {
+    case 'B': return "####.#...##...#####.#...##...#####.";
+    case 'W': return "#...##...##...##.#.##.#.###.###...#";
+    case 'L': return "#....#....#....#....#....#....#####";
+    case 's': case 'S': return ".#####....#.....###.....#....#####.";
+    case 'F': return "######....#....####.#....#....#....";
+    case 'C': return ".###.#...##....#....#....#...#.###.";
+    case 'D': return "####.#...##...##...##...##...#####.";
+    case 'Q': return ".###.#...##...##...##.#.##..#..##.#";
+    case 'I': return ".###...#....#....#....#....#...###.";
+    case 'A': return ".###.#...##...#######...##...##...#";
+    case 'U': return "#...##...##...##...##...##...#.###.";
+    default: return nullptr;
+  }
+}
+
+constexpr uint32_t Black = 0xFF000000, White = 0xFFFFFFFF;
+
+int MakeTypePicture(const TypePicture& picture) {
+  int image = pl::CreateImage(-1, 12, 12, White);
+  const char* glyph = Glyph(picture.Letter);
+  pl::PaintImagePixels(image, [&](int x, int y) -> uint32_t {
+    if (x == 0 || y == 0) return Black;
+    if (glyph && x >= 4 && x < 9 && y >= 3 && y < 10 && glyph[(y - 3) * 5 + x - 4] == '#') return Black;
+    if (picture.Letter == '.' && x >= 5 && x < 8 && y >= 5 && y < 8) return Black;
+    if (picture.Letter == 's' && x >= 9 && x < 11 && y >= 9 && y < 11) return Black;
+    return 0xFF000000 | picture.Background;
+  });
+  return image;
+}
+
+// The fold triangles, black on white: pointing right (collapsed) or down (expanded).
+int MakeTriangle(bool down) {
+  int image = pl::CreateImage(-1, 12, 12, White);
+  pl::PaintImagePixels(image, [&](int x, int y) -> uint32_t {
+    int along = down ? y - 3 : x - 3, across = down ? x - 6 : y - 6;  // from the base, and off the middle
+    return along >= 0 && std::abs(across) <= 5 - along ? Black : White;
+  });
+  return image;
+}
+
+struct Pictures {
+  std::array<int, 26> Types;
+  int Collapsed, Expanded;
+  Pictures() : Collapsed(MakeTriangle(false)), Expanded(MakeTriangle(true)) {
+    Types.fill(-1);
+    for (const TypePicture& picture : TypePictures) Types[size_t(picture.Code)] = MakeTypePicture(picture);
+  }
+};
+
+const Pictures& Icons() {
+  static const Pictures pictures;
+  return pictures;
+}
 
 std::list<DebuggerVariableList> VariableLists;
 
@@ -25,7 +100,7 @@ int ItemOfRow(const DebuggerVariableList& list, int row) {
 }
 
 void AddItem(DebuggerVariableList& list, int position, int row) {
-  int item = pl::AddGadgetItem(list.Gadget, position, VariableListRowText(list, row));
+  int item = pl::AddGadgetItem(list.Gadget, position, VariableListRowText(list, row), VariableListRowIcon(list.Rows[size_t(row)]));
   pl::SetGadgetItemData(list.Gadget, item < 0 ? pl::CountGadgetItems(list.Gadget) - 1 : item, row);
 }
 
@@ -154,6 +229,7 @@ void ToggleVariableListRow(DebuggerVariableList& List) {
   BeginVariableListUpdate(List);
   bool expand = top.State == 1;
   top.State = expand ? 2 : 1;
+  pl::SetGadgetItemImage(List.Gadget, item, VariableListRowIcon(top));
   int position = item + 1;
   for (size_t k = size_t(row) + 1; k < List.Rows.size() && List.Rows[k].Level > top.Level;) {
     const VariableListRow& field = List.Rows[k];
@@ -166,4 +242,12 @@ void ToggleVariableListRow(DebuggerVariableList& List) {
   }
   EndVariableListUpdate(List);
   pl::SetGadgetState(List.Gadget, item);
+}
+
+int TypeIcon(int TypeCode) { return TypeCode >= 0 && TypeCode < 26 ? Icons().Types[size_t(TypeCode)] : -1; }
+
+int VariableListRowIcon(const VariableListRow& Row) {
+  if (Row.State == 1) return Icons().Collapsed;
+  if (Row.State == 2) return Icons().Expanded;
+  return TypeIcon(Row.Type & 63);
 }

@@ -44,3 +44,7 @@ std::string VariableListRowText(const DebuggerVariableList& List, int Row);
 void ToggleVariableListRow(DebuggerVariableList& List);
 // The row of an item (-1 for none).
 int VariableListItemRow(const DebuggerVariableList& List, int Item);
+// The 12 x 12 picture of a type code (bits 0 to 5), -1 for a code without one.
+int TypeIcon(int TypeCode);
+// A row's item picture: the fold triangle of a structure, else its type's.
+int VariableListRowIcon(const VariableListRow& Row);

@@ -12,6 +12,7 @@
 #include "debugger/datawindows.h"
 #include "debugger/debugger.h"
 #include "mainwindow.h"
+#include "platform/gui/app.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/windows.h"
@@ -19,6 +20,7 @@
 #include "platform/system/environment.h"
 #include "platform/system/files.h"
 #include "platform/system/process.h"
+#include "preferences.h"
 #include "shell.h"
 #include "testing/gui_test_support.h"
 
@@ -37,6 +39,11 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000) {
       milliseconds);
 }
 
+std::string LastOutputLine(const RunningDebugger& debugger) {
+  std::vector<std::string> lines = DebugOutputLines(debugger);
+  return lines.empty() ? "" : lines.back();
+}
+
 std::vector<std::string> Items(int gadget) {
   std::vector<std::string> items;
   for (int i = 0; i < pl::CountGadgetItems(gadget); i++) {
@@ -53,6 +60,58 @@ void Click(int window, int gadget) {
 }
 
 void CloseWindowOf(int window) { DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::CloseWindow, .Window = window}); }
+
+// Answers the range question of the view menu.
+struct RangeHost : DebuggerHost {
+  std::string Answer;
+  std::string AskInput(const std::string&, const std::string&, const std::string&) override { return Answer; }
+};
+
+// With the structure p expanded: its field and a plain value copied and put on
+// the watch list from the popup menu; the global array refreshed in place; the
+// view menu's range question cancelled, then answered.
+void CheckVariablePopups(RunningDebugger& debugger) {
+  DebuggerWindowGadgets& g = *DataWindowGadgets(debugger);
+  int window = debugger.Windows[VariableSlot], globals = g.GlobalVariables->Gadget;
+  auto popupOn = [&](int gadget, int item) {
+    pl::SetGadgetState(gadget, item);
+    DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::Gadget, .Window = window, .Gadget = gadget, .Type = pl::GadgetRightClick});
+  };
+  auto choose = [&](int item) { DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::Menu, .Window = window, .MenuItem = item}); };
+  popupOn(globals, 0);
+  choose(3);
+  EXPECT_EQ(pl::GetClipboardText(), "a = 41");
+  popupOn(globals, 2);
+  choose(3);
+  EXPECT_EQ(pl::GetClipboardText(), "p\\x = 3") << "a field is named through its structure";
+
+  int arrays = g.GlobalArrays;
+  ASSERT_TRUE(WaitFor([&] { return Items(arrays) == std::vector<std::string>{"Global|arr(1)"}; })) << ::testing::PrintToString(Items(arrays));
+  pl::SetGadgetState(arrays, 0);
+  UpdateDebuggerWindowsState(debugger);
+  EXPECT_TRUE(WaitFor([&] { return Items(arrays) == std::vector<std::string>{"Global|arr(2)"}; })) << ::testing::PrintToString(Items(arrays));
+  EXPECT_EQ(pl::GetGadgetState(arrays), 0) << "refreshed in place, the selection kept";
+  popupOn(globals, 2);
+  choose(2);  // the watch shows up with the watch list's own check below
+
+  RangeHost host;
+  DebuggerHost* ide = DebugHost;
+  SetDebuggerHost(&host);
+  popupOn(arrays, 0);
+  choose(6);  // the question cancelled: nothing is asked of the program
+  EXPECT_TRUE(pl::GetGadgetState(g.ViewerAllItems) && pl::IsGadgetDisabled(g.ViewerRangeText));
+  choose(5);
+  EXPECT_TRUE(WaitFor([&] { return DebugOutputLines(debugger).size() == 1 && DebugOutputLines(debugger)[0] == "view arr() 1 1"; }))
+      << ::testing::PrintToString(DebugOutputLines(debugger));
+  EXPECT_TRUE(pl::GetGadgetState(g.ViewerNonZeroItems));
+  host.Answer = "1-3";
+  choose(6);
+  SetDebuggerHost(ide);
+  EXPECT_TRUE(WaitFor([&] { return LastOutputLine(debugger) == "view arr() 2 1 1-3"; }));
+  EXPECT_TRUE(pl::GetGadgetState(g.ViewerRange) && !pl::IsGadgetDisabled(g.ViewerRangeText));
+  EXPECT_EQ(pl::GetGadgetText(g.ViewerRangeText), "1-3");
+  pl::SetGadgetState(globals, 1);
+}
 
 void CheckChannelSession() {
   std::string standin = std::string(STANDIN_PROGRAM);
@@ -76,12 +135,16 @@ void CheckChannelSession() {
   DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::Gadget, .Window = debugger->Windows[VariableSlot], .Gadget = globals,
                                   .Type = pl::GadgetLeftDoubleClick});
   EXPECT_EQ(Items(globals), (std::vector<std::string>{"Global|a|41", "Global|p.Point|", "Global|   x|3", "Global|   y|-4"}));
+  CheckVariablePopups(*debugger);
   DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::Gadget, .Window = debugger->Windows[VariableSlot], .Gadget = globals,
                                   .Type = pl::GadgetLeftDoubleClick});
   EXPECT_EQ(Items(globals).size(), 2u) << "a second double click folds the fields away";
 
   pl::SetGadgetText(g.ViewerName, " pts ");
+  pl::ClearGadgetItems(g.ViewerList->Gadget);
   Click(debugger->Windows[VariableSlot], g.ViewerDisplayButton);
+  EXPECT_TRUE(WaitFor([&] { return LastOutputLine(*debugger) == "view pts() 2 0 1-3"; }))
+      << "the typed name with its \"()\" and the range chosen last";
   ASSERT_TRUE(WaitFor([&] { return pl::CountGadgetItems(g.ViewerList->Gadget) == 6; }))
       << "a list of structures, each element shown with its fields: " << ::testing::PrintToString(Items(g.ViewerList->Gadget));
   EXPECT_EQ(Items(g.ViewerList->Gadget)[3], "pts(:1:)|");
@@ -96,7 +159,7 @@ void CheckChannelSession() {
   pl::SetGadgetText(g.WatchVariableField, "a");
   Click(watchWindow, g.WatchAdd);
   EXPECT_EQ(pl::GetGadgetText(g.WatchVariableField), "");
-  ASSERT_TRUE(WaitFor([&] { return Items(g.WatchList->Gadget) == std::vector<std::string>{"Global||a|42"}; }))
+  ASSERT_TRUE(WaitFor([&] { return Items(g.WatchList->Gadget) == std::vector<std::string>{"Global||p\\x|43", "Global||a|42"}; }))
       << "the watch shows the program's value, then its update: " << ::testing::PrintToString(Items(g.WatchList->Gadget));
 
   OpenDebuggerHistoryWindow(*debugger);
@@ -118,6 +181,7 @@ void CheckChannelSession() {
 
 void CheckWebSession() {
   RunningDebugger& web = CreateWebViewDebugger();
+  DebuggerSetting("HistoryWindowX") = 30000, DebuggerSetting("HistoryWindowWidth") = 500;  // left on a screen no longer there
   OpenVariableWindow(web);
   OpenDebuggerHistoryWindow(web);
   int variables = web.Windows[VariableSlot], history = web.Windows[HistorySlot];
@@ -130,6 +194,12 @@ void CheckWebSession() {
   EXPECT_EQ(pl::CountGadgetItems(g.StatisticsList), 0);
   EXPECT_EQ(pl::GetGadgetText(g.PositionCaption), "Current Code position");
   EXPECT_TRUE(WaitFor([&] { return pl::GadgetWidth(g.GlobalVariables->Gadget) > 100; }, 5000)) << "laid out";
+  EXPECT_TRUE(WaitFor([&] { return pl::WindowX(history) < 5000; }, 5000)) << "moved back onto the desktop";
+  pl::SetGadgetItemText(g.VariablePanel, 0, "stale");
+  pl::SetGadgetText(g.HistoryUpdateButton, "stale");
+  RefreshAllDebuggerWindows();
+  EXPECT_EQ(pl::GetGadgetItemText(g.VariablePanel, 0), "Variables") << "texts again after a preferences change";
+  EXPECT_EQ(pl::GetGadgetText(g.HistoryUpdateButton), "Update");
   OpenWatchListWindow(web);
   EXPECT_EQ(web.Windows[WatchListSlot], 0) << "the web view session has no watch list window";
   CloseWindowOf(variables);

@@ -2,7 +2,9 @@
 // opens the channel named by MALLOW_DEBUGGER, reports a start with two
 // procedures, stops at a breakpoint and answers the data windows' requests
 // from a fixed little program state: globals a (a long) and p (a structure
-// with x and y), a local i in Calc(), two call-stack frames and call counts.
+// with x and y), a local i in Calc(), a global array arr whose dimensions count
+// the requests for it, two call-stack frames and call counts. A request to view
+// a container is told back as a debug line.
 // Each answer of the watch list is followed by one updated value. Its memory
 // is 64 bytes at 4096: "Hello", then each byte its own offset; with the option
 // --show-memory it asks for the memory viewer at its first stop, preset to 16
@@ -176,6 +178,7 @@ int main(int argc, char** argv) {
   if (showMemory) Send(43, 2, 0, Quad(MemoryStart) + Quad(16));
   std::vector<std::string> watches;
   int32_t a = 41;
+  int arrayAnswers = 0;
   for (;;) {
     char header[20];
     if (!ReadExactly(header, sizeof header)) return 0;
@@ -193,12 +196,21 @@ int main(int argc, char** argv) {
         Send(14, 0, 4, Byte(TypeLong) + Long(a) + Byte(TypeStructure) + Byte(TypeLong) + Long(3) + Byte(TypeLong) + Long(-4));
         break;
       case 11: Send(15, 0, 1, Byte(TypeLong) + Byte(0) + Byte(3) + Long(0) + Text8("i") + Long(2)); break;
-      case 12: case 13: case 14: Send(command + 4 + (command - 12), value1, 0); break;
-      case 15:  // every view is of the list pts() of two points
+      case 12:  // one global array whose dimensions count the requests for it
+        if (value1) Send(16, 1, 1, Text8("arr") + Text8("") + Text8("(" + std::to_string(++arrayAnswers) + ")") + Byte(TypeLong) + Byte(1));
+        else Send(16, 0, 0);
+        break;
+      case 13: case 14: Send(command + 4 + (command - 12), value1, 0); break;
+      case 15: {  // every view is of the list pts() of two points; a debug line tells what was asked
+        std::vector<std::string> texts = Utf16Texts(payload);
+        std::string asked = "view " + texts[0] + " " + std::to_string(value1) + " " + std::to_string(GetLong(header + 12));
+        if (value1 == 2 && texts.size() > 1) asked += " " + texts[1];
+        Send(5, 8, 0, Utf16(asked));
         Send(19, TypeStructure, 6, Utf16("pts()") + Byte(TypeLong) + Byte(0) + Long(1) + Text8("x") + Byte(TypeLong) + Byte(0) +
                                        Long(1) + Text8("y") + Byte(255) + Long(0) + Long(0) + Long(1) + Long(2) + Long(1) +
                                        Long(0) + Long(3) + Long(4));  // 64-bit indexes
         break;
+      }
       case 16: Send(22, 2, 4, Long(1) + Utf16("Calc(1)") + Long(9) + Utf16("Main")); break;
       case 17: Send(23, value1, 1, Byte(TypeLong) + Byte(0) + Byte(3) + Long(0) + Text8("i") + Long(value1 + 10)); break;
       case 19: Send(25, 2, 0, Long(3) + Long(1)); break;
