@@ -3,6 +3,7 @@
 // through edits; the breakpoints are read back from the markers whenever a
 // session starts.
 #include "debugger_private.h"
+#include "watchlistsettings.h"
 
 namespace {
 
@@ -77,8 +78,14 @@ void StartDebuggerSession(RunningDebugger& Debugger) {
          line = DebugHost->NextMarkerLine(*source, line + 1, MarkerBreakpoint))
       SendDebuggerCommand(Debugger, 3, SetBreakpoint, (fileIndex << LineIdLineBits) | line);
   }
-  if (CompileTarget* target = DebugHost->FindCompileTarget(Debugger.TargetId))
+  if (CompileTarget* target = DebugHost->FindCompileTarget(Debugger.TargetId)) {
+    std::vector<WatchEntry> watches = WatchListEntries(target->Watchlist, Debugger.ProcedureTable);
+    for (const WatchEntry& watch : watches)
+      SendDebuggerCommandData(Debugger, 21, watch.Procedure, 0, watch.Variable + std::string(1, '\0'));
+    if (!watches.empty()) SendDebuggerCommand(Debugger, 23);
     ApplyPurifierSettingsText(Debugger, target->PurifierGranularity);
+  }
+  RefreshAllDebuggerWindows();
   SendDebuggerCommand(Debugger, 2, 0);
   DebugHost->UpdateDebuggerMenuStates();
 }

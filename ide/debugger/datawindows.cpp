@@ -8,6 +8,7 @@
 
 #include "debugger_private.h"
 #include "dialogwindows.h"
+#include "watchlistsettings.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/windows.h"
@@ -355,6 +356,13 @@ void UpdateDebuggerWindowsState(RunningDebugger& Debugger) {
   if (IsRunningDebugger(&Debugger)) UpdateLibraryViewerState(Debugger);
   if (IsRunningDebugger(&Debugger)) UpdatePurifierState(Debugger);
   if (IsRunningDebugger(&Debugger)) UpdateDataBreakpointsState(Debugger);
+}
+
+void StoreDebuggerWatchList(RunningDebugger& Debugger) {
+  StoreDebuggerPurifierSettings(Debugger);
+  CompileTarget* target = DebugHost->FindCompileTarget(Debugger.TargetId);
+  if (target && Debugger.Gadgets && Debugger.Gadgets->WatchList)  // the web view session has no target
+    target->Watchlist = WatchListText(Debugger.Gadgets->WatchList->Rows);
 }
 
 void CloseDataWindows(RunningDebugger& Debugger) {

@@ -96,6 +96,18 @@ void FreeEndedDebugger(RunningDebugger* Debugger);
 // The Kill of the debugger windows; with null the debugger of the active source.
 void KillDebuggedProgram(RunningDebugger* Debugger);
 void ReleaseDebuggerSources(RunningDebugger& Debugger);
+// Before a session ends: its watch list and purifier intervals go into its
+// compile target, from which the next session of the target takes them.
+void StoreDebuggerWatchList(RunningDebugger& Debugger);
+// Settings files a debugger hands back to a compile target, applied one per
+// poll once ready.
+struct PendingDebuggerSetting {
+  int64_t TargetId = 0;
+  std::string FileName;
+  bool IsReady = false;
+};
+extern std::list<PendingDebuggerSetting> PendingDebuggerSettings;
+void ApplyPendingDebuggerSettings();
 
 // Messages to the program, over its channel. The web view session has none,
 // and an ended program takes nothing: there they are dropped.

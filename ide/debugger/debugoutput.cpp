@@ -2,6 +2,7 @@
 // save, clear and drag. A start report makes a new hidden window; the first
 // output shows it; closing it only hides it, the lines stay.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "debugger_private.h"
@@ -12,6 +13,7 @@
 #include "platform/gui/menus.h"
 #include "platform/gui/windows.h"
 #include "platform/system/files.h"
+#include "platform/system/textcodec.h"
 #include "shell.h"
 
 namespace {
@@ -113,8 +115,112 @@ void CloseRequested(RunningDebugger& d) {
   FreeEndedDebugger(&d);
 }
 
+constexpr int32_t OutputEvaluation = 0x44454247;  // "DEBG": asked by this window
+constexpr int HistoryLimit = 30;
+
+std::string Trimmed(const std::string& text) {
+  size_t start = text.find_first_not_of(" \t");
+  return start == std::string::npos ? "" : text.substr(start, text.find_last_not_of(" \t") + 1 - start);
+}
+
+std::string Utf16Z(const std::string& text) { return pl::EncodeText(text, pl::TextEncoding::Utf16Le) + std::string(2, '\0'); }
+
+// The input line: "set name = value" sets a variable, anything else is evaluated.
+void EvaluateInput(RunningDebugger& d) {
+  if (d.State == StateEnded) return pl::StatusBarText(d.DebugOutputStatusBar, 0, Language("Debugger", "ExeEnded"));
+  pl::StatusBarText(d.DebugOutputStatusBar, 0, "...");
+  std::string expression = Trimmed(pl::GetGadgetText(d.DebugInputField));
+  std::string head = expression.substr(0, 4);
+  for (char& c : head) c = char(std::toupper(static_cast<unsigned char>(c)));
+  size_t equals = expression.find('=');
+  if ((head == "SET " || head == "SET\t") && equals != std::string::npos) {
+    std::string assignment = Trimmed(expression.substr(4));
+    equals = assignment.find('=');
+    SendDebuggerCommandData(d, 35, OutputEvaluation, 0, Utf16Z(assignment.substr(0, equals)) + Utf16Z(assignment.substr(equals + 1)));
+  } else {
+    SendDebuggerCommandData(d, 33, OutputEvaluation, -1, Utf16Z(expression));
+  }
+}
+
+// The expression goes first into the input line's history, which keeps the last 30.
+void RememberExpression(RunningDebugger& d, const std::string& expression) {
+  int box = d.DebugInputField;
+  for (int i = pl::CountGadgetItems(box) - 1; i >= 0; i--)
+    if (pl::GetGadgetItemText(box, i) == expression) pl::RemoveGadgetItem(box, i);
+  while (pl::CountGadgetItems(box) >= HistoryLimit) pl::RemoveGadgetItem(box, pl::CountGadgetItems(box) - 1);
+  pl::AddGadgetItem(box, 0, expression);
+  pl::SetGadgetText(box, "");
+  pl::SetActiveGadget(box);
+}
+
+// The value of an evaluation (36) or of a variable set (37), and the expression after it.
+bool EvaluationLine(const RunningDebugger& d, std::string& line, std::string& expression) {
+  bool hex = Setting("DebugIsHex") != 0;
+  std::string block = d.Data + std::string(3, '\0');
+  auto after = [&](size_t offset) { return PayloadReader(block.substr(std::min(offset, block.size()))).TextUtf16(); };
+  int64_t quad = 0;
+  int32_t word = 0;
+  std::memcpy(&quad, block.data(), std::min(block.size(), sizeof quad));
+  std::memcpy(&word, block.data(), sizeof word);
+  switch (d.Value2) {
+    case 1: expression = after(0); return true;
+    case 2:
+      line += hex ? DebuggerHex(uint64_t(quad), 64) : std::to_string(quad);
+      expression = after(8);
+      return d.Data.size() >= 8;
+    case 3: {
+      double value;
+      std::memcpy(&value, &quad, sizeof value);
+      line += FormatDebuggerDouble(16, value);
+      expression = after(8);
+      return d.Data.size() >= 8;
+    }
+    case 4: {
+      PayloadReader r(block);
+      line += r.TextUtf16();
+      expression = r.TextUtf16();
+      if (d.Command == 37) line = "\"" + line + "\"";
+      return true;
+    }
+    case 5: return true;
+    case 6:
+      line += hex ? DebuggerHex(uint32_t(word), 32) : std::to_string(word);
+      expression = after(4);
+      return d.Data.size() >= 4;
+    case 7: {
+      float value;
+      std::memcpy(&value, &word, sizeof value);
+      line += FormatDebuggerFloat(value);
+      expression = after(4);
+      return d.Data.size() >= 4;
+    }
+    default: return false;
+  }
+}
+
+void TakeEvaluation(RunningDebugger& d) {
+  EnsureDebugOutputWindow(d);
+  if (d.DebugOutputPopup) ShowDebugOutputWindow(d, false);
+  std::string line = Setting("DebugTimeStamp") ? "[" + FormatDebuggerTime(d.Timestamp) + "] " : "";
+  pl::StatusBarText(d.DebugOutputStatusBar, 0, "");
+  if (d.Data.empty()) return;
+  if (d.Value2 == 0) {
+    pl::StatusBarText(d.DebugOutputStatusBar, 0, "Error: " + PayloadReader(d.Data + std::string(1, '\0')).Text8());
+    if (pl::GetActiveGadget() != d.DebugInputField) pl::SetActiveGadget(d.DebugInputField);
+    return;
+  }
+  std::string expression;
+  if (!EvaluationLine(d, line, expression)) return;
+  RememberExpression(d, expression);
+  if (d.Command == 37) return pl::StatusBarText(d.DebugOutputStatusBar, 0, "Variable set to: " + line);
+  if (d.HasPendingDebugText) d.PendingDebugText += "\n" + line;
+  else d.PendingDebugText = line;
+  d.HasPendingDebugText = 1;
+}
+
 void GadgetEvent(RunningDebugger& d, int gadget, int type) {
-  if (gadget == d.DebugCopyButton) pl::SetClipboardText(AllText(d, "\n", false));
+  if (gadget == d.DebugDisplayButton) EvaluateInput(d);
+  else if (gadget == d.DebugCopyButton) pl::SetClipboardText(AllText(d, "\n", false));
   else if (gadget == d.DebugClearButton) pl::ClearGadgetItems(d.DebugOutputGadget);
   else if (gadget == d.DebugSaveButton) {
     std::string file = AskSaveFile(SavePath);
@@ -145,8 +251,8 @@ void OpenDebugOutputWindow(RunningDebugger& Debugger) {
   d.DebugOutputStatusBar = pl::CreateStatusBar(-1, window);
   pl::AddStatusBarField(d.DebugOutputStatusBar, pl::StatusFieldRest);
   // Evaluating expressions needs a channel to the program, which the web page has not.
-  pl::DisableGadget(d.DebugInputField, true);
-  pl::DisableGadget(d.DebugDisplayButton, true);
+  pl::DisableGadget(d.DebugInputField, !d.Channel);
+  pl::DisableGadget(d.DebugDisplayButton, !d.Channel);
   if (Prefs.Debugger.DebugOutFontHandle != -1) pl::SetGadgetFont(d.DebugOutputGadget, Prefs.Debugger.DebugOutFontHandle);
   if (Setting("DebugWindowMaximize")) pl::SetWindowState(window, pl::WindowStateMaximized);
   Layout(d);
@@ -220,6 +326,7 @@ void ScrollDebugOutputToEnd(RunningDebugger& Debugger) {
 }
 
 void HandleDebugOutputCommand(RunningDebugger& Debugger) {
+  if ((Debugger.Command == 36 || Debugger.Command == 37) && Debugger.Value1 == OutputEvaluation) return TakeEvaluation(Debugger);
   if (Debugger.Command != 41) return;
   switch (Debugger.Value1) {
     case ShowOutput: ShowDebugOutputWindow(Debugger, true); break;
@@ -306,6 +413,9 @@ int DispatchDebuggerWindowEvent(const WindowEvent& Event) {
       case WindowEventKind::CloseWindow: CloseRequested(d); break;
       case WindowEventKind::SizeWindow: Layout(d); break;
       case WindowEventKind::Gadget: GadgetEvent(d, Event.Gadget, Event.Type); break;
+      case WindowEventKind::Menu:
+        if (Event.MenuItem == ReturnShortcutEvent && pl::GetActiveGadget() == d.DebugInputField) EvaluateInput(d);
+        break;
       default: break;
     }
     return 1;

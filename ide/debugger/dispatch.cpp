@@ -3,9 +3,13 @@
 // and end.
 #include "debugger_private.h"
 
+#include <algorithm>
+
 #include "platform/gui/events.h"
 #include "platform/gui/windows.h"
+#include "platform/system/files.h"
 #include "platform/system/process.h"
+#include "watchlistsettings.h"
 #include "shell.h"
 
 namespace {
@@ -170,10 +174,24 @@ int DispatchDebuggerCommands() {
   return count;
 }
 
+std::list<PendingDebuggerSetting> PendingDebuggerSettings;
+
+void ApplyPendingDebuggerSettings() {
+  auto entry = std::find_if(PendingDebuggerSettings.begin(), PendingDebuggerSettings.end(),
+                            [](const PendingDebuggerSetting& pending) { return pending.IsReady; });
+  if (entry == PendingDebuggerSettings.end()) return;
+  CompileTarget* target = DebugHost->FindCompileTarget(entry->TargetId);
+  if (target && !entry->FileName.empty())
+    if (std::optional<std::string> text = pl::ReadFileBytes(entry->FileName))
+      ReadDebuggerSettingsFile(*text, target->Watchlist, target->PurifierGranularity);
+  PendingDebuggerSettings.erase(entry);
+}
+
 void PollDebuggers() {
+  ApplyPendingDebuggerSettings();
   bool hasChannel = false;
   for (RunningDebugger& record : RunningDebuggers) hasChannel = hasChannel || record.Channel;
-  if (!hasChannel) {
+  if (!hasChannel && PendingDebuggerSettings.empty()) {
     pl::RemoveWindowTimer(WINDOW_Main, TimerDebugger);
     return;
   }

@@ -92,6 +92,16 @@ void DebuggerLogCommand(RunningDebugger& Debugger) {
     case RuntimeError: LogLineReport(Debugger, true); break;
     case Warning: LogLineReport(Debugger, false); break;
     case 36: ShowEvaluationTip(Debugger); break;
+    case 24:  // a program of its own has started: it gets the warning mode and the session's set-up
+      if (Debugger.Channel) {
+        CompileTarget* target = DebugHost->FindCompileTarget(Debugger.TargetId);
+        SendDebuggerCommand(Debugger, 36, target && target->CustomWarning ? target->WarningMode : 1);
+        std::string text = Language("Debugger", "ExeStarted");
+        AddDebuggerLogLine(Debugger, text, Debugger.Timestamp);
+        StartDebuggerSession(Debugger);
+        DebugHost->ShowStatusMessage(text, -1);
+      }
+      break;
     case Failure: {
       std::string text = FailureText(Debugger.Value1);
       AddDebuggerLogLine(Debugger, text, Debugger.Timestamp);

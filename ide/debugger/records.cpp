@@ -69,7 +69,7 @@ RunningDebugger* FindDebuggerByFile(const SourceFile* Source) {
 RunningDebugger* FindDebuggerForSource(const SourceFile* Source) { return FindDebuggerByFile(Source); }
 
 void ReleaseDebuggerSources(RunningDebugger& Debugger) {
-  StoreDebuggerPurifierSettings(Debugger);
+  StoreDebuggerWatchList(Debugger);
   for (SourceFile* source : DebugHost->OpenSources()) {
     RunningDebugger* owner = nullptr;
     for (RunningDebugger& record : RunningDebuggers)
@@ -111,7 +111,7 @@ void FreeEndedDebugger(RunningDebugger* Debugger) {
 void KillDebuggedProgram(RunningDebugger* Debugger) {
   if (!Debugger) Debugger = FindDebuggerForSource(DebugHost->ActiveSource());
   if (!Debugger) return;
-  StoreDebuggerPurifierSettings(*Debugger);
+  StoreDebuggerWatchList(*Debugger);
   for (SourceFile* source : DebugHost->OpenSources()) {
     if (FindDebuggerByFile(source) != Debugger) continue;
     if (!DebuggerSetting("KeepErrorMarks")) ClearDebuggerLineMarkers(*source);

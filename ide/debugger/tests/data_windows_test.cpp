@@ -14,7 +14,10 @@
 #include "mainwindow.h"
 #include "platform/gui/app.h"
 #include "platform/gui/events.h"
+#include "editor/editor.h"
 #include "platform/gui/gadgets.h"
+#include "platform/gui/menus.h"
+#include "platform/gui/scintilla.h"
 #include "platform/gui/windows.h"
 #include "platform/system/clock.h"
 #include "platform/system/environment.h"
@@ -22,6 +25,8 @@
 #include "platform/system/process.h"
 #include "preferences.h"
 #include "shell.h"
+#include "sources/opensources.h"
+#include "sources/sources.h"
 #include "testing/gui_test_support.h"
 
 namespace {
@@ -113,11 +118,43 @@ void CheckVariablePopups(RunningDebugger& debugger) {
   pl::SetGadgetState(globals, 1);
 }
 
+// The word under the resting mouse, or the selection around it, goes to the program.
+void CheckEvaluationRequests(RunningDebugger& debugger, SourceFile& main) {
+  int editor = main.Editor;
+  DebuggerEvaluateAtMouse(0);
+  EXPECT_TRUE(WaitFor([&] { return LastOutputLine(debugger) == "eval a 0"; })) << LastOutputLine(debugger);
+  intptr_t start = pl::sci::PositionFromLine(editor, 2) + 6;  // "n + 1" in "  i = n + 1"
+  pl::sci::SetSelection(editor, start, start + 5);
+  DebuggerEvaluateAtMouse(start + 2);
+  EXPECT_TRUE(WaitFor([&] { return LastOutputLine(debugger) == "eval n + 1 2"; })) << LastOutputLine(debugger);
+  pl::sci::SetSelection(editor, 0, 0);
+
+  int output = debugger.Windows[DebugOutputSlot], status = debugger.DebugOutputStatusBar;
+  auto evaluate = [&](const std::string& input) {
+    pl::SetGadgetText(debugger.DebugInputField, input);
+    Click(output, debugger.DebugDisplayButton);
+  };
+  ASSERT_FALSE(pl::IsGadgetDisabled(debugger.DebugInputField)) << "a program of its own evaluates what is typed";
+  evaluate(" b ");
+  EXPECT_TRUE(WaitFor([&] { return LastOutputLine(debugger) == "is b"; })) << LastOutputLine(debugger);
+  EXPECT_EQ(pl::GetGadgetItemText(debugger.DebugInputField, 0), "b") << "remembered first";
+  EXPECT_EQ(pl::GetGadgetText(debugger.DebugInputField), "");
+  evaluate("bad");
+  EXPECT_TRUE(WaitFor([&] { return pl::GetStatusBarText(status, 0) == "Error: Variable not found: bad"; }));
+  EXPECT_EQ(pl::GetGadgetText(debugger.DebugInputField), "bad") << "kept for correcting it";
+  evaluate("Set x = 5");
+  EXPECT_TRUE(WaitFor([&] { return pl::GetStatusBarText(status, 0) == "Variable set to: \" 5\""; })) << pl::GetStatusBarText(status, 0);
+  EXPECT_EQ(LastOutputLine(debugger), "is b") << "a variable set writes no line";
+}
+
 void CheckChannelSession() {
   std::string standin = std::string(STANDIN_PROGRAM);
   RunningDebugger* debugger = StartChannelDebugger(standin, {Folder + "main.mw"}, true);
   ASSERT_TRUE(debugger) << "the stand-in never connected";
   int64_t id = debugger->ID;
+  SourceFile* main = ActiveSource;
+  ASSERT_TRUE(main && main->FileName == Folder + "main.mw");
+  debugger->TargetId = main->ID;  // what the run command gives a session of its own
   ASSERT_TRUE(debugger->Windows[WatchListSlot]) << "the session has its watch list, hidden";
   EXPECT_FALSE(pl::IsWindowVisible(debugger->Windows[WatchListSlot]));
   ASSERT_TRUE(WaitFor([&] { return debugger->State == 7 && debugger->ProcedureTable.size() == 2; }))
@@ -173,10 +210,23 @@ void CheckChannelSession() {
   EXPECT_TRUE(WaitFor([&] { return Items(g.StatisticsList) == std::vector<std::string>{"Calc()|3", "Gfx::Draw()|1"}; }))
       << ::testing::PrintToString(Items(g.StatisticsList));
 
+  CheckEvaluationRequests(*debugger, *main);
+
   int pid = debugger->Program->Pid();
   KillDebuggedProgram(debugger);
   EXPECT_EQ(FindDebuggerById(id), nullptr);
   EXPECT_FALSE(pl::ProcessExists(pid)) << "the Kill ends the program";
+  EXPECT_EQ(main->Watchlist, "p\\x;a") << "the watches stay with the source";
+
+  debugger = StartChannelDebugger(standin, {Folder + "main.mw"}, true);
+  ASSERT_TRUE(debugger);
+  debugger->TargetId = main->ID;
+  DebuggerWindowGadgets& next = *DataWindowGadgets(*debugger);
+  EXPECT_TRUE(WaitFor([&] { return pl::CountGadgetItems(next.WatchList->Gadget) == 2; }))
+      << "the next session starts with them";
+  EXPECT_EQ(pl::GetGadgetItemText(next.WatchList->Gadget, 0, 2), "p\\x");
+  EXPECT_EQ(pl::GetGadgetItemText(next.WatchList->Gadget, 1, 2), "a");
+  KillDebuggedProgram(debugger);
 }
 
 void CheckWebSession() {
@@ -216,6 +266,8 @@ TEST(DataWindows, ChannelSessionAndWebSession) {
   ASSERT_TRUE(pl::WriteFileBytes(Folder + "main.mw", "a = 41\nProcedure Calc(n)\n  i = n + 1\nEndProcedure\nCalc(1)\n"));
   ConnectGui();
   ConnectDebugger();
+  ConnectEditor();
+  ConnectSources();
   bool checked = false;
   auto nextEvent = Services.NextEvent;
   Services.NextEvent = [&](bool wait) -> WindowEvent {
@@ -230,7 +282,7 @@ TEST(DataWindows, ChannelSessionAndWebSession) {
     }
     return nextEvent(wait);
   };
-  EXPECT_EQ(RunIDE({"-p", Folder + "session.prefs"}), 0);
+  EXPECT_EQ(RunIDE({"-p", Folder + "session.prefs", Folder + "main.mw"}), 0);
   EXPECT_TRUE(checked);
   std::error_code ignored;
   std::filesystem::remove_all(Folder, ignored);

@@ -4,7 +4,9 @@
 // from a fixed little program state: globals a (a long) and p (a structure
 // with x and y), a local i in Calc(), a global array arr whose dimensions count
 // the requests for it, two call-stack frames and call counts. A request to view
-// a container is told back as a debug line.
+// a container or an evaluation is told back as a debug line; every expression
+// evaluates to a. The debug output window's expressions evaluate to "is"
+// and the expression.
 // Each answer of the watch list is followed by one updated value. Its memory
 // is 64 bytes at 4096: "Hello", then each byte its own offset; with the option
 // --show-memory it asks for the memory viewer at its first stop, preset to 16
@@ -258,6 +260,23 @@ int main(int argc, char** argv) {
       case 28: case 29: Send(42, 0, command == 28); break;
       case 31: SendLineTable(includes.size()); break;
       case 32: Send(35, 0, 0, ProfilerCounts(includes.size())); break;
+      case 34: {  // an evaluation under the mouse, told back as a debug line, answered with a
+        std::string expression = Utf16Texts(payload)[0];
+        Send(5, 8, 0, Utf16("eval " + expression + " " + std::to_string(GetLong(header + 12))));
+        Send(36, value1, 6, Long(a) + Utf16(expression));
+        break;
+      }
+      case 33: {  // the debug output window's evaluation: a text, or an error for "bad"
+        std::string expression = Utf16Texts(payload)[0];
+        if (expression == "bad") Send(36, value1, 0, Text8("Variable not found: bad"));
+        else Send(36, value1, 4, Utf16("is " + expression) + Utf16(expression));
+        break;
+      }
+      case 35: {  // a variable set: the value as given
+        std::vector<std::string> texts = Utf16Texts(payload);
+        if (texts.size() > 1) Send(37, value1, 4, Utf16(texts[1]) + Utf16(texts[0]));
+        break;
+      }
       case 37: return 0;
       default: break;
     }
