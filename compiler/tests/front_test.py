@@ -316,6 +316,22 @@ def test_reader_limits():
         check(out.startswith("Error: in included file") and "'IncludeFile' too deeply nested" in out, out)
 
 
+def test_a_big_source_keeps_what_its_early_lines_declared():
+    """The pages of lines already compiled are given back as a big source is read: a macro,
+    a procedure, a structure and a constant of its first lines still serve its last ones,
+    several megabytes later, in the main file and in an include."""
+    early = "\n".join(["Macro Late(v)", "v + 1", "EndMacro", "Procedure.i Early(n)", "ProcedureReturn n * 2",
+                       "EndProcedure", "Structure Spot", "x.l", "EndStructure", "#Far = 40"])
+    filler = "; a comment line that fills the source up to several megabytes\n" * 60000
+    late = "\n".join(["a = Late(2)", "b = Early(3)", "s.Spot", "s\\x = #Far", 'IncludeFile "late.mwi"'])
+    with scratch() as d:
+        write(d, "late.mwi", filler + "c = Late(#Far)\n")
+        code, out, script = compile_source(early + "\n" + filler + late + "\n", d)
+        expect_equal((code, out), (0, ""), "compile of the big source")
+        check(all(text in main_code(script) for text in ("v_a=3;", "v_b=f_early(3);", "v_s._x=40;", "v_c=41;")),
+              main_code(script))
+
+
 def test_long_operator_chains_compile_in_linear_time():
     """100,000 terms of one operator level: each term is appended, never the whole text copied
     (a copy per term took from 1 s for '+' to 40 s for '/')."""
