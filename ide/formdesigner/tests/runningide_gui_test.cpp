@@ -1,7 +1,8 @@
 // The form designer in the running IDE, on a new form in design view: a
 // preferences change of the group "Form", handed over as the preferences
 // window's Apply hands it (Services.FormApplySkinMetrics), gives the canvas the
-// new skin at once, the new grid step and the new settings of new gadgets; a
+// new skin at once, the new grid step and the new settings of new gadgets; the
+// canvas scroll bars follow the canvas size over the window's extent; a
 // second Image Manager command brings the open window to the front, refilled.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "ide/grid/grid.h"
 #include "editor/editor.h"
 #include "mainwindow.h"
+#include "platform/gui/gadgets.h"
 #include "platform/gui/windows.h"
 #include "platform/system/environment.h"
 #include "preferences.h"
@@ -44,6 +46,25 @@ void PreferencesReachTheDesigner() {
   CallService(Services.FormApplySkinMetrics);
   EXPECT_EQ(FormSkin.skin, 4);
   EXPECT_EQ(FormSnapToGrid(20), 20);
+}
+
+// The vertical bar comes when the canvas is lower than the drawn window and
+// scrolls over exactly the rest of it; when it goes, the view is back at the top.
+void CanvasScrollBarsFollowTheCanvasSize() {
+  Prefs.Form.FormSkin = 2;
+  CallService(Services.FormApplySkinMetrics);
+  auto barShown = [] { return !pl::IsGadgetHidden(GADGET_Form_ScrollV); };
+  auto rest = [] { return 448 - pl::GadgetHeight(GADGET_Form_Canvas); };   // 28 + 400 + 20 high
+  pl::ResizeWindow(WINDOW_Main, pl::Ignore, pl::Ignore, 1100, 500);
+  EXPECT_TRUE(WaitUntil([&] { return barShown() && pl::GetGadgetAttribute(GADGET_Form_ScrollV, pl::AttributeMaximum) == rest(); }));
+  pl::Event wheel;   // far down: the bar stops at its end
+  wheel.kind = pl::EventKind::Gadget, wheel.window = WINDOW_Main, wheel.gadget = GADGET_Form_Canvas;
+  wheel.type = pl::GadgetMouseWheel, wheel.wheel = -100;
+  pl::PostEvent(wheel);
+  EXPECT_TRUE(WaitUntil([&] { return FormActiveWindow->scrolly == rest(); })) << FormActiveWindow->scrolly;
+  pl::ResizeWindow(WINDOW_Main, pl::Ignore, pl::Ignore, 1100, 1000);
+  EXPECT_TRUE(WaitUntil([&] { return !barShown(); }));
+  EXPECT_EQ(FormActiveWindow->scrolly, 0);
 }
 
 void SecondImageManagerCommandRefillsTheOpenWindow() {
@@ -77,6 +98,7 @@ TEST(FormDesignerInTheIde, PreferencesAndTheImageManager) {
       ran = true;
       Settle(300);
       PreferencesReachTheDesigner();
+      CanvasScrollBarsFollowTheCanvasSize();
       SecondImageManagerCommandRefillsTheOpenWindow();
       pl::Event close;
       close.kind = pl::EventKind::CloseWindow, close.window = WINDOW_Main;
