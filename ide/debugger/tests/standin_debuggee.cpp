@@ -13,8 +13,9 @@
 // bytes at 4096. Its profiler counts the five lines of its main file 1, 3, 3, 0
 // and 1 times, and the three lines of include file k (named after the options)
 // k, 0 and 2k times. Three registers, RAX, RIP (with a note) and RSP; four
-// libraries of one object each: an image of 2 x 2 pixels, a shape for the test
-// plug-in, one for a plug-in that must not be loaded, and an XML document. It
+// libraries: an image of 2 x 2 pixels, a shape for the test
+// plug-in, one for a plug-in that must not be loaded, and an XML document (with
+// a second object that is no well-formed XML). It
 // reports purifier intervals of 100, 1, 0 and 20000 lines; a data breakpoint
 // is accepted and true at once unless its condition is "bad"; it runs on when
 // told to continue.
@@ -144,7 +145,7 @@ void AnswerObject(int32_t command, int32_t library, const std::string& payload) 
     std::string rows = std::string("\xFF\0\0\0\0\xFF\0\0", 8) + std::string("\0\0\xFF\0\xFF\xFF\xFF\0", 8);
     return Send(33, 0, 0, Long(4) + Long(4) + Long(8) + Long(2) + Long(2) + rows);
   }
-  if (library == 3) return Send(33, 0, 0, XmlObject);
+  if (library == 3) return Send(33, 0, 0, id == 42 ? "<shop><item></shop>" : XmlObject);
   Send(33, 0, 0, library == 1 ? "120x40" : "10x10");
 }
 
@@ -242,7 +243,8 @@ int main(int argc, char** argv) {
         break;
       case 25: {
         const char* rows[LibraryCount] = {"logo\t2 x 2", "box", "other", "shop"};
-        if (value1 >= 0 && value1 < LibraryCount) Send(30, value1, 1, Quad(11 + 10 * value1) + Text8(rows[value1]));
+        if (value1 == 3) Send(30, 3, 2, Quad(41) + Text8("shop") + Quad(42) + Text8("broken"));
+        else if (value1 >= 0 && value1 < LibraryCount) Send(30, value1, 1, Quad(11 + 10 * value1) + Text8(rows[value1]));
         break;
       }
       case 26: case 27: AnswerObject(command, value1, payload); break;

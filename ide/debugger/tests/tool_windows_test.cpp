@@ -277,10 +277,10 @@ void CheckAsmWindow(RunningDebugger& d) {
   EXPECT_EQ(d.Windows[AsmSlot], 0);
 }
 
-void ChooseLibrary(RunningDebugger& d, int library, const std::string& row) {
+void ChooseLibrary(RunningDebugger& d, int library, const std::string& row, int rows = 1) {
   DebuggerWindowGadgets& g = *DataWindowGadgets(d);
   Choose(d.Windows[LibrarySlot], g.LibraryViewerCombo, library);
-  ASSERT_TRUE(WaitFor([&] { return pl::CountGadgetItems(g.LibraryViewerList) == 1; }))
+  ASSERT_TRUE(WaitFor([&] { return pl::CountGadgetItems(g.LibraryViewerList) == rows; }))
       << "library " << g.CurrentLibrary << ", chosen " << pl::GetGadgetState(g.LibraryViewerCombo) << ", state " << d.State;
   EXPECT_EQ(pl::GetGadgetItemText(g.LibraryViewerList, 0, 0), row);
   Choose(d.Windows[LibrarySlot], g.LibraryViewerList, 0);
@@ -297,10 +297,11 @@ int ViewerGadget(int container, pl::GadgetKind kind, int nth = 0) {
 
 // The document's node tree: the DTD and comment at the top, an element named
 // after the first of its id attributes, CDATA and an instruction inside; the
-// selected node's information, attributes and text; nothing selected, nothing shown.
+// selected node's information, attributes and text; nothing selected, nothing
+// shown; and nothing at all for a document that does not parse.
 void CheckXmlViewer(RunningDebugger& d) {
   DebuggerWindowGadgets& g = *DataWindowGadgets(d);
-  ChooseLibrary(d, 3, "shop");
+  ChooseLibrary(d, 3, "shop", 2);
   ASSERT_TRUE(WaitFor([&] { return g.ShownLibraryObject != nullptr; })) << "the built-in XML viewer";
   int tree = ViewerGadget(g.LibraryViewerDisplay, pl::GadgetKind::Tree);
   int info = ViewerGadget(g.LibraryViewerDisplay, pl::GadgetKind::Editor, 0);
@@ -334,6 +335,12 @@ void CheckXmlViewer(RunningDebugger& d) {
   select(-1);
   EXPECT_EQ(pl::GetGadgetText(info), "");
   EXPECT_EQ(pl::GetGadgetText(text), "");
+
+  Choose(window, g.LibraryViewerList, 1);
+  ASSERT_TRUE(WaitFor([&] { return pl::GetGadgetText(g.LibraryViewerText) == "Object 42"; }));
+  // Its viewer data follows the text: give it a second to be shown, which it must not be.
+  EXPECT_FALSE(WaitFor([&] { return g.ShownLibraryObject != nullptr; }, 1000)) << "a document that does not parse shows nothing";
+  EXPECT_EQ(g.LibraryViewerDisplay, 0);
 }
 
 void CheckLibraryViewer(RunningDebugger& d) {
