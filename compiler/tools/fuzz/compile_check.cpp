@@ -5,15 +5,17 @@
 #include "base/options.h"
 #include "driver/standby.h"
 #include "fuzz_session.h"
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <iterator>
 
 namespace {
 
-// Time allowed for one compile of the sanitized build: linear in the program's
-// size, far above what any linear compile needs, far below a quadratic one on
-// the longest inputs (a 100,000-term chain took 40 s while it was quadratic).
+// Processor time allowed for one compile of the sanitized build: linear in the
+// program's size, far above what any linear compile needs, far below a quadratic
+// one on the longest inputs (a 100,000-term chain took 40 s while it was
+// quadratic). Processor time, not elapsed time, so that a busy machine does not
+// make a linear compile look slow; libFuzzer's own time-out still catches a hang.
 constexpr double AllowedSeconds = 2.0, AllowedSecondsPerMegabyte = 20.0;
 
 // Bit i of the first byte turns on flag i; bit 7 writes the commented script.
@@ -45,14 +47,14 @@ std::string FlagFields(uint8_t bits) {
 std::string CompileAndCheck(const std::string& source, uint8_t flags, size_t programBytes) {
   Options.SourceFile = source;
   Options.Commented = (flags & 0x80) != 0;
-  auto start = std::chrono::steady_clock::now();
+  std::clock_t start = std::clock();
   BeginCapture();
   HandleCompileCommand(FlagFields(flags));
   std::string answer = EndCapture();
-  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  double took = double(std::clock() - start) / CLOCKS_PER_SEC;
   double allowed = AllowedSeconds + AllowedSecondsPerMegabyte * double(programBytes) / 1e6;
-  if (took.count() > allowed)
-    ReportFinding("the compile took " + std::to_string(took.count()) + " s for " + std::to_string(programBytes) +
+  if (took > allowed)
+    ReportFinding("the compile took " + std::to_string(took) + " s of processor time for " + std::to_string(programBytes) +
                   " bytes (allowed: " + std::to_string(allowed) + " s)", answer.substr(0, 4000));
   Options.Commented = false;
   std::string fault = CheckStandbyAnswer("COMPILE", answer);
