@@ -206,6 +206,12 @@ int LoadThemeImage(int Image, const std::string& Key) {
   return Host.DecodeImage(Image, *bytes);
 }
 
+bool IsSameIconTheme(const std::string& InstallationDirectory, const std::string& A, const std::string& B) {
+  if (A == B) return true;
+  if (A.empty() || B.empty() || !Host.IsSameFile) return false;
+  return Host.IsSameFile(InstallationDirectory + "themes/" + A, InstallationDirectory + "themes/" + B);
+}
+
 int LoadThemeIcons(const std::string& InstallationDirectory, std::string& CurrentTheme) {
   if (!CurrentTheme.empty()) {
     if (OpenIconTheme("") > 0) LoadSectionIcons(true);

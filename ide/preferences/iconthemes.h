@@ -28,6 +28,9 @@ int LoadThemeImage(int Image, const std::string& Key);
 // Loads every icon of CurrentTheme (a file of "themes/", or "" for the built-in
 // theme); a theme that cannot be used turns CurrentTheme into "".
 int LoadThemeIcons(const std::string& InstallationDirectory, std::string& CurrentTheme);
+// Two theme names of "themes/" that stand for one theme: equal names, or two
+// names of the same file ("" is the built-in theme).
+bool IsSameIconTheme(const std::string& InstallationDirectory, const std::string& A, const std::string& B);
 // The image of the first command icon of that command, 0 when none.
 int GetCommandIcon(int Command);
 

@@ -28,6 +28,16 @@ void ApplyNewSourceDefaults(SourceFile& source, const std::string& fileName) {
 
 SourceProjectLinks ProjectLinks;
 
+void UpdateSourceTypes() {
+  for (const auto& source : SourceList) {
+    if (!IsTextSource(source.get()) || source->FileName.empty()) continue;
+    int32_t isCode = IdeSourcesHost().IsCodeFileName(source->FileName);
+    if (isCode == source->IsCode) continue;
+    source->IsCode = isCode;
+    source_editor::SourceTypeChanged(*source);
+  }
+}
+
 void NewSource(const std::string& fileName, bool isNew) {
   SourceList.push_back(std::make_unique<SourceFile>());
   SourceFile& source = *SourceList.back();

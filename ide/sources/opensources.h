@@ -50,6 +50,9 @@ void UpdateSourceModifiedState(int state);
 std::string SourceTabTitle(const SourceFile* source);
 void UpdateSourceTab(SourceFile* source);
 void UpdateSourceMenuStates();
+// After the code file extensions changed: a named source whose file name now says
+// otherwise becomes (or stops being) a code source, with its editor refreshed.
+void UpdateSourceTypes();
 
 // ---- Loading
 // 1 when the file is open in a text tab afterwards, 0 when it could not be loaded.

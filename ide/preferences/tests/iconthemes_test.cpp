@@ -73,6 +73,19 @@ TEST_F(IconThemes, MissingOrUnusableThemeFallsBackToTheBuiltInOne) {
   EXPECT_EQ(theme, "");
 }
 
+TEST_F(IconThemes, TwoNamesOfOneThemeFileAreTheSameTheme) {
+  WriteTheme("mine.zip", "[Menu]\nSave = img/add.png\n");
+  WriteTheme("other.zip", "[Menu]\nSave = img/add.png\n");
+  Host.IsSameFile = [](const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+  };
+  struct Case { const char* A; const char* B; bool Same; };
+  for (const Case& c : {Case{"mine.zip", "mine.zip", true}, Case{"./mine.zip", "mine.zip", true}, Case{"", "", true},
+                        Case{"", "mine.zip", false}, Case{"other.zip", "mine.zip", false}})
+    EXPECT_EQ(IsSameIconTheme(folder.path, c.A, c.B), c.Same) << c.A << " / " << c.B;
+}
+
 TEST_F(IconThemes, ThemePrefsSyntaxAndSubfolders) {
   WriteTheme("mine.zip",
              "\xEF\xBB\xBF[THEME]\rInfo1 = Mine\r[Menu]\rSave\t= img/ADD.png\r\tNew = missing.png\r"

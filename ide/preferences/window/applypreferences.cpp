@@ -13,6 +13,7 @@
 #include "preferenceswindow.h"
 #include "preferenceswindow_private.h"
 #include "services/services.h"
+#include "sources/opensources.h"
 #include "shell.h"
 #include "windownumbers.h"
 
@@ -64,6 +65,7 @@ void ApplyPreferences() {
   LoadLanguage({&Prefs.Global.CurrentLanguage, &Prefs.Global.LanguageFile, InstallPath, {}});
   BuildKeyNameTable();
   ApplyEditorPreferences();  // fonts, colours, word characters and scanner tables of every editor
+  UpdateSourceTypes();
   CallService(PreferenceRefresh.RescanClosedProjectFiles);
   RebuildMenusAndShortcuts();
   CreateMainToolbar();

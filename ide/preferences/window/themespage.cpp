@@ -26,10 +26,7 @@ int Scaled(double value) { return int(value * pl::DesktopScale()); }
 
 std::string ThemePath(const std::string& fileName) { return fileName.empty() ? "" : InstallPath + "themes/" + fileName; }
 
-// Two names of one theme: equal, or two archive names of the same file.
-bool IsSameTheme(const std::string& a, const std::string& b) {
-  return a == b || (!a.empty() && !b.empty() && IsSameFile(ThemePath(a), ThemePath(b)));
-}
+bool IsSameTheme(const std::string& a, const std::string& b) { return IsSameIconTheme(InstallPath, a, b); }
 
 // The strip of the theme's first icons; 0 when it is no usable theme.
 int PreviewStrip(const std::string& fileName) {

@@ -377,7 +377,8 @@ struct Scenario {
   }
 
   // Text dropped on the word lists, and what Apply refreshes beyond the main
-  // window: the keys of an open debugger window and the texts of open dialogs.
+  // window: the keys of an open debugger window, the texts of open dialogs and
+  // the type of an open source.
   void DropsAndOtherWindows() {
     RunningDebugger& debugger = CreateWebViewDebugger();
     ShowDebugOutputWindow(debugger, false);
@@ -387,8 +388,15 @@ struct Scenario {
     ASSERT_TRUE(pl::IsWindow(WINDOW_About));
     std::string aboutTitle = pl::GetWindowTitle(WINDOW_About);
     pl::SetWindowTitle(WINDOW_About, "stale");
+    std::ofstream(Home + "notes.txt") << "Procedure Noted()\n";
+    ASSERT_EQ(OpenSourceFile(Home + "notes.txt", false), 1);
+    SourceFile* notes = FindSourceByFileName(Home + "notes.txt");
+    ASSERT_TRUE(notes && !notes->IsCode);
 
     OpenWindow();
+    ShowPage(5);  // ".txt" files become code files
+    pl::SetGadgetText(G(CodeFileExtensions), "txt");
+    Press(G(CodeFileExtensions));
     ShowPage(8);
     DropText(G(KeywordList), "one, two-three");
     std::vector<std::string> keywords = RowTexts(G(KeywordList), 0);
@@ -406,6 +414,7 @@ struct Scenario {
     SetShortcut(kill, ShortcutCtrl | ShortcutAlt | 'J');
     Press(G(Apply));
     EXPECT_EQ(pl::GetWindowTitle(WINDOW_About), aboutTitle);
+    EXPECT_TRUE(notes->IsCode) << "the open .txt source follows the code file extensions";
     EXPECT_EQ(Prefs.Folding.FoldStartWords.size(), 100u);
     SetShortcut(kill, ShortcutCtrl | ShortcutAlt | 'L');
     Press(G(Apply));
