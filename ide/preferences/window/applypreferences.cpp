@@ -8,6 +8,7 @@
 #include "dialogwindows.h"
 #include "editor/editor.h"
 #include "mainwindow.h"
+#include "platform/gui/fonts.h"
 #include "platform/gui/windows.h"
 #include "preferences.h"
 #include "preferenceswindow.h"
@@ -34,6 +35,28 @@ void RebuildMenusAndShortcuts() {
   }
 }
 
+// A font of the settings: what names it, and its loaded handle (-1: the default font).
+struct FontSetting {
+  bool Use;
+  std::string Name;
+  int32_t Size, Style;
+  bool operator==(const FontSetting&) const = default;
+};
+FontSetting ToolsPanelFont() {
+  const ToolsPanelSettings& t = Prefs.ToolsPanel;
+  return {t.UseFont != 0, t.Font, t.Fontsize, t.FontStyle};
+}
+FontSetting DebugOutputFont() {
+  return {DebuggerSetting("DebugOutUseFont") != 0, Prefs.Debugger.DebugOutFont, DebuggerSetting("DebugOutFontSize"),
+          Prefs.Debugger.DebugOutFontStyle};
+}
+// Loads the font again when its setting changed; the old one stays loaded for the
+// gadgets that still show it until they are made again.
+void ReloadFont(const FontSetting& before, const FontSetting& now, int& handle) {
+  if (now == before) return;
+  handle = now.Use && !now.Name.empty() ? pl::LoadFont(-1, now.Name, now.Size, now.Style) : -1;
+}
+
 // Dialogs whose texts all come from their definition take them again and are
 // measured anew; the template editor and the update window are closed.
 void RefreshOpenDialogs() {
@@ -57,7 +80,10 @@ void ApplyPreferences() {
   PreferencesApplying = true;
   std::string theme = Prefs.Global.CurrentTheme;
   RemoveDebuggerShortcutsFromAllWindows();  // by the keys still in force
+  FontSetting panelFont = ToolsPanelFont(), outputFont = DebugOutputFont();
   CommitWorkingCopy(prefswindow::Copy);
+  ReloadFont(panelFont, ToolsPanelFont(), Prefs.ToolsPanel.FontHandle);
+  ReloadFont(outputFont, DebugOutputFont(), Prefs.Debugger.DebugOutFontHandle);
   prefswindow::ApplyToolPages();  // before the tools panel is made again from the settings
   CallService(Services.UpdateFileMonitorTimer);
   UpdateRunOnceMarker();

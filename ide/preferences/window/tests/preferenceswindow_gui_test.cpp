@@ -18,6 +18,7 @@
 #include "editor/editor.h"
 #include "mainwindow.h"
 #include "platform/gui/events.h"
+#include "platform/gui/fonts.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/scintilla.h"
@@ -344,7 +345,15 @@ struct Scenario {
     Set(G(ProcedureBrowserSort), 1);
     Set(G(ProcedureBrowserGroup), 1);
     EXPECT_TRUE(ApplyEnabled());
+    // The panel's own font, loaded by Apply.
+    ShowPage(18);
+    ASSERT_EQ(Prefs.ToolsPanel.FontHandle, -1);
+    Set(G(UseToolsPanelFont), 1);
+    PreferenceRequesters.Font = [](const pl::FontChoice&) { return pl::FontChoice{"Monospace", 13, 0}; };
+    Press(G(SelectToolsPanelFont));
+    ShowPage(17);
     Press(G(Apply));
+    EXPECT_TRUE(pl::IsFont(Prefs.ToolsPanel.FontHandle));
     EXPECT_FALSE(ApplyEnabled());
     EXPECT_TRUE(pl::IsGadget(G(ProcedureBrowserSort))) << "the shown page stays after Apply";
     EXPECT_EQ(pl::GetGadgetState(G(UsedTools)), browser);
