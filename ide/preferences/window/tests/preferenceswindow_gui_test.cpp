@@ -375,6 +375,9 @@ struct Scenario {
     Set(G(AvailableTools), AvailableRow("Templates"));
     EXPECT_EQ(pl::GetGadgetState(G(TemplatesAskDelete)), ask);
     EXPECT_FALSE(ApplyEnabled());
+    Set(G(AvailableTools), AvailableRow("VariableViewer"));  // its options show the scope in force
+    EXPECT_EQ(pl::GetGadgetText(G(ToolSettingsTitle)), "Configuration - Variable Viewer");
+    EXPECT_FALSE(ApplyEnabled());
     Press(G(Cancel));
   }
 
