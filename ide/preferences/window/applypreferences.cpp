@@ -92,6 +92,7 @@ void ApplyPreferences() {
   BuildKeyNameTable();
   ApplyEditorPreferences();  // fonts, colours, word characters and scanner tables of every editor
   UpdateSourceTypes();
+  CallService(Services.FormApplySkinMetrics);  // an open design view takes the group "Form" again
   CallService(PreferenceRefresh.RescanClosedProjectFiles);
   RebuildMenusAndShortcuts();
   CreateMainToolbar();

@@ -228,8 +228,12 @@ struct Scenario {
     int32_t timeout = DebuggerSetting("StartupTimeout"), skin = Prefs.Form.FormSkin;
 
     EXPECT_TRUE(ApplyEnabled());
+    int designerCalls = 0;
+    Services.FormApplySkinMetrics = [&] { designerCalls++; };
     Press(G(Apply));
     Settle(300);
+    Services.FormApplySkinMetrics = {};
+    EXPECT_EQ(designerCalls, 1) << "an open form designer hears of the change";
     EXPECT_EQ(DebuggerSetting("StartupTimeout"), timeout);
     EXPECT_EQ(Prefs.Form.FormSkin, skin);
     EXPECT_FALSE(ApplyEnabled());
