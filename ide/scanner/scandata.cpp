@@ -158,6 +158,16 @@ bool SkipBackToModuleOpening(const SourceScanData& scanData, int& line, ScanItem
 
 }  // namespace
 
+bool IsOutlineKind(int kind) {
+  switch (kind) {
+    case ItemProcedure:
+    case ItemProcedureEnd:
+    case ItemMarkerComment:
+    case ItemIssue: return true;
+    default: return IsModuleKind(kind);
+  }
+}
+
 const char* ScanItemKindName(int kind) {
   return kind >= 0 && kind <= ItemUnuseModule ? KindNames[kind] : "?";
 }
@@ -170,6 +180,7 @@ ScanItem* AddScanItem(ScanLineEntry* lines, int kind, int line, int position, in
   item->Length = int16_t(uint16_t(length));
   ScanLineEntry& entry = lines[line];
   if (IsModuleKind(kind)) entry.HasModuleItem = true;
+  if (IsOutlineKind(kind) && entry.OutlineItems < MaxOutlineItems) entry.OutlineItems++;
   item->Previous = entry.LastItem;
   if (entry.LastItem)
     entry.LastItem->Next = item;

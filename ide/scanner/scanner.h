@@ -82,7 +82,14 @@ struct ScanLineEntry {
   // The line opens, closes or uses a module or a macro: walks that look for the
   // module around a line skip every other line.
   bool HasModuleItem = false;
+  // Items of the procedure browser's kinds on the line (a module, procedure or
+  // macro opening or closing it, a marker or issue comment), counted up to
+  // MaxOutlineItems: its walk over a large source skips every other line and
+  // leaves a line once it has seen them all.
+  uint8_t OutlineItems = 0;
 };
+constexpr uint8_t MaxOutlineItems = 255;  // a line with more is walked to its end
+bool IsOutlineKind(int kind);              // counted in OutlineItems
 
 // ----------------------------------------------------------- name index tree
 

@@ -48,6 +48,16 @@ class Spans {
   std::vector<std::pair<int, int>> spans_;
 };
 
+// The items of a line are asked for from memory this many lines ahead of the
+// walk, so the misses overlap instead of coming one after another.
+constexpr int LookAhead = 64;
+
+void Prefetch(const ScanLineEntry& line) {
+  if (line.OutlineItems == 0 || !line.FirstItem) return;
+  const char* item = reinterpret_cast<const char*>(line.FirstItem);
+  for (size_t offset = 0; offset < sizeof(ScanItem); offset += 64) __builtin_prefetch(item + offset);
+}
+
 }  // namespace
 
 std::string WithoutModulePrefix(std::string_view name) {
@@ -59,11 +69,21 @@ std::string WithoutModulePrefix(std::string_view name) {
 // is text until it is expanded.
 std::vector<ProcedureEntry> BuildProcedureList(const SourceScanData& scanData, const ProcedureListOptions& options) {
   std::vector<ProcedureEntry> entries;
+  size_t outlineItems = 0;
+  for (int n = 0; n < scanData.LineCount && scanData.Lines; n++) outlineItems += scanData.Lines[size_t(n)].OutlineItems;
+  entries.reserve(outlineItems);   // one allocation; the ends and module lines make it a little large
   std::string prefix;
   bool inMacro = false;
   int openProcedure = -1, openMacro = -1;
+  // Only lines with outline items are walked, each until its last one: a long
+  // source has hundreds of thousands of items, and each costs a cache miss.
   for (int n = 0; n < scanData.LineCount && scanData.Lines; n++) {
-    for (const ScanItem* item = scanData.Lines[size_t(n)].FirstItem; item; item = item->Next) {
+    if (n + LookAhead < scanData.LineCount) Prefetch(scanData.Lines[size_t(n + LookAhead)]);
+    const ScanLineEntry& line = scanData.Lines[size_t(n)];
+    int left = line.OutlineItems == MaxOutlineItems ? INT32_MAX : line.OutlineItems;
+    for (const ScanItem* item = line.FirstItem; item && left > 0; item = item->Next) {
+      if (!IsOutlineKind(item->Kind)) continue;
+      left--;
       if (!inMacro) {
         switch (item->Kind) {
           case ItemModule:
@@ -99,7 +119,7 @@ std::vector<ProcedureEntry> BuildProcedureList(const SourceScanData& scanData, c
       }
     }
   }
-  if (entries.size() >= 2) SortEntries(entries, options.Sort);
+  if (entries.size() >= 2 && options.Sort != 0) SortEntries(entries, options.Sort);  // else in line order already
   if (!options.Filter.empty())
     std::erase_if(entries, [&](const ProcedureEntry& entry) { return !ContainsIgnoringCase(entry.Name, options.Filter); });
   return entries;

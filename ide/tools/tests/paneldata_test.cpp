@@ -91,6 +91,20 @@ TEST(ProcedureBrowser, OrderByEachSort) {
   EXPECT_EQ(ProcedureEntryText(BuildProcedureList(scan.Data, options)[2], false), "+ Alpha");
 }
 
+// The walk leaves a line after its last outline item: items after code, and
+// several on one line, are still all found.
+TEST(ProcedureBrowser, EveryOutlineItemOfALineIsListed) {
+  SetDefaultIssues();
+  Scan scan(Lines({"a = 1 : b = a ; TODO after code", "Procedure P(x) : y = x : EndProcedure : Procedure Q() : EndProcedure",
+                   "c = 2", "  ;- Last"}));
+  ProcedureListOptions options;
+  options.IsIssueInBrowser = [](int64_t) { return true; };
+  std::vector<ProcedureEntry> entries = BuildProcedureList(scan.Data, options);
+  EXPECT_EQ(Texts(entries), (std::vector<std::string>{"TODO after code@1", "P(x)@2", "Q()@2", "> Last@4"}));
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[2].EndLine, 2);
+}
+
 TEST(ProcedureBrowser, CurrentEntryRule) {
   Scan scan(BrowserFixture());
   std::vector<ProcedureEntry> entries = BuildProcedureList(scan.Data, {});
