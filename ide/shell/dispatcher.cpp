@@ -46,6 +46,7 @@ void DispatchToolWindowEvent(PanelTool& tool, const WindowEvent& event) {
     case WindowEventKind::Gadget:
       if (event.Gadget == tool.StayOnTopGadget) {
         tool.IsStayOnTop = event.Type;
+        KeepToolWindowMetrics(tool);
         CallService(Dispatch.SetWindowSticky, event.Window, tool.IsStayOnTop != 0);
       } else if (tool.Methods.Events) {
         PanelToolEventType = event.Type;

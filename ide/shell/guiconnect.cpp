@@ -97,6 +97,7 @@ void CloseToolWindow(int window) {
     if (Prefs.Global.MemorizeWindow && pl::GetWindowState(window) != pl::WindowStateMinimized)
       tool.WindowX = pl::WindowX(window), tool.WindowY = pl::WindowY(window), tool.WindowWidth = pl::WindowWidth(window),
       tool.WindowHeight = pl::WindowHeight(window);
+    KeepToolWindowMetrics(tool);
   }
   pl::CloseWindow(window);
 }

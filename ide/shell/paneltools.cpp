@@ -2,6 +2,8 @@
 // command line is read; both lists live until the process ends.
 #include "paneltools.h"
 
+#include "preferences.h"
+
 namespace {
 
 struct PanelToolRow {
@@ -74,4 +76,26 @@ PanelTool* FindPanelTool(const std::string& ToolId) {
 
 void CallPanelToolDestroy(PanelTool& Tool) {
   if (Tool.HasDestroy && Tool.Methods.Destroy) Tool.Methods.Destroy(Tool);
+}
+
+namespace {
+
+PanelToolEntry* StoredMetrics(const PanelTool& tool) {
+  for (PanelToolEntry& entry : Prefs.ToolsPanel.PanelToolList)
+    if (entry.ToolId == tool.ToolId) return &entry;
+  return nullptr;
+}
+
+}  // namespace
+
+void TakeToolWindowMetrics(PanelTool& Tool) {
+  if (const PanelToolEntry* entry = StoredMetrics(Tool))
+    Tool.WindowX = entry->X, Tool.WindowY = entry->Y, Tool.WindowWidth = entry->Width, Tool.WindowHeight = entry->Height,
+    Tool.IsStayOnTop = entry->StayOnTop;
+}
+
+void KeepToolWindowMetrics(const PanelTool& Tool) {
+  if (PanelToolEntry* entry = StoredMetrics(Tool))
+    entry->X = Tool.WindowX, entry->Y = Tool.WindowY, entry->Width = Tool.WindowWidth, entry->Height = Tool.WindowHeight,
+    entry->StayOnTop = Tool.IsStayOnTop;
 }

@@ -67,3 +67,7 @@ void RegisterLibraryViewers();
 PanelTool* FindPanelTool(const std::string& ToolId);
 // Destroy of every tool that has one; the calling rule every caller follows.
 void CallPanelToolDestroy(PanelTool& Tool);
+// A tool's own window opens with the geometry and stay-on-top state the
+// preferences keep (ToolsPanelMetrics), and gives them back when it closes.
+void TakeToolWindowMetrics(PanelTool& Tool);
+void KeepToolWindowMetrics(const PanelTool& Tool);

@@ -40,6 +40,7 @@ struct SourceFile : CompileTarget, SourceSettingsFields {
   int32_t Modified = 0;        // explicit modified mark, beside the editor's own flag
   int32_t ModifiedShown = 0;   // modified state the tab and menus show now
   int32_t FoldsExpanded = 1;   // toggle-all-folds state: 1 when most folds are open
+  int32_t ProcedureBrowserScroll = 0;  // the procedure browser's offset in pixels while another source is active
 
   // Session history bookkeeping, written only by the history recorder.
   std::string HistoryName;

@@ -9,6 +9,7 @@
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/requesters.h"
+#include "platform/gui/windows.h"
 #include "platform/system/files.h"
 #include "preferences.h"
 #include "scanner.h"
@@ -112,16 +113,31 @@ void Destroy(PanelTool&) {
   IsIssuesToolActive = false;
 }
 
+// In its own window the "Stay on Top" box joins the button row, left of the
+// buttons, when it fits there; the list then reaches down to that row.
+bool PlaceStayOnTopInButtonRow(PanelTool& tool, int firstButtonX, int fullHeight, int rowY, int rowHeight) {
+  int box = int(tool.StayOnTopGadget), boxWidth = 0, boxHeight = 0;
+  if (box <= 0 || !pl::IsGadget(box)) return false;
+  pl::GadgetRequiredSize(box, boxWidth, boxHeight);
+  if (5 + boxWidth + 6 > firstButtonX || rowY + rowHeight > fullHeight) return false;
+  pl::ResizeGadget(box, 5, rowY + (rowHeight - boxHeight) / 2, boxWidth, boxHeight);
+  return true;
+}
+
 void Resize(PanelTool& tool, int width, int height) {
   int bw = 0, bh = 0, cw = 0, c = 0;
   pl::GadgetRequiredSize(GADGET_Issues_SingleFile, bw, bh);
   pl::GadgetRequiredSize(GADGET_Issues_Filter, cw, c);
   int margin = IsInOwnWindow(tool) ? 5 : 0;
+  int x[] = {width - 3 * bw - 12 - margin, width - 2 * bw - 6 - margin, width - bw - margin};
+  if (margin) {
+    int fullHeight = pl::WindowHeight(int(tool.ToolWindow));
+    if (PlaceStayOnTopInButtonRow(tool, x[0], fullHeight, fullHeight - bh - margin, bh)) height = fullHeight;
+  }
   pl::ResizeGadget(GADGET_Issues_Filter, margin, margin, width - 2 * margin, c);
   pl::ResizeGadget(GADGET_Issues_List, margin, c + 1 + 9 * (margin / 5), width - 2 * margin,
                    height - c - bh - (margin ? 20 : 7));
   int y = height - bh - (margin ? 5 : 2);
-  int x[] = {width - 3 * bw - 12 - margin, width - 2 * bw - 6 - margin, width - bw - margin};
   for (int i = 0; i < 3; i++) pl::ResizeGadget(GADGET_Issues_SingleFile + i, x[i], y, bw, bh);
 }
 

@@ -35,6 +35,7 @@ void ResizeInPanel(PanelTool& tool) {
 }
 
 void OpenToolWindow(PanelTool& tool) {
+  TakeToolWindowMetrics(tool);
   int width = std::max(tool.WindowWidth, tool.MinWindowWidth), height = std::max(tool.WindowHeight, tool.MinWindowHeight);
   int flags = pl::WindowTitleBar | pl::WindowCloseButton | pl::WindowMinimizeButton | pl::WindowResizable;
   if (tool.WindowX == 0) flags |= pl::WindowScreenCentered;
@@ -95,6 +96,7 @@ void RebuildToolsPanel() {
     if (Prefs.Global.MemorizeWindow && pl::GetWindowState(window) != pl::WindowStateMinimized)
       tool.WindowX = pl::WindowX(window), tool.WindowY = pl::WindowY(window), tool.WindowWidth = pl::WindowWidth(window),
       tool.WindowHeight = pl::WindowHeight(window);
+    KeepToolWindowMetrics(tool);
     pl::CloseWindow(window);
     tool.ToolWindow = -1, tool.ToolWindowOpen = 0;
   }

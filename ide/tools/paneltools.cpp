@@ -5,6 +5,7 @@
 #include "paneltools_private.h"
 #include "platform/gui/gadgets.h"
 #include "services.h"
+#include "sources/sources.h"
 #include "windownumbers.h"
 
 void RegisterPanelToolOperations() {
@@ -19,8 +20,8 @@ void RegisterPanelToolOperations() {
 
 namespace {
 
-void RefreshScanTools() {
-  UpdateProcedureBrowser(-1);
+void RefreshScanTools(int browserScroll = -1) {
+  UpdateProcedureBrowser(browserScroll);
   UpdateVariableViewer();
 }
 
@@ -35,7 +36,9 @@ void ConnectPanelToolRefreshes() {
   auto activeChanged = Services.ActiveSourceChanged;
   Services.ActiveSourceChanged = [activeChanged] {
     CallService(activeChanged);
-    RefreshScanTools();
+    // Each source keeps the browser where the user left it.
+    RememberProcedureBrowserScroll();
+    RefreshScanTools(ActiveSource && ActiveSource != ProjectSource ? ActiveSource->ProcedureBrowserScroll : -1);
   };
   auto drop = Dispatch.DropOnGadget;
   Dispatch.DropOnGadget = [drop](const WindowEvent& event) {

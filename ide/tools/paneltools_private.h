@@ -50,6 +50,8 @@ int GadgetNaturalHeight(int Gadget);
 // Refreshes after an edit changed the scan, another source became active, or
 // the preferences changed; each does nothing while its tool is not created.
 void UpdateProcedureBrowser(int scrollPosition);
+// Before another source becomes active: the list's offset goes into the source it shows.
+void RememberProcedureBrowserScroll();
 void UpdateVariableViewer();
 void UpdateIssuesList();
 int VariableViewerNameList();  // the list's gadget, -1 while the tool is not created

@@ -40,6 +40,7 @@ int CurrentEntry = -1;                  // the colour buttons act on it
 int LastCaretLine = 0;
 bool ForceHighlightUpdate = false;
 std::string Filter;
+int64_t ShownSourceId = 0;              // the source whose entries the list shows
 int SavedHighlightProcedure = 1;
 int TimerBinding = -1;
 int NormalFront = 0, NormalBack = 0xFFFFFF, MarkerFront = 0, HighlightFront = 0xFFFFFF, HighlightBack = 0x3584E4;
@@ -393,13 +394,14 @@ void PreferenceSave(PanelTool&, pl::PreferenceWriter& writer) {
 
 }  // namespace
 
-void UpdateProcedureBrowser(int) {
+void UpdateProcedureBrowser(int scrollPosition) {
   UpdateIssuesList();
   SourceFile* source = ActiveCodeSource();
   if (!source) {
     Entries.clear();
     ShownTexts.clear();
     RowColors.clear();
+    ShownSourceId = 0;
     if (BrowserTool && pl::IsGadget(GADGET_ProcedureBrowser)) pl::ClearGadgetItems(GADGET_ProcedureBrowser);
     return;
   }
@@ -407,6 +409,15 @@ void UpdateProcedureBrowser(int) {
   const SourceScanData* scan = SourceScanDataOf(*source);
   Entries = scan ? BuildProcedureList(*scan, ListOptions()) : std::vector<ProcedureEntry>{};
   FillList();
+  ShownSourceId = source->ID;
+  // The refill keeps the offset by itself; another source's comes back here.
+  if (scrollPosition >= 0) pl::SetGadgetAttribute(GADGET_ProcedureBrowser, pl::TreeScrollY, scrollPosition);
+}
+
+void RememberProcedureBrowserScroll() {
+  SourceFile* shown = FindSourceByID(ShownSourceId);
+  if (!shown || shown == ProjectSource || !BrowserTool || !pl::IsGadget(GADGET_ProcedureBrowser)) return;
+  shown->ProcedureBrowserScroll = pl::GetGadgetAttribute(GADGET_ProcedureBrowser, pl::TreeScrollY);
 }
 
 namespace {

@@ -56,6 +56,8 @@ void SaveTemplates() {
 void RememberTreeState() {
   if (!pl::IsGadget(GADGET_Template_Tree)) return;
   Kept.Selection = pl::GetGadgetState(GADGET_Template_Tree);
+  // A tree not on screen shows no row: the last known one stays.
+  if (int first = pl::GetGadgetAttribute(GADGET_Template_Tree, pl::ItemFirstVisible); first >= 0) Kept.FirstVisible = first;
   for (size_t i = 0; i < Templates.size() && int(i) < pl::CountGadgetItems(GADGET_Template_Tree); i++)
     if (Templates[i].IsDirectory) Templates[i].Expanded = (pl::GetGadgetItemState(GADGET_Template_Tree, int(i)) & pl::ItemExpanded) != 0;
 }
@@ -89,6 +91,8 @@ void FillTree() {
   if (Kept.Selection >= 0 && size_t(Kept.Selection) < Templates.size()) pl::SetGadgetState(GADGET_Template_Tree, Kept.Selection);
   for (size_t i = 0; i < Templates.size(); i++)
     if (Templates[i].IsDirectory && Templates[i].Expanded) pl::SetGadgetItemState(GADGET_Template_Tree, int(i), pl::ItemExpanded);
+  if (Kept.FirstVisible >= 0 && size_t(Kept.FirstVisible) < Templates.size())
+    pl::SetGadgetAttribute(GADGET_Template_Tree, pl::ItemFirstVisible, Kept.FirstVisible);
   UpdateButtons();
 }
 

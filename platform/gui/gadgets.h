@@ -58,7 +58,7 @@ enum GadgetAttribute : int {
   PanelItemWidth = 1, PanelItemHeight = 2,               // inner page size
   ScrollAreaInnerWidth = 1, ScrollAreaInnerHeight = 2,
   ScrollAreaX = 3, ScrollAreaY = 4, ScrollAreaStep = 5,
-  TreeScrollY = 6,                                       // scroll offset in pixels
+  TreeScrollY = 6,      // lists and trees: scroll offset in pixels; set again once the rows are laid out
   FrameLabelHeight = 7,
   CanvasCursor = 8,     // a CursorShape
   GadgetImage = 9,      // the image of an image button or an image gadget
@@ -70,6 +70,7 @@ enum GadgetAttribute : int {
   // top to bottom on the right.
   PanelTabSide = 13,
   PanelTabTextAngle = 14,    // the first tab's text angle in degrees (get only)
+  ItemFirstVisible = 15,     // lists and trees: the first row in view (-1: none shown); set: that row scrolls to the top
 };
 
 enum PanelTabSides : int { PanelTabsTop = 0, PanelTabsLeft = 1, PanelTabsRight = 2 };

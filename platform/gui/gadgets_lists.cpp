@@ -336,6 +336,25 @@ bool GetState(GadgetRecord& gadget, int& state) {
   return true;
 }
 
+// The vertical offset, within what the view can scroll to now; a view not yet
+// realized takes it too.
+void ScrollTo(GtkWidget* view, int offset) {
+  if (GtkAdjustment* adjustment = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view)))
+    gtk_adjustment_set_value(adjustment, offset);
+}
+
+// Rows just added are measured in idle time, and until then the view is too
+// short for a far offset: the offset is set again once that work is done.
+void ScrollOnceLaidOut(int number, int offset) {
+  struct Pending { int number, offset; };
+  g_idle_add_full(G_PRIORITY_LOW, [](gpointer data) -> gboolean {
+    auto* pending = static_cast<Pending*>(data);
+    GadgetRecord* record = FindGadgetRecord(pending->number);
+    if (record && GTK_IS_TREE_VIEW(record->inner)) ScrollTo(record->inner, pending->offset);
+    return G_SOURCE_REMOVE;
+  }, new Pending{number, offset}, [](gpointer data) { delete static_cast<Pending*>(data); });
+}
+
 bool SetAttribute(GadgetRecord& gadget, int attribute, int value) {
   GtkTreeIter iter;
   if (attribute == ItemScrollTo && GTK_IS_TREE_VIEW(gadget.inner) && ItemIter(gadget, value, iter)) {
@@ -345,13 +364,37 @@ bool SetAttribute(GadgetRecord& gadget, int attribute, int value) {
     gtk_tree_path_free(path);
     return true;
   }
+  if (attribute == ItemFirstVisible && GTK_IS_TREE_VIEW(gadget.inner) && ItemIter(gadget, value, iter)) {
+    GtkTreePath* path = gtk_tree_model_get_path(ItemModel(gadget), &iter);
+    gtk_tree_view_scroll_to_cell(GTK_TREE_VIEW(gadget.inner), path, nullptr, TRUE, 0, 0);
+    gtk_tree_path_free(path);
+    return true;
+  }
   if (attribute != TreeScrollY || !GTK_IS_TREE_VIEW(gadget.inner)) return false;
-  gtk_tree_view_scroll_to_point(GTK_TREE_VIEW(gadget.inner), -1, value);
+  ScrollTo(gadget.inner, value);
+  ScrollOnceLaidOut(gadget.number, value);
   return true;
 }
 
+// The row at the top of the view (-1 when it shows none). It is looked up one
+// pixel down: at the very edge the view answers with the row that ends there.
+int FirstVisibleRow(GadgetRecord& gadget) {
+  GtkTreePath* top = nullptr;
+  if (!gtk_widget_get_realized(gadget.inner) ||
+      !gtk_tree_view_get_path_at_pos(GTK_TREE_VIEW(gadget.inner), 0, 1, &top, nullptr, nullptr, nullptr))
+    return -1;
+  int index = IndexOfPath(gadget, top);
+  gtk_tree_path_free(top);
+  return index;
+}
+
 bool GetAttribute(GadgetRecord& gadget, int attribute, int& value) {
-  if (attribute != TreeScrollY || !GTK_IS_TREE_VIEW(gadget.inner)) return false;
+  if (!GTK_IS_TREE_VIEW(gadget.inner)) return false;
+  if (attribute == ItemFirstVisible) {
+    value = FirstVisibleRow(gadget);
+    return true;
+  }
+  if (attribute != TreeScrollY) return false;
   GtkAdjustment* adjustment = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(gadget.inner));
   value = adjustment ? int(gtk_adjustment_get_value(adjustment)) : 0;
   return true;

@@ -28,6 +28,7 @@
 namespace {
 
 std::string Home;
+constexpr int TemplateCount = 120;
 
 constexpr const char* Fixture =
     "; TODO fix the loop\n"
@@ -89,6 +90,55 @@ void PutCaret(SourceFile& source, int line) {
 
 bool EditorHolds(SourceFile& source, const std::string& text) { return GetSourceText(source).find(text) != std::string::npos; }
 
+int ScrollOf(int gadget) { return pl::GetGadgetAttribute(gadget, pl::TreeScrollY); }
+
+// Where the user left a list stays: the procedure browser's offset per source,
+// the templates tree's first row over a rebuild of the panel; and the issues
+// tool's own window puts its "Stay on Top" box into the button row.
+void CheckKeptPlaces(SourceFile& first) {
+  std::ofstream longSource(Home + "long.mw");
+  for (int i = 1; i <= 150; i++) longSource << "Procedure P" << i << "()\nEndProcedure\n";
+  longSource.close();
+  ShowTool("ProcedureBrowser");
+  int firstCount = pl::CountGadgetItems(GADGET_ProcedureBrowser);
+  ASSERT_EQ(OpenSourceFile(Home + "long.mw", true), 1);
+  SourceFile* longOne = ActiveSource;
+  ASSERT_TRUE(WaitUntil([] { return pl::CountGadgetItems(GADGET_ProcedureBrowser) == 150; }, 5000));
+  pl::SetGadgetAttribute(GADGET_ProcedureBrowser, pl::TreeScrollY, 600);
+  ASSERT_TRUE(WaitUntil([] { return ScrollOf(GADGET_ProcedureBrowser) == 600; }, 3000)) << ScrollOf(GADGET_ProcedureBrowser);
+  ChangeActiveSource(&first);
+  ASSERT_TRUE(WaitUntil([&] { return pl::CountGadgetItems(GADGET_ProcedureBrowser) == firstCount && ScrollOf(GADGET_ProcedureBrowser) == 0; }, 5000))
+      << "the short list does not scroll";
+  ChangeActiveSource(longOne);
+  EXPECT_TRUE(WaitUntil([] { return pl::CountGadgetItems(GADGET_ProcedureBrowser) == 150 && ScrollOf(GADGET_ProcedureBrowser) == 600; }, 5000))
+      << "the long source's list comes back at its offset, not " << ScrollOf(GADGET_ProcedureBrowser);
+
+  ShowTool("Templates");
+  pl::SetGadgetAttribute(GADGET_Template_Tree, pl::ItemFirstVisible, 30);
+  ASSERT_TRUE(WaitUntil([] { return pl::GetGadgetAttribute(GADGET_Template_Tree, pl::ItemFirstVisible) == 30; }, 3000))
+      << pl::GetGadgetAttribute(GADGET_Template_Tree, pl::ItemFirstVisible);
+  RebuildToolsPanel();
+  ShowTool("Templates");
+  EXPECT_TRUE(WaitUntil([] { return pl::GetGadgetAttribute(GADGET_Template_Tree, pl::ItemFirstVisible) == 30; }, 5000))
+      << "the tree shows row " << pl::GetGadgetAttribute(GADGET_Template_Tree, pl::ItemFirstVisible) << " first";
+
+  std::erase_if(Prefs.ToolsPanel.UsedPanelTools, [](PanelToolEntry* entry) { return entry->ToolId == "Issues"; });
+  RebuildToolsPanel();
+  OpenPanelTool("Issues");
+  PanelTool* issues = FindPanelTool("Issues");
+  ASSERT_TRUE(issues && issues->ToolWindowOpen);
+  int box = int(issues->StayOnTopGadget), window = int(issues->ToolWindow);
+  ASSERT_TRUE(WaitUntil([&] { return pl::WindowWidth(window) > 100; }, 5000)) << pl::WindowWidth(window);
+  ResizeToolWindow(window);  // as the window's size event does, which this host does not dispatch while it checks
+  Settle(300);
+  int rowTop = pl::GadgetY(GADGET_Issues_Export), rowBottom = rowTop + pl::GadgetHeight(GADGET_Issues_Export);
+  int boxMiddle = pl::GadgetY(box) + pl::GadgetHeight(box) / 2;
+  EXPECT_TRUE(rowTop <= boxMiddle && boxMiddle <= rowBottom) << "box at " << pl::GadgetY(box) << ", buttons " << rowTop << "-" << rowBottom;
+  EXPECT_LE(pl::GadgetX(box) + pl::GadgetWidth(box), pl::GadgetX(GADGET_Issues_SingleFile)) << "left of the buttons";
+  EXPECT_EQ(rowBottom + 5, pl::WindowHeight(int(issues->ToolWindow))) << "the row stands at the window's bottom";
+  EXPECT_EQ(pl::GadgetY(GADGET_Issues_List) + pl::GadgetHeight(GADGET_Issues_List) + 5, rowTop) << "the list reaches the row";
+}
+
 void CheckTools() {
   pl::ResizeWindow(WINDOW_Main, 0, 0, 1200, 980);  // room for the colour picker's whole height
   Settle(500);
@@ -135,7 +185,7 @@ void CheckTools() {
             "File,Line,Issue,Text,Priority\n" + Home + "main.mw,1,Todo,TODO fix the loop,Info\n");
 
   ShowTool("Templates");
-  ASSERT_TRUE(WaitUntil([] { return pl::CountGadgetItems(GADGET_Template_Tree) == 1; }, 5000));
+  ASSERT_TRUE(WaitUntil([] { return pl::CountGadgetItems(GADGET_Template_Tree) == TemplateCount; }, 5000));
   PutCaret(source, 3);
   pl::sci::GotoPos(source.Editor, pl::sci::GetLineEndPosition(source.Editor, 2));
   ClickFirstRow(GADGET_Template_Tree, true);
@@ -171,6 +221,8 @@ void CheckTools() {
     std::vector<std::string> names = Items(GADGET_Explorer);
     return std::find(names.begin(), names.end(), "main.mw") != names.end();
   }, 5000)) << "the explorer shows the source's folder";
+
+  CheckKeptPlaces(source);
 }
 
 TEST(PanelToolsInTheIde, EachToolWorksOnTheOpenSource) {
@@ -178,7 +230,10 @@ TEST(PanelToolsInTheIde, EachToolWorksOnTheOpenSource) {
   Home = std::string(mkdtemp(pattern)) + "/";
   pl::SetEnvironment("HOME", Home);
   std::ofstream(Home + "main.mw") << Fixture;
-  std::ofstream(Home + "templates.prefs") << "TEMPLATES:1.0\n\nTemplate: Loop\n  Code: For i = 1 To 3\\nNext\n";
+  std::ofstream templates(Home + "templates.prefs");
+  templates << "TEMPLATES:1.0\n\nTemplate: Loop\n  Code: For i = 1 To 3\\nNext\n";
+  for (int i = 2; i <= TemplateCount; i++) templates << "Template: T" << i << "\n  Code: x = " << i << "\n";
+  templates.close();
   ConnectGui();
   ConnectDebugger();
   ConnectEditor();
