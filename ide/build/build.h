@@ -115,6 +115,7 @@ struct CompileTarget {
 
   // Debugger
   std::string Watchlist;          // entries separated by ";", no blanks
+  std::vector<std::string> DebugOutputHistory;  // the debug output window's last 30 inputs, newest first; not stored
 
   // The file that set any of the keys that make the IDE run a program (ExportCommandLine,
   // ExportArguments, Executable, CommandLine, EnabledTools); "" when only this IDE set

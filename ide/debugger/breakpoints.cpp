@@ -79,6 +79,7 @@ void StartDebuggerSession(RunningDebugger& Debugger) {
       SendDebuggerCommand(Debugger, 3, SetBreakpoint, (fileIndex << LineIdLineBits) | line);
   }
   if (CompileTarget* target = DebugHost->FindCompileTarget(Debugger.TargetId)) {
+    SetDebugOutputHistory(Debugger, target->DebugOutputHistory);
     std::vector<WatchEntry> watches = WatchListEntries(target->Watchlist, Debugger.ProcedureTable);
     for (const WatchEntry& watch : watches)
       SendDebuggerCommandData(Debugger, 21, watch.Procedure, 0, watch.Variable + std::string(1, '\0'));

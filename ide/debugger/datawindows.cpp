@@ -361,8 +361,9 @@ void UpdateDebuggerWindowsState(RunningDebugger& Debugger) {
 void StoreDebuggerWatchList(RunningDebugger& Debugger) {
   StoreDebuggerPurifierSettings(Debugger);
   CompileTarget* target = DebugHost->FindCompileTarget(Debugger.TargetId);
-  if (target && Debugger.Gadgets && Debugger.Gadgets->WatchList)  // the web view session has no target
-    target->Watchlist = WatchListText(Debugger.Gadgets->WatchList->Rows);
+  if (!target) return;  // the web view session has none
+  if (Debugger.Windows[DebugOutputSlot]) target->DebugOutputHistory = DebugOutputHistory(Debugger);
+  if (Debugger.Gadgets && Debugger.Gadgets->WatchList) target->Watchlist = WatchListText(Debugger.Gadgets->WatchList->Rows);
 }
 
 void CloseDataWindows(RunningDebugger& Debugger) {

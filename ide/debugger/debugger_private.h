@@ -25,6 +25,9 @@ int DataWindowEvent(RunningDebugger& Debugger, int Slot, const WindowEvent& Even
 
 // The answer to an evaluation under the mouse (command 36), as a call tip while the mouse rests.
 void ShowEvaluationTip(RunningDebugger& Debugger);
+// The debug output window's input history (at most 30, newest first), kept by the compile target between sessions.
+std::vector<std::string> DebugOutputHistory(const RunningDebugger& Debugger);
+void SetDebugOutputHistory(RunningDebugger& Debugger, const std::vector<std::string>& History);
 // Title, buttons and font of the debug output window again, after a preferences change.
 void UpdateDebugOutputWindowTexts(RunningDebugger& Debugger);
 

@@ -263,6 +263,18 @@ void OpenDebugOutputWindow(RunningDebugger& Debugger) {
   d.DebugOutputVisible = 0;
 }
 
+std::vector<std::string> DebugOutputHistory(const RunningDebugger& Debugger) {
+  std::vector<std::string> history;
+  for (int i = 0; i < pl::CountGadgetItems(Debugger.DebugInputField) && i < HistoryLimit; i++)
+    history.push_back(pl::GetGadgetItemText(Debugger.DebugInputField, i));
+  return history;
+}
+
+void SetDebugOutputHistory(RunningDebugger& Debugger, const std::vector<std::string>& History) {
+  EnsureDebugOutputWindow(Debugger);
+  for (size_t i = 0; i < History.size() && i < size_t(HistoryLimit); i++) pl::AddGadgetItem(Debugger.DebugInputField, -1, History[i]);
+}
+
 void UpdateDebugOutputWindowTexts(RunningDebugger& Debugger) {
   RunningDebugger& d = Debugger;
   int window = d.Windows[DebugOutputSlot];

@@ -217,6 +217,7 @@ void CheckChannelSession() {
   EXPECT_EQ(FindDebuggerById(id), nullptr);
   EXPECT_FALSE(pl::ProcessExists(pid)) << "the Kill ends the program";
   EXPECT_EQ(main->Watchlist, "p\\x;a") << "the watches stay with the source";
+  EXPECT_EQ(main->DebugOutputHistory, (std::vector<std::string>{"x ", "b"})) << "and the expressions evaluated";
 
   debugger = StartChannelDebugger(standin, {Folder + "main.mw"}, true);
   ASSERT_TRUE(debugger);
@@ -226,6 +227,8 @@ void CheckChannelSession() {
       << "the next session starts with them";
   EXPECT_EQ(pl::GetGadgetItemText(next.WatchList->Gadget, 0, 2), "p\\x");
   EXPECT_EQ(pl::GetGadgetItemText(next.WatchList->Gadget, 1, 2), "a");
+  EXPECT_EQ(pl::CountGadgetItems(debugger->DebugInputField), 2);
+  EXPECT_EQ(pl::GetGadgetItemText(debugger->DebugInputField, 0), "x ");
   KillDebuggedProgram(debugger);
 }
 
