@@ -1,12 +1,17 @@
-// What the IDE's C++ GUI test hosts share: letting the IDE handle its events for a
-// while, and waiting for a state while it does.
+// What the IDE's C++ GUI test hosts share: running the IDE with a scenario,
+// letting it handle its events for a while, and waiting for a state while it does.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "dispatcher.h"
 #include "platform/gui/events.h"
 #include "platform/system/clock.h"
+#include "services.h"
+#include "shell.h"
+#include "windownumbers.h"
 
 // Lets GTK and the IDE's dispatcher handle everything that comes for a while.
 inline void Settle(int milliseconds) {
@@ -25,4 +30,26 @@ inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds =
     pl::WaitForEvents(20);
   }
   return true;
+}
+
+// Runs the IDE with these arguments; once its loop first waits for an event, the
+// scenario runs and the main window is then closed. True when the scenario ran and
+// the IDE ended normally.
+inline bool RunIdeScenario(const std::vector<std::string>& arguments, const std::function<void()>& scenario) {
+  bool ran = false;
+  auto nextEvent = Services.NextEvent;
+  Services.NextEvent = [&](bool wait) -> WindowEvent {
+    if (wait && !ran) {
+      ran = true;
+      scenario();
+      pl::Event close;
+      close.kind = pl::EventKind::CloseWindow;
+      close.window = WINDOW_Main;
+      pl::PostEvent(close);
+    }
+    return nextEvent(wait);
+  };
+  int status = RunIDE(arguments);
+  Services.NextEvent = nextEvent;
+  return ran && status == 0;
 }

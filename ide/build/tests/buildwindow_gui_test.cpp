@@ -269,30 +269,18 @@ TEST(BuildWindowInTheIde, BuildsAbortAndAndroidChecks) {
     Messages.push_back(text);
     return 6;
   };
-  bool checked = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !checked) {
-      checked = true;
-      Settle(500);
-      if (WaitUntil([] { return CompilerReady != 0; }, 30000)) {
-        MakeProject();
-        if (!::testing::Test::HasFatalFailure()) BuildAllWithFailures();
-        if (!::testing::Test::HasFatalFailure()) AbortDuringTheSecondTarget();
-        if (!::testing::Test::HasFatalFailure()) AndroidExportChecks();
-      } else {
-        ADD_FAILURE() << "the fake compiler never became ready";
-      }
-      Prefs.Global.AutoSave = 0;
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
+  EXPECT_TRUE(RunIdeScenario({"-p", Home + "session.prefs"}, [&] {
+    Settle(500);
+    if (WaitUntil([] { return CompilerReady != 0; }, 30000)) {
+      MakeProject();
+      if (!::testing::Test::HasFatalFailure()) BuildAllWithFailures();
+      if (!::testing::Test::HasFatalFailure()) AbortDuringTheSecondTarget();
+      if (!::testing::Test::HasFatalFailure()) AndroidExportChecks();
+    } else {
+      ADD_FAILURE() << "the fake compiler never became ready";
     }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", Home + "session.prefs"}), 0);
-  EXPECT_TRUE(checked);
+    Prefs.Global.AutoSave = 0;
+  }));
   pl::DeleteDirectory(Home, true);
 }
 

@@ -328,24 +328,12 @@ TEST(CompileWindowsInTheIde, ErrorLogAndCompileWindows) {
   ConnectSources();
   ConnectSourceTabs();
   ConnectCompileCommands();
-  bool checked = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !checked) {
-      checked = true;
-      CheckErrorLog();
-      CheckCompileWindows();
-      CheckMainFile();
-      Prefs.Global.AutoSave = 0;  // nothing asks to save at the end
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", Home + "session.prefs"}), 0);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(RunIdeScenario({"-p", Home + "session.prefs"}, [&] {
+    CheckErrorLog();
+    CheckCompileWindows();
+    CheckMainFile();
+    Prefs.Global.AutoSave = 0;  // nothing asks to save at the end
+  }));
   pl::DeleteDirectory(Home, true);
 }
 

@@ -271,22 +271,10 @@ TEST(DataWindows, ChannelSessionAndWebSession) {
   ConnectDebugger();
   ConnectEditor();
   ConnectSources();
-  bool checked = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !checked) {
-      checked = true;
-      CheckChannelSession();
-      CheckWebSession();
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", Folder + "session.prefs", Folder + "main.mw"}), 0);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(RunIdeScenario({"-p", Folder + "session.prefs", Folder + "main.mw"}, [&] {
+    CheckChannelSession();
+    CheckWebSession();
+  }));
   std::error_code ignored;
   std::filesystem::remove_all(Folder, ignored);
 }

@@ -117,23 +117,11 @@ TEST(RunWithDebugger, F5InTheWebViewReportsIntoTheIde) {
   ConnectSources();
   ConnectSourceTabs();
   ConnectCompileCommands();
-  bool checked = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !checked) {
-      checked = true;
-      RunWithDebugger();
-      for (auto& source : SourceList)  // a failed check must not leave the closing asking to save
-        if (source && !source->FileName.empty()) SaveSourceFile(source->FileName);
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", Folder + "session.prefs", Folder + "main.mw"}), 0);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(RunIdeScenario({"-p", Folder + "session.prefs", Folder + "main.mw"}, [&] {
+    RunWithDebugger();
+    for (auto& source : SourceList)  // a failed check must not leave the closing asking to save
+      if (source && !source->FileName.empty()) SaveSourceFile(source->FileName);
+  }));
   std::error_code ignored;  // files of the ended run may still be closing
   std::filesystem::remove_all(Folder, ignored);
 }

@@ -574,22 +574,10 @@ TEST(ToolWindows, ChannelSessionAndWebSession) {
   ASSERT_TRUE(pl::WriteFileBytes(Folder + "main.mw", "a = 41\nProcedure Calc(n)\n  i = n + 1\nEndProcedure\nCalc(1)\n"));
   ConnectGui();
   ConnectDebugger();
-  bool checked = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !checked) {
-      checked = true;
-      CheckWebSession();
-      CheckChannelSession();
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", Folder + "session.prefs"}), 0);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(RunIdeScenario({"-p", Folder + "session.prefs"}, [&] {
+    CheckWebSession();
+    CheckChannelSession();
+  }));
   std::error_code ignored;
   std::filesystem::remove_all(Folder, ignored);
 }

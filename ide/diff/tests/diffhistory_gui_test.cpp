@@ -293,27 +293,15 @@ TEST(DiffAndHistory, CompareAndBrowseInTheRunningIde) {
     Messages.push_back(text);
     return 7;
   };
-  bool checked = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !checked) {
-      checked = true;
-      Settle(300);
-      CheckViewChanges();
-      CheckTwoFiles();
-      CheckDirectories();
-      CheckHistory();
-      CheckClosingTheComparedSource();
-      CheckViewDifferencesOfAChangedFile();
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", Home + "session.prefs", Home + "a.mw"}), 0);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(RunIdeScenario({"-p", Home + "session.prefs", Home + "a.mw"}, [&] {
+    Settle(300);
+    CheckViewChanges();
+    CheckTwoFiles();
+    CheckDirectories();
+    CheckHistory();
+    CheckClosingTheComparedSource();
+    CheckViewDifferencesOfAChangedFile();
+  }));
   std::filesystem::remove_all(Home);
 }
 

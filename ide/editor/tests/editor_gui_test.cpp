@@ -543,30 +543,18 @@ TEST(Editor, HighlightsFoldsAndTypesInTheRunningIde) {
   ConnectGui();
   ConnectEditor();
   ConnectSources();
-  bool checked = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !checked) {
-      checked = true;
-      Settle(300);
-      SourceFile* shown = ShownSource();
-      CheckEditor();
-      CheckEditingKeys();
-      CheckMatching();
-      CheckAutoComplete();
-      CheckQuickHelpAndJump();
-      CheckFoldingAndMarkers();
-      if (shown) CheckShownSource(*shown);
-      CheckCodeView();
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", home + "session.prefs", home + "test.mw"}), 0);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(RunIdeScenario({"-p", home + "session.prefs", home + "test.mw"}, [&] {
+    Settle(300);
+    SourceFile* shown = ShownSource();
+    CheckEditor();
+    CheckEditingKeys();
+    CheckMatching();
+    CheckAutoComplete();
+    CheckQuickHelpAndJump();
+    CheckFoldingAndMarkers();
+    if (shown) CheckShownSource(*shown);
+    CheckCodeView();
+  }));
   std::filesystem::remove_all(home);
 }
 

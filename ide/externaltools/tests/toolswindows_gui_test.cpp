@@ -175,21 +175,9 @@ TEST(ToolsWindows, ToolMadeStoredAndRunFromTheToolsMenu) {
     Messages.push_back(text);
     return 7;
   };
-  bool ran = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !ran) {
-      ran = true;
-      RunScenario(home);
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", home + "session.prefs", "-a", home + "tools.prefs", home + "main.mw"}), 0);
-  EXPECT_TRUE(ran);
+  EXPECT_TRUE(RunIdeScenario({"-p", home + "session.prefs", "-a", home + "tools.prefs", home + "main.mw"}, [&] {
+    RunScenario(home);
+  }));
   std::filesystem::remove_all(home);
 }
 

@@ -147,30 +147,18 @@ TEST(FileViewer, FilesInTabsInTheRunningIde) {
     Messages.push_back(text);
     return Answer;
   };
-  bool ran = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !ran) {
-      ran = true;
-      int dot = pl::CreateImage(-1, 3, 2, 0xFF0000FF);
-      pl::SaveImagePng(dot, home + "dot.png");
-      ExternalTool tool;
-      tool.Command = home + "tool.sh";
-      tool.MenuItemName = "Data";
-      tool.ConfigLine = "dat";
-      tool.Trigger = TriggerReplaceViewerSpecial;
-      tool.Flags = ToolWaits;
-      SetExternalTools({tool});
-      RunScenario(home);
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", home + "session.prefs", "-a", home + "tools.prefs", home + "main.mw"}), 0);
-  EXPECT_TRUE(ran);
+  EXPECT_TRUE(RunIdeScenario({"-p", home + "session.prefs", "-a", home + "tools.prefs", home + "main.mw"}, [&] {
+    int dot = pl::CreateImage(-1, 3, 2, 0xFF0000FF);
+    pl::SaveImagePng(dot, home + "dot.png");
+    ExternalTool tool;
+    tool.Command = home + "tool.sh";
+    tool.MenuItemName = "Data";
+    tool.ConfigLine = "dat";
+    tool.Trigger = TriggerReplaceViewerSpecial;
+    tool.Flags = ToolWaits;
+    SetExternalTools({tool});
+    RunScenario(home);
+  }));
   std::filesystem::remove_all(home);
 }
 

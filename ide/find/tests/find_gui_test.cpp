@@ -192,22 +192,10 @@ TEST(FindGui, FindReplaceGotoAndFindInFilesInTheRunningIde) {
     Boxes.push_back(title + "|" + text);
     return 1;
   };
-  bool ran = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !ran) {
-      ran = true;
-      FindAndReplace();
-      FindInFiles(tree);
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", home + "session.prefs", home + "one.mw"}), 0);
-  EXPECT_TRUE(ran);
+  EXPECT_TRUE(RunIdeScenario({"-p", home + "session.prefs", home + "one.mw"}, [&] {
+    FindAndReplace();
+    FindInFiles(tree);
+  }));
   std::filesystem::permissions(tree + "locked.mw", std::filesystem::perms::owner_all);
   std::filesystem::remove_all(home);
 }

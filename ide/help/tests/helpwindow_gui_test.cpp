@@ -174,21 +174,9 @@ TEST(HelpInTheIde, F1LinksHistoryAndSearch) {
   ConnectEditor();
   ConnectTools();
   ConnectHelp();
-  bool checked = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !checked) {
-      checked = true;
-      CheckHelp();
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", folder + "session.prefs"}), 0);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(RunIdeScenario({"-p", folder + "session.prefs"}, [&] {
+    CheckHelp();
+  }));
   std::filesystem::remove_all(folder);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/gui/requesters.h"
 #include "platform/system/environment.h"
 #include "shell.h"
+#include "testing/gui_test_support.h"
 
 namespace {
 
@@ -88,32 +89,20 @@ TEST(MessageBoxesInTheIde, IconAndButtonsOfNaturalWidthAtTheEndOfTheRow) {
   std::string home = std::string(mkdtemp(pattern)) + "/";
   pl::SetEnvironment("HOME", home);
   ConnectGui();
-  bool ran = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !ran) {
-      ran = true;
-      struct Case {
-        int Flags, Answer;
-        size_t Buttons;
-        const char* What;
-      };
-      for (Case c : {Case{pl::MessageOk, pl::ResultOk, 1, "OK"}, Case{pl::MessageYesNo, pl::ResultNo, 2, "Yes/No"},
-                     Case{pl::MessageYesNoCancel, pl::ResultCancel, 3, "Yes/No/Cancel"}}) {
-        Layout layout;
-        InspectAndAnswer(layout, c.Answer);
-        EXPECT_EQ(ShowMessageRequester("Mallowscript", "The file you specified already exists!", c.Flags), c.Answer);
-        CheckLayout(layout, c.Buttons, c.What);
-      }
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
+  EXPECT_TRUE(RunIdeScenario({"-p", home + "session.prefs"}, [&] {
+    struct Case {
+      int Flags, Answer;
+      size_t Buttons;
+      const char* What;
+    };
+    for (Case c : {Case{pl::MessageOk, pl::ResultOk, 1, "OK"}, Case{pl::MessageYesNo, pl::ResultNo, 2, "Yes/No"},
+                   Case{pl::MessageYesNoCancel, pl::ResultCancel, 3, "Yes/No/Cancel"}}) {
+      Layout layout;
+      InspectAndAnswer(layout, c.Answer);
+      EXPECT_EQ(ShowMessageRequester("Mallowscript", "The file you specified already exists!", c.Flags), c.Answer);
+      CheckLayout(layout, c.Buttons, c.What);
     }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", home + "session.prefs"}), 0);
-  EXPECT_TRUE(ran);
+  }));
   std::filesystem::remove_all(home);
 }
 

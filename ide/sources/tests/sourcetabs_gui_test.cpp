@@ -164,21 +164,9 @@ TEST(SourceTabs, SwitchReorderAndCloseInTheRunningIde) {
   ConnectTools();
   ConnectSources();
   ConnectSourceTabs();
-  bool ran = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !ran) {
-      ran = true;
-      RunScenario(home);
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", home + "session.prefs", home + "one.mw", home + "two.mw", home + "three.mw"}), 0);
-  EXPECT_TRUE(ran);
+  EXPECT_TRUE(RunIdeScenario({"-p", home + "session.prefs", home + "one.mw", home + "two.mw", home + "three.mw"}, [&] {
+    RunScenario(home);
+  }));
   std::filesystem::remove_all(home);
 }
 

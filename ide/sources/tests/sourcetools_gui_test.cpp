@@ -18,6 +18,7 @@
 #include "shell.h"
 #include "sources/opensources.h"
 #include "sources/sourcetabs.h"
+#include "testing/gui_test_support.h"
 #include "tools/tools.h"
 
 namespace {
@@ -95,21 +96,9 @@ TEST(SourceTools, TriggersAndTheRunningProgramsLog) {
     return trigger == 15 && Name(file) == TakenFile;
   };
   TakenFile = "taken.dat";
-  bool ran = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !ran) {
-      ran = true;
-      RunScenario(home);
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", home + "session.prefs", home + "main.mw"}), 0);
-  EXPECT_TRUE(ran);
+  EXPECT_TRUE(RunIdeScenario({"-p", home + "session.prefs", home + "main.mw"}, [&] {
+    RunScenario(home);
+  }));
   std::filesystem::remove_all(home);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/system/files.h"
 #include "preferences.h"
 #include "shell.h"
+#include "testing/gui_test_support.h"
 #include "tools/tools.h"
 
 namespace {
@@ -121,21 +122,9 @@ TEST(ToolsPanelLayout, NoToolsAndRebuilds) {
   ASSERT_TRUE(pl::WriteFileBytes(home + "session.prefs", "[ToolsPanel]\nActiveTools = 0\n"));
   ConnectGui();
   ConnectTools();
-  bool checked = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !checked) {
-      checked = true;
-      CheckLayouts();
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", home + "session.prefs"}), 0);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(RunIdeScenario({"-p", home + "session.prefs"}, [&] {
+    CheckLayouts();
+  }));
   std::error_code ignored;
   std::filesystem::remove_all(home, ignored);
 }

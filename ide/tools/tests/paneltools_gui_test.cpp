@@ -244,21 +244,9 @@ TEST(PanelToolsInTheIde, EachToolWorksOnTheOpenSource) {
     if (text.find("has been modified") == std::string::npos) ADD_FAILURE() << "unexpected message box " << title << ": " << text;
     return 7;  // No: the edited fixture is not saved
   };
-  bool checked = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !checked) {
-      checked = true;
-      CheckTools();
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", Home + "session.prefs", "-t", Home + "templates.prefs", "-e", Home}), 0);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(RunIdeScenario({"-p", Home + "session.prefs", "-t", Home + "templates.prefs", "-e", Home}, [&] {
+    CheckTools();
+  }));
   std::filesystem::remove_all(Home);
 }
 

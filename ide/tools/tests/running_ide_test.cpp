@@ -142,21 +142,9 @@ TEST(DebuggerInTheIde, PageReportsIntoEditorLogAndOutput) {
   ConnectDebugger();
   ConnectEditor();
   ConnectTools();
-  bool checked = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !checked) {
-      checked = true;
-      CheckDebugger();
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", Folder + "session.prefs"}), 0);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(RunIdeScenario({"-p", Folder + "session.prefs"}, [&] {
+    CheckDebugger();
+  }));
   server.Kill();
   std::filesystem::remove_all(Folder);
 }

@@ -23,6 +23,7 @@
 #include "sources/project/project.h"
 #include "sources/project/tests/projecttest_support.h"
 #include "sources/sourcetabs.h"
+#include "testing/gui_test_support.h"
 #include "tools/tools.h"
 
 namespace {
@@ -222,26 +223,14 @@ TEST(ProjectOptionsGui, FileListQuestionsKeysCancelOkAndThePopupMenu) {
     Questions.push_back(text);
     return AnswerFor(text);
   };
-  bool ran = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !ran) {
-      ran = true;
-      pl::ResizeWindow(WINDOW_Main, 0, 0, 1000, 900);
-      XDoTool("search --sync --onlyvisible --name Mallowscript windowactivate --sync");
-      Settle(500);
-      MakeProject(home);
-      if (!::testing::Test::HasFatalFailure()) CancelAndOk(home);
-      if (!::testing::Test::HasFatalFailure()) PopupMenu();
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", home + "session.prefs"}), 0);
-  EXPECT_TRUE(ran);
+  EXPECT_TRUE(RunIdeScenario({"-p", home + "session.prefs"}, [&] {
+    pl::ResizeWindow(WINDOW_Main, 0, 0, 1000, 900);
+    XDoTool("search --sync --onlyvisible --name Mallowscript windowactivate --sync");
+    Settle(500);
+    MakeProject(home);
+    if (!::testing::Test::HasFatalFailure()) CancelAndOk(home);
+    if (!::testing::Test::HasFatalFailure()) PopupMenu();
+  }));
   pl::DeleteDirectory(home, true);
 }
 

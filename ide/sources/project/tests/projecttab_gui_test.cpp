@@ -29,6 +29,7 @@
 #include "sources/sourcetabs.h"
 #include "sources/tabbar/tabbar_private.h"
 #include "sources/project/tests/projecttest_support.h"
+#include "testing/gui_test_support.h"
 #include "tools/paneltools_private.h"
 #include "tools/tools.h"
 #include "utilities.h"
@@ -311,21 +312,9 @@ TEST(ProjectTabGui, TargetsPopupKeysScopeTextsAndCloseButton) {
     Questions.push_back(text);
     return Answer;
   };
-  bool ran = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !ran) {
-      ran = true;
-      RunScenario(home);
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", home + "session.prefs"}), 0);
-  EXPECT_TRUE(ran);
+  EXPECT_TRUE(RunIdeScenario({"-p", home + "session.prefs"}, [&] {
+    RunScenario(home);
+  }));
   pl::DeleteDirectory(home, true);
 }
 
