@@ -45,7 +45,7 @@ class WebServers : public testing::Test {
   void SetUp() override {
     settings.Program = std::string(std::getenv("MALLOWSCRIPT_HOME")) + "compilers/mwmongoose";
     settings.InstallationDirectory = std::getenv("MALLOWSCRIPT_HOME");
-    settings.BasePort = pl::FreeLoopbackPort();
+    settings.BasePort = pl::FreeLoopbackPorts(2);  // the second folder takes the next port
     Build.ShowMessage = [this](const std::string& title, const std::string& text) {
       messages.push_back(title + ": " + text);
     };
