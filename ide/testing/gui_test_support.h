@@ -1,7 +1,9 @@
-// What the IDE's C++ GUI test hosts share: running the IDE with a scenario,
-// letting it handle its events for a while, and waiting for a state while it does.
+// What the IDE's C++ GUI test hosts share: a fresh home folder, running the IDE
+// with a scenario, letting it handle its events for a while, and waiting for a
+// state while it does.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,9 +11,19 @@
 #include "dispatcher.h"
 #include "platform/gui/events.h"
 #include "platform/system/clock.h"
+#include "platform/system/environment.h"
 #include "services.h"
 #include "shell.h"
 #include "windownumbers.h"
+
+// A fresh folder /tmp/<prefix>XXXXXX, made the home folder of the IDE under test;
+// ends with "/".
+inline std::string NewHomeFolder(const std::string& prefix) {
+  std::string pattern = "/tmp/" + prefix + "XXXXXX";
+  std::string folder = std::string(mkdtemp(pattern.data())) + "/";
+  pl::SetEnvironment("HOME", folder);
+  return folder;
+}
 
 // Lets GTK and the IDE's dispatcher handle everything that comes for a while.
 inline void Settle(int milliseconds) {

@@ -536,9 +536,7 @@ void CheckCodeView() {
 }
 
 TEST(Editor, HighlightsFoldsAndTypesInTheRunningIde) {
-  char pattern[] = "/tmp/editorguiXXXXXX";
-  std::string home = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", home);
+  std::string home = NewHomeFolder("editorgui");
   std::ofstream(home + "test.mw") << Program;
   ConnectGui();
   ConnectEditor();

@@ -158,9 +158,7 @@ void RunScenario(const std::string& home) {
 }
 
 TEST(ToolsWindows, ToolMadeStoredAndRunFromTheToolsMenu) {
-  char pattern[] = "/tmp/toolswindowsXXXXXX";
-  std::string home = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", home);
+  std::string home = NewHomeFolder("toolswindows");
   std::ofstream(home + "main.mw") << "a = 1\n";
   std::ofstream(home + "recorder.sh") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.out\"\n";
   chmod((home + "recorder.sh").c_str(), 0755);

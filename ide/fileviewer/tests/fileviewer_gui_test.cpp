@@ -123,9 +123,7 @@ void RunScenario(const std::string& home) {
 }
 
 TEST(FileViewer, FilesInTabsInTheRunningIde) {
-  char pattern[] = "/tmp/fileviewerXXXXXX";
-  std::string home = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", home);
+  std::string home = NewHomeFolder("fileviewer");
   std::ofstream(home + "main.mw") << "a = 1\n";
   std::ofstream(home + "data.bin", std::ios::binary) << std::string("\0\1\2\3\4\5\6\7\16\17\20\21ABCD", 16);
   std::ofstream(home + "notes.txt", std::ios::binary) << "one\r\ntwo\r\n";

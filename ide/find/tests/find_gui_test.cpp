@@ -167,9 +167,7 @@ void FindInFiles(const std::string& tree) {
 }
 
 TEST(FindGui, FindReplaceGotoAndFindInFilesInTheRunningIde) {
-  char pattern[] = "/tmp/findguiXXXXXX";
-  std::string home = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", home);
+  std::string home = NewHomeFolder("findgui");
   std::ofstream(home + "one.mw") << SourceText;
   std::string tree = home + "tree/";
   std::filesystem::create_directories(tree + "odd: dir");

@@ -83,9 +83,7 @@ void SecondImageManagerCommandRefillsTheOpenWindow() {
 }
 
 TEST(FormDesignerInTheIde, PreferencesAndTheImageManager) {
-  char pattern[] = "/tmp/formprefsXXXXXX";
-  std::string home = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", home);
+  std::string home = NewHomeFolder("formprefs");
   ConnectGui();
   ConnectEditor();
   ConnectSources();

@@ -166,9 +166,7 @@ void CheckHelp() {
 }
 
 TEST(HelpInTheIde, F1LinksHistoryAndSearch) {
-  char pattern[] = "/tmp/helpguiXXXXXX";
-  std::string folder = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", folder);
+  std::string folder = NewHomeFolder("helpgui");
   ConnectGui();
   ConnectDebugger();
   ConnectEditor();

@@ -19,6 +19,7 @@
 #include "platform/gui/windows.h"
 #include "platform/system/environment.h"
 #include "shell.h"
+#include "testing/gui_test_support.h"
 
 namespace {
 
@@ -82,9 +83,7 @@ void RightClickErrorLog() {
 }
 
 TEST(CommandsGui, ToolbarStatesAndPopupMenus) {
-  char pattern[] = "/tmp/commandsguiXXXXXX";
-  std::string home = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", home);
+  std::string home = NewHomeFolder("commandsgui");
   ConnectGui();
   int stage = 0;
   auto nextEvent = Services.NextEvent;

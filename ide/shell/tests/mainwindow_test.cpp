@@ -25,9 +25,7 @@ void TakeScreenshot(const std::string& file) {
 }
 
 TEST(MainWindow, StartsReadyShowsEverythingAndQuitsCleanly) {
-  char pattern[] = "/tmp/mainwindowXXXXXX";
-  std::string home = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", home);
+  std::string home = NewHomeFolder("mainwindow");
   ConnectGui();
   bool sawSplash = false, checked = false;
   int compilerPid = 0;

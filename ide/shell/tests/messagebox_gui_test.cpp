@@ -85,9 +85,7 @@ void CheckLayout(const Layout& layout, size_t buttons, const std::string& what) 
 }
 
 TEST(MessageBoxesInTheIde, IconAndButtonsOfNaturalWidthAtTheEndOfTheRow) {
-  char pattern[] = "/tmp/messageboxXXXXXX";
-  std::string home = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", home);
+  std::string home = NewHomeFolder("messagebox");
   ConnectGui();
   EXPECT_TRUE(RunIdeScenario({"-p", home + "session.prefs"}, [&] {
     struct Case {

@@ -154,9 +154,7 @@ void RunScenario(const std::string& home) {
 }
 
 TEST(SourceTabs, SwitchReorderAndCloseInTheRunningIde) {
-  char pattern[] = "/tmp/sourcetabsXXXXXX";
-  std::string home = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", home);
+  std::string home = NewHomeFolder("sourcetabs");
   for (const char* name : {"one.mw", "two.mw", "three.mw"}) std::ofstream(home + name) << "a = 1\n";
   ConnectGui();
   ConnectDebugger();

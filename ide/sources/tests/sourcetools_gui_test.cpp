@@ -74,9 +74,7 @@ void RunScenario(const std::string& home) {
 }
 
 TEST(SourceTools, TriggersAndTheRunningProgramsLog) {
-  char pattern[] = "/tmp/sourcetoolsXXXXXX";
-  std::string home = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", home);
+  std::string home = NewHomeFolder("sourcetools");
   std::ofstream(home + "main.mw") << "a = 1\n";
   std::ofstream(home + "part.mwi") << "b = 2\n";
   std::ofstream(home + "other.mwi") << "c = 3\n";

@@ -117,9 +117,7 @@ void CheckViewer() {
 }
 
 TEST(StructureViewerInTheIde, OpensOnTheCaretWordShowsMembersAndInserts) {
-  char pattern[] = "/tmp/structureguiXXXXXX";
-  std::string folder = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", folder);
+  std::string folder = NewHomeFolder("structuregui");
   ConnectGui();
   ConnectDebugger();
   ConnectEditor();

@@ -116,9 +116,7 @@ void CheckLayouts() {
 }
 
 TEST(ToolsPanelLayout, NoToolsAndRebuilds) {
-  char pattern[] = "/tmp/panellayoutXXXXXX";
-  std::string home = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", home);
+  std::string home = NewHomeFolder("panellayout");
   ASSERT_TRUE(pl::WriteFileBytes(home + "session.prefs", "[ToolsPanel]\nActiveTools = 0\n"));
   ConnectGui();
   ConnectTools();

@@ -505,9 +505,7 @@ std::string OpenTimes(const std::function<void()>& open, const std::function<voi
 }
 
 TEST(PreferencesWindowInTheIde, DISABLED_OpenTime) {
-  char pattern[] = "/tmp/prefswindowXXXXXX";
-  std::string home = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", home);
+  std::string home = NewHomeFolder("prefswindow");
   ConnectGui();
   ConnectPreferencesWindow();
   bool measured = false;

@@ -338,9 +338,7 @@ void RunScenario(const std::string& home) {
 }
 
 TEST(ProjectsGui, MakeBuildExportRunAndReopenAProject) {
-  char pattern[] = "/tmp/projectsguiXXXXXX";
-  std::string home = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", home);
+  std::string home = NewHomeFolder("projectsgui");
   for (const char* name : {"second.mw", "outside.mw"}) std::ofstream(home + name) << "Debug \"" << name << "\"\n";
   std::ofstream(home + "main.mw") << "text$ = \"kind \" + #KIND$\n! console.log(v_text);\n";  // each target defines #KIND$
   for (const char* folder : {"lib", "out1", "out2"}) fs::create_directory(home + folder);
