@@ -87,13 +87,18 @@
   }
   gui.activeWindow = function () { return active; };
 
+  /* Only a centered window reads its frame's size: that read lays out the whole
+     page, which the gadgets made next would make stale again. */
   function startPosition(win, x, y, flags, parent) {
-    var area = {width: window.innerWidth, height: window.innerHeight, x: 0, y: 0};
-    if (flags & FLAG.WindowCentered && parent) area = {width: parent.width, height: parent.height, x: parent.x, y: parent.y};
     var centered = flags & (FLAG.ScreenCentered | FLAG.WindowCentered);
-    var outerW = win.frame.offsetWidth, outerH = win.frame.offsetHeight;
-    if (x === gui.IGNORE) x = centered ? area.x + (area.width - outerW) / 2 : 20 + 24 * (cascade % 8);
-    if (y === gui.IGNORE) y = centered ? area.y + (area.height - outerH) / 2 : 20 + 24 * (cascade++ % 8);
+    if (centered && (x === gui.IGNORE || y === gui.IGNORE)) {
+      var area = {width: window.innerWidth, height: window.innerHeight, x: 0, y: 0};
+      if (flags & FLAG.WindowCentered && parent) area = {width: parent.width, height: parent.height, x: parent.x, y: parent.y};
+      if (x === gui.IGNORE) x = area.x + (area.width - win.frame.offsetWidth) / 2;
+      if (y === gui.IGNORE) y = area.y + (area.height - win.frame.offsetHeight) / 2;
+    }
+    if (x === gui.IGNORE) x = 20 + 24 * (cascade % 8);
+    if (y === gui.IGNORE) y = 20 + 24 * (cascade++ % 8);
     placeFrame(win, Math.max(0, x), Math.max(0, y));
   }
 

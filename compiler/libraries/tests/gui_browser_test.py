@@ -132,6 +132,13 @@ ROUND_TRIPS = [
     # The drags above moved the window to x 50.
     ("mallow_ResizeWindow(0, TQ.Ignore, TQ.Ignore, 700, 600); [mallow_WindowX(0), mallow_WindowWidth(0), mallow_WindowHeight(0)]",
      [50, 700, 600]),
+    # Windows without a place: centered on the page or on their parent (by the frame's size), or cascaded.
+    ("var places = [[21, TQ.Ignore, TQ.Window_ScreenCentered, 0], [22, TQ.Ignore, 0, 0], [23, TQ.Ignore, 0, 0], "
+     "[24, TQ.Ignore, TQ.Window_WindowCentered, 21], [25, 30, TQ.Window_ScreenCentered, 0]].map(function (w) { "
+     "mallow_OpenWindow(w[0], w[1], TQ.Ignore, w[0] === 24 ? 100 : 300, w[0] === 24 ? 50 : 200, 'Placed', w[2], w[3] && mallow_WindowID(w[3])); "
+     "return [mallow_WindowX(w[0]), mallow_WindowY(w[0])]; }); [21, 22, 23, 24, 25].forEach(mallow_CloseWindow); "
+     "mallow_UseGadgetList(mallow_WindowID(0)); places",
+     [[249, 245], [20, 20], [44, 44], [348, 305], [30, 245]]),
     ("mallow_SetWindowState(0, TQ.Window_Maximize); var m = [mallow_GetWindowState(0), mallow_WindowX(0), mallow_WindowWidth(0) > 700]; "
      "mallow_SetWindowState(0, TQ.Window_Normal); m.concat([mallow_WindowX(0), mallow_WindowWidth(0)])", [512, 0, True, 50, 700]),
     ("var r = mallow.gui.find('gadget', G.Canvas).canvas.getBoundingClientRect(); "
