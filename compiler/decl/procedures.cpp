@@ -64,9 +64,8 @@ struct ProcedureRecord {
   std::string ImportedName;   // the JavaScript name its calls write
   std::string ScriptName;     // its function's name in the script, once asked for (ScriptNameOf)
   int UseCount = 0;
-  std::string Header;         // the function's first lines once EndProcedure is read
-  size_t BodyStart = 0;       // its body: this stretch of the ProcedureCodeBuffer
-  size_t BodyLength = 0;
+  size_t BodyStart = 0;       // where its body starts in the ProcedureCodeBuffer, while open
+  SpillExtent Function;       // its function text, spilled at EndProcedure
   bool Waits = false;           // its body waits (for events): an async function, awaited by its callers
   bool CalledUnawaited = false; // a call was written before the procedure was known to wait
 };
@@ -348,7 +347,6 @@ bool ReadArguments(const ProcedureRecord& p, std::string& call) {
 void CloseProcedureBody() {
   EmitLine(Open->ReturnType == TypeString ? "return \"\";" : "return 0;");
   EmitLine("}");
-  Open->BodyLength = ProcedureCodeBuffer.Text.size() - Open->BodyStart;
   PopOutputBuffer();
   static std::string header;   // built here and kept at its length: one allocation a procedure
   header.assign(Open->Waits ? "async function " : "function ").append(ScriptNameOf(*Open)).append("(");
@@ -356,7 +354,10 @@ void CloseProcedureBody() {
   header.append(") {\n");
   AppendProcedureLocalDeclarations(header);
   AppendLocalCollectionDeclarations(header);
-  Open->Header = header;
+  // The function is finished: it waits in the spill for the head.
+  std::string& bodies = ProcedureCodeBuffer.Text;
+  if (DryRunDepth == 0) Open->Function = SpillText(header, std::string_view(bodies).substr(Open->BodyStart));
+  bodies.resize(Open->BodyStart);
 }
 
 // An exported DLL procedure's caller may not pass the runtime's arrays, lists and maps.
@@ -615,9 +616,8 @@ void CheckPublicProcedureClash(const std::string& module) {
 
 void WriteProcedureTexts() {
   if (DryRunDepth > 0) return;
-  std::string_view bodies = ProcedureCodeBuffer.Text;
   for (const auto& p : Procedures)
-    if (!p->Declared) AppendKeptText(p->Header), AppendKeptText(bodies.substr(p->BodyStart, p->BodyLength));
+    if (!p->Declared) AppendKeptText(p->Function);
 }
 
 void ResetProcedures() {

@@ -102,7 +102,7 @@ void WriteConstructor(StructureRecord& s) {
 void WriteStructureConstructors() {
   for (int pass = 0; pass < 2; ++pass)
     for (StructureRecord* s : AllStructures())
-      if ((s->Flags & StructUsed) && !s->IsInterface()) WriteConstructor(*s);
+      if ((s->Flags & StructUsed) && !s->IsInterface()) WriteConstructor(*s), SpillOutputIfLarge(CurrentOutput());
 }
 
 void WriteStructureCopy(const std::string& destination, const std::string& source) {

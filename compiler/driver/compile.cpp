@@ -30,6 +30,7 @@
 #include <unistd.h>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 #include <cstring>
@@ -41,9 +42,11 @@ constexpr const char* Banner = "    Mallowscript 3.10 (Linux - x64) generated co
 
 bool IsAppBuild() { return Options.Android || Options.IOS; }
 
-constexpr const char* LauncherHead = "MallowLaunch = function() {";
-// Where the launcher's head stands in the main code, to make it async later.
-size_t LauncherHeadAt = 0;
+// The launcher's head is a kept text of the main code, so that CloseLauncher
+// can still make it async once the code below it has been spilled.
+constexpr const char* LauncherHead = "MallowLaunch = function() {\n";
+constexpr const char* AsyncLauncherHead = "MallowLaunch = async function() {\n";
+size_t LauncherKeptAt = SIZE_MAX;   // its place in MainCodeBuffer.Kept, SIZE_MAX when not written
 
 bool IsValidPackageId(const std::string& id) {
   auto allowed = [](char c) { return std::isalnum((unsigned char)c) || c == '*' || c == '-' || c == '.'; };
@@ -84,8 +87,9 @@ void OpenLauncher() {
   if (Options.PreprocessFile.empty()) AppendToCurrent("//\n");
   PrintStartMessage();
   EmitCommentLine("");
-  LauncherHeadAt = MainCodeBuffer.Text.size();
-  EmitLine(LauncherHead);
+  SpillOutput(MainCodeBuffer);
+  LauncherKeptAt = SIZE_MAX;
+  if (DryRunDepth == 0) LauncherKeptAt = MainCodeBuffer.Kept.size(), AppendKeptText(SpillText(LauncherHead));
   if (Options.Debugger) EmitLine("  mallow.debug.Init();");
   EmitLine(" mallow_InitFunctions();");
 }
@@ -93,10 +97,8 @@ void OpenLauncher() {
 // A page cannot block: main code that waits for events runs as an async function,
 // which the runtime's start awaits. Other programs keep the plain function.
 void CloseLauncher() {
-  if (!MainCodeWaits()) return;
-  std::string& text = MainCodeBuffer.Text;
-  if (text.compare(LauncherHeadAt, std::strlen(LauncherHead), LauncherHead) == 0)
-    text.insert(LauncherHeadAt + std::strlen("MallowLaunch = "), "async ");
+  if (MainCodeWaits() && LauncherKeptAt < MainCodeBuffer.Kept.size())
+    MainCodeBuffer.Kept[LauncherKeptAt].Text = SpillText(AsyncLauncherHead);
 }
 
 // The plug-ins an app build adds: those of the used libraries and the Import names.
@@ -131,8 +133,6 @@ void WriteSourceResidents() {
 
 // Steps up to the finished buffers; false when the road stops here.
 bool CompileProgram() {
-  // The script is about as long as the source.
-  ReserveOutputBuffers(SourceText.size() + SourceText.size() / 2);
   SetBuiltinConstants();
   DeclareDefinedConstants();
   OpenLauncher();
@@ -158,11 +158,13 @@ bool CompileProgram() {
     if (folder.back() != '/') folder += '/';
     return BuildCordovaApp(folder + "app"), false;
   }
+  SpillOutput(MainCodeBuffer);   // the head is built next: the main code waits in the spill
   PushOutputBuffer(HeaderBuffer);
   WriteJavaScriptHeader(Banner);
   WriteStructureConstructors();
   WriteGlobalVariableDeclarations();
   WriteGlobalCollectionDeclarations();
+  SpillOutputIfLarge(HeaderBuffer);
   WriteNativeStructureConstructors();
   WriteProcedureTexts();
   if (DryRunDepth <= 0) AppendToCurrent(LibraryScriptTexts());

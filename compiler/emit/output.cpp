@@ -23,17 +23,20 @@ bool SlotInUse[7];                        // operand slot marks
 std::vector<int> SavedSlots;              // slot numbers saved by ReserveSlot
 }
 
+// Room for a block and the statement that passes it: untouched room costs no
+// memory, where a buffer grown by doubling copies itself.
 void InitOutputBuffers() {
-  MainCodeBuffer.Text.reserve(1000000);
-  ProcedureCodeBuffer.Text.reserve(1000000);
-  HeaderBuffer.Text.reserve(512000);
+  MainCodeBuffer.Text.reserve(2 * SpillBlockSize);
+  ProcedureCodeBuffer.Text.reserve(SpillBlockSize);
+  HeaderBuffer.Text.reserve(2 * SpillBlockSize);
   ResetOutputBuffers();
 }
 
 void ResetOutputBuffers() {
   for (OutputBuffer* b : {&HeaderBuffer, &MainCodeBuffer, &ProcedureCodeBuffer, &DataSectionBuffer,
                           &HeaderSectionBuffer, &DebuggerTailBuffer, &DebuggerMiddleBuffer})
-    b->Text.clear(), b->Kept.clear();
+    b->Text.clear(), b->Kept.clear(), b->SpilledLength = 0;
+  ResetScriptSpill();
   DebuggerTailBuffer.Text = "\n";
   DebuggerMiddleBuffer.Text = "\n";
   DeclarationText.clear();
@@ -54,8 +57,20 @@ void PopOutputBuffer() {
 
 size_t CurrentOutputLength() { return CurrentOutput().Text.size(); }
 
-void ReserveOutputBuffers(size_t size) {
-  for (OutputBuffer* b : {&HeaderBuffer, &MainCodeBuffer, &ProcedureCodeBuffer}) b->Text.reserve(size);
+void SpillOutput(OutputBuffer& buffer) {
+  std::vector<KeptText> parts;
+  parts.reserve(buffer.Kept.size() + 1);
+  std::string_view text = buffer.Text;
+  size_t written = 0;
+  for (const KeptText& kept : buffer.Kept) {
+    if (kept.Offset > written) parts.push_back({0, SpillText(text.substr(written, kept.Offset - written))});
+    parts.push_back({0, kept.Text});
+    written = kept.Offset;
+  }
+  if (written < text.size()) parts.push_back({0, SpillText(text.substr(written))});
+  buffer.Kept = std::move(parts);
+  buffer.SpilledLength += text.size();
+  buffer.Text.clear();
 }
 
 void EmitEmptyLine() {
@@ -113,7 +128,7 @@ void RemoveLastLine() {
 
 void AppendDeclarationText(std::string_view text) { DeclarationText.append(text); }
 
-void AppendKeptText(std::string_view text) {
+void AppendKeptText(const SpillExtent& text) {
   OutputBuffer& buffer = CurrentOutput();
   buffer.Kept.push_back({buffer.Text.size(), text});
 }

@@ -6,18 +6,19 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "emit/spill.h"
 
-// A text written at its place in a buffer but left where its owner keeps it,
-// unchanged until the script is written: the procedure bodies, the largest part
-// of a script, are never copied into the head.
+// A finished text in the spill, written at its place in a buffer: the
+// procedure functions in the head, and the stretches a buffer spilled itself.
 struct KeptText {
-  size_t Offset = 0;       // its place in the buffer's Text
-  std::string_view Text;
+  size_t Offset = 0;   // its place in the buffer's Text
+  SpillExtent Text;
 };
 
 struct OutputBuffer {
   std::string Text;             // whole lines, each ending in a line feed
   std::vector<KeptText> Kept;   // in offset order; not counted in Text's length
+  size_t SpilledLength = 0;     // bytes of Text moved to the spill
 };
 
 extern OutputBuffer HeaderBuffer;          // the script head
@@ -40,10 +41,16 @@ void PushOutputBuffer(OutputBuffer& buffer);
 void PopOutputBuffer();
 extern OutputBuffer* CurrentBuffer;   // top of the output stack, kept by push and pop
 inline OutputBuffer& CurrentOutput() { return *CurrentBuffer; }
-size_t CurrentOutputLength();
-// Room for a script `size` bytes long in each of the big buffers: room never
-// written costs no memory, where a buffer grown by doubling copies itself.
-void ReserveOutputBuffers(size_t size);
+// What the buffer's Text has received, spilled bytes included: a place in it
+// stays valid across spills.
+inline size_t OutputPosition(const OutputBuffer& buffer) { return buffer.SpilledLength + buffer.Text.size(); }
+// Moves the buffer's text and kept texts to the spill, in order, leaving Text
+// empty. Only where nothing holds an offset into Text: between statements,
+// between the parts of the head.
+void SpillOutput(OutputBuffer& buffer);
+inline void SpillOutputIfLarge(OutputBuffer& buffer) {
+  if (buffer.Text.size() >= SpillBlockSize) SpillOutput(buffer);
+}
 
 // Appends the parts and a line feed to the current output.
 template <class... Parts>
@@ -60,10 +67,10 @@ void RemoveLastLine();
 // Appends to DeclarationText (also while DryRunDepth is above 0).
 void AppendDeclarationText(std::string_view text);
 // Appends a kept text to the current output.
-void AppendKeptText(std::string_view text);
-// The buffer's text in order, in parts: stretches of Text and kept texts.
-template <class Put>
-void ForEachPart(const OutputBuffer& buffer, Put put);
+void AppendKeptText(const SpillExtent& text);
+// The buffer's text in order, in parts: stretches of Text to `put`, kept texts to `putKept`.
+template <class Put, class PutKept>
+void ForEachPart(const OutputBuffer& buffer, Put put, PutKept putKept);
 
 // Integer and floating-point texts ("%.100g" for doubles).
 std::string DecimalText(int64_t n);
@@ -85,13 +92,13 @@ void EmitLine(const Parts&... parts) {
   AppendToCurrent("\n");
 }
 
-template <class Put>
-void ForEachPart(const OutputBuffer& buffer, Put put) {
+template <class Put, class PutKept>
+void ForEachPart(const OutputBuffer& buffer, Put put, PutKept putKept) {
   std::string_view text = buffer.Text;
   size_t written = 0;
   for (const KeptText& kept : buffer.Kept) {
-    put(text.substr(written, kept.Offset - written));
-    put(kept.Text);
+    if (kept.Offset > written) put(text.substr(written, kept.Offset - written));
+    putKept(kept.Text);
     written = kept.Offset;
   }
   put(text.substr(written));

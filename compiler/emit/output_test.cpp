@@ -2,6 +2,9 @@
 #include "base/options.h"
 #include "emit/output.h"
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 TEST(Output, StackAndEmitters) {
   InitOutputBuffers();
@@ -34,17 +37,56 @@ TEST(Output, CommentLines) {
   EXPECT_EQ(MainCodeBuffer.Text, "// note\n// a = 1\n// s = \"t\"\n");
 }
 
-TEST(Output, KeptTextsStandAtTheirPlace) {
+namespace {
+
+// The buffer's whole text as the script writer puts it out.
+std::string WrittenText(const OutputBuffer& buffer) {
+  char* data = nullptr;
+  size_t size = 0;
+  std::FILE* stream = open_memstream(&data, &size);
+  bool readBack = true;
+  ForEachPart(
+      buffer, [&](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); },
+      [&](const SpillExtent& text) { readBack = readBack && WriteSpilledText(text, stream); });
+  std::fclose(stream);
+  std::string text(data, size);
+  std::free(data);
+  return readBack ? text : "(not read back)";
+}
+
+// Small and block-sized texts, a spilled buffer and kept texts between its lines.
+void CheckSpilledTextComesBack() {
   InitOutputBuffers();
-  std::string body = "body\n";
+  std::string big(SpillBlockSize + 10, 'b'), expected = "a\n";
   EmitLine("a");
-  AppendKeptText(body);
-  AppendKeptText("tail\n");
-  EmitLine("b");
-  std::string parts;
-  ForEachPart(MainCodeBuffer, [&](std::string_view part) { parts += part; });
-  EXPECT_EQ(parts, "a\nbody\ntail\nb\n");
-  EXPECT_EQ(MainCodeBuffer.Text, "a\nb\n");
+  AppendKeptText(SpillText("f1\n", "f2\n"));
+  expected += "f1\nf2\n";
+  for (int i = 0; i < 3000; ++i) {
+    std::string line = "line " + std::to_string(i);
+    EmitLine(line);
+    expected += line + "\n";
+    if (i % 1000 == 0) AppendKeptText(SpillText(big)), expected += big;
+    if (i % 700 == 0) SpillOutput(MainCodeBuffer);
+  }
+  size_t position = OutputPosition(MainCodeBuffer);
+  SpillOutput(MainCodeBuffer);
+  EXPECT_EQ(OutputPosition(MainCodeBuffer), position);
+  EXPECT_TRUE(MainCodeBuffer.Text.empty());
+  EmitLine("tail");
+  EXPECT_EQ(WrittenText(MainCodeBuffer), expected + "tail\n");
+  EXPECT_EQ(WrittenText(MainCodeBuffer), expected + "tail\n");   // a second writer reads the same
   ResetOutputBuffers();
   EXPECT_TRUE(MainCodeBuffer.Kept.empty());
+  EXPECT_EQ(OutputPosition(MainCodeBuffer), 0u);
+}
+
+}  // namespace
+
+TEST(Output, SpilledAndKeptTextsStandAtTheirPlace) { CheckSpilledTextComesBack(); }
+
+// Each test runs in a process of its own: here the scratch file cannot be made
+// (its folder is a file), and the texts wait in memory instead.
+TEST(Output, SpilledTextsStayInMemoryWithoutScratchFile) {
+  setenv("TMPDIR", "/dev/null", 1);
+  CheckSpilledTextComesBack();
 }

@@ -12,6 +12,7 @@
 #include "front/datasections.h"
 #include "front/debugstatements.h"
 #include "lib/descriptors.h"
+#include <cerrno>
 #include <ctime>
 #include <cstdio>
 
@@ -27,14 +28,23 @@ bool WriteScriptParts(const std::string& path, const char* prefix, bool isPrepro
   std::FILE* file = output.Stream;
   char fileBuffer[65536];   // kept texts come in many small parts
   std::setvbuf(file, fileBuffer, _IOFBF, sizeof fileBuffer);
+  int spillError = 0;
   auto put = [&](std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); };
-  auto putBuffer = [&](const OutputBuffer& buffer) { ForEachPart(buffer, put); };
+  auto putKept = [&](const SpillExtent& text) {
+    if (!spillError && !WriteSpilledText(text, file)) spillError = errno;
+  };
+  auto putBuffer = [&](const OutputBuffer& buffer) { ForEachPart(buffer, put, putKept); };
   std::fputs(prefix, file);
   putBuffer(HeaderBuffer), putBuffer(DataSectionBuffer), putBuffer(CurrentOutput());
   if (!isPreprocessed) {
     put(DeclarationText);
     if (withDebugger)
       put(DebuggerDeclarationText), putBuffer(DebuggerMiddleBuffer), putBuffer(DebuggerTailBuffer);
+  }
+  if (spillError) {
+    AbandonOutputFile(output);
+    errno = spillError;
+    return false;
   }
   return CommitOutputFile(output);
 }

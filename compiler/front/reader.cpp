@@ -169,6 +169,7 @@ void CompileLogicalLine(char* start) {
     CompileStatement();
   }
   NoteMacroError();
+  SpillOutputIfLarge(MainCodeBuffer);   // no statement holds a place in it now
 }
 
 void CountLines(int physicalLines) {

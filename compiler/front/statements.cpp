@@ -591,12 +591,15 @@ void CompileStatementText() {
 
 // The script a statement adds must stay within what browsers can parse: its own
 // nesting on top of the blocks around it and the function it is in.
+// `from` is a position (OutputPosition): an include's lines may have spilled
+// the buffer since, and then the text still at hand is scanned.
 void CheckScriptNesting(const OutputBuffer* buffer, size_t from) {
-  if (ErrorPending() || CurrentBuffer != buffer || buffer->Text.size() <= from) return;
+  if (ErrorPending() || CurrentBuffer != buffer || OutputPosition(*buffer) <= from) return;
   // Every level takes a byte at least: text too short to reach the limit needs no scan.
-  size_t added = buffer->Text.size() - from, around = BlockStack.size() + 1;
+  size_t added = OutputPosition(*buffer) - from, around = BlockStack.size() + 1;
   if (added + around <= size_t(DeepestScriptNesting)) return;
-  int depth = int(around) + ScriptNestingDepth(std::string_view(buffer->Text).substr(from));
+  size_t start = from > buffer->SpilledLength ? from - buffer->SpilledLength : 0;
+  int depth = int(around) + ScriptNestingDepth(std::string_view(buffer->Text).substr(start));
   if (depth > DeepestScriptNesting)
     SetCompileErrorFormatted(371, {std::to_string(depth), std::to_string(DeepestScriptNesting)});
 }
@@ -604,7 +607,7 @@ void CheckScriptNesting(const OutputBuffer* buffer, size_t from) {
 void CompileStatement() {
   if (ErrorPending()) return;
   const OutputBuffer* buffer = CurrentBuffer;
-  size_t from = buffer->Text.size();
+  size_t from = OutputPosition(*buffer);
   CompileStatementText();
   CheckScriptNesting(buffer, from);
 }

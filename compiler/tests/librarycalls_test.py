@@ -247,16 +247,20 @@ def test_waiting_calls_are_awaited():
                   "Procedure Twice(v)\n ProcedureReturn Poll(v) * 2\nEndProcedure\n"
                   "x = Hold() + Hold(5)\nRepeat : n + 1 : Until Hold(n) = 3\ny = Twice(4)\n"
                   "! console.log(v_x, v_n, v_y)\n")
-        code, out, script = compile_with(d, env, source)
-        expect_equal((code, out), (0, ""), "compile")
-        for text in ["MallowLaunch = async function() {\n mallow_InitFunctions();\n",
-                     "v_x=((await mallow_Hold())+(await mallow_Hold(5)));", "async function f_poll(v_v) {",
-                     "async function f_twice(v_v) {", "(await f_poll(v_v))", "v_y=(await f_twice(4));"]:
-            check(text in script, f"{text!r} in {script}")
-        node = shutil.which("node")
-        if node:
-            ran = subprocess.run([node, "-e", script + "\nMallowLaunch();"], capture_output=True, text=True)
-            expect_equal(ran.stdout.strip(), "12 3 10", f"output: {ran.stderr}")
+        # Megabytes of main code before the first wait: the launcher is made async
+        # after the code below it was written out.
+        for lead in ["", "z = z + 1\n" * 250000]:
+            code, out, script = compile_with(d, env, lead + source)
+            expect_equal((code, out), (0, ""), "compile")
+            for text in ["MallowLaunch = async function() {\n mallow_InitFunctions();\n",
+                         "v_x=((await mallow_Hold())+(await mallow_Hold(5)));", "async function f_poll(v_v) {",
+                         "async function f_twice(v_v) {", "(await f_poll(v_v))", "v_y=(await f_twice(4));"]:
+                check(text in script, f"{text!r} in {script[-2000:]}")
+            expect_equal(script.count("MallowLaunch ="), 1, "one launcher")
+            node = shutil.which("node")
+            if node:
+                ran = subprocess.run([node], input=script + "\nMallowLaunch();", capture_output=True, text=True)
+                expect_equal(ran.stdout.strip(), "12 3 10", f"output: {ran.stderr}")
         code, out, script = compile_with(d, env, "Procedure Poll()\n ProcedureReturn Pick(1)\nEndProcedure\nx = Poll()\n")
         check("MallowLaunch = function() {\n" in script and "async" not in script and "await" not in script, script)
         # A call written before the procedure is known to wait cannot wait for it.
