@@ -86,6 +86,44 @@ def check_gui_start(folder):
         print(f"ok {page} start-up files")
 
 
+# The toolkit's sheets come into a page with the first element of their own: the
+# files behind the theme and grid tags hold only the rules that match before;
+# the whole sheet follows its tag once a widget or grid exists, and the fonts and
+# images it names are found from the sheet's folder. Reported: the sheets in
+# cascade order (a tag's path, or "whole" and the tag a style element follows),
+# then the answers to fetching what the style elements name.
+SHEETS_REPORT = (
+    '! var named = function (link) { return link.href.replace(/^.*\\/javascript\\//, ""); };\n'
+    '! window.mallowDebug({command: 5, text: [].map.call(document.styleSheets, function (s) {\n'
+    '!   return s.href ? named(s.ownerNode) : "whole " + named(s.ownerNode.previousElementSibling); }).join(", ")});\n'
+    '! var files = [].concat.apply([], [].map.call(document.querySelectorAll("style"), function (style) {\n'
+    '!   return (style.textContent.match(/url\\("?[^")]*/g) || []).map(function (u) { return u.replace(/url\\("?/, ""); }); }));\n'
+    '! Promise.all(files.map(function (file) { return fetch(file).then(function (r) { return r.status; }); })).then(function (s) {\n'
+    '!   window.mallowDebug({command: 5, text: files.length + " files: " + Array.from(new Set(s)).join(" ")});\n'
+    '!   window.mallowDebug({command: 5, text: "END"}); });\n')
+SHEET_PAGES = [
+    ("nowidget", 'OpenWindow(0, 10, 10, 300, 200, "Plain")\nTextGadget(1, 10, 10, 100, 25, "label")\n',
+     ["dojo/themes/flat/flat.css, dojo/dgrid/css/dgrid.css, themes/flat/gadgets.css, themes/flat/window.css",
+      "0 files: "]),
+    ("widgets", 'OpenWindow(0, 10, 10, 300, 200, "Widgets")\nDateGadget(1, 10, 10, 120, 25)\n'
+                'ListIconGadget(2, 10, 40, 200, 100, "Name", 100)\n',
+     ["dojo/themes/flat/flat.css, whole dojo/themes/flat/flat.css, dojo/dgrid/css/dgrid.css, "
+      "whole dojo/dgrid/css/dgrid.css, themes/flat/gadgets.css, themes/flat/window.css", "9 files: 200"]),
+]
+
+
+def check_toolkit_sheets(folder):
+    for name, source, _ in SHEET_PAGES:
+        write(folder, name + ".mw", source + SHEETS_REPORT)
+        code, out = run([name + ".mw", "-q", "-o", name + ".html", "-js", name + ".js"], cwd=folder)
+        expect_equal(code, 0, out)
+    for (name, _, expected), result in zip(SHEET_PAGES, load_pages(folder, [n + ".html" for n, _, _ in SHEET_PAGES],
+                                                                   MODULES)):
+        expect_equal(result["problems"], [], f"{name}: page errors")
+        expect_equal(debug_texts(result), expected + ["END"], f"{name}: toolkit sheets")
+        print(f"ok {name} toolkit sheets")
+
+
 def main():
     with scratch() as folder:
         for name, source, expected in PROGRAMS:
@@ -108,6 +146,7 @@ def main():
                      [(5, None, "before"), (8, 5, "missingFunction is not defined")], "runtime error")
         print("ok failing")
         check_gui_start(folder)
+        check_toolkit_sheets(folder)
 
 
 main()

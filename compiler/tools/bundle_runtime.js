@@ -2,14 +2,16 @@
 // the program starts (the loader's domReady and the modules the libraries list
 // in mallow.toolkitModules, with everything they depend on) goes into the
 // loader's own file as one module cache, and the gadget theme's stylesheet
-// takes in the sheets it imports; esbuild minifies both. The page keeps its
-// tags and loads nothing more at start-up; modules asked for later still load
-// one by one.
+// takes in the sheets it imports; esbuild minifies both. The theme and the grid
+// sheet come into the page with the first widget or grid (toolkit_sheets.js).
+// The page keeps its tags and loads nothing more at start-up; modules asked for
+// later still load one by one.
 // Usage: node bundle_runtime.js <toolkit npm node_modules> <installed dojo folder> <esbuild> <libraries folder>
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const { execFileSync } = require('child_process');
+const { splitSheet } = require('./toolkit_sheets');
 
 const [sources, installed, esbuild, libraries] = process.argv.slice(2);
 // Where each package's modules live in the npm folder (as dojoConfig maps them on the page).
@@ -113,9 +115,11 @@ function libraryEntries() {
   return entries;
 }
 
-function cacheText({ modules, texts }) {
+// preludes: mid -> a statement run as the module is taken from the cache.
+function cacheText({ modules, texts }, preludes) {
   const rows = [];
-  for (const [mid, text] of [...modules].sort()) rows.push(`${JSON.stringify(mid)}: function () {\n${text}\n}`);
+  for (const [mid, text] of [...modules].sort())
+    rows.push(`${JSON.stringify(mid)}: function () {\n${preludes[mid] || ''}${text}\n}`);
   for (const [mid, text] of [...texts].sort()) rows.push(`${JSON.stringify('url:' + mid)}: ${JSON.stringify(text)}`);
   return `require({ cache: {\n${rows.join(',\n')}\n} });\n`;
 }
@@ -125,23 +129,50 @@ function minify(input, output, extra) {
                          ...extra], { stdio: 'inherit' });
 }
 
-function bundleScripts() {
+function bundleScripts(sheets) {
   const loader = fs.readFileSync(path.join(sources, 'dojo', 'dojo.js'), 'utf8');
   const unminified = path.join(installed, 'dojo.bundle.js');
-  fs.writeFileSync(unminified, `${loader}\n${cacheText(collect(libraryEntries()))}`);
+  fs.writeFileSync(unminified, `${loader}\n${sheets.script}\n${cacheText(collect(libraryEntries()), sheets.preludes)}`);
   minify(unminified, path.join(installed, 'dojo.js'), []);
   fs.unlinkSync(unminified);
 }
 
 // The theme's sheet with its imports inlined; fonts and images stay where they
-// are, named from the sheet's own folder.
+// are, named from the sheet's own folder. Returns the minified text.
 function bundleTheme(name) {
-  const folder = path.join(installed, 'themes', name);
+  const output = path.join(installed, 'themes', name, `${name}.css`);
   const sheet = path.join(sources, 'dijit-themes', name, `${name}.css`);
-  minify(sheet, path.join(folder, `${name}.css`),
+  minify(sheet, output,
          ['--bundle', '--loader:.png=file', '--loader:.gif=file', '--loader:.svg=file', '--loader:.eot=file',
           '--loader:.ttf=file', '--loader:.woff=file', '--asset-names=bundled/[name]-[hash]']);
+  return fs.readFileSync(output, 'utf8');
 }
 
-bundleScripts();
-bundleTheme('flat');
+// The grid's sheet, minified in place. Returns its text.
+function minifyGridSheet() {
+  const output = path.join(installed, 'dgrid', 'css', 'dgrid.css');
+  minify(path.join(sources, 'dgrid', 'css', 'dgrid.css'), output, []);
+  return fs.readFileSync(output, 'utf8');
+}
+
+// Each sheet's own file keeps its early rules; the whole text goes to the page
+// script with the module whose first run puts it in: every widget is made on
+// dijit/_WidgetBase, every grid on dgrid/List. Returns {script, preludes}.
+function splitToolkitSheets(theme) {
+  const lazy = [
+    { name: 'theme', tag: `dojo/themes/${theme}/${theme}.css`, text: bundleTheme(theme), ownPrefix: 'dijit',
+      owner: 'dijit/_WidgetBase' },
+    { name: 'grid', tag: 'dojo/dgrid/css/dgrid.css', text: minifyGridSheet(), ownPrefix: 'dgrid', owner: 'dgrid/List' },
+  ];
+  const sheets = {}, preludes = {};
+  for (const { name, tag, text, ownPrefix, owner } of lazy) {
+    const { early, whole } = splitSheet(text, ownPrefix);
+    fs.writeFileSync(path.join(installed, '..', tag), early);
+    sheets[name] = { tag, text: whole };
+    preludes[owner] = `mallow.useToolkitSheet(${JSON.stringify(name)});\n`;
+  }
+  const page = fs.readFileSync(path.join(__dirname, 'toolkit_sheets_page.js'), 'utf8');
+  return { script: `${page.trim()}(${JSON.stringify(sheets)});`, preludes };
+}
+
+bundleScripts(splitToolkitSheets('flat'));

@@ -1,0 +1,104 @@
+// The toolkit's style sheets split for the runtime bundle: the file behind a
+// sheet's tag keeps only the rules that can match before the toolkit has made
+// any element of its own; the whole sheet, its rules in their order, goes into
+// the loader's file as text, and the page puts it in right after the tag when
+// the toolkit's first module of that kind runs (toolkit_sheets_page.js). Until
+// then a page pays nothing for the rules of widgets it has not made.
+// Used by bundle_runtime.js.
+'use strict';
+
+// The top-level rules and at-rules of a minified sheet, each as its text.
+function splitRules(text) {
+  const rules = [];
+  let depth = 0, start = 0, quote = null;
+  for (let i = 0; i < text.length; ++i) {
+    const c = text[i];
+    if (quote) {
+      if (c === '\\') ++i;
+      else if (c === quote) quote = null;
+    } else if (c === '"' || c === "'") {
+      quote = c;
+    } else if (c === '/' && text[i + 1] === '*') {
+      i = text.indexOf('*/', i + 2) + 1;
+      if (i === 0) break;
+    } else if (c === '{') {
+      ++depth;
+    } else if (c === '}' || (c === ';' && depth === 0)) {
+      if (c === '}') --depth;
+      if (depth === 0) {
+        rules.push(text.slice(start, i + 1).trim());
+        start = i + 1;
+      }
+    }
+  }
+  return rules.filter((rule) => rule && !rule.startsWith('/*'));
+}
+
+// The selectors of a selector list, split at the commas outside brackets and quotes.
+function splitSelectors(list) {
+  const selectors = [];
+  let depth = 0, start = 0, quote = null;
+  for (let i = 0; i < list.length; ++i) {
+    const c = list[i];
+    if (quote) {
+      if (c === '\\') ++i;
+      else if (c === quote) quote = null;
+    } else if (c === '"' || c === "'") quote = c;
+    else if (c === '(' || c === '[') ++depth;
+    else if (c === ')' || c === ']') --depth;
+    else if (c === ',' && depth === 0) {
+      selectors.push(list.slice(start, i));
+      start = i + 1;
+    }
+  }
+  selectors.push(list.slice(start));
+  return selectors;
+}
+
+// Whether a selector needs an element carrying one of the toolkit's own classes
+// (a class beginning with ownPrefix). What stands in a pseudo-class's brackets
+// (:not, :is ...) is no such need.
+function needsOwnElement(selector, ownPrefix) {
+  const outside = selector.replace(/\((?:[^()]|\([^()]*\))*\)/g, '');
+  return new RegExp(`\\.${ownPrefix}`).test(outside);
+}
+
+// A rule that can match on a page where the toolkit has made nothing: a style
+// rule with a selector that needs none of its elements, a block (@media,
+// @supports) holding one, or a font or animation such rules name.
+function matchesBeforeToolkit(rule, ownPrefix) {
+  if (!rule.startsWith('@')) {
+    const selectors = rule.slice(0, rule.indexOf('{'));
+    return splitSelectors(selectors).some((selector) => !needsOwnElement(selector, ownPrefix));
+  }
+  if (/^@(media|supports|layer|container)\b/.test(rule)) {
+    const inner = rule.slice(rule.indexOf('{') + 1, -1);
+    return splitRules(inner).some((r) => matchesBeforeToolkit(r, ownPrefix));
+  }
+  return false;
+}
+
+// The name a @font-face or @keyframes rule gives, or null.
+function givenName(rule) {
+  const font = /^@font-face\s*\{[^}]*font-family:\s*["']?([^"';}]+)/.exec(rule);
+  if (font) return font[1].trim();
+  const frames = /^@(?:-\w+-)?keyframes\s+([\w-]+)/.exec(rule);
+  return frames ? frames[1] : null;
+}
+
+// {early, whole}: the text the sheet's own file keeps, and the whole sheet. The
+// early rules keep their order; the whole sheet, put in after them, repeats
+// them, so that where they meet the toolkit's rules the cascade is the linked
+// sheet's.
+function splitSheet(text, ownPrefix) {
+  const rules = splitRules(text);
+  const early = rules.filter((rule) => matchesBeforeToolkit(rule, ownPrefix));
+  const earlyText = early.join('');
+  const named = rules.filter((rule) => {
+    const name = givenName(rule);
+    return name && earlyText.includes(name);
+  });
+  return { early: rules.filter((rule) => early.includes(rule) || named.includes(rule)).join(''), whole: text };
+}
+
+module.exports = { splitRules, splitSheet, matchesBeforeToolkit };

@@ -1,0 +1,34 @@
+// The toolkit sheets' split: which rules the file behind a sheet's tag keeps
+// for a page on which the toolkit has made nothing yet.
+'use strict';
+const assert = require('assert');
+const { splitRules, splitSheet } = require('./toolkit_sheets');
+
+// (sheet, what its own file keeps); the own classes begin with "dijit".
+const rows = [
+  ['.dijitButton{color:red}', ''],
+  ['.flat select{padding:4px}', '.flat select{padding:4px}'],
+  // one selector of a list that needs no widget keeps the rule
+  ['.dijitMenu,.flat td{margin:0}.dijitTab .dijitX{a:b}', '.dijitMenu,.flat td{margin:0}'],
+  // a negation is no need of a widget element; a class after it is
+  ['div:not(.dijitHidden){x:y}p:not(.a) .dijitX{x:y}', 'div:not(.dijitHidden){x:y}'],
+  ['.a:is(.dijitB,.c) .d{x:y}', '.a:is(.dijitB,.c) .d{x:y}'],
+  // braces and commas in strings and comments are text
+  ['.dijitA:before{content:"}"}.b:before{content:"{,"}/* .c{} */', '.b:before{content:"{,"}'],
+  // blocks keep what they hold when anything inside matches
+  ['@media print{.dijitA{x:y}}@media screen{.dijitA{x:y}.b{x:y}}', '@media screen{.dijitA{x:y}.b{x:y}}'],
+  // fonts and animations come along only when a kept rule names them
+  ['@font-face{font-family:icons;src:url(a.woff)}@font-face{font-family:"other";src:url(b.woff)}' +
+   '.i{font-family:icons}.dijitJ{font-family:other}',
+   '@font-face{font-family:icons;src:url(a.woff)}.i{font-family:icons}'],
+  ['@keyframes spin{to{x:y}}@-webkit-keyframes bar{to{x:y}}.s{animation:spin 1s}.dijitP{animation:bar 1s}',
+   '@keyframes spin{to{x:y}}.s{animation:spin 1s}'],
+  ['@charset "UTF-8";.dijitA{x:y}', ''],
+];
+for (const [sheet, early] of rows) {
+  const split = splitSheet(sheet, 'dijit');
+  assert.strictEqual(split.early, early, sheet);
+  assert.strictEqual(split.whole, sheet, sheet);
+}
+assert.deepStrictEqual(splitRules('a{b:c}@media x{d{e:f}}@import "g";'), ['a{b:c}', '@media x{d{e:f}}', '@import "g";']);
+console.log(`ok ${rows.length + 1} sheets`);
