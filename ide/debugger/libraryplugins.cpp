@@ -73,15 +73,6 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
-// The id the plug-in wrote, read within the buffer: a plug-in that fills every
-// byte gives all 2,000 of them, never more.
-std::string PluginId(PluginInit init, bool& isInitialized) {
-  std::vector<char> buffer(IdBufferSize + 2, '\0');
-  for (size_t k = 0; k < IdBufferSize; k += 2) buffer[k] = ' ';
-  isInitialized = init(reinterpret_cast<intptr_t>(buffer.data())) != 0;
-  return Trimmed(std::string(buffer.data(), strnlen(buffer.data(), IdBufferSize)));
-}
-
 void LoadPlugin(const std::string& path) {
   auto library = std::make_unique<pl::SharedLibrary>();
   if (!OpenCheckedPlugin(path, *library)) {
@@ -92,7 +83,7 @@ void LoadPlugin(const std::string& path) {
   auto init = library->Lookup<PluginInit>("InitLibraryPlugin");
   if (!init) return WriteLog(path, "Function: InitLibraryPlugin(*IdBuffer)"), WriteLog(path, "  Init function missing! Not a valid LibraryViewer Plugin DLL.");
   bool isInitialized = false;
-  std::string id = PluginId(init, isInitialized);
+  std::string id = ReadLibraryPluginId(init, isInitialized);
   if (!isInitialized)
     return WriteLog(path, "Function: InitLibraryPlugin(*IdBuffer)"), WriteLog(path, "  Returnvalue was 0! Plugin not correctly initialized.");
   if (id.empty())
@@ -144,6 +135,15 @@ void LoadPlugin(const std::string& path) {
 }
 
 }  // namespace
+
+// The id the plug-in wrote, read within the buffer: a plug-in that fills every
+// byte gives all 2,000 of them, never more.
+std::string ReadLibraryPluginId(intptr_t (*Init)(intptr_t), bool& IsInitialized) {
+  std::vector<char> buffer(IdBufferSize + 2, '\0');
+  for (size_t k = 0; k < IdBufferSize; k += 2) buffer[k] = ' ';
+  IsInitialized = Init(reinterpret_cast<intptr_t>(buffer.data())) != 0;
+  return Trimmed(std::string(buffer.data(), strnlen(buffer.data(), IdBufferSize)));
+}
 
 void LoadLibraryViewerPlugins(const std::string& Installation) {
   if (PluginsLoaded) return;

@@ -15,5 +15,8 @@ void LoadLibraryViewerPlugins(const std::string& Installation);
 // The first viewer of a library id: built-in entries come first.
 LibraryViewerPlugin* FindLibraryViewer(const std::string& LibraryId);
 void UnloadLibraryViewerPlugins();
+// Calls a plug-in's InitLibraryPlugin with its id buffer and reads the id it
+// wrote there, trimmed of blanks: never more than the buffer's 2,000 bytes.
+std::string ReadLibraryPluginId(intptr_t (*Init)(intptr_t), bool& IsInitialized);
 // The image or XML viewer's functions for a built-in entry (builtinviewers.cpp).
 void AttachBuiltinLibraryViewer(LibraryViewerPlugin& Viewer);
