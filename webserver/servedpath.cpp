@@ -1,8 +1,8 @@
 // Request path to file: picks the root from the "/mallowscript/" prefix, refuses
 // ".." segments and NUL bytes outright, then opens the file beneath the root's
-// open folder in one step when no link is on the way. A path that holds a link
-// is resolved with realpath instead and, in the program's folder, kept only when
-// the result still lies inside it.
+// open folder in one step when no link is on the way and that folder still is
+// the one the root names. Otherwise the path is resolved with realpath and, in
+// the program's folder, kept only when the result still lies inside it.
 #include "servedpath.h"
 
 #include <cctype>
@@ -62,18 +62,27 @@ void TakeOpened(int descriptor, const std::string &file, ServedPath &result) {
   if (result.verdict != PathVerdict::Found) close(std::exchange(result.descriptor, -1));
 }
 
+// Whether the held folder still is the one at the root's name: a folder moved
+// away or removed and made again under that name (a clean rebuild) is not, and
+// then the name is what is served.
+bool IsStillNamed(const HeldFolder &folder, const std::string &root) {
+  struct stat named;
+  return stat(root.c_str(), &named) == 0 && named.st_dev == folder.device && named.st_ino == folder.inode;
+}
+
 // Opens joined beneath the root's folder when no segment is a link: then joined
 // is already canonical. False when the slow way must decide (a link on the way,
-// or a kernel without openat2).
-bool OpenWithoutLinks(int folder, const std::string &root, const std::string &joined, ServedPath &result) {
+// a folder no longer at the root's name, or a kernel without openat2).
+bool OpenWithoutLinks(const HeldFolder &folder, const std::string &root, const std::string &joined,
+                      ServedPath &result) {
   // A name reached through the installation's links may lie elsewhere.
-  if (folder < 0 || !IsInside(joined, root)) return false;
+  if (folder.descriptor < 0 || !IsInside(joined, root) || !IsStillNamed(folder, root)) return false;
   size_t start = joined.find_first_not_of('/', root.size());
   std::string relative = start == std::string::npos ? "." : joined.substr(start);
   open_how how{};
   how.flags = OpenFlags;
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-  int descriptor = int(syscall(SYS_openat2, folder, relative.c_str(), &how, sizeof how));
+  int descriptor = int(syscall(SYS_openat2, folder.descriptor, relative.c_str(), &how, sizeof how));
   if (descriptor >= 0) {
     TakeOpened(descriptor, joined, result);
     return true;
@@ -109,7 +118,8 @@ void OpenThroughLinks(const std::string &root, const std::string &joined, bool l
   }
 }
 
-ServedPath Locate(int folder, const std::string &root, const std::string &joined, bool links_may_leave) {
+ServedPath Locate(const HeldFolder &folder, const std::string &root, const std::string &joined,
+                  bool links_may_leave) {
   ServedPath result;
   if (!OpenWithoutLinks(folder, root, joined, result)) OpenThroughLinks(root, joined, links_may_leave, result);
   return result;
@@ -140,7 +150,15 @@ int ServedPath::TakeDescriptor() { return std::exchange(descriptor, -1); }
 
 void OpenServedFolders(ServedRoots &roots) {
   auto open_folder = [](const std::string &name) {
-    return name.empty() ? -1 : open(name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    HeldFolder folder;
+    struct stat info;
+    if (name.empty()) return folder;
+    folder.descriptor = open(name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder.descriptor >= 0 && fstat(folder.descriptor, &info) == 0)
+      folder.device = info.st_dev, folder.inode = info.st_ino;
+    else if (folder.descriptor >= 0)
+      close(std::exchange(folder.descriptor, -1));
+    return folder;
   };
   roots.document_folder = open_folder(roots.document_root);
   roots.runtime_folder = open_folder(roots.runtime_root);
@@ -165,13 +183,13 @@ ServedPath ResolveServedPath(const ServedRoots &roots, std::string_view url_path
     return result;
   }
   const std::string *root = &roots.document_root;
-  int folder = roots.document_folder;
+  const HeldFolder *folder = &roots.document_folder;
   std::string_view rest = url_path;
   bool is_runtime = !roots.runtime_root.empty() && rest.starts_with(RuntimePrefix) &&
                     (rest.size() == RuntimePrefix.size() || rest[RuntimePrefix.size()] == '/');
   if (is_runtime) {
     root = &roots.runtime_root;
-    folder = roots.runtime_folder;
+    folder = &roots.runtime_folder;
     rest.remove_prefix(RuntimePrefix.size());
   }
   std::string joined;
@@ -182,10 +200,10 @@ ServedPath ResolveServedPath(const ServedRoots &roots, std::string_view url_path
   // The installation is a trusted tree, and packaged ones are often made of
   // links: those it holds are followed wherever they point. The request itself
   // still can't climb out, since ".." was refused above.
-  result = Locate(folder, *root, joined, is_runtime);
+  result = Locate(*folder, *root, joined, is_runtime);
   // A folder is served through its index page, never as a listing.
   if (result.verdict == PathVerdict::AddSlash && url_path.back() == '/') {
-    result = Locate(folder, *root, result.file + "/index.html", is_runtime);
+    result = Locate(*folder, *root, result.file + "/index.html", is_runtime);
     if (result.verdict != PathVerdict::Found) result.verdict = PathVerdict::Forbidden;
   }
   result.is_runtime = is_runtime;

@@ -8,14 +8,20 @@
 #include <string_view>
 #include <sys/stat.h>
 
+// A served folder held open for the life of the server, so a lookup walks only
+// the request's own segments, and which folder it was when opened.
+struct HeldFolder {
+  int descriptor = -1;  // -1 when not opened
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
 // The two folders, canonical (symlinks resolved) and without a trailing "/".
 struct ServedRoots {
   std::string document_root;  // the compiled program's folder, at "/"
   std::string runtime_root;   // the installation, at "/mallowscript/"; "" for none
-  // The same folders held open for the life of the server, so a lookup walks
-  // only the request's own segments; -1 when not opened.
-  int document_folder = -1;
-  int runtime_folder = -1;
+  HeldFolder document_folder;
+  HeldFolder runtime_folder;
 };
 
 // Opens the folders of roots whose names are set.

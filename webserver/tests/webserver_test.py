@@ -5,6 +5,7 @@ status codes, bodies, content types, ranges, cache headers, every attempt to lea
 a root, the log on standard output and the start-up errors."""
 import http.client
 import os
+import shutil
 import signal
 import socket
 import subprocess
@@ -339,6 +340,29 @@ class StartUp(unittest.TestCase):
                 self.assertNotEqual(run.returncode, 0)
                 self.assertIn(message, run.stderr)
                 self.assertEqual(run.stdout, b"")
+
+    def test_a_folder_made_again_under_its_name_is_served(self):
+        # A served folder moved away or removed, then made again under its name
+        # as a clean rebuild does: what the name holds now is served, never what
+        # the folder first found held (its index page, its link).
+        server = Server(self.program, self.install)
+        roots = [(self.program, "app.js", "/app.js", "/index.html"),
+                 (self.install, "libraries/javascript/platform.js",
+                  "/mallowscript/libraries/javascript/platform.js", "/mallowscript/linked/javascript/platform.js")]
+        try:
+            for root, file, url, gone in roots:
+                for remake in ("moved", "removed"):
+                    with self.subTest(root=root, remake=remake):
+                        if remake == "moved":
+                            os.rename(root, root + ".old")
+                        else:
+                            shutil.rmtree(root)
+                        write(os.path.join(root, file), remake.encode())
+                        response, body = server.request("GET", url)
+                        self.assertEqual((response.status, body), (200, remake.encode()))
+                        self.assertEqual(server.request("GET", gone)[0].status, 404)
+        finally:
+            server.stop()
 
     def test_closed_log_pipe_is_survived(self):
         server = Server(self.program, self.install)
