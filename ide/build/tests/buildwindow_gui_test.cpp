@@ -3,8 +3,11 @@
 // with a target that warns, one without a main file and one that fails, double clicks
 // on the log's warning and error lines, the log saved through the real save requester;
 // a build of four targets aborted during the second; the Android checks of Create with
-// their messages, and an export naming the package and its store bundle.
+// their messages, and an export naming the package and its store bundle; a web export
+// whose post-processing command comes from the project file, iOS's Check install, and
+// the window's target over a replacement of the project's targets.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -33,6 +36,7 @@ namespace {
 
 std::string Home, Steering;
 std::vector<std::string> Messages;  // texts of the message boxes shown
+int Answer = 6;                     // the button they are answered with
 
 // The answers of the next compiles, separated by "!NEXT".
 void Steer(const std::string& answers) { std::ofstream(Steering + "answers") << answers; }
@@ -233,6 +237,100 @@ void AndroidExportChecks() {
   EXPECT_NE(lines.find("Export successful (" + Home + "app.aab)."), std::string::npos) << lines;
 }
 
+std::string FileText(const std::string& file) { return pl::ReadFileBytes(file).value_or(""); }
+
+// Opens the window on the default target at the given tab.
+void OpenCreateApp(int tab) {
+  ChangeActiveSource(ProjectSource);
+  Menu(59);
+  ASSERT_TRUE(WaitUntil([] { return pl::IsWindow(WINDOW_CreateApp); }));
+  pl::SetGadgetState(GADGET_App_Panel, tab);
+}
+
+// A post-processing command that the project file named runs only after the user saw
+// it and said yes, once per file and value, each argument as it stands without a shell.
+void ExportCommandFromTheProjectFile() {
+  std::string script = Home + "post.sh", record = Home + "post.txt";
+  std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << record << "'\n";
+  ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+  CompileTarget& target = *Project.DefaultTarget;
+  target.AppFormat = 0;
+  target.ExportCommandLine = script;
+  target.ExportArguments = "\"a b\" c;d $(touch pwned)";
+  target.RunCommandsOrigin = Home + "builds.mwp";
+  const std::string question = "The settings of '" + Home + "builds.mwp' ask to run this program after the export. "
+                               "Do you want to run it?\n\n" + script + " \"a b\" c;d $(touch pwned)";
+  auto exportWith = [&](int answer) {
+    Answer = answer;
+    Messages.clear();
+    ProjectLogLines.Lines.clear();
+    OpenCreateApp(0);
+    Click(WINDOW_CreateApp, GADGET_App_Create);
+    EXPECT_TRUE(WaitUntil([] { return !ProjectLogLines.Lines.empty(); }, 30000)) << "no export";
+    Answer = 6;
+  };
+  exportWith(7);
+  EXPECT_EQ(Messages, std::vector<std::string>{question});
+  Settle(1000);
+  EXPECT_FALSE(pl::FileExists(record)) << "refused, yet run";
+  exportWith(6);
+  EXPECT_EQ(Messages, std::vector<std::string>{question}) << "asked again after a refusal";
+  const std::string arguments = "a b\nc;d\n$(touch\npwned)\n";
+  EXPECT_TRUE(WaitUntil([&] { return FileText(record) == arguments; }, 10000)) << FileText(record);
+  exportWith(6);
+  EXPECT_TRUE(Messages.empty()) << "asked twice for one file and value: " << Messages.front();
+  EXPECT_TRUE(WaitUntil([&] { return FileText(record) == arguments + arguments; }, 10000)) << FileText(record);
+  Project.DefaultTarget->ExportArguments = "other";
+  exportWith(7);
+  EXPECT_EQ(Messages.size(), 1u) << "a changed value is asked about again";
+  EXPECT_FALSE(pl::FileExists(Home + "pwned"));
+  Project.DefaultTarget->ExportCommandLine.clear();
+}
+
+// Check install on the iOS tab only says that it needs macOS; the window stays.
+void CheckInstallOnTheIosTab() {
+  OpenCreateApp(1);
+  Messages.clear();
+  Click(WINDOW_CreateApp, GADGET_iOSApp_CheckInstall);
+  EXPECT_EQ(Messages, std::vector<std::string>{"iOS app can be only created on MacOS"});
+  EXPECT_TRUE(pl::IsWindow(WINDOW_CreateApp));
+}
+
+// The compiler options' OK replaces the project's targets while the window is open: it
+// goes on with its target, found again by its id, and closes once that target is gone.
+void TargetsReplacedUnderTheWindow() {
+  ASSERT_TRUE(pl::IsWindow(WINDOW_CreateApp));
+  int64_t id = Project.DefaultTarget->ID;
+  auto replaceTargets = [](bool removeTheFirst) {
+    OpenCompilerOptionsWindow(true, 0);
+    ASSERT_TRUE(WaitUntil([] { return pl::IsWindow(WINDOW_Option); }));
+    if (removeTheFirst) {
+      pl::SetGadgetState(GADGET_Option_TargetList, 0);
+      Post(pl::EventKind::Gadget, WINDOW_Option, GADGET_Option_TargetList, pl::GadgetLeftClick);
+      Click(WINDOW_Option, GADGET_Option_RemoveTarget);
+    }
+    Click(WINDOW_Option, GADGET_Option_Ok);
+    ASSERT_TRUE(WaitUntil([] { return !pl::IsWindow(WINDOW_Option); }));
+  };
+  replaceTargets(false);
+  ASSERT_TRUE(pl::IsWindow(WINDOW_CreateApp)) << "closed although its target is still there";
+  pl::SetGadgetState(GADGET_App_Panel, 0);
+  pl::SetGadgetText(GADGET_WebApp_Name, "Renamed");
+  Click(WINDOW_CreateApp, GADGET_App_OK);
+  EXPECT_FALSE(pl::IsWindow(WINDOW_CreateApp));
+  auto byId = [id]() -> CompileTarget* {
+    for (CompileTarget& target : Project.ProjectTargets)
+      if (target.ID == id) return &target;
+    return nullptr;
+  };
+  ASSERT_TRUE(byId());
+  EXPECT_EQ(byId()->WebAppName, "Renamed") << "OK stored into another record";
+  OpenCreateApp(0);
+  replaceTargets(true);
+  EXPECT_FALSE(byId());
+  EXPECT_FALSE(pl::IsWindow(WINDOW_CreateApp)) << "open on a removed target";
+}
+
 TEST(PackageIds, TheFieldRules) {
   const std::pair<const char*, bool> cases[] = {
       {"com.example.app", true},   {"com.eXAMPLE.app", true}, {"a.b.c.d", true},        {"org.my_company.app2", true},
@@ -243,7 +341,7 @@ TEST(PackageIds, TheFieldRules) {
   for (const auto& [id, valid] : cases) EXPECT_EQ(IsValidPackageID(id), valid) << id;
 }
 
-TEST(BuildWindowInTheIde, BuildsAbortAndAndroidChecks) {
+TEST(BuildWindowInTheIde, BuildsAbortAndCreateApp) {
   Home = pl::CreateTemporaryDirectory("buildwindow-");
   Steering = Home + "fake/";
   for (const std::string& folder : {Home + "compilers", Steering}) pl::CreateDirectories(folder);
@@ -267,7 +365,7 @@ TEST(BuildWindowInTheIde, BuildsAbortAndAndroidChecks) {
   ConnectProjectBuilds();
   MessageBoxHook = [](const std::string&, const std::string& text, int) {
     Messages.push_back(text);
-    return 6;
+    return Answer;
   };
   EXPECT_TRUE(RunIdeScenario({"-p", Home + "session.prefs"}, [&] {
     Settle(500);
@@ -276,6 +374,9 @@ TEST(BuildWindowInTheIde, BuildsAbortAndAndroidChecks) {
       if (!::testing::Test::HasFatalFailure()) BuildAllWithFailures();
       if (!::testing::Test::HasFatalFailure()) AbortDuringTheSecondTarget();
       if (!::testing::Test::HasFatalFailure()) AndroidExportChecks();
+      if (!::testing::Test::HasFatalFailure()) ExportCommandFromTheProjectFile();
+      if (!::testing::Test::HasFatalFailure()) CheckInstallOnTheIosTab();
+      if (!::testing::Test::HasFatalFailure()) TargetsReplacedUnderTheWindow();
     } else {
       ADD_FAILURE() << "the fake compiler never became ready";
     }
