@@ -40,9 +40,31 @@ struct CaseBlindHash {
 
 struct CaseBlindEqual {
   using is_transparent = void;
-  // Inline rather than strncasecmp: the names are short and this runs on every lookup.
+  // Inline rather than strncasecmp: the names are short and this runs on every
+  // lookup. A program mostly writes a name the same way each time, so the bytes
+  // are compared whole first, a word at a time, and letter by letter only when
+  // they differ.
   bool operator()(std::string_view a, std::string_view b) const {
-    if (a.size() != b.size()) return false;
+    return a.size() == b.size() && (SameBytes(a.data(), b.data(), a.size()) || SameLetters(a, b));
+  }
+
+ private:
+  template <class Word>
+  static bool SameWord(const char* x, const char* y) {
+    Word u, v;
+    std::memcpy(&u, x, sizeof u);
+    std::memcpy(&v, y, sizeof v);
+    return u == v;
+  }
+  // Whole words that may overlap at the end, as CaseBlindHash reads them.
+  static bool SameBytes(const char* x, const char* y, size_t n) {
+    if (n < 4) return n == 0 || (x[0] == y[0] && x[n / 2] == y[n / 2] && x[n - 1] == y[n - 1]);
+    if (n <= 8) return SameWord<uint32_t>(x, y) && SameWord<uint32_t>(x + n - 4, y + n - 4);
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (!SameWord<uint64_t>(x + i, y + i)) return false;
+    return SameWord<uint64_t>(x + n - 8, y + n - 8);
+  }
+  static bool SameLetters(std::string_view a, std::string_view b) {
     for (size_t i = 0; i < a.size(); ++i) {
       char x = a[i], y = b[i];
       if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z')) return false;

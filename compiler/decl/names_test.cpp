@@ -35,6 +35,19 @@ TEST(CaseBlindNames, BothCasesHashAndCompareAlikeAtEveryLength) {
   EXPECT_FALSE(CaseBlindEqual()("Unit1::x", "Unit1::y"));
 }
 
+// The whole-word comparison must see a difference at any place of any length.
+TEST(CaseBlindNames, OneOtherCharacterAnywhereMakesAnotherName) {
+  for (size_t length = 1; length <= 24; ++length) {
+    std::string name = TwoCases(length).first;
+    EXPECT_TRUE(CaseBlindEqual()(name, std::string(name))) << name;
+    for (size_t at = 0; at < length; ++at) {
+      std::string other = name;
+      other[at] = other[at] == '_' ? '1' : '_';
+      EXPECT_FALSE(CaseBlindEqual()(name, other)) << name << " / " << other;
+    }
+  }
+}
+
 TEST(CaseBlindNames, IndexFindsEveryNameInEitherCaseThroughGrowth) {
   std::vector<std::unique_ptr<Named>> records;
   NameIndex<Named> index;
