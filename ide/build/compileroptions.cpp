@@ -422,7 +422,7 @@ void PressOkForProject() {
   }
   Project.ProjectTargets = EditedTargets;
   EnsureDefaultTarget(Project, IdeSourcesHost());
-  if (ProjectWindows.TargetsReplaced) ProjectWindows.TargetsReplaced();
+  if (ProjectWindows.TargetsChanged) ProjectWindows.TargetsChanged();
   EditedTargets.clear();
   CreateMainMenu();
   UpdateMenuStates();

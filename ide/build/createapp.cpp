@@ -376,9 +376,16 @@ void RefreshCreateAppTexts() {
   Window->DialogWindowSizeUpdate();
 }
 
-// The targets were replaced: the window goes on with its record or closes.
+// The targets changed: the window goes on with its record, found again by its id, or
+// closes once it is gone. A project's window is about the default target: when another
+// one became the default, what was typed stays in the record and the window closes, so
+// that Create never builds one target with the options shown for another.
 void CheckCreateAppTarget() {
-  if (Window && !Target()) CloseCreateAppWindow();
+  if (!Window) return;
+  CompileTarget* target = Target();
+  if (target && (!FromProject || target == Project.DefaultTarget)) return;
+  if (target) StoreGadgets();
+  CloseCreateAppWindow();
 }
 
 void ConnectCreateAppWindow() { SetWindowHandler(WINDOW_CreateApp, WindowEvents); }

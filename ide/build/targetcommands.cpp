@@ -168,5 +168,5 @@ void ConnectProjectBuilds() {
   ProjectWindows.CloseCompilerOptionsWindow = CloseCompilerOptionsWindow;
   ProjectWindows.CloseBuildWindow = CloseBuildWindow;
   ProjectWindows.OpenCompilerOptionsForTarget = [](int index) { OpenCompilerOptionsWindow(true, index); };
-  ProjectWindows.TargetsReplaced = CheckCreateAppTarget;
+  ProjectWindows.TargetsChanged = CheckCreateAppTarget;
 }

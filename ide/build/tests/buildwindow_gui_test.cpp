@@ -5,7 +5,7 @@
 // a build of four targets aborted during the second; the Android checks of Create with
 // their messages, and an export naming the package and its store bundle; a web export
 // whose post-processing command comes from the project file, iOS's Check install, and
-// the window's target over a replacement of the project's targets.
+// the window's target over a replacement of the project's targets and a new default.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include "build/projectbuilds.h"
 #include "debugger/debugger.h"
 #include "editor/editor.h"
+#include "mainmenu.h"
 #include "mainwindow.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
@@ -331,6 +332,19 @@ void TargetsReplacedUnderTheWindow() {
   EXPECT_FALSE(pl::IsWindow(WINDOW_CreateApp)) << "open on a removed target";
 }
 
+// A project's window is about the default target: another target made the default from
+// the Project menu closes it, and what was typed stays with the target it was shown for.
+void DefaultTargetChangedUnderTheWindow() {
+  OpenCreateApp(0);
+  CompileTarget* shown = Project.DefaultTarget;
+  ASSERT_GE(Project.ProjectTargets.size(), 2u);
+  pl::SetGadgetText(GADGET_WebApp_Name, "Kept");
+  Menu(FirstDefaultTargetItem + (shown == &Target(0) ? 1 : 0));
+  EXPECT_NE(Project.DefaultTarget, shown);
+  EXPECT_FALSE(pl::IsWindow(WINDOW_CreateApp)) << "still open on a target that is no longer the default";
+  EXPECT_EQ(shown->WebAppName, "Kept");
+}
+
 TEST(PackageIds, TheFieldRules) {
   const std::pair<const char*, bool> cases[] = {
       {"com.example.app", true},   {"com.eXAMPLE.app", true}, {"a.b.c.d", true},        {"org.my_company.app2", true},
@@ -377,6 +391,7 @@ TEST(BuildWindowInTheIde, BuildsAbortAndCreateApp) {
       if (!::testing::Test::HasFatalFailure()) ExportCommandFromTheProjectFile();
       if (!::testing::Test::HasFatalFailure()) CheckInstallOnTheIosTab();
       if (!::testing::Test::HasFatalFailure()) TargetsReplacedUnderTheWindow();
+      if (!::testing::Test::HasFatalFailure()) DefaultTargetChangedUnderTheWindow();
     } else {
       ADD_FAILURE() << "the fake compiler never became ready";
     }

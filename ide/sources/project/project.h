@@ -16,7 +16,9 @@ struct ProjectWindowHooks {
   std::function<void()> CloseCompilerOptionsWindow;  // without storing
   std::function<void()> CloseBuildWindow;
   std::function<void(int TargetIndex)> OpenCompilerOptionsForTarget;  // the project form at that target
-  std::function<void()> TargetsReplaced;  // windows that keep a target find it again or close
+  // The targets were replaced, or another one became the default: windows that keep a
+  // target find it again or close.
+  std::function<void()> TargetsChanged;
 };
 extern ProjectWindowHooks ProjectWindows;
 

@@ -24,6 +24,7 @@ void SetDefaultTarget(int index) {
     if (i++ == index) Project.DefaultTarget = &target;
   }
   RefreshProjectInfo();
+  if (ProjectWindows.TargetsChanged) ProjectWindows.TargetsChanged();
 }
 
 void ConnectServices() {

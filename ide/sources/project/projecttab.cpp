@@ -168,6 +168,7 @@ void ToggleSelectedTargetDefault() {
   for (CompileTarget& target : Project.ProjectTargets) target.IsDefault = &target == newDefault;
   Project.DefaultTarget = newDefault;
   ShowTargetStates();
+  if (ProjectWindows.TargetsChanged) ProjectWindows.TargetsChanged();
 }
 
 void ToggleSelectedTargetEnabled() {
