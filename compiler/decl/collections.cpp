@@ -165,14 +165,14 @@ unsigned NewRecordFlags(bool pointer) {
 void NameForScript(CollectionRecord& r) {
   const KindRow& row = RowOf(r.Kind);
   const char* prefix = (r.Flags & CollectionPointer) ? row.PointerPrefix : row.Prefix;
-  std::string_view bare = std::string_view(r.Name).substr(r.Name[0] == '*');
-  std::string& name = r.ScriptName;
+  std::string_view bare = r.Name.View().substr(r.Name.View().starts_with('*'));
   if (r.Flags & CollectionStatic) {
-    name = StaticStorageName(std::string(prefix).append(bare));
+    r.ScriptName = StaticStorageName(std::string(prefix).append(bare));
     return;
   }
+  std::string name;
   if (!r.Module.empty()) AppendLowerCase(name, r.Module), name.append("$");
-  name.append(prefix).append(bare);
+  r.ScriptName = name.append(prefix).append(bare);
 }
 
 // Dim / NewList / NewMap: [*]name[::name][$|.type], the tokenizer left at the
@@ -609,8 +609,11 @@ CollectionRecord* ReadCollectionParameter() {
 }
 
 CollectionSignature SignatureOf(const CollectionRecord& record) {
-  return {record.Kind, record.TypeCode, record.Kind == CollectionKind::Array ? record.Dimensions : 0,
-          record.Structure, record.TypeCode == TypeFixedString ? int(record.ElementSize) : 0};
+  return {.Structure = record.Structure,
+          .TypeCode = record.TypeCode,
+          .Dimensions = record.Kind == CollectionKind::Array ? record.Dimensions : 0,
+          .FixedLength = record.TypeCode == TypeFixedString ? int(record.ElementSize) : 0,
+          .Kind = record.Kind};
 }
 
 std::string CollectionScriptName(const CollectionRecord& record) { return record.ScriptName; }

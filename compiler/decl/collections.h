@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "decl/compacttext.h"
 #include "expr/expression.h"
 
 struct StructureRecord;   // an element structure, from the structure declarations
@@ -25,20 +26,20 @@ enum CollectionFlag : unsigned {
 };
 
 struct CollectionRecord {
-  CollectionKind Kind = CollectionKind::Array;
-  std::string Name;                    // as first declared, '*' first for a pointer one
-  std::string Key;                     // table key: Name, after "Module::" for module items
-  uint32_t ElementSize = 8;
-  int TypeCode = 21;                   // element type code
-  StructureRecord* Structure = nullptr;   // element structure or interface, else none
-  unsigned Flags = 0;
-  std::string Module;                  // owning module's name; "" in the main program and for locals
-  std::string ScriptName;              // "a_", "t_", "m_" (or "ap_", "tp_", "mp_") and the bare name,
+  CompactText Name;                    // as first declared, '*' first for a pointer one
+  CompactText Key;                     // table key: Name, after "Module::" for module items
+  CompactText Module;                  // owning module's name; "" in the main program and for locals
+  CompactText ScriptName;              // "a_", "t_", "m_" (or "ap_", "tp_", "mp_") and the bare name,
                                        // after "<module>$"; a static one's storage name
-  int Dimensions = 0;                  // arrays: of the last Dim, or written in the parameter
+  StructureRecord* Structure = nullptr;   // element structure or interface, else none
+  CollectionRecord* OlderOfKey = nullptr;   // its table's record indexed under the same key before it
   std::vector<int64_t> ConstantSizes;  // arrays: static and structure ones, each dimension + 1
   std::vector<std::string> DimensionTexts;  // arrays: the script texts of the last Dim or ReDim
-  CollectionRecord* OlderOfKey = nullptr;   // its table's record indexed under the same key before it
+  uint32_t ElementSize = 8;
+  int TypeCode = 21;                   // element type code
+  unsigned Flags = 0;
+  int Dimensions = 0;                  // arrays: of the last Dim, or written in the parameter
+  CollectionKind Kind = CollectionKind::Array;
 };
 using ArrayRecord = CollectionRecord;
 using ListRecord = CollectionRecord;
@@ -46,11 +47,11 @@ using MapRecord = CollectionRecord;
 
 // What a procedure parameter of an array, list or map accepts.
 struct CollectionSignature {
-  CollectionKind Kind = CollectionKind::Array;
+  StructureRecord* Structure = nullptr;
   int TypeCode = 21;
   int Dimensions = 0;
-  StructureRecord* Structure = nullptr;
   int FixedLength = 0;   // of fixed-string elements
+  CollectionKind Kind = CollectionKind::Array;
   bool operator==(const CollectionSignature&) const = default;
 };
 

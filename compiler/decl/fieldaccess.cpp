@@ -22,7 +22,7 @@ StructureRecord* StructureByName(const FieldRecord& f) {
   if (f.TypeName.empty()) return nullptr;
   if (f.ModuleName.empty()) return FindStructure(f.TypeName);
   if (!ResolveModulePrefix(f.ModuleName)) return nullptr;
-  return FindStructure(f.TypeName.substr(f.ModuleName.size() + 2));
+  return FindStructure(std::string(f.TypeName.View().substr(f.ModuleName.size() + 2)));
 }
 
 // A suffix written after the field must repeat its declared type.
@@ -33,7 +33,7 @@ void CheckRepeatedSuffix(const FieldRecord& f) {
   }
   if (Tokens.TokenOperator != '.' || Tokens.BlankBeforeOperator) return;
   ReadToken();
-  std::string declared = f.TypeName.substr(0, f.TypeName.find('{'));
+  std::string declared(f.TypeName.View().substr(0, f.TypeName.View().find('{')));
   if (strcasecmp(declared.c_str(), Tokens.TokenText.c_str()) != 0) SetCompileErrorFormatted(219, {f.Name});
 }
 

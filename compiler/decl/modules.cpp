@@ -60,7 +60,7 @@ void LeaveBlock() {
 }
 
 std::string Located(const ModuleRecord& m) {
-  return m.Name + " (" + m.DeclareFile + " line " + std::to_string(m.DeclareLine) + ")";
+  return m.Name + " (" + (m.DeclareFile ? *m.DeclareFile : std::string()) + " line " + std::to_string(m.DeclareLine) + ")";
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ void CompileDeclareModule(const char* arguments) {
   if (ModuleRecord* existing = FindModule(name)) return SetCompileErrorFormatted(274, {Located(*existing)});
   auto record = std::make_unique<ModuleRecord>();
   record->Name = name;
-  record->DeclareFile = Reader.CurrentFileName;
+  record->DeclareFile = SharedFileName();
   record->DeclareLine = SourcePosition.CurrentLine + 1;
   record->Used.push_back(record.get());
   Current = record.get();

@@ -3,6 +3,7 @@
 // outside, UseModule / UnuseModule make public items visible without prefix.
 // Every named item's table keys module items as "Module::name".
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include "base/errors.h"
@@ -11,7 +12,7 @@
 struct ModuleRecord {
   std::string Name;
   bool Implemented = false;
-  std::string DeclareFile;             // where its DeclareModule stands
+  std::shared_ptr<const std::string> DeclareFile;   // where its DeclareModule stands
   int DeclareLine = 0;                 // one-based
   std::vector<ModuleRecord*> Used;     // visible without prefix; the module itself first
   bool SavedExplicit = false;          // the declaration's settings carry into Module

@@ -80,11 +80,11 @@ inline void AppendLowerCase(std::string& out, std::string_view name) {
 }
 
 // Records found by their own key (`Key` unless another member is named),
-// case-blind: open addressing over one array of (hash, record) slots, so that
-// looking up a name that is not there reads no record at all (most lookups of
-// a statement ask tables that miss). The records own their keys; the index
-// neither copies nor frees them.
-template <class Record, std::string Record::*KeyMember = &Record::Key>
+// case-blind: open addressing over one array of record slots beside one of
+// one-byte hash tags, so that looking up a name that is not there reads no
+// record at all (most lookups of a statement ask tables that miss). The
+// records own their keys; the index neither copies nor frees them.
+template <class Record, auto KeyMember = &Record::Key>
 class NameIndex {
  public:
   Record* Find(std::string_view key) const {
@@ -93,54 +93,52 @@ class NameIndex {
     uint8_t tag = TagOf(hash);
     for (size_t at = SlotOf(hash);; at = (at + 1) & (slots_.size() - 1)) {
       if (!tags_[at]) return nullptr;
-      if (tags_[at] != tag) continue;
-      const Slot& slot = slots_[at];
-      if (slot.Hash == hash && CaseBlindEqual()(slot.Entry->*KeyMember, key)) return slot.Entry;
+      if (tags_[at] == tag && CaseBlindEqual()(slots_[at]->*KeyMember, key)) return slots_[at];
     }
   }
   // A record already indexed under the same key gives way to this one.
   void Add(Record* record) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
-    Put(CaseBlindHash()(record->*KeyMember), record);
+    size_t hash = CaseBlindHash()(record->*KeyMember);
+    uint8_t tag = TagOf(hash);
+    for (size_t at = SlotOf(hash);; at = (at + 1) & (slots_.size() - 1)) {
+      if (!tags_[at]) return ++count_, tags_[at] = tag, void(slots_[at] = record);
+      if (tags_[at] == tag && CaseBlindEqual()(slots_[at]->*KeyMember, record->*KeyMember))
+        return void(slots_[at] = record);
+    }
   }
   // Room for `count` entries in all: adding them never regrows the slots.
   void Reserve(size_t count) {
     while (count * 2 > slots_.size()) Grow();
   }
   void Clear() {
-    if (count_) slots_.assign(slots_.size(), Slot()), tags_.assign(tags_.size(), 0);
+    if (count_) slots_.assign(slots_.size(), nullptr), tags_.assign(tags_.size(), 0);
     count_ = 0;
   }
 
  private:
-  struct Slot {
-    size_t Hash = 0;
-    Record* Entry = nullptr;   // none: a free slot
-  };
   // Fibonacci hashing: the top bits of the product spread names that differ
   // only in their last letters.
   size_t SlotOf(size_t hash) const { return size_t((uint64_t(hash) * 0x9E3779B97F4A7C15ull) >> shift_); }
   // A slot's tag: its hash's top bits with the high bit set; 0 marks a free slot.
   static uint8_t TagOf(size_t hash) { return uint8_t(0x80 | (uint64_t(hash) >> 57)); }
-  void Put(size_t hash, Record* record) {
-    for (size_t at = SlotOf(hash);; at = (at + 1) & (slots_.size() - 1)) {
-      Slot& slot = slots_[at];
-      if (!slot.Entry) return ++count_, tags_[at] = TagOf(hash), void(slot = {hash, record});
-      if (slot.Hash == hash && CaseBlindEqual()(slot.Entry->*KeyMember, record->*KeyMember))
-        return void(slot.Entry = record);
-    }
-  }
+  // The hashes are not kept (a big table's slots would double): growing
+  // hashes every key again, which costs less than a lookup's cache miss.
   void Grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 16 : old.size() * 2, Slot());
+    std::vector<Record*> old = std::move(slots_);
+    slots_.assign(old.empty() ? 16 : old.size() * 2, nullptr);
     tags_.assign(slots_.size(), 0);
     shift_ = 64;
     for (size_t size = slots_.size(); size > 1; size >>= 1) --shift_;
-    count_ = 0;
-    for (const Slot& slot : old)
-      if (slot.Entry) Put(slot.Hash, slot.Entry);
+    for (Record* record : old) {
+      if (!record) continue;
+      size_t hash = CaseBlindHash()(record->*KeyMember);
+      size_t at = SlotOf(hash);
+      while (tags_[at]) at = (at + 1) & (slots_.size() - 1);
+      tags_[at] = TagOf(hash), slots_[at] = record;
+    }
   }
-  std::vector<Slot> slots_;   // a power of two in size, at most half full
+  std::vector<Record*> slots_;   // a power of two in size, at most half full; none: a free slot
   // One byte per slot, probed first: a lookup that misses reads only this small
   // array, which stays in the cache when the slots of a big table do not.
   std::vector<uint8_t> tags_;

@@ -5,6 +5,7 @@
 #include "base/options.h"
 #include "decl/arena.h"
 #include "decl/collections.h"
+#include "decl/compacttext.h"
 #include "decl/arguments.h"
 #include "decl/constants.h"
 #include "decl/importblocks.h"
@@ -35,37 +36,41 @@ struct ProcedureRecord;
 
 namespace {
 
+// A parameter of a head. Heads are kept for the whole compilation, so the
+// record is small: the parameters' script names live only while their
+// procedure is open (OpenParameterNames).
 struct Parameter {
-  int Type = TypeInteger;
-  std::string ScriptName;
+  CompactText DefaultText;       // the default's script text
+  CompactText DefaultString;     // a String default as resident files keep it
+  uint64_t DefaultBits = 0;      // a numeric default as resident files keep it (the bits of a double)
+  CollectionSignature Signature; // what an Array, List or Map parameter accepts
+  uint8_t Type = TypeInteger;
   bool HasDefault = false;
-  std::string DefaultText;   // the default's script text
-  ResidentDefault DefaultValue;  // the default as resident files keep it (a String's text, else its bits)
   bool PoolsDefault = false;     // a resident head's String default: pooled by each compilation at the call
-  bool IsCollection = false; // an Array, List or Map parameter
-  CollectionSignature Signature;   // what such a parameter accepts
-  bool AcceptsString = false;  // an imported function's parameter written without a suffix
+  bool IsCollection = false;     // an Array, List or Map parameter
+  bool AcceptsString = false;    // an imported function's parameter written without a suffix
+
+  ResidentDefault DefaultValue() const { return {DefaultString.Text(), DefaultBits}; }
 };
 
 }  // namespace
 
 struct ProcedureRecord {
-  std::string Name;
-  std::string Key;            // the name, "Module::name" in a module
-  std::string Module;         // its module's name, "" in the main program
+  CompactText Name;
+  CompactText Key;            // the name, "Module::name" in a module
+  CompactText Module;         // its module's name, "" in the main program
+  CompactText ScriptName;     // its function's name in the script, once asked for (ScriptNameOf);
+                              // an imported function's JavaScript name from the start
+  std::vector<Parameter> Parameters;
+  SpillExtent Function;       // its function text, spilled at EndProcedure
+  int UseCount = 0;
+  int OptionalCount = 0;
+  uint8_t ReturnType = TypeInteger;
   bool Public = false;        // declared inside DeclareModule
   bool Runtime = false;       // registered with the runtime by name
-  int ReturnType = TypeInteger;
-  std::vector<Parameter> Parameters;
-  int OptionalCount = 0;
   bool Declared = false;      // Declare seen, body still missing
   bool Dll = false;           // a DLL spelling (ProcedureDLL, DeclareCDLL, ...)
   bool Imported = false;      // a JavaScript function of an Import block: no function text
-  std::string ImportedName;   // the JavaScript name its calls write
-  std::string ScriptName;     // its function's name in the script, once asked for (ScriptNameOf)
-  int UseCount = 0;
-  size_t BodyStart = 0;       // where its body starts in the ProcedureCodeBuffer, while open
-  SpillExtent Function;       // its function text, spilled at EndProcedure
   bool Waits = false;           // its body waits (for events): an async function, awaited by its callers
   bool CalledUnawaited = false; // a call was written before the procedure was known to wait
 };
@@ -78,7 +83,11 @@ NameIndex<ProcedureRecord> ProceduresByName;
 // The parameters of the head being read, kept from head to head so that each
 // record takes its own in one allocation of the right size.
 std::vector<Parameter> HeadParameters;
+// The script names of the head's parameters, comma-separated, as its function
+// lists them; the open procedure's are kept until its function is written.
+std::string HeadParameterNames, OpenParameterNames;
 ProcedureRecord* Open = nullptr;   // between Procedure and EndProcedure
+size_t OpenBodyStart = 0;          // where its body starts in the ProcedureCodeBuffer
 // The functions of the installation's import files that this compilation calls.
 std::unordered_map<std::string, std::unique_ptr<ProcedureRecord>, CaseBlindHash, CaseBlindEqual> FileImports;
 
@@ -107,13 +116,13 @@ std::unique_ptr<ProcedureRecord> FileImportRecord(const ImportedFunction& f) {
   auto record = std::make_unique<ProcedureRecord>();
   record->Name = record->Key = f.Name;
   record->Imported = record->Declared = true;
-  record->ImportedName = f.ScriptName;
+  record->ScriptName = f.ScriptName;
   record->ReturnType = ImportedReturnType(f);
   record->OptionalCount = f.OptionalCount;
   size_t texts = 0, values = 0, firstDefault = f.Parameters.size() - size_t(f.OptionalCount);
   for (size_t i = 0; i < f.Parameters.size(); ++i) {
     Parameter& p = record->Parameters.emplace_back();
-    p.Type = f.Parameters[i].TypeCode ? int(f.Parameters[i].TypeCode) : int(TypeInteger);
+    p.Type = f.Parameters[i].TypeCode ? uint8_t(f.Parameters[i].TypeCode) : uint8_t(TypeInteger);
     p.AcceptsString = p.Type == TypeInteger;
     if (i < firstDefault) continue;
     p.HasDefault = true;
@@ -133,14 +142,17 @@ ProcedureRecord* FindCallable(const std::string& name) {
 }
 
 // Made at the first use: every call writes it.
-const std::string& ScriptNameOf(ProcedureRecord& p) {
-  if (!p.ScriptName.empty()) return p.ScriptName;
-  if (p.Imported) return p.ScriptName = p.ImportedName;
-  std::string& name = p.ScriptName;
+std::string_view ScriptNameOf(ProcedureRecord& p) {
+  if (!p.ScriptName.empty() || p.Imported) return p.ScriptName;
+  std::string name;
   if (!p.Module.empty()) AppendLowerCase(name, p.Module), name.append("$");
   name.append("f_");
   AppendLowerCase(name, p.Name);
-  return name;
+  return p.ScriptName = name;
+}
+
+void AddHeadParameterName(std::string_view name) {
+  HeadParameterNames.append(HeadParameterNames.empty() ? "" : ",").append(name);
 }
 
 // The default value's script text, from a constant of the parameter's class.
@@ -152,9 +164,9 @@ bool ReadDefault(Parameter& p) {
   p.HasDefault = true;
   p.DefaultText = isText ? LiteralPoolName(AddStringLiteral(value.LiteralText))
                          : ConstantText(value, IsFloatType(p.Type));
-  if (isText) p.DefaultValue.Text = value.LiteralText;
-  else if (IsFloatType(p.Type)) p.DefaultValue.Bits = std::bit_cast<uint64_t>(value.FloatValue);
-  else p.DefaultValue.Bits = uint64_t(value.IntValue);
+  if (isText) p.DefaultString = value.LiteralText;
+  else if (IsFloatType(p.Type)) p.DefaultBits = std::bit_cast<uint64_t>(value.FloatValue);
+  else p.DefaultBits = uint64_t(value.IntValue);
   return true;
 }
 
@@ -163,8 +175,8 @@ bool AddCollectionParameter(ProcedureRecord& record, const CollectionRecord& ite
   if (record.OptionalCount > 0) return SetError(205), false;
   static constexpr int KindTypes[] = {15, 14, 22};   // ORDER KIND
   Parameter p;
-  p.Type = KindTypes[int(item.Kind)];
-  p.ScriptName = CollectionScriptName(item);
+  p.Type = uint8_t(KindTypes[int(item.Kind)]);
+  AddHeadParameterName(CollectionScriptName(item));
   p.IsCollection = true;
   p.Signature = SignatureOf(item);
   HeadParameters.push_back(std::move(p));
@@ -187,7 +199,7 @@ bool ReadParameter(ProcedureRecord& record) {
   bool holdsReference = named.Prototype || (named.Structure && (pointer || named.Structure->IsInterface()));
   if (pointer && type != TypeNone && !holdsReference) return SetError(264), false;
   if (type == TypeStructure && !holdsReference) return SetError(1), false;
-  p.Type = type == TypeNone || holdsReference ? TypeInteger : type;
+  p.Type = uint8_t(type == TypeNone || holdsReference ? TypeInteger : type);
   p.AcceptsString = record.Imported && p.Type == TypeInteger;
   SkipBlanks();
   if (*SourceCursor == '=') {
@@ -199,9 +211,9 @@ bool ReadParameter(ProcedureRecord& record) {
     return SetError(205), false;
   }
   CurrentTypeDescriptor = named;   // the default's expression may have read another suffix
-  VariableRecord* local = DeclareParameter(name, named.Structure ? TypeStructure : pointer ? TypeNone : p.Type);
+  VariableRecord* local = DeclareParameter(name, named.Structure ? TypeStructure : pointer ? TypeNone : int(p.Type));
   if (!local) return false;
-  p.ScriptName = local->ScriptName;
+  AddHeadParameterName(local->ScriptName);
   HeadParameters.push_back(std::move(p));
   return true;
 }
@@ -221,6 +233,7 @@ bool ReadParameterList(ProcedureRecord& record) {
 
 bool ReadParameters(ProcedureRecord& record) {
   HeadParameters.clear();
+  HeadParameterNames.clear();
   bool read = ReadParameterList(record);
   record.Parameters.assign(std::make_move_iterator(HeadParameters.begin()), std::make_move_iterator(HeadParameters.end()));
   return read;
@@ -337,7 +350,8 @@ bool ReadArguments(const ProcedureRecord& p, std::string& call) {
   };
   auto defaultText = [&p](size_t index) {
     const Parameter& parameter = p.Parameters[index];
-    return parameter.PoolsDefault ? LiteralPoolName(AddStringLiteral(parameter.DefaultValue.Text)) : parameter.DefaultText;
+    return parameter.PoolsDefault ? LiteralPoolName(AddStringLiteral(parameter.DefaultString.Text()))
+                                  : parameter.DefaultText.Text();
   };
   return ReadCallArguments(p.Name, p.Parameters.size(), size_t(p.OptionalCount), argument, defaultText, call,
                            call.size());
@@ -350,14 +364,14 @@ void CloseProcedureBody() {
   PopOutputBuffer();
   static std::string header;   // built here and kept at its length: one allocation a procedure
   header.assign(Open->Waits ? "async function " : "function ").append(ScriptNameOf(*Open)).append("(");
-  for (size_t i = 0; i < Open->Parameters.size(); ++i) header.append(i ? "," : "").append(Open->Parameters[i].ScriptName);
+  header.append(OpenParameterNames);
   header.append(") {\n");
   AppendProcedureLocalDeclarations(header);
   AppendLocalCollectionDeclarations(header);
   // The function is finished: it waits in the spill for the head.
   std::string& bodies = ProcedureCodeBuffer.Text;
-  if (DryRunDepth == 0) Open->Function = SpillText(header, std::string_view(bodies).substr(Open->BodyStart));
-  bodies.resize(Open->BodyStart);
+  if (DryRunDepth == 0) Open->Function = SpillText(header, std::string_view(bodies).substr(OpenBodyStart));
+  bodies.resize(OpenBodyStart);
 }
 
 // An exported DLL procedure's caller may not pass the runtime's arrays, lists and maps.
@@ -412,11 +426,12 @@ void CompileProcedureHead(const char* arguments, bool stringReturn, bool declare
   WarnOfDllCollectionParameters(*record);
   if (RuntimeHeadPending) record->Runtime = true, ++record->UseCount;
   Open = record;
+  OpenParameterNames = HeadParameterNames;
   ClearProcedureLabels();
   SetBuiltinText(BuiltinText::Procedure, record->Name);
   if (!Options.PreprocessFile.empty()) return;   // the body stays in the source order
   PushOutputBuffer(ProcedureCodeBuffer);
-  record->BodyStart = ProcedureCodeBuffer.Text.size();
+  OpenBodyStart = ProcedureCodeBuffer.Text.size();
   WriteLineMarkerIfActive();   // an error in the body's first steps names the Procedure line
 }
 
@@ -450,16 +465,13 @@ void CompileProcedureReturn(const char* arguments) {
   EmitReturnLine(Open->ReturnType, value.Text);
 }
 
-const std::string& OpenProcedureName() {
-  static const std::string none;
-  return Open ? Open->Name : none;
-}
+std::string OpenProcedureName() { return Open ? Open->Name.Text() : std::string(); }
 
 std::string ProcedureAddressText(const std::string& name) {
   ProcedureRecord* p = Find(name);
   if (!p) return "";
   ++p->UseCount;
-  return ScriptNameOf(*p);
+  return std::string(ScriptNameOf(*p));
 }
 
 bool IsProcedureName(const std::string& name) {
@@ -467,7 +479,7 @@ bool IsProcedureName(const std::string& name) {
 }
 bool IsProcedureDeclared(const std::string& name) { return Find(name) != nullptr; }
 
-ExpressionResult CallThroughHead(const ProcedureRecord& p, const std::string& calleeText) {
+ExpressionResult CallThroughHead(const ProcedureRecord& p, std::string_view calleeText) {
   ExpressionResult result;
   std::string& text = result.Text;   // the call written in place: callee, '(', arguments
   text.assign(calleeText).append("(");
@@ -516,7 +528,7 @@ void NoteOpenProcedureWaits() {
   if (!Open || Open->Waits) return;
   Open->Waits = true;
   if (Open->CalledUnawaited)
-    SetErrorText("Procedure " + Open->Name + "() waits for events, so it must be defined before it is called.");
+    SetErrorText("Procedure " + Open->Name.Text() + "() waits for events, so it must be defined before it is called.");
 }
 
 void CompilePrototypeHead(const char* arguments, bool stringReturn) {
@@ -539,7 +551,9 @@ void CompileImportedFunctionHead(const std::string& name, int returnType) {
   bool read = ReadParameters(*head);
   EndProcedureVariables();
   EndProcedureCollections();
-  if (!read || !ReadImportedScriptName(name, head->ImportedName)) return;
+  std::string scriptName;
+  if (!read || !ReadImportedScriptName(name, scriptName)) return;
+  head->ScriptName = scriptName;
   Register(std::move(head), true);
 }
 
@@ -554,7 +568,7 @@ std::vector<int> HeadParameterTypes(const ProcedureRecord& head) {
 std::vector<ResidentDefault> HeadDefaults(const ProcedureRecord& head) {
   std::vector<ResidentDefault> defaults;
   for (const Parameter& p : head.Parameters)
-    if (p.HasDefault) defaults.push_back(p.DefaultValue);
+    if (p.HasDefault) defaults.push_back(p.DefaultValue());
   return defaults;
 }
 
@@ -567,12 +581,13 @@ std::shared_ptr<ProcedureRecord> MakeProcedureHead(const std::string& name, int 
   size_t firstDefault = parameterTypes.size() - std::min(parameterTypes.size(), defaults.size());
   for (size_t i = 0; i < parameterTypes.size(); ++i) {
     Parameter& p = head->Parameters.emplace_back();
-    p.Type = parameterTypes[i];
+    p.Type = uint8_t(parameterTypes[i]);
     if (i < firstDefault) continue;
-    p.HasDefault = true, p.DefaultValue = defaults[i - firstDefault];
+    const ResidentDefault& given = defaults[i - firstDefault];
+    p.HasDefault = true, p.DefaultString = given.Text, p.DefaultBits = given.Bits;
     p.PoolsDefault = p.Type == TypeString;
-    double value = std::bit_cast<double>(p.DefaultValue.Bits);
-    if (!p.PoolsDefault) p.DefaultText = IsFloatType(p.Type) ? DoubleText(value) : std::to_string(int64_t(p.DefaultValue.Bits));
+    double value = std::bit_cast<double>(p.DefaultBits);
+    if (!p.PoolsDefault) p.DefaultText = IsFloatType(p.Type) ? DoubleText(value) : std::to_string(int64_t(p.DefaultBits));
   }
   head->OptionalCount = int(defaults.size() < parameterTypes.size() ? defaults.size() : parameterTypes.size());
   return head;

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "expr/expression.h"
 
@@ -23,7 +24,7 @@ bool MarkProcedureRuntime(const std::string& name);
 void WriteRuntimeProcedures();
 
 // The name of the procedure whose body is open, empty outside one.
-const std::string& OpenProcedureName();
+std::string OpenProcedureName();
 // `@name()`: the visible procedure's function name, counted as a use; empty when none.
 std::string ProcedureAddressText(const std::string& name);
 // Prototype / PrototypeC: a head parsed as a Declare, kept as a prototype.
@@ -44,7 +45,7 @@ std::vector<int> HeadParameterTypes(const ProcedureRecord& head);
 std::vector<ResidentDefault> HeadDefaults(const ProcedureRecord& head);
 // A call through `calleeText` (a prototype variable or field) with the head's
 // parameters; the tokenizer has just read the '('.
-ExpressionResult CallThroughHead(const ProcedureRecord& head, const std::string& calleeText);
+ExpressionResult CallThroughHead(const ProcedureRecord& head, std::string_view calleeText);
 
 // True when a procedure of the name is visible (or a module prefix is pending,
 // so that the call reports what the prefix misses).

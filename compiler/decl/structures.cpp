@@ -74,7 +74,7 @@ StructureRecord* Add(std::unique_ptr<StructureRecord> record) {
 // "Name (file line n)", or "Name (in a resident file)".
 std::string LocationText(const StructureRecord& s) {
   if (s.Flags & StructResident) return s.Name + " (in a resident file)";
-  return s.Name + " (" + s.File + " line " + std::to_string(s.Line) + ")";
+  return s.Name + " (" + (s.File ? *s.File : std::string()) + " line " + std::to_string(s.Line) + ")";
 }
 
 // ---- layout ----
@@ -284,7 +284,7 @@ StructureRecord* NewStructureRecord(const std::string& name) {
   record->Key = DeclarationKey(name);
   record->Module = CurrentModule();
   record->Line = SourcePosition.CurrentLine + 1;
-  record->File = Reader.CurrentFileName;
+  record->File = SharedFileName();
   if (InDeclareModule()) record->Flags |= StructPublic;
   Block = BlockState();
   return Add(std::move(record));

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "decl/compacttext.h"
 
 struct ModuleRecord;
 struct PrototypeRecord;
@@ -37,21 +38,21 @@ enum ComposedType : int { TypeStructure = 7, TypeFixedString = 10, TypeList = 14
 struct StructureRecord;
 
 struct FieldRecord {
-  std::string Name;                   // as declared
-  std::string TypeName;               // the type suffix: "l", "s", a structure or prototype name
-  std::string ModuleName;             // module of a `Module::Name` type, else empty
+  CompactText Name;                   // as declared
+  CompactText TypeName;               // the type suffix: "l", "s", a structure or prototype name
+  CompactText ModuleName;             // module of a `Module::Name` type, else empty
   StructureRecord* Structure = nullptr;  // structure of a non-pointer structure field
+  PrototypeRecord* Prototype = nullptr;  // a Prototype field's prototype
   uint32_t Offset = 0;
   uint32_t ElementSize = 0;           // a fixed string's length, a structure's size
   int32_t FixedCount = -1;            // n of `name.type[n]`, -1 when none
   uint8_t FieldFlags = 0;
   uint8_t TypeCode = 0;               // native code, 7 structure, 10 fixed string, 14/15/22 dynamic
-  PrototypeRecord* Prototype = nullptr;  // a Prototype field's prototype
   // Dynamic fields (TypeCode 14, 15, 22): the element type and the array's sizes.
-  int ElementType = 0;                       // native code or 7
+  bool ElementIsPointer = false;             // `List *name()`: elements hold references
+  uint8_t ElementType = 0;                   // native code or 7
   int ElementFixedLength = 0;                // fixed-string elements: their length
   StructureRecord* ElementStructure = nullptr;  // elements that are structures
-  bool ElementIsPointer = false;             // `List *name()`: elements hold references
   std::vector<int64_t> Dimensions;           // constant sizes of an Array field
 };
 
@@ -70,8 +71,8 @@ struct MethodEntry {
 };
 
 struct StructureRecord {
-  std::string Name;                 // as declared
-  std::string Key;                  // table key: the name, "Module::Name" for module items
+  CompactText Name;                 // as declared
+  CompactText Key;                  // table key: the name, "Module::Name" for module items
   int32_t Size = 0;                 // bytes after EndStructure (8 for an interface)
   uint16_t Flags = 0;
   std::vector<FieldRecord> Fields;  // declaration order
@@ -79,7 +80,7 @@ struct StructureRecord {
   ModuleRecord* Module = nullptr;
   int32_t AlignValue = 0;           // 0 none, -1 natural, n > 1 multiples of n
   int Line = 0;                     // one-based declaration line
-  std::string File;                 // declaration file
+  std::shared_ptr<const std::string> File;   // declaration file, shared by the structures of one file
   int8_t LargestAlignment = 1;
   bool IsInterface() const { return Flags & StructInterface; }
 };

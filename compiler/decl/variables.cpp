@@ -84,7 +84,7 @@ bool TakeNamedType(VariableRecord& record, int explicitType, bool pointer) {
   else if (explicitType == TypeInteger && named.Type == TypeInteger) record.Prototype = named.Prototype;
   if (pointer && explicitType != TypeNone && !record.Structure && !record.Prototype) return SetError(264), false;
   if (record.Prototype) {
-    std::string bare = pointer ? record.Name.substr(1) : record.Name;
+    std::string bare(record.Name.View().substr(pointer));
     if (IsProcedureDeclared(bare)) return SetCompileErrorFormatted(224, {bare}), false;
   }
   bool holdsReference = pointer || (record.Structure && record.Structure->IsInterface()) || record.Prototype;
@@ -104,12 +104,14 @@ VariableRecord* Create(VariableTable& table, const std::string& name, int explic
   record.Flags = flags | (!local && InDeclareModule() ? unsigned(VarPublic) : 0u);
   record.Key = local ? name : DeclarationKey(name);
   bool topLevel = !local || (flags & VarStatic);
-  std::string& script = record.ScriptName;
+  static std::string script;   // built here and kept at its length
+  script.clear();
   if (topLevel) script = ScriptPrefix();
   if (flags & VarStatic) script.append("so_").append(ProcedureKey).append("$");
   script.append((flags & (VarGlobal | VarStatic)) == VarGlobal ? "g_" : pointer ? "p_" : "v_");
   AppendLowerCase(script, std::string_view(name).substr(pointer));
   if (topLevel) MakeTopLevelNameUnique(script);
+  record.ScriptName = script;
   if (flags & VarStatic) {
     record.StaticStorage = int(StaticStorages.size());
     StaticStorages.push_back({record.ScriptName, record.Type, InitialText(record), ""});
@@ -129,7 +131,7 @@ bool SameDeclaredType(const VariableRecord& v, int explicitType) {
 VariableRecord* CheckType(VariableRecord* v, int explicitType) {
   if (!v || explicitType == TypeNone) return v;
   bool namesType = explicitType == TypeStructure || (explicitType == TypeInteger && CurrentTypeDescriptor.Prototype);
-  if (v->Name[0] == '*' && !namesType) return SetError(264), nullptr;
+  if (v->Name.View().starts_with('*') && !namesType) return SetError(264), nullptr;
   if (!SameDeclaredType(*v, explicitType)) return SetCompileErrorFormatted(10, {v->Name}), nullptr;
   if (explicitType == TypeFixedString && CurrentTypeDescriptor.FixedLength != v->FixedLength)
     return SetError(193), nullptr;

@@ -4,6 +4,7 @@
 // Shared and Static, and EnableExplicit.
 #pragma once
 #include <string>
+#include "decl/compacttext.h"
 
 // Native type codes.
 enum NativeType : int {
@@ -24,15 +25,15 @@ struct StructureRecord;
 struct PrototypeRecord;
 
 struct VariableRecord {
-  std::string Name;        // as first written, without '$'
-  std::string Key;         // table key: the name, "Module::name" for module items
-  int Type = TypeInteger;  // native type code
-  unsigned Flags = 0;
-  std::string ScriptName;  // "v_", "g_" or "so_<procedure>$v_" + lower-case name, after
+  CompactText Name;        // as first written, without '$'
+  CompactText Key;         // table key: the name, "Module::name" for module items
+  CompactText ScriptName;  // "v_", "g_" or "so_<procedure>$v_" + lower-case name, after
                            // "<module>$" for module items
   StructureRecord* Structure = nullptr;  // of a structured variable, a structure pointer or an
                                          // interface holder (whole structures have Type 7)
   PrototypeRecord* Prototype = nullptr;  // the prototype the variable holds
+  int Type = TypeInteger;  // native type code
+  unsigned Flags = 0;
   int FixedLength = 0;                   // the length of a fixed string (Type 10)
   int StaticStorage = -1;                // a Static's place in the list of static storages
 };

@@ -20,5 +20,7 @@ SpillExtent SpillText(std::string_view text, std::string_view more = {});
 bool WriteSpilledText(const SpillExtent& extent, std::FILE* stream);
 // Empties the spill; its scratch file stays open for the next compilation.
 void ResetScriptSpill();
-// Texts are gathered in memory to this size before they go to the file.
-constexpr size_t SpillBlockSize = 1 << 20;
+// Texts are gathered in memory to this size before they go to the file, and a
+// buffer spills once it holds this much. A few hundred writes for a 30 MB
+// script cost nothing, where each buffer's room counts in the peak memory.
+constexpr size_t SpillBlockSize = 1 << 18;

@@ -319,6 +319,12 @@ void IncludeFileStatement(const std::string& literal, bool includeAgain) {
   IncludeSourceFile(path, literal);
 }
 
+std::shared_ptr<const std::string> SharedFileName() {
+  static std::shared_ptr<const std::string> last;   // per process
+  if (!last || *last != Reader.CurrentFileName) last = std::make_shared<const std::string>(Reader.CurrentFileName);
+  return last;
+}
+
 void ResetSourceReader() {
   Reader = SourceReaderState();
   SourcePosition = SourcePositionState();

@@ -2,6 +2,7 @@
 // continuation lines joined, the IDE footer stripped) and hands each to the
 // statement compiler; IncludeFile / XIncludeFile / IncludePath nest through it.
 #pragma once
+#include <memory>
 #include <string>
 
 struct SourceReaderState {
@@ -24,3 +25,6 @@ size_t StripIdeFooter(char* text, size_t length);
 // IncludeFile (again = true) and XIncludeFile (again = false) of a literal name.
 void IncludeFileStatement(const std::string& literal, bool includeAgain);
 void ResetSourceReader();
+// The name of the file being read as records keep it: one copy for all the
+// records a file declares.
+std::shared_ptr<const std::string> SharedFileName();
