@@ -650,8 +650,10 @@ void EndProcedureCollections() {
 
 void WriteGlobalCollectionDeclarations() {
   for (CollectionKind kind : AllKinds)
-    for (const auto& r : Outer.Records[int(kind)])
+    for (const auto& r : Outer.Records[int(kind)]) {
       if (!(r->Flags & CollectionInStructure)) EmitLine("var ", r->ScriptName, RowOf(kind).HeaderValue);
+      SpillOutputIfLarge(CurrentOutput());   // the head may spill between its lines
+    }
 }
 
 void ResetCollections() {

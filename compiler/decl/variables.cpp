@@ -54,10 +54,10 @@ void MakeTopLevelNameUnique(std::string& name) {
 }
 
 struct StaticStorage {
-  std::string ScriptName;
+  CompactText ScriptName;
   int Type;
-  std::string Value;   // a variable's first value
-  std::string Lines;   // an array's, list's or map's whole declaration, written as it stands
+  CompactText Value;   // a variable's first value
+  CompactText Lines;   // an array's, list's or map's whole declaration, written as it stands
 };
 std::vector<StaticStorage> StaticStorages;
 
@@ -297,13 +297,17 @@ void WriteRuntimeVariableRegistrations() {
     if (v->Flags & VarRuntime) EmitLine("mallow_Runtime_AddVariable(\"", v->Key, "\", \"", v->ScriptName, "\");");
 }
 
+// The head may spill between its lines: a big program declares megabytes.
 void WriteGlobalVariableDeclarations() {
-  for (const auto& v : MainVariables.Records)
+  for (const auto& v : MainVariables.Records) {
     if (!(v->Flags & VarImported)) EmitLine("var ", v->ScriptName, "=", InitialText(*v), ";");
+    SpillOutputIfLarge(CurrentOutput());
+  }
   // Every static is declared: a procedure's code may run however it is reached.
   for (const StaticStorage& s : StaticStorages) {
     if (!s.Lines.empty()) EmitLine(s.Lines);
     else EmitLine("var ", s.ScriptName, "=", s.Value, ";");
+    SpillOutputIfLarge(CurrentOutput());
   }
 }
 
