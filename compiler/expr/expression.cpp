@@ -538,6 +538,36 @@ void StringComparison(Operand& l, int op, Operand& r) {
   l.TypeFlags = FlagComparison;
 }
 
+// What the operators of one level (or one logical chain) put before its left
+// side's text, innermost first. Written once when the level ends, so a chain
+// of a + b + c ... is built in linear time. The levels being compiled share
+// one stack, which grows once rather than a list per level: a level's entries
+// sit above those of the levels around it and go when it ends, however it ends.
+std::vector<std::string_view> OpeningStack;
+
+class Openings {
+ public:
+  Openings() : base_(OpeningStack.size()) {}
+  ~Openings() { OpeningStack.resize(base_); }
+  Openings(const Openings&) = delete;
+  Openings& operator=(const Openings&) = delete;
+  void Add(std::string_view opening) { OpeningStack.push_back(opening); }
+  // Puts them in front of the text, outermost first, and drops them.
+  void WriteBefore(std::string& text) {
+    size_t size = 0;
+    for (size_t i = base_; i < OpeningStack.size(); ++i) size += OpeningStack[i].size();
+    if (size == 0) return OpeningStack.resize(base_);
+    text.insert(0, size, ' ');
+    char* at = text.data();
+    for (size_t i = OpeningStack.size(); i-- > base_;)
+      at = std::copy(OpeningStack[i].begin(), OpeningStack[i].end(), at);
+    OpeningStack.resize(base_);
+  }
+
+ private:
+  size_t base_;
+};
+
 // State of one running operator level.
 struct LevelState {
   explicit LevelState(Operand& left) : Left(left) {}
@@ -545,19 +575,8 @@ struct LevelState {
   Operand Pending;        // the constant left side, or the offset collected by + and - (zero as built)
   bool HasComputed = false;
   bool Promoted = false;  // an operand of this level made the arithmetic floating
-  // What each operator puts before Left's text, innermost first. Written once
-  // when the level ends, so a chain of a + b + c ... is built in linear time.
-  std::vector<std::string_view> Openings;
+  Openings Before;        // of Left's text
 };
-
-// Puts the openings collected in front of a text, outermost first.
-void WriteOpenings(std::string& text, std::vector<std::string_view>& openings) {
-  if (openings.empty()) return;
-  std::string front;
-  for (auto opening = openings.rbegin(); opening != openings.rend(); ++opening) front.append(*opening);
-  text.insert(0, front);
-  openings.clear();
-}
 
 // `+` and `-`: constants join the pending offset, which is written once at the end.
 void ApplyAdditive(LevelState& level, int op, Operand& right) {
@@ -568,7 +587,7 @@ void ApplyAdditive(LevelState& level, int op, Operand& right) {
     if (op == '-') Wrap(level.Left.Text, "(-(", {"))"});
     level.HasComputed = true;
   } else {
-    level.Openings.push_back("(");
+    level.Before.Add("(");
     level.Left.Text.append(op == '+' ? "+" : "-").append(right.Text).append(")");
   }
 }
@@ -585,7 +604,7 @@ void ApplyOperator(LevelState& level, int op, Operand& right) {
     SetError(238);
   if (level.HasComputed) {
     OperatorForm form = ComputedLeftForm(op, right.Kind == KindConstant);
-    level.Openings.push_back(form.Before);
+    level.Before.Add(form.Before);
     level.Left.Text.append(form.Middle).append(right.Text).append(form.After);
     MakeValue(level.Left, std::move(level.Left.Text), IsFloatClass());
   } else {
@@ -602,7 +621,7 @@ void FinishLevel(LevelState& level, int levelNumber, int startClass) {
     MakeConstant(left, level.Pending.IntValue, level.Pending.FloatValue, isFloat || level.Pending.IsFloat());
     return;
   }
-  WriteOpenings(left.Text, level.Openings);
+  level.Before.WriteBefore(left.Text);
   if (levelNumber == 3 && (level.Pending.IntValue != 0 || level.Pending.FloatValue != 0))
     Wrap(left.Text, "(", {"+", ConstantText(level.Pending, isFloat), ")"});
   MakeValue(left, std::move(left.Text), isFloat);
@@ -716,7 +735,7 @@ void ParseLogical(Operand& left) {
   if (!Context.ComparisonsAllowed) return SetError(261);
   if (RefuseWhole(left)) return;
   bool leftIsChain = false;
-  std::vector<std::string_view> openings;   // as in an operator level
+  Openings openings;   // as in an operator level
   while (Tokens.OperatorPrecedence == 1 && !ErrorPending()) {
     int op = Tokens.TokenOperator;
     const char* name = op == OpXOr ? "XOr" : op == OpAnd ? "And" : op == OpOr ? "Or" : "Not";
@@ -731,15 +750,15 @@ void ParseLogical(Operand& left) {
     } else {
       // The language groups left to right: keep that grouping in the script.
       std::string_view joint = op == OpAnd ? " && " : " || ";
-      if (op == OpXOr) openings.push_back("mallow_XOr("), left.Text.append(",").append(right.Text).append(")");
-      else if (leftIsChain) openings.push_back("("), left.Text.append(")").append(joint).append(right.Text);
+      if (op == OpXOr) openings.Add("mallow_XOr("), left.Text.append(",").append(right.Text).append(")");
+      else if (leftIsChain) openings.Add("("), left.Text.append(")").append(joint).append(right.Text);
       else left.Text.append(joint).append(right.Text);
       MakeValue(left, std::move(left.Text), false);
       leftIsChain = op != OpXOr;
     }
     left.TypeFlags = FlagLogical;
   }
-  WriteOpenings(left.Text, openings);
+  openings.WriteBefore(left.Text);
 }
 
 // An expression from a fresh token, with all levels from minLevel up.
