@@ -21,12 +21,16 @@
   function setFieldText(g, text) { g.field.value = text; }
 
   /* Most kinds are the toolkit's widgets (dijit), made in the gadget's box, so
-     a form takes the toolkit's theme; texts go into them as text, never as markup. */
+     a form takes the toolkit's theme; texts go into them as text, never as markup.
+     Buttons and one-line fields start light, their widget made when first needed
+     (gadget_light.js). */
   mallow.toolkitModules.push('dijit/form/Button', 'dijit/form/TextBox', 'dijit/form/CheckBox', 'dijit/form/RadioButton',
     'dijit/form/SimpleTextarea', 'dijit/form/HorizontalSlider', 'dijit/form/VerticalSlider', 'dijit/form/HorizontalRule',
     'dijit/form/VerticalRule', 'dijit/form/NumberSpinner', 'dijit/Calendar');
   function widget(g, module, options, parent) {
     if (typeof require !== 'function') throw new Error('The toolkit (dijit) is not loaded.');
+    var light = gui.lightWidget(g, module, options, parent);
+    if (light) return light;
     var Widget = mallow.toolkitModule(module);
     g.widget = new Widget(options);
     g.widget.placeAt(parent || g.element);
@@ -35,7 +39,7 @@
   }
   var widgetOps = {
     disable: function (g, state) { g.widget.set('disabled', state); },
-    free: function (g) { g.widget.destroy(); }
+    free: function (g) { if (!gui.forgetLightWidget(g)) g.widget.destroy(); }
   };
 
   function imageSource(imageID) {

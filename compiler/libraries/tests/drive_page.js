@@ -11,6 +11,7 @@ async function runStep(page, step) {
   switch (step.do) {
     case 'eval': return await page.evaluate(step.code);
     case 'click': await page.click(step.selector); return null;
+    case 'hover': await page.hover(step.selector); return null;
     case 'dblclick': await page.dblclick(step.selector); return null;
     case 'rightclick': await page.click(step.selector, { button: 'right' }); return null;
     case 'rightpress': {

@@ -101,10 +101,12 @@ class ShowcaseFormTest(DrivenPageTest):
                               "document.querySelectorAll('.mallow-menu-item').length, "
                               "document.querySelectorAll('.mallow-toolbar-button').length, "
                               "document.querySelectorAll('.mallow-statusbar-field').length]"))
-        # The list and grid kinds, buttons and one-line fields are the toolkit's widgets.
+        # The list and grid kinds, buttons and one-line fields are the toolkit's widgets
+        # (the last two made over their markup when first needed).
         steps.append(evaluate("[%d, %d, %d].map(function (n) { return !!document.querySelector("
                               "'#mallow-gadget-' + n + ' > .dgrid'); }).concat([%d, %d].map(function (n) { "
-                              "return !!document.querySelector('#mallow-gadget-' + n + ' > [widgetid]'); }))"
+                              "var g = mallow.gui.find('gadget', n), root = g.element.firstChild; "
+                              "return g.widget.domNode === root && root.getAttribute('widgetid') === g.widget.id; }))"
                               % (G["ListView_0"], G["ListIcon_0"], G["ExplorerList_0"], G["Button_0"], G["String_0"])))
         for action, _ in EVENT_STEPS:
             steps += [action, {"do": "wait", "ms": 60}]

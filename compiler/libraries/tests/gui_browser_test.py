@@ -20,7 +20,7 @@ NODE_MODULES = sys.argv[1] if len(sys.argv) > 1 else ""
 THEMES = os.path.join(HOME, "libraries", "javascript", "themes", "flat")
 
 # Load order: the core first, then each library after those it needs.
-SCRIPTS = ["Event/event.js", "Window/window.js", "Gadget/gadget.js", "Gadget/gadget_kinds.js",
+SCRIPTS = ["Event/event.js", "Window/window.js", "Gadget/gadget.js", "Gadget/gadget_light.js", "Gadget/gadget_kinds.js",
            "Gadget/gadget_rows.js", "Image/image.js", "Font/font.js", "Menu/menu.js",
            "ToolBar/toolbar.js", "StatusBar/statusbar.js", "Timer/timer.js",
            "Requester/requester.js", "Desktop/desktop.js"]
@@ -485,6 +485,75 @@ class ToolkitWidgetTest(DrivenPageTest):
                     self.assertEqual(self.report["answers"][2 + 2 * i], expected)
                 else:
                     self.assertIn(expected, debug)
+
+# Light gadgets (light_form.js): a button or a one-line field has the markup
+# its toolkit widget renders and no widget until the first pointer or focus
+# event inside it, or a command that needs the widget.
+LIGHT_GADGETS = {1: ("dijit/form/Button", {"type": "button"}), 2: ("dijit/form/Button", {"type": "button"}),
+                 3: ("dijit/form/TextBox", {"type": "text"}),
+                 4: ("dijit/form/TextBox", {"type": "password", "readOnly": True})}
+# The element tree below a node: tag, attributes and the toolkit's classes, the
+# widget's own id written ID; widgetid, texts and the gadget's own classes left out.
+CANONICAL = """var canonical = function (node, id) {
+  var attributes = Array.from(node.attributes).filter(function (a) { return a.name !== 'widgetid' && a.name !== 'class'; })
+    .map(function (a) { return a.name + '=' + a.value.split(id).join('ID'); }).sort();
+  var classes = Array.from(node.classList).filter(function (c) { return !/^mallow-/.test(c); }).sort();
+  return [node.tagName, attributes, classes, Array.from(node.children).map(function (c) { return canonical(c, id); })];
+};"""
+LIGHT_STEPS = [
+    # Nothing of the toolkit's widgets ran, the look is the widgets': each gadget's markup
+    # is the one its widget renders, made by the toolkit beside it.
+    (evaluate(CANONICAL + " var reference = %s; [typeof dijit, Object.keys(reference).map(function (n) { "
+              "var g = mallow.gui.find('gadget', +n), light = g.element.firstChild; "
+              "var id = light.querySelector('[data-dojo-attach-point*=focusNode]').id; "
+              "var W = mallow.toolkitModule(reference[n][0]), w = new W(reference[n][1]); "
+              "w.placeAt(document.body); w.startup(); var made = canonical(w.domNode, w.id); w.destroy(); "
+              "return [!!g.light, JSON.stringify(canonical(light, id)) === JSON.stringify(made)]; })]"
+              % json.dumps(LIGHT_GADGETS)),
+     ["undefined", [[True, True]] * 4]),
+    # The widget is made over the same markup when the pointer first comes over it,
+    # and has the toolkit's hover look; a click is reported once.
+    ({"do": "hover", "selector": "#mallow-gadget-1 .dijitButtonNode"}, None),
+    (evaluate("var g = mallow.gui.find('gadget', 1); [!!g.light, g.widget.domNode === g.element.firstChild, "
+              "g.widget.domNode.classList.contains('dijitButtonHover'), lightEvents.length]"), [False, True, True, 0]),
+    ({"do": "click", "selector": "#mallow-gadget-1 .dijitButtonNode"}, None),
+    ({"do": "click", "selector": "#mallow-gadget-2 .dijitButtonNode"}, None),
+    (evaluate("[lightEvents.splice(0), mallow_GetGadgetState(2)]"), [["1:1", "2:1"], 1]),
+    # Focus by the keyboard makes the field's widget, focused (the text selected); typing is reported.
+    (evaluate("mallow_SetActiveGadget(2); true"), True),
+    ({"do": "press", "key": "Tab"}, None),
+    ({"do": "press", "key": "x"}, None),
+    (evaluate("var g = mallow.gui.find('gadget', 3); [!!g.light, g.widget.domNode.classList.contains('dijitTextBoxFocused'), "
+              "mallow_GetActiveGadget(), mallow_GetGadgetText(3), lightEvents.splice(0)]"),
+     [False, True, 3, "x", ["3:5", "3:8"]]),
+    # A command that needs the widget makes it; a text set before is kept.
+    (evaluate("mallow_SetGadgetText(5, 'kept'); mallow_DisableGadget(5, 1); var g = mallow.gui.find('gadget', 5); "
+              "[!!g.light, g.widget.get('disabled'), mallow_IsGadgetDisabled(5), g.field.disabled, mallow_GetGadgetText(5)]"),
+     [False, True, 1, True, "kept"]),
+    # A light gadget freed goes without a widget; the read-only password field stays light.
+    (evaluate("var freed = mallow.gui.find('gadget', 6); mallow_FreeGadget(6); "
+              "[mallow_IsGadget(6), !!freed.light, freed.element.isConnected, !!mallow.gui.find('gadget', 4).light]"),
+     [0, False, False, True]),
+]
+
+
+@unittest.skipUnless(browser_ready(NODE_MODULES), "needs Debian's chromium and playwright-core")
+class LightGadgetTest(DrivenPageTest):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="guilight-")
+        page = write_page(cls.folder, [os.path.join(HERE, "light_form.js")])
+        cls.drive_once(page, [action for action, _ in LIGHT_STEPS], NODE_MODULES, "window.showcaseReady === true")
+
+    def test_page_runs_without_errors(self):
+        self.assertEqual(self.report["errors"], [])
+
+    def test_light_gadgets_look_and_behave_as_their_widgets(self):
+        for (action, expected), answer in zip(LIGHT_STEPS, self.report["answers"]):
+            if expected is not None:
+                with self.subTest(step=action):
+                    self.assertEqual(answer, expected)
+
 
 # The themed kinds, each with the part of it that draws the theme's border.
 THEMED_BORDERS = [("String", "g.widget.domNode"), ("Date", "g.widget.domNode"), ("IPAddress", "g.widget.domNode"),
