@@ -22,8 +22,8 @@
 
   /* Most kinds are the toolkit's widgets (dijit), made in the gadget's box, so
      a form takes the toolkit's theme; texts go into them as text, never as markup.
-     Buttons and one-line fields start light, their widget made when first needed
-     (gadget_light.js). */
+     Buttons, one-line fields, check boxes and options start light, their widget
+     made when first needed (gadget_light.js). */
   mallow.toolkitModules.push('dijit/form/Button', 'dijit/form/TextBox', 'dijit/form/CheckBox', 'dijit/form/RadioButton',
     'dijit/form/SimpleTextarea', 'dijit/form/HorizontalSlider', 'dijit/form/VerticalSlider', 'dijit/form/HorizontalRule',
     'dijit/form/VerticalRule', 'dijit/form/NumberSpinner', 'dijit/Calendar');

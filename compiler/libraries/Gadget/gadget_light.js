@@ -1,5 +1,5 @@
-/* Light toolkit widgets. A button or a one-line field needs nothing of its
-   widget while nobody touches it, so at creation it gets only the markup the
+/* Light toolkit widgets. A button, a one-line field, a check box or an option
+   needs nothing of its widget while nobody touches it, so at creation it gets only the markup the
    widget would have rendered (the toolkit's classes and structure, which the
    theme styles) and no widget: a page that only shows its window runs none of
    the toolkit's modules for it. The widget is made over that same markup the
@@ -8,58 +8,81 @@
    g.widget. The kinds' handlers given to on() before then are attached to the
    widget as it is made. Needs the Gadget library. */
 (function (gui) {
-  /* The markup each widget renders, as dijit makes it with these options; ID
-     stands for the widget's id. A template is parsed once and cloned per gadget. */
-  var MARKUP = {
-    'dijit/form/Button':
-      '<span class="dijit dijitReset dijitInline dijitButton" role="presentation">' +
-      '<span class="dijitReset dijitInline dijitButtonNode" data-dojo-attach-event="ondijitclick:__onClick" role="presentation">' +
-      '<span class="dijitReset dijitStretch dijitButtonContents" data-dojo-attach-point="titleNode,focusNode" role="button"' +
-      ' aria-labelledby="ID_label" tabindex="0" id="ID" style="user-select: none;">' +
-      '<span class="dijitReset dijitInline dijitIcon dijitNoIcon" data-dojo-attach-point="iconNode"></span>' +
-      '<span class="dijitReset dijitToggleButtonIconChar">\u25CF</span>' +
-      '<span class="dijitReset dijitInline dijitButtonText" id="ID_label" data-dojo-attach-point="containerNode"></span>' +
-      '</span></span>' +
-      '<input type="button" value="" class="dijitOffScreen" data-dojo-attach-event="onclick:_onClick" tabindex="-1"' +
-      ' aria-hidden="true" data-dojo-attach-point="valueNode"></span>',
-    'dijit/form/TextBox':
-      '<div class="dijit dijitReset dijitInline dijitLeft dijitTextBox" id="widget_ID" role="presentation">' +
-      '<div class="dijitReset dijitInputField dijitInputContainer">' +
-      '<input class="dijitReset dijitInputInner" data-dojo-attach-point="textbox,focusNode" autocomplete="off" type="text"' +
-      ' tabindex="0" id="ID" value=""></div></div>'
-  };
-  /* Each widget's nodes in its markup, and the options the markup can show. */
-  var PARTS = {
-    'dijit/form/Button': function (root) {
-      var contents = root.firstChild.firstChild;
-      return {domNode: root, focusNode: contents, titleNode: contents, containerNode: contents.lastChild,
-              valueNode: root.lastChild, ids: [contents, contents.lastChild], labelled: contents};
+  /* Per widget: the markup it renders, as dijit makes it (ID stands for the
+     widget's id), its nodes in that markup, and whether the markup can show the
+     options asked for (shown on the nodes). A markup is parsed once and cloned
+     per gadget. */
+  function onlyOptions(options, names) {
+    return Object.keys(options).every(function (name) { return names.indexOf(name) >= 0; });
+  }
+  function checkMarkup(type, widgetClass) {
+    return '<div class="dijit dijitReset dijitInline ' + widgetClass + '" role="presentation">' +
+      '<input type="' + type + '" role="' + type + '" aria-checked="false" class="dijitReset dijitCheckBoxInput"' +
+      ' data-dojo-attach-point="focusNode" data-dojo-attach-event="ondijitclick:_onClick" value="on" tabindex="0"' +
+      ' id="ID" style="user-select: none;"></div>';
+  }
+  function checkParts(root) { return {domNode: root, focusNode: root.firstChild}; }
+  var WIDGETS = {
+    'dijit/form/Button': {
+      markup: '<span class="dijit dijitReset dijitInline dijitButton" role="presentation">' +
+        '<span class="dijitReset dijitInline dijitButtonNode" data-dojo-attach-event="ondijitclick:__onClick" role="presentation">' +
+        '<span class="dijitReset dijitStretch dijitButtonContents" data-dojo-attach-point="titleNode,focusNode" role="button"' +
+        ' aria-labelledby="ID_label" tabindex="0" id="ID" style="user-select: none;">' +
+        '<span class="dijitReset dijitInline dijitIcon dijitNoIcon" data-dojo-attach-point="iconNode"></span>' +
+        '<span class="dijitReset dijitToggleButtonIconChar">\u25CF</span>' +
+        '<span class="dijitReset dijitInline dijitButtonText" id="ID_label" data-dojo-attach-point="containerNode"></span>' +
+        '</span></span>' +
+        '<input type="button" value="" class="dijitOffScreen" data-dojo-attach-event="onclick:_onClick" tabindex="-1"' +
+        ' aria-hidden="true" data-dojo-attach-point="valueNode"></span>',
+      parts: function (root) {
+        var contents = root.firstChild.firstChild;
+        return {domNode: root, focusNode: contents, titleNode: contents, containerNode: contents.lastChild, valueNode: root.lastChild};
+      },
+      shows: function (parts, options) { return options.type === 'button' && onlyOptions(options, ['type']); }
     },
-    'dijit/form/TextBox': function (root) {
-      var input = root.firstChild.firstChild;
-      return {domNode: root, focusNode: input, textbox: input, ids: [root, input]};
-    }
-  };
-  var OPTIONS = {
-    'dijit/form/Button': function (parts, options) { return options.type === 'button' && Object.keys(options).length === 1; },
-    'dijit/form/TextBox': function (parts, options) {
-      var known = Object.keys(options).every(function (name) { return name === 'type' || name === 'readOnly'; });
-      if (!known || (options.type !== 'text' && options.type !== 'password')) return false;
-      parts.textbox.type = options.type;
-      if (options.readOnly) {
-        parts.textbox.readOnly = true;
-        parts.domNode.classList.add('dijitTextBoxReadOnly', 'dijitReadOnly');
+    'dijit/form/TextBox': {
+      markup: '<div class="dijit dijitReset dijitInline dijitLeft dijitTextBox" id="widget_ID" role="presentation">' +
+        '<div class="dijitReset dijitInputField dijitInputContainer">' +
+        '<input class="dijitReset dijitInputInner" data-dojo-attach-point="textbox,focusNode" autocomplete="off" type="text"' +
+        ' tabindex="0" id="ID" value=""></div></div>',
+      parts: function (root) {
+        var input = root.firstChild.firstChild;
+        return {domNode: root, focusNode: input, textbox: input};
+      },
+      shows: function (parts, options) {
+        if (!onlyOptions(options, ['type', 'readOnly']) || (options.type !== 'text' && options.type !== 'password')) return false;
+        parts.textbox.type = options.type;
+        if (options.readOnly) {
+          parts.textbox.readOnly = true;
+          parts.domNode.classList.add('dijitTextBoxReadOnly', 'dijitReadOnly');
+        }
+        return true;
       }
-      return true;
+    },
+    'dijit/form/CheckBox': {
+      markup: checkMarkup('checkbox', 'dijitCheckBox'), parts: checkParts,
+      shows: function (parts, options) { return onlyOptions(options, []); }
+    },
+    'dijit/form/RadioButton': {
+      markup: checkMarkup('radio', 'dijitRadio'), parts: checkParts,
+      shows: function (parts, options) {
+        if (!onlyOptions(options, ['name'])) return false;
+        if (options.name) parts.focusNode.name = options.name;
+        return true;
+      }
     }
   };
+  /* The toolkit's classes the markups carry, for the sheet of the page's first look. */
+  gui.LIGHT_CLASSES = 'dijit dijitReset dijitInline dijitButton dijitButtonNode dijitButtonContents dijitStretch dijitIcon ' +
+    'dijitNoIcon dijitToggleButtonIconChar dijitButtonText dijitOffScreen dijitLeft dijitTextBox dijitInputField ' +
+    'dijitInputContainer dijitInputInner dijitTextBoxReadOnly dijitReadOnly dijitCheckBox dijitRadio dijitCheckBoxInput';
   var templates = {};
   var lightCount = 0, nextId = 0;
 
   function markupOf(module) {
     if (!templates[module]) {
       var holder = document.createElement('template');
-      holder.innerHTML = MARKUP[module];
+      holder.innerHTML = WIDGETS[module].markup;
       templates[module] = holder.content.firstChild;
     }
     return templates[module].cloneNode(true);
@@ -98,13 +121,16 @@
   /* The widget's stand-in for a light gadget (its nodes and on()), or null when
      the markup cannot show these options. */
   gui.lightWidget = function (g, module, options, parent) {
-    if (!MARKUP[module]) return null;
-    var root = markupOf(module), parts = PARTS[module](root);
-    if (!OPTIONS[module](parts, options)) return null;
+    var kind = WIDGETS[module];
+    if (!kind) return null;
+    var root = markupOf(module), parts = kind.parts(root);
+    if (!kind.shows(parts, options)) return null;
     var id = 'mallow_widget_' + (++nextId);
-    parts.ids[0].id = parts.ids[0].id.replace('ID', id);
-    parts.ids[1].id = parts.ids[1].id.replace('ID', id);
-    if (parts.labelled) parts.labelled.setAttribute('aria-labelledby', id + '_label');
+    [root].concat(Array.from(root.querySelectorAll('[id], [aria-labelledby]'))).forEach(function (node) {
+      if (node.id) node.id = node.id.replace('ID', id);
+      var labelledBy = node.getAttribute('aria-labelledby');
+      if (labelledBy) node.setAttribute('aria-labelledby', labelledBy.replace('ID', id));
+    });
     var light = g.light = {module: module, options: options, id: id, parts: parts, handlers: []};
     parts.on = function (type, handler) { light.handlers.push([type, handler]); };
     Object.defineProperty(g, 'widget', {get: function () { return makeWidget(g); }, configurable: true, enumerable: true});

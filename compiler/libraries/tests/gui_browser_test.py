@@ -491,7 +491,10 @@ class ToolkitWidgetTest(DrivenPageTest):
 # event inside it, or a command that needs the widget.
 LIGHT_GADGETS = {1: ("dijit/form/Button", {"type": "button"}), 2: ("dijit/form/Button", {"type": "button"}),
                  3: ("dijit/form/TextBox", {"type": "text"}),
-                 4: ("dijit/form/TextBox", {"type": "password", "readOnly": True})}
+                 4: ("dijit/form/TextBox", {"type": "password", "readOnly": True}),
+                 7: ("dijit/form/CheckBox", {}), 8: ("dijit/form/CheckBox", {}),
+                 9: ("dijit/form/RadioButton", {"name": "mallow-option-1"}),
+                 10: ("dijit/form/RadioButton", {"name": "mallow-option-1"})}
 # The element tree below a node: tag, attributes and the toolkit's classes, the
 # widget's own id written ID; widgetid, texts and the gadget's own classes left out.
 CANONICAL = """var canonical = function (node, id) {
@@ -504,13 +507,13 @@ LIGHT_STEPS = [
     # Nothing of the toolkit's widgets ran, the look is the widgets': each gadget's markup
     # is the one its widget renders, made by the toolkit beside it.
     (evaluate(CANONICAL + " var reference = %s; [typeof dijit, Object.keys(reference).map(function (n) { "
-              "var g = mallow.gui.find('gadget', +n), light = g.element.firstChild; "
+              "var g = mallow.gui.find('gadget', +n), light = g.element.querySelector('.dijit'); "
               "var id = light.querySelector('[data-dojo-attach-point*=focusNode]').id; "
               "var W = mallow.toolkitModule(reference[n][0]), w = new W(reference[n][1]); "
               "w.placeAt(document.body); w.startup(); var made = canonical(w.domNode, w.id); w.destroy(); "
               "return [!!g.light, JSON.stringify(canonical(light, id)) === JSON.stringify(made)]; })]"
               % json.dumps(LIGHT_GADGETS)),
-     ["undefined", [[True, True]] * 4]),
+     ["undefined", [[True, True]] * len(LIGHT_GADGETS)]),
     # The widget is made over the same markup when the pointer first comes over it,
     # and has the toolkit's hover look; a click is reported once.
     ({"do": "hover", "selector": "#mallow-gadget-1 .dijitButtonNode"}, None),
@@ -526,6 +529,14 @@ LIGHT_STEPS = [
     (evaluate("var g = mallow.gui.find('gadget', 3); [!!g.light, g.widget.domNode.classList.contains('dijitTextBoxFocused'), "
               "mallow_GetActiveGadget(), mallow_GetGadgetText(3), lightEvents.splice(0)]"),
      [False, True, 3, "x", ["3:5", "3:8"]]),
+    # Check boxes and options are checked by a click, as their widgets (the field left
+    # before reports it); a state the program sets makes the widget.
+    ({"do": "click", "selector": "#mallow-gadget-7 input"}, None),
+    ({"do": "click", "selector": "#mallow-gadget-10 input"}, None),
+    (evaluate("var states = [7, 8, 9, 10].map(mallow_GetGadgetState); mallow_SetGadgetState(8, TQ.Checkbox_Inbetween); "
+              "mallow_SetGadgetState(9, 1); [states, lightEvents.splice(0), mallow_GetGadgetState(8), "
+              "mallow_GetGadgetState(9), mallow_GetGadgetState(10), !!mallow.gui.find('gadget', 8).light]"),
+     [[1, 0, 0, 1], ["3:6", "7:1", "10:1"], -1, 1, 0, False]),
     # A command that needs the widget makes it; a text set before is kept.
     (evaluate("mallow_SetGadgetText(5, 'kept'); mallow_DisableGadget(5, 1); var g = mallow.gui.find('gadget', 5); "
               "[!!g.light, g.widget.get('disabled'), mallow_IsGadgetDisabled(5), g.field.disabled, mallow_GetGadgetText(5)]"),

@@ -1,4 +1,5 @@
-/* A window of light gadgets only (buttons and one-line fields), for the light
+/* A window of light gadgets only (buttons, one-line fields, check boxes and
+   options), for the light
    gadget test: no toolkit widget is made at start. Every gadget event the page
    posts is kept in lightEvents as "gadget:type". */
 var lightEvents = [];
@@ -15,5 +16,9 @@ function MallowShowcase() {
   mallow_StringGadget(4, 220, 50, 200, 25, 'secret', TQ.String_Password | TQ.String_ReadOnly);
   mallow_StringGadget(5, 10, 90, 200, 25, 'disabled');
   mallow_ButtonGadget(6, 220, 90, 120, 25, 'Freed');
+  mallow_CheckBoxGadget(7, 10, 130, 120, 25, 'Check');
+  mallow_CheckBoxGadget(8, 140, 130, 120, 25, 'Three', TQ.CheckBox_ThreeState);
+  mallow_OptionGadget(9, 10, 170, 120, 25, 'One');
+  mallow_OptionGadget(10, 140, 170, 120, 25, 'Two');
   window.showcaseReady = true;
 }
