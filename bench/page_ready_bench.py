@@ -7,20 +7,21 @@
 # has made its window, measured from the start of navigation; the files each
 # page fetched and their bytes are printed beside it. The median of RUNS loads
 # of each page counts; the loads take turns, so a busy moment hits both.
-# Usage: MALLOWSCRIPT_HOME=build/install/ bench/page_ready_bench.py [node_modules] [runs]
+# Usage: MALLOWSCRIPT_HOME=build/install/ bench/page_ready_bench.py [node_modules] [runs] [--baseline HOME]
 # (node_modules holds playwright-core; the build installs it in build/npm/playwright/).
+import argparse
 import json
 import os
 import socket
 import statistics
 import subprocess
-import sys
 import tempfile
 
 RUNS = 15
 CHROMIUM = "/usr/bin/chromium"
 
 PROGRAM = """\
+! window.mallowStart = performance.now();
 OpenWindow(0, 100, 100, 320, 200, "Ready")
 ButtonGadget(1, 10, 10, 120, 25, "OK")
 StringGadget(2, 10, 50, 200, 25, "text")
@@ -43,6 +44,7 @@ HAND_WRITTEN_PAGE = """\
 </head>
 <body>
 <script>
+window.mallowStart = performance.now();
 function openWindow(x, y, width, height, title) {
   var frame = document.createElement('div');
   frame.className = 'window';
@@ -89,12 +91,19 @@ const { chromium } = require('playwright-core');
       const page = await context.newPage();
       await page.goto(urls[i]);
       await page.waitForFunction(() => window.mallowReady !== undefined, null, { timeout: 20000 });
-      results[i].push(await page.evaluate(() => ({
-        ready: window.mallowReady,
-        files: performance.getEntriesByType('resource').length + 1,
-        bytes: performance.getEntriesByType('resource').reduce((sum, r) => sum + r.encodedBodySize, 0) +
-               performance.getEntriesByType('navigation')[0].encodedBodySize,
-      })));
+      results[i].push(await page.evaluate(() => {
+        const resources = performance.getEntriesByType('resource');
+        const navigation = performance.getEntriesByType('navigation')[0];
+        const before = resources.filter((r) => r.startTime < window.mallowStart);
+        return {
+          fetched: Math.max(navigation.responseEnd, ...before.map((r) => r.responseEnd)),
+          parsed: navigation.domInteractive,
+          start: window.mallowStart,
+          ready: window.mallowReady,
+          files: resources.length + 1,
+          bytes: resources.reduce((sum, r) => sum + r.encodedBodySize, 0) + navigation.encodedBodySize,
+        };
+      }));
       await context.close();
     }
   }
@@ -131,45 +140,73 @@ def compile_program(home, folder, debugger):
     write(folder, f"{name}.mw", PROGRAM)
     command = [os.path.join(home, "compilers", "mwcompiler"), f"{name}.mw", "-q", "-o", f"{name}.html",
                "-js", f"{name}.js"] + (["-d"] if debugger else [])
-    result = subprocess.run(command, cwd=folder, capture_output=True, text=True, timeout=60)
+    result = subprocess.run(command, cwd=folder, capture_output=True, text=True, timeout=60,
+                            env=dict(os.environ, MALLOWSCRIPT_HOME=home))
     if result.returncode != 0:
         raise SystemExit(f"the program does not compile:\n{result.stdout}{result.stderr}")
     return f"{name}.html"
 
 
+def installation(path):
+    return os.path.abspath(path).rstrip("/")
+
+
+def arguments():
+    parser = argparse.ArgumentParser(description="Ready time of a compiled page beside the hand-written one.")
+    parser.add_argument("node_modules", nargs="?", help="the folder holding playwright-core "
+                        "(default: build/npm/playwright/node_modules beside the installation)")
+    parser.add_argument("runs", nargs="?", type=int, default=RUNS, help=f"first visits of each page ({RUNS})")
+    parser.add_argument("--baseline", metavar="HOME", help="another installation (an older build) whose pages "
+                        "take their turns in the same run, for a before/after comparison")
+    return parser.parse_args()
+
+
 def main():
-    home = os.environ.get("MALLOWSCRIPT_HOME")
-    if not home:
+    args = arguments()
+    if not os.environ.get("MALLOWSCRIPT_HOME"):
         raise SystemExit("MALLOWSCRIPT_HOME must name the installation (build/install/)")
-    home = os.path.abspath(home).rstrip("/")
-    os.environ["MALLOWSCRIPT_HOME"] = home
-    modules = sys.argv[1] if len(sys.argv) > 1 else os.path.join(home, "..", "npm", "playwright", "node_modules")
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else RUNS
+    home = installation(os.environ["MALLOWSCRIPT_HOME"])
+    modules = args.node_modules or os.path.join(home, "..", "npm", "playwright", "node_modules")
+    homes = [("", home)] + ([(" (baseline)", installation(args.baseline))] if args.baseline else [])
     with tempfile.TemporaryDirectory(prefix="mwpage-") as folder:
-        pages = [("hand-written JavaScript", write(folder, "hand.html", HAND_WRITTEN_PAGE)),
-                 ("compiled", compile_program(home, folder, False)),
-                 ("compiled, debugger", compile_program(home, folder, True))]
-        script = write(folder, "bench.js", BROWSER_SCRIPT)
-        server, port = serve(home, folder)
+        pages, servers = [("hand-written JavaScript", None, "hand.html")], []
+        write(folder, "hand.html", HAND_WRITTEN_PAGE)
         try:
-            urls = [f"http://127.0.0.1:{port}/{os.path.basename(page)}" for _, page in pages]
-            result = subprocess.run(["node", script, CHROMIUM, str(runs)] + urls, capture_output=True, text=True,
-                                    timeout=120 + 10 * runs, env=dict(os.environ, NODE_PATH=os.path.abspath(modules)))
+            for index, (label, installed) in enumerate(homes):
+                subfolder = os.path.join(folder, str(index))
+                os.mkdir(subfolder)
+                server, port = serve(installed, subfolder)
+                servers.append(server)
+                if index == 0:
+                    hand_port = port
+                    os.rename(os.path.join(folder, "hand.html"), os.path.join(subfolder, "hand.html"))
+                pages += [("compiled" + label, port, compile_program(installed, subfolder, False)),
+                          ("compiled, debugger" + label, port, compile_program(installed, subfolder, True))]
+            script = write(folder, "bench.js", BROWSER_SCRIPT)
+            urls = [f"http://127.0.0.1:{port or hand_port}/{page}" for _, port, page in pages]
+            result = subprocess.run(["node", script, CHROMIUM, str(args.runs)] + urls, capture_output=True,
+                                    text=True, timeout=120 + 10 * args.runs * len(urls),
+                                    env=dict(os.environ, NODE_PATH=os.path.abspath(modules)))
         finally:
-            server.terminate()
-            server.wait(10)
+            for server in servers:
+                server.terminate()
+                server.wait(10)
         if result.returncode != 0:
             raise SystemExit(result.stderr)
         loads = json.loads(result.stdout.strip().splitlines()[-1])
-    hand_ready = statistics.median(load["ready"] for load in loads[0])
-    print(f"Median of {runs} first visits each; x = ready time / the hand-written page's.")
-    print(f"{'page':<24} {'ready ms':>9} {'x':>6} {'files':>6} {'KB':>8}")
-    for (name, _), page_loads in zip(pages, loads):
-        ready = statistics.median(load["ready"] for load in page_loads)
+    median = lambda page_loads, key: statistics.median(load[key] for load in page_loads)
+    hand_ready = median(loads[0], "ready")
+    print(f"Median of {args.runs} first visits each, ms from the start of navigation; x = ready time / the "
+          "hand-written page's.")
+    print("fetched: the page and the files its tags name have arrived; parsed: the scripts of its head have run;")
+    print("start: the program's first line runs; ready: its window and gadgets exist.")
+    print(f"{'page':<32} {'fetched':>8} {'parsed':>8} {'start':>8} {'ready':>8} {'x':>6} {'files':>6} {'KB':>8}")
+    for (name, _, _), page_loads in zip(pages, loads):
+        phases = " ".join(f"{median(page_loads, key):>8.1f}" for key in ("fetched", "parsed", "start", "ready"))
+        ready = median(page_loads, "ready")
         files = page_loads[-1]["files"]
         kilobytes = page_loads[-1]["bytes"] / 1024
-        print(f"{name:<24} {ready:>9.1f} {ready / hand_ready:>6.2f} {files:>6} {kilobytes:>8.1f}")
-
+        print(f"{name:<32} {phases} {ready / hand_ready:>6.2f} {files:>6} {kilobytes:>8.1f}")
 
 if __name__ == "__main__":
     main()

@@ -1,19 +1,23 @@
-// Runtime bundle, made at build time: every toolkit module a page needs before
-// the program starts (the loader's domReady and the modules the libraries list
-// in mallow.toolkitModules, with everything they depend on) goes into the
-// loader's own file as one module cache, and the gadget theme's stylesheet
-// takes in the sheets it imports; esbuild minifies both. The theme and the grid
-// sheet come into the page with the first widget or grid (toolkit_sheets.js).
-// The page keeps its tags and loads nothing more at start-up; modules asked for
-// later still load one by one.
-// Usage: node bundle_runtime.js <toolkit npm node_modules> <installed dojo folder> <esbuild> <libraries folder>
+// Runtime bundle, made at build time: every toolkit module a page may ask for
+// (the loader's domReady and the modules the libraries list in
+// mallow.toolkitModules, with everything they depend on) goes into the loader's
+// own file as one module cache, and the gadget theme's stylesheet takes in the
+// sheets it imports; esbuild minifies both. Each cached module is its minified
+// text in a string, evaluated when the module is first asked for: a page pays
+// for scanning a string, not for parsing code, for the modules it never runs.
+// The theme and the grid sheet come into the page with the first widget or grid
+// (toolkit_sheets.js). The page keeps its tags and loads nothing more at
+// start-up; modules asked for later still load one by one.
+// Usage: node bundle_runtime.js <toolkit npm node_modules> <installed dojo folder> <bundler npm node_modules>
+//        <libraries folder>
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { execFileSync } = require('child_process');
 const { splitSheet } = require('./toolkit_sheets');
+const { quoted } = require('./string_literal');
 
-const [sources, installed, esbuild, libraries] = process.argv.slice(2);
+const [sources, installed, bundlerModules, libraries] = process.argv.slice(2);
+const esbuild = require(path.join(path.resolve(bundlerModules), 'esbuild'));
 // Where each package's modules live in the npm folder (as dojoConfig maps them on the page).
 const PACKAGES = { dojo: 'dojo', dijit: 'dijit', dgrid: 'dgrid' };
 // Dependencies the loader itself provides.
@@ -115,44 +119,48 @@ function libraryEntries() {
   return entries;
 }
 
-// preludes: mid -> a statement run as the module is taken from the cache.
+// The loader's cache: each module's minified text (after its prelude, a
+// statement run as the module is taken from the cache), evaluated by the
+// loader's own eval when the loader takes the module from the cache, and each
+// text resource. preludes: mid -> statement.
 function cacheText({ modules, texts }, preludes) {
   const rows = [];
   for (const [mid, text] of [...modules].sort())
-    rows.push(`${JSON.stringify(mid)}: function () {\n${preludes[mid] || ''}${text}\n}`);
-  for (const [mid, text] of [...texts].sort()) rows.push(`${JSON.stringify('url:' + mid)}: ${JSON.stringify(text)}`);
+    rows.push(`${JSON.stringify(mid)}: function () { require.eval(${
+      quoted(minifyScript((preludes[mid] || '') + text).trim())}, ${JSON.stringify(mid + '.js')}); }`);
+  for (const [mid, text] of [...texts].sort()) rows.push(`${JSON.stringify('url:' + mid)}: ${quoted(text)}`);
   return `require({ cache: {\n${rows.join(',\n')}\n} });\n`;
 }
 
-function minify(input, output, extra) {
-  execFileSync(esbuild, [input, '--minify', `--outfile=${output}`, '--allow-overwrite', '--log-level=error',
-                         ...extra], { stdio: 'inherit' });
+function minifyScript(text) {
+  return esbuild.transformSync(text, { minify: true, logLevel: 'error' }).code;
 }
 
 function bundleScripts(sheets) {
   const loader = fs.readFileSync(path.join(sources, 'dojo', 'dojo.js'), 'utf8');
-  const unminified = path.join(installed, 'dojo.bundle.js');
-  fs.writeFileSync(unminified, `${loader}\n${sheets.script}\n${cacheText(collect(libraryEntries()), sheets.preludes)}`);
-  minify(unminified, path.join(installed, 'dojo.js'), []);
-  fs.unlinkSync(unminified);
+  fs.writeFileSync(path.join(installed, 'dojo.js'),
+                   minifyScript(`${loader}\n${sheets.script}\n`) + cacheText(collect(libraryEntries()), sheets.preludes));
 }
 
 // The theme's sheet with its imports inlined; fonts and images stay where they
 // are, named from the sheet's own folder. Returns the minified text.
 function bundleTheme(name) {
   const output = path.join(installed, 'themes', name, `${name}.css`);
-  const sheet = path.join(sources, 'dijit-themes', name, `${name}.css`);
-  minify(sheet, output,
-         ['--bundle', '--loader:.png=file', '--loader:.gif=file', '--loader:.svg=file', '--loader:.eot=file',
-          '--loader:.ttf=file', '--loader:.woff=file', '--asset-names=bundled/[name]-[hash]']);
+  esbuild.buildSync({
+    entryPoints: [path.join(sources, 'dijit-themes', name, `${name}.css`)], outfile: output, bundle: true,
+    minify: true, allowOverwrite: true, logLevel: 'error', assetNames: 'bundled/[name]-[hash]',
+    loader: { '.png': 'file', '.gif': 'file', '.svg': 'file', '.eot': 'file', '.ttf': 'file', '.woff': 'file' },
+  });
   return fs.readFileSync(output, 'utf8');
 }
 
 // The grid's sheet, minified in place. Returns its text.
 function minifyGridSheet() {
   const output = path.join(installed, 'dgrid', 'css', 'dgrid.css');
-  minify(path.join(sources, 'dgrid', 'css', 'dgrid.css'), output, []);
-  return fs.readFileSync(output, 'utf8');
+  const text = esbuild.transformSync(fs.readFileSync(path.join(sources, 'dgrid', 'css', 'dgrid.css'), 'utf8'),
+                                     { loader: 'css', minify: true, logLevel: 'error' }).code;
+  fs.writeFileSync(output, text);
+  return text;
 }
 
 // Each sheet's own file keeps its early rules; the whole text goes to the page
