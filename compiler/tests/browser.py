@@ -19,6 +19,7 @@ const { chromium } = require('playwright-core');
   const results = [];
   for (const url of process.argv.slice(3)) {
     const page = await browser.newPage();
+    if (process.env.MALLOW_FORCED_COLORS) await page.emulateMedia({ forcedColors: 'active' });
     const problems = [];
     page.on('pageerror', (error) => problems.push(String(error)));
     await page.addInitScript(() => {
@@ -56,16 +57,20 @@ def serve(folder):
     return server, port
 
 
-def load_pages(folder, pages, modules):
+def load_pages(folder, pages, modules, forced_colors=False):
     """Results of the pages of folder, in order: {"messages": [...], "problems": [...],
     "resources": [URLs the page fetched]}.
-    modules is the node_modules folder holding playwright-core."""
+    modules is the node_modules folder holding playwright-core; forced_colors
+    loads the pages as in the system's high-contrast mode."""
     server, port = serve(folder)
     try:
         script = write(folder, "browser.js", BROWSER_SCRIPT)
         urls = [f"http://127.0.0.1:{port}/{page}" for page in pages]
+        env = dict(os.environ, NODE_PATH=modules)
+        if forced_colors:
+            env["MALLOW_FORCED_COLORS"] = "1"
         result = subprocess.run(["node", script, CHROMIUM] + urls, capture_output=True, text=True,
-                                timeout=60 + 30 * len(pages), env=dict(os.environ, NODE_PATH=modules))
+                                timeout=60 + 30 * len(pages), env=env)
         check(result.returncode == 0, result.stderr)
         return json.loads(result.stdout.strip().splitlines()[-1])
     finally:

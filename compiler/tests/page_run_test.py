@@ -86,6 +86,28 @@ def check_gui_start(folder):
         print(f"ok {page} start-up files")
 
 
+# High-contrast mode is the browser's forced colours: the toolkit marks the body
+# for it once a widget exists, and finding out lays out nothing and fetches no
+# image (the toolkit's own probe fetched one as the first widget was made; the
+# page's own fetch after the widget lets such a fetch end before the page does).
+HIGH_CONTRAST = ('OpenWindow(0, 10, 10, 300, 200, "Contrast")\nButtonGadget(1, 10, 10, 100, 25, "OK")\n'
+                 '! window.mallowDebug({command: 5, text: "a11y " + document.body.classList.contains("dj_a11y")});\n'
+                 '! fetch(location.href).then(function () { window.mallowDebug({command: 5, text: "END"}); });\n')
+
+
+def check_high_contrast(folder):
+    write(folder, "contrast.mw", HIGH_CONTRAST)
+    code, out = run(["contrast.mw", "-q", "-o", "contrast.html", "-js", "contrast.js"], cwd=folder)
+    expect_equal(code, 0, out)
+    for forced in (False, True):
+        result, = load_pages(folder, ["contrast.html"], MODULES, forced_colors=forced)
+        expect_equal(result["problems"], [], "high contrast page errors")
+        expect_equal(debug_texts(result), [f"a11y {str(forced).lower()}", "END"], f"forced colours {forced}")
+        images = [url for url in result["resources"] if url.endswith((".gif", ".png"))]
+        expect_equal(images, [], f"forced colours {forced}: images fetched")
+    print("ok high contrast")
+
+
 # The toolkit's sheets come into a page with the first element of their own: the
 # files behind the theme and grid tags hold only the rules that match before;
 # the whole sheet follows its tag once a widget or grid exists, and the fonts and
@@ -147,6 +169,7 @@ def main():
         print("ok failing")
         check_gui_start(folder)
         check_toolkit_sheets(folder)
+        check_high_contrast(folder)
 
 
 main()
