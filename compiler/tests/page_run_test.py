@@ -130,7 +130,7 @@ SHEET_PAGES = [
     ("widgets", 'OpenWindow(0, 10, 10, 300, 200, "Widgets")\nDateGadget(1, 10, 10, 120, 25)\n'
                 'ListIconGadget(2, 10, 40, 200, 100, "Name", 100)\n',
      ["dojo/themes/flat/flat.css, whole dojo/themes/flat/flat.css, dojo/dgrid/css/dgrid.css, "
-      "whole dojo/dgrid/css/dgrid.css, themes/flat/gadgets.css, themes/flat/window.css", "9 files: 200"]),
+      "whole dojo/dgrid/css/dgrid.css, themes/flat/gadgets.css, themes/flat/window.css", "8 files: 200"]),
 ]
 
 

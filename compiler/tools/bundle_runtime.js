@@ -2,10 +2,11 @@
 // (the loader's domReady and the modules the libraries list in
 // mallow.toolkitModules, with everything they depend on) goes into the loader's
 // own file as one module cache, and the gadget theme's stylesheet takes in the
-// sheets it imports; esbuild minifies both. Each cached module is its minified
-// text in a string, evaluated when the module is first asked for: a page pays
-// for scanning a string, not for parsing code, for the modules it never runs.
-// The theme and the grid sheet come into the page with the first widget or grid
+// sheets it imports, less the rules for widgets no bundled module makes;
+// esbuild minifies both. Each cached module is its minified text in a string,
+// evaluated when the module is first asked for: a page pays for scanning a
+// string, not for parsing code, for the modules it never runs. The theme and
+// the grid sheet come into the page with the first widget or grid
 // (toolkit_sheets.js). The page keeps its tags and loads nothing more at
 // start-up; modules asked for later still load one by one.
 // Usage: node bundle_runtime.js <toolkit npm node_modules> <installed dojo folder> <bundler npm node_modules>
@@ -13,7 +14,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { splitSheet } = require('./toolkit_sheets');
+const { dropUnmadeRules, splitSheet } = require('./toolkit_sheets');
 const { quoted } = require('./string_literal');
 
 const [sources, installed, bundlerModules, libraries] = process.argv.slice(2);
@@ -104,19 +105,34 @@ function addPluginResource(plugin, resource, referrer, found) {
   }
 }
 
-// The modules the libraries ask for before the program starts.
+// The modules the libraries ask for, and the libraries' own scripts.
 function libraryEntries() {
-  const entries = ['dojo/domReady'];
+  const entries = ['dojo/domReady'], scripts = [];
   for (const folder of fs.readdirSync(libraries)) {
     const dir = path.join(libraries, folder);
     if (!fs.existsSync(path.join(dir, 'library.txt'))) continue;
     for (const file of fs.readdirSync(dir).filter((f) => f.endsWith('.js') && !f.endsWith('_test.js'))) {
       const text = fs.readFileSync(path.join(dir, file), 'utf8');
+      scripts.push(text);
       for (const call of text.matchAll(/toolkitModules\.push\(([^)]*)\)/g))
         for (const m of call[1].matchAll(/["']([^"']+)["']/g)) entries.push(m[1]);
     }
   }
-  return entries;
+  return { entries, scripts };
+}
+
+// The widget classes the toolkit puts on the elements it makes: those its
+// modules, templates and the libraries' scripts name, and the state classes it
+// composes as "dijit" + a state (dijitFocused, dijitRtl...) and the drop-down
+// arrow's direction classes.
+const COMPOSED_STATES = ['Rtl', 'Checked', 'Mixed', 'Error', 'Incomplete', 'Selected', 'Opened', 'Disabled',
+                         'ReadOnly', 'Active', 'Hover', 'Focused'];
+function madeWidgetClasses({ modules, texts }, scripts) {
+  const made = new Set([...COMPOSED_STATES.map((state) => `dijit${state}`),
+                        ...['Up', 'Down', 'Left', 'Right'].map((side) => `dijit${side}ArrowButton`)]);
+  for (const text of [...modules.values(), ...texts.values(), ...scripts])
+    for (const [name] of text.matchAll(/dijit[\w-]+/g)) made.add(name);
+  return [...made];
 }
 
 // The loader's cache: each module's minified text (after its prelude, a
@@ -136,10 +152,10 @@ function minifyScript(text) {
   return esbuild.transformSync(text, { minify: true, logLevel: 'error' }).code;
 }
 
-function bundleScripts(sheets) {
+function bundleScripts(found, sheets) {
   const loader = fs.readFileSync(path.join(sources, 'dojo', 'dojo.js'), 'utf8');
   fs.writeFileSync(path.join(installed, 'dojo.js'),
-                   minifyScript(`${loader}\n${sheets.script}\n`) + cacheText(collect(libraryEntries()), sheets.preludes));
+                   minifyScript(`${loader}\n${sheets.script}\n`) + cacheText(found, sheets.preludes));
 }
 
 // The theme's sheet with its imports inlined; fonts and images stay where they
@@ -165,11 +181,12 @@ function minifyGridSheet() {
 
 // Each sheet's own file keeps its early rules; the whole text goes to the page
 // script with the module whose first run puts it in: every widget is made on
-// dijit/_WidgetBase, every grid on dgrid/List. Returns {script, preludes}.
-function splitToolkitSheets(theme) {
+// dijit/_WidgetBase, every grid on dgrid/List. The theme keeps only the rules
+// for widgets the bundle can make. Returns {script, preludes}.
+function splitToolkitSheets(theme, madeClasses) {
   const lazy = [
-    { name: 'theme', tag: `dojo/themes/${theme}/${theme}.css`, text: bundleTheme(theme), ownPrefix: 'dijit',
-      owner: 'dijit/_WidgetBase' },
+    { name: 'theme', tag: `dojo/themes/${theme}/${theme}.css`, ownPrefix: 'dijit', owner: 'dijit/_WidgetBase',
+      text: dropUnmadeRules(bundleTheme(theme), 'dijit', madeClasses) },
     { name: 'grid', tag: 'dojo/dgrid/css/dgrid.css', text: minifyGridSheet(), ownPrefix: 'dgrid', owner: 'dgrid/List' },
   ];
   const sheets = {}, preludes = {};
@@ -183,4 +200,6 @@ function splitToolkitSheets(theme) {
   return { script: `${page.trim()}(${JSON.stringify(sheets)});`, preludes };
 }
 
-bundleScripts(splitToolkitSheets('flat'));
+const { entries, scripts } = libraryEntries();
+const found = collect(entries);
+bundleScripts(found, splitToolkitSheets('flat', madeWidgetClasses(found, scripts)));

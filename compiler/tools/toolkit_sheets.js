@@ -101,4 +101,30 @@ function splitSheet(text, ownPrefix) {
   return { early: rules.filter((rule) => early.includes(rule) || named.includes(rule)).join(''), whole: text };
 }
 
-module.exports = { splitRules, splitSheet, matchesBeforeToolkit };
+// Whether a selector can match an element the toolkit makes: each of its own
+// classes is one of madeClasses or begins with one (the toolkit adds state
+// suffixes, dijitButton -> dijitButtonHover).
+function canMatchMade(selector, ownPrefix, madeClasses) {
+  const outside = selector.replace(/\((?:[^()]|\([^()]*\))*\)/g, '');
+  const own = outside.match(new RegExp(`\\.${ownPrefix}[\\w-]*`, 'g')) || [];
+  return own.every((name) => madeClasses.some((made) => name.slice(1).startsWith(made)));
+}
+
+// The sheet without the style rules that need an element of a kind the toolkit
+// never makes on a page (madeClasses: every own class its modules name). A rule
+// goes only whole, so that the browser reads what stays as it read the sheet;
+// blocks keep what remains inside them, other at-rules stay.
+function dropUnmadeRules(text, ownPrefix, madeClasses) {
+  const keep = (rule) => {
+    if (/^@(media|supports|layer|container)\b/.test(rule)) {
+      const inner = splitRules(rule.slice(rule.indexOf('{') + 1, -1)).map(keep).join('');
+      return inner ? `${rule.slice(0, rule.indexOf('{') + 1)}${inner}}` : '';
+    }
+    if (rule.startsWith('@')) return rule;
+    const selectors = splitSelectors(rule.slice(0, rule.indexOf('{')));
+    return selectors.some((selector) => canMatchMade(selector, ownPrefix, madeClasses)) ? rule : '';
+  };
+  return splitRules(text).map(keep).join('');
+}
+
+module.exports = { splitRules, splitSheet, matchesBeforeToolkit, dropUnmadeRules };

@@ -2,7 +2,7 @@
 // for a page on which the toolkit has made nothing yet.
 'use strict';
 const assert = require('assert');
-const { splitRules, splitSheet } = require('./toolkit_sheets');
+const { dropUnmadeRules, splitRules, splitSheet } = require('./toolkit_sheets');
 
 // (sheet, what its own file keeps); the own classes begin with "dijit".
 const rows = [
@@ -31,4 +31,21 @@ for (const [sheet, early] of rows) {
   assert.strictEqual(split.whole, sheet, sheet);
 }
 assert.deepStrictEqual(splitRules('a{b:c}@media x{d{e:f}}@import "g";'), ['a{b:c}', '@media x{d{e:f}}', '@import "g";']);
-console.log(`ok ${rows.length + 1} sheets`);
+
+// (sheet, what stays) when the toolkit makes only buttons and the dijitFocused state.
+const made = ['dijitButton', 'dijitFocused', 'dijit_a11y'];
+const unmade = [
+  // a state suffix on a made class, a made class's own a11y rule
+  ['.dijitButtonHover .dijitButtonNode{a:b}.dijit_a11y .dijitButton{c:d}',
+   '.dijitButtonHover .dijitButtonNode{a:b}.dijit_a11y .dijitButton{c:d}'],
+  ['.dijitDialog{a:b}.dijitFocused.dijitTab{c:d}.dijitFocused{e:f}', '.dijitFocused{e:f}'],
+  // a rule goes only whole: one selector that can match keeps the list as it was
+  ['.dijitDialog,.flat p{a:b}.dijitDialog,.dijitTab{c:d}', '.dijitDialog,.flat p{a:b}'],
+  // what a pseudo-class holds is no element of the toolkit's
+  ['div:not(.dijitDialog){a:b}', 'div:not(.dijitDialog){a:b}'],
+  // blocks keep what remains, and go when nothing does; other at-rules stay
+  ['@media print{.dijitTab{a:b}.dijitButton{c:d}}@media screen{.dijitTab{e:f}}@font-face{font-family:x}',
+   '@media print{.dijitButton{c:d}}@font-face{font-family:x}'],
+];
+for (const [sheet, kept] of unmade) assert.strictEqual(dropUnmadeRules(sheet, 'dijit', made), kept, sheet);
+console.log(`ok ${rows.length + 1} sheets, ${unmade.length} sheets for made widgets`);
