@@ -3,12 +3,12 @@
 // mallow.toolkitModules, with everything they depend on) goes into the loader's
 // own file as one module cache, and the gadget theme's stylesheet takes in the
 // sheets it imports, less the rules for widgets no bundled module makes;
-// esbuild minifies both. Each cached module is its minified text in a string,
-// evaluated when the module is first asked for: a page pays for scanning a
-// string, not for parsing code, for the modules it never runs. The theme and
-// the grid sheet come into the page with the first widget or grid
-// (toolkit_sheets.js). The page keeps its tags and loads nothing more at
-// start-up; modules asked for later still load one by one.
+// esbuild minifies both. A cached module that not every widget runs is its
+// minified text in a string, evaluated when the module is first asked for: a
+// page pays for scanning a string, not for parsing code, for the widget kinds
+// it never makes. The theme and the grid sheet come into the page with the
+// first widget or grid (toolkit_sheets.js). The page keeps its tags and loads
+// nothing more at start-up; modules asked for later still load one by one.
 // Usage: node bundle_runtime.js <toolkit npm node_modules> <installed dojo folder> <bundler npm node_modules>
 //        <libraries folder>
 'use strict';
@@ -136,14 +136,18 @@ function madeWidgetClasses({ modules, texts }, scripts) {
 }
 
 // The loader's cache: each module's minified text (after its prelude, a
-// statement run as the module is taken from the cache), evaluated by the
-// loader's own eval when the loader takes the module from the cache, and each
-// text resource. preludes: mid -> statement.
-function cacheText({ modules, texts }, preludes) {
+// statement run as the module is taken from the cache), and each text
+// resource. The modules every widget runs (sharedModules) stay code, which the
+// browser parses beside the page's other work as the file arrives; each other
+// module is a string the loader's own eval runs when it is first asked for.
+// preludes: mid -> statement.
+function cacheText({ modules, texts }, preludes, sharedModules) {
   const rows = [];
-  for (const [mid, text] of [...modules].sort())
-    rows.push(`${JSON.stringify(mid)}: function () { require.eval(${
-      quoted(minifyScript((preludes[mid] || '') + text).trim())}, ${JSON.stringify(mid + '.js')}); }`);
+  for (const [mid, text] of [...modules].sort()) {
+    const minified = minifyScript((preludes[mid] || '') + text).trim();
+    rows.push(sharedModules.has(mid) ? `${JSON.stringify(mid)}: function () {\n${minified}\n}`
+      : `${JSON.stringify(mid)}: function () { require.eval(${quoted(minified)}, ${JSON.stringify(mid + '.js')}); }`);
+  }
   for (const [mid, text] of [...texts].sort()) rows.push(`${JSON.stringify('url:' + mid)}: ${quoted(text)}`);
   return `require({ cache: {\n${rows.join(',\n')}\n} });\n`;
 }
@@ -154,8 +158,9 @@ function minifyScript(text) {
 
 function bundleScripts(found, sheets) {
   const loader = fs.readFileSync(path.join(sources, 'dojo', 'dojo.js'), 'utf8');
+  const shared = new Set(collect(['dijit/_WidgetBase']).modules.keys());
   fs.writeFileSync(path.join(installed, 'dojo.js'),
-                   minifyScript(`${loader}\n${sheets.script}\n`) + cacheText(found, sheets.preludes));
+                   minifyScript(`${loader}\n${sheets.script}\n`) + cacheText(found, sheets.preludes, shared));
 }
 
 // The theme's sheet with its imports inlined; fonts and images stay where they
