@@ -140,16 +140,20 @@ function madeWidgetClasses({ modules, texts }, scripts) {
 // resource. The modules every widget runs (sharedModules) stay code, which the
 // browser parses beside the page's other work as the file arrives; each other
 // module is a string the loader's own eval runs when it is first asked for.
+// The modules go straight into the loader's cache under their ids, which is
+// where it looks for them (its configuration path resolved every id again at
+// start-up); the texts take that path, which gives them the page's addresses.
 // preludes: mid -> statement.
 function cacheText({ modules, texts }, preludes, sharedModules) {
-  const rows = [];
+  const moduleRows = [], textRows = [];
   for (const [mid, text] of [...modules].sort()) {
     const minified = minifyScript((preludes[mid] || '') + text).trim();
-    rows.push(sharedModules.has(mid) ? `${JSON.stringify(mid)}: function () {\n${minified}\n}`
+    moduleRows.push(sharedModules.has(mid) ? `${JSON.stringify(mid)}: function () {\n${minified}\n}`
       : `${JSON.stringify(mid)}: function () { require.eval(${quoted(minified)}, ${JSON.stringify(mid + '.js')}); }`);
   }
-  for (const [mid, text] of [...texts].sort()) rows.push(`${JSON.stringify('url:' + mid)}: ${quoted(text)}`);
-  return `require({ cache: {\n${rows.join(',\n')}\n} });\n`;
+  for (const [mid, text] of [...texts].sort()) textRows.push(`${JSON.stringify('url:' + mid)}: ${quoted(text)}`);
+  return `(function (cache, modules) { for (var mid in modules) cache[mid] = modules[mid]; })(require.cache, {\n${
+    moduleRows.join(',\n')}\n});\nrequire({ cache: {\n${textRows.join(',\n')}\n} });\n`;
 }
 
 function minifyScript(text) {
