@@ -87,10 +87,11 @@ def check_gui_start(folder):
 
 
 # High-contrast mode is the browser's forced colours: the toolkit marks the body
-# for it once a widget exists, and finding out lays out nothing and fetches no
-# image (the toolkit's own probe fetched one as the first widget was made; the
-# page's own fetch after the widget lets such a fetch end before the page does).
-HIGH_CONTRAST = ('OpenWindow(0, 10, 10, 300, 200, "Contrast")\nButtonGadget(1, 10, 10, 100, 25, "OK")\n'
+# for it once a widget exists (a date gadget's; buttons start light), and finding
+# out lays out nothing and fetches no image (the toolkit's own probe fetched one
+# as the first widget was made; the page's own fetch after the widget lets such a
+# fetch end before the page does).
+HIGH_CONTRAST = ('OpenWindow(0, 10, 10, 300, 200, "Contrast")\nDateGadget(1, 10, 10, 120, 25)\n'
                  '! window.mallowDebug({command: 5, text: "a11y " + document.body.classList.contains("dj_a11y")});\n'
                  '! fetch(location.href).then(function () { window.mallowDebug({command: 5, text: "END"}); });\n')
 
