@@ -105,9 +105,12 @@ function addPluginResource(plugin, resource, referrer, found) {
   }
 }
 
-// The modules the libraries ask for, and the libraries' own scripts.
+// The modules the libraries ask for, the libraries' own scripts, and the
+// toolkit classes their own elements carry before any widget exists (a
+// library's "LIGHT_CLASSES = '...' + '...'": elements made to look like a
+// widget until one is made over them).
 function libraryEntries() {
-  const entries = ['dojo/domReady'], scripts = [];
+  const entries = ['dojo/domReady'], scripts = [], earlyClasses = [];
   for (const folder of fs.readdirSync(libraries)) {
     const dir = path.join(libraries, folder);
     if (!fs.existsSync(path.join(dir, 'library.txt'))) continue;
@@ -116,9 +119,11 @@ function libraryEntries() {
       scripts.push(text);
       for (const call of text.matchAll(/toolkitModules\.push\(([^)]*)\)/g))
         for (const m of call[1].matchAll(/["']([^"']+)["']/g)) entries.push(m[1]);
+      for (const [, literals] of text.matchAll(/LIGHT_CLASSES = ((?:'[^']*'\s*\+?\s*)+)/g))
+        for (const [, list] of literals.matchAll(/'([^']*)'/g)) earlyClasses.push(...list.split(/\s+/));
     }
   }
-  return { entries, scripts };
+  return { entries, scripts, earlyClasses: earlyClasses.filter(Boolean) };
 }
 
 // The widget classes the toolkit puts on the elements it makes: those its
@@ -191,16 +196,17 @@ function minifyGridSheet() {
 // Each sheet's own file keeps its early rules; the whole text goes to the page
 // script with the module whose first run puts it in: every widget is made on
 // dijit/_WidgetBase, every grid on dgrid/List. The theme keeps only the rules
-// for widgets the bundle can make. Returns {script, preludes}.
-function splitToolkitSheets(theme, madeClasses) {
+// for widgets the bundle can make, and its own file also the rules for the
+// libraries' light elements (earlyClasses). Returns {script, preludes}.
+function splitToolkitSheets(theme, madeClasses, earlyClasses) {
   const lazy = [
     { name: 'theme', tag: `dojo/themes/${theme}/${theme}.css`, ownPrefix: 'dijit', owner: 'dijit/_WidgetBase',
-      text: dropUnmadeRules(bundleTheme(theme), 'dijit', madeClasses) },
+      text: dropUnmadeRules(bundleTheme(theme), 'dijit', madeClasses), lightClasses: earlyClasses },
     { name: 'grid', tag: 'dojo/dgrid/css/dgrid.css', text: minifyGridSheet(), ownPrefix: 'dgrid', owner: 'dgrid/List' },
   ];
   const sheets = {}, preludes = {};
-  for (const { name, tag, text, ownPrefix, owner } of lazy) {
-    const { early, whole } = splitSheet(text, ownPrefix);
+  for (const { name, tag, text, ownPrefix, owner, lightClasses } of lazy) {
+    const { early, whole } = splitSheet(text, ownPrefix, lightClasses);
     fs.writeFileSync(path.join(installed, '..', tag), early);
     sheets[name] = { tag, text: whole };
     preludes[owner] = `mallow.useToolkitSheet(${JSON.stringify(name)});\n`;
@@ -209,6 +215,6 @@ function splitToolkitSheets(theme, madeClasses) {
   return { script: `${page.trim()}(${JSON.stringify(sheets)});`, preludes };
 }
 
-const { entries, scripts } = libraryEntries();
+const { entries, scripts, earlyClasses } = libraryEntries();
 const found = collect(entries);
-bundleScripts(found, splitToolkitSheets('flat', madeWidgetClasses(found, scripts)));
+bundleScripts(found, splitToolkitSheets('flat', madeWidgetClasses(found, scripts), earlyClasses));

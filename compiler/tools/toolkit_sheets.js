@@ -56,24 +56,26 @@ function splitSelectors(list) {
 }
 
 // Whether a selector needs an element carrying one of the toolkit's own classes
-// (a class beginning with ownPrefix). What stands in a pseudo-class's brackets
-// (:not, :is ...) is no such need.
-function needsOwnElement(selector, ownPrefix) {
+// (a class beginning with ownPrefix) other than earlyClasses, the classes the
+// runtime's own elements carry before the toolkit has made anything. What
+// stands in a pseudo-class's brackets (:not, :is ...) is no such need.
+function needsOwnElement(selector, ownPrefix, earlyClasses = []) {
   const outside = selector.replace(/\((?:[^()]|\([^()]*\))*\)/g, '');
-  return new RegExp(`\\.${ownPrefix}`).test(outside);
+  const own = outside.match(new RegExp(`\\.${ownPrefix}[\\w-]*`, 'g')) || [];
+  return own.some((name) => !earlyClasses.includes(name.slice(1)));
 }
 
 // A rule that can match on a page where the toolkit has made nothing: a style
 // rule with a selector that needs none of its elements, a block (@media,
 // @supports) holding one, or a font or animation such rules name.
-function matchesBeforeToolkit(rule, ownPrefix) {
+function matchesBeforeToolkit(rule, ownPrefix, earlyClasses) {
   if (!rule.startsWith('@')) {
     const selectors = rule.slice(0, rule.indexOf('{'));
-    return splitSelectors(selectors).some((selector) => !needsOwnElement(selector, ownPrefix));
+    return splitSelectors(selectors).some((selector) => !needsOwnElement(selector, ownPrefix, earlyClasses));
   }
   if (/^@(media|supports|layer|container)\b/.test(rule)) {
     const inner = rule.slice(rule.indexOf('{') + 1, -1);
-    return splitRules(inner).some((r) => matchesBeforeToolkit(r, ownPrefix));
+    return splitRules(inner).some((r) => matchesBeforeToolkit(r, ownPrefix, earlyClasses));
   }
   return false;
 }
@@ -90,9 +92,9 @@ function givenName(rule) {
 // early rules keep their order; the whole sheet, put in after them, repeats
 // them, so that where they meet the toolkit's rules the cascade is the linked
 // sheet's.
-function splitSheet(text, ownPrefix) {
+function splitSheet(text, ownPrefix, earlyClasses) {
   const rules = splitRules(text);
-  const early = rules.filter((rule) => matchesBeforeToolkit(rule, ownPrefix));
+  const early = rules.filter((rule) => matchesBeforeToolkit(rule, ownPrefix, earlyClasses));
   const earlyText = early.join('');
   const named = rules.filter((rule) => {
     const name = givenName(rule);

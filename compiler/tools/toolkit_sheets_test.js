@@ -30,6 +30,15 @@ for (const [sheet, early] of rows) {
   assert.strictEqual(split.early, early, sheet);
   assert.strictEqual(split.whole, sheet, sheet);
 }
+// The runtime's light elements carry some toolkit classes before any widget
+// exists: rules needing only those stay in the sheet's own file.
+const light = ['dijitReset', 'dijitButtonNode'];
+const lightRows = [
+  ['.dijitReset{a:b}.dijitButtonNode .dijitReset{c:d}.dijitButtonNode.dijitHover{e:f}',
+   '.dijitReset{a:b}.dijitButtonNode .dijitReset{c:d}'],
+  ['.dijitResetX{a:b}.x:not(.dijitMenu) .dijitReset{c:d}', '.x:not(.dijitMenu) .dijitReset{c:d}'],
+];
+for (const [sheet, early] of lightRows) assert.strictEqual(splitSheet(sheet, 'dijit', light).early, early, sheet);
 assert.deepStrictEqual(splitRules('a{b:c}@media x{d{e:f}}@import "g";'), ['a{b:c}', '@media x{d{e:f}}', '@import "g";']);
 
 // (sheet, what stays) when the toolkit makes only buttons and the dijitFocused state.
@@ -48,4 +57,4 @@ const unmade = [
    '@media print{.dijitButton{c:d}}@font-face{font-family:x}'],
 ];
 for (const [sheet, kept] of unmade) assert.strictEqual(dropUnmadeRules(sheet, 'dijit', made), kept, sheet);
-console.log(`ok ${rows.length + 1} sheets, ${unmade.length} sheets for made widgets`);
+console.log(`ok ${rows.length + lightRows.length + 1} sheets, ${unmade.length} sheets for made widgets`);
