@@ -9,6 +9,8 @@
 #include "shell.h"
 #include "sources/sources.h"
 
+#include <iterator>
+
 int BuildMode = 0;
 int64_t GotoLine = -1;
 std::list<std::string> FileRequestList;
@@ -167,19 +169,24 @@ void OpenWindowsAndFiles() {
   CallService(Services.AddLogLine, Language("Misc", "Welcome"));
 }
 
-// Files handed over while the IDE runs, and "--LINE <n>" requests.
+bool IsLineRequest(const std::string& request) { return request.rfind(LinePrefix, 0) == 0; }
+
+// Files handed over while the IDE runs, and "--LINE <n>" requests. A file's line
+// request follows it and is carried out before events are flushed again: keys the
+// user types once the file shows go to that line, not to the file's first one.
 void ProcessFileRequests() {
   if (FileRequestList.empty()) return;
   std::list<std::string> requests;
   requests.swap(FileRequestList);
-  for (const std::string& request : requests) {
-    if (request.rfind(LinePrefix, 0) == 0) {
-      GotoLine = ParseNumberOrDefault(request.substr(7), 0);
+  for (auto request = requests.begin(); request != requests.end(); ++request) {
+    if (IsLineRequest(*request)) {
+      GotoLine = ParseNumberOrDefault(request->substr(7), 0);
       GotoRequestedLine();
-    } else if (!request.empty()) {
-      CallService(Services.OpenSourceFile, request);
-      FlushEvents();
+    } else if (!request->empty()) {
+      CallService(Services.OpenSourceFile, *request);
+      if (std::next(request) != requests.end() && IsLineRequest(*std::next(request))) continue;
     }
+    FlushEvents();
   }
   CallService(Services.BringMainWindowToFront);
 }

@@ -1,6 +1,7 @@
 """Driving the running mallowscript from a GUI test script, as a user would: keys
 through xdotool, windows found by title, waiting for a state, and the failures a
 script collects and reports at its end."""
+import os
 import subprocess
 import time
 
@@ -35,6 +36,98 @@ def wait_for(predicate, seconds=20):
 def window_named(pattern):
     found = xdotool("search", "--onlyvisible", "--name", pattern).split()
     return found[0] if found else None
+
+
+def settled(find, seconds=20):
+    """find's answer once two looks in a row agree: a window that is still being
+    laid out moves its parts, and a place found too early is clicked in vain."""
+    last = [None]
+
+    def same_again():
+        value = find()
+        stable = value if value is not None and value == last[0] else None
+        last[0] = value
+        return stable
+    return wait_for(same_again, seconds)
+
+
+def focus(window, seconds=20):
+    """Activates the window and waits until the window manager reports it active:
+    keys sent before that go to whichever window had the focus, which on a busy
+    machine is still the one a new dialog just covered."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        # Not --sync: it waits for ever when the window manager gives a modal box the focus instead.
+        xdotool("windowactivate", window)
+        if wait_for(lambda: xdotool("getactivewindow") == window, 2):
+            return True
+    return False
+
+
+def save_through_requester(path, title="^Save source code as", seconds=20):
+    """Names the file in the save requester the IDE shows, and waits until the
+    requester has closed. False when no requester came or it stayed open."""
+    requester = wait_for(lambda: window_named(title), seconds)
+    if requester is None or not focus(requester):
+        return False
+    keys("ctrl+a")
+    xdotool("type", "--delay", "20", path)
+    for _ in range(3):
+        # A Return that only closes the name's completion list leaves it open.
+        keys("Return")
+        if wait_for(lambda: not window_named(title), 10):
+            return True
+        if not focus(requester):
+            return not window_named(title)
+    return False
+
+
+def save_again(path):
+    """Ctrl+S, and waits until the file was replaced: a save writes a new file
+    and renames it over the old one, so the file's inode changes."""
+    before = os.stat(path).st_ino
+    keys("ctrl+s")
+    return wait_for(lambda: os.path.exists(path) and os.stat(path).st_ino != before, 60)
+
+
+def message_box(pattern):
+    """A visible modal box with a title that matches: the IDE's message boxes are
+    modal, its progress windows (the compile window has the same title) are not."""
+    for window in xdotool("search", "--onlyvisible", "--name", pattern).split():
+        state = subprocess.run(["xprop", "-id", window, "_NET_WM_STATE"], capture_output=True, text=True, timeout=20).stdout
+        if "_NET_WM_STATE_MODAL" in state:
+            return window
+    return None
+
+
+def press_f5(window, outcome, seconds=60):
+    """F5 in the window until outcome() is true, and its value: a compiler that
+    is not ready yet refuses with a box, which is answered, and F5 tried again."""
+    for _ in range(20):
+        focus(window)
+        keys("F5")
+        seen = wait_for(lambda: outcome() or message_box("^Mallowscript$"), seconds)
+        refusal = message_box("^Mallowscript$")
+        if not refusal:
+            return seen or None
+        if focus(refusal):
+            keys("Return")
+        wait_for(lambda: not message_box("^Mallowscript$"), 10)
+    return None
+
+
+def compile_ended(unseen_after=15):
+    """An outcome for press_f5 when the compile shows nothing else: the compile
+    window came and went again (or was never seen: a compile quicker than a look)."""
+    shown = [False]
+    start = time.time()
+
+    def ended():
+        box = message_box("^Mallowscript$")
+        open_now = any(window != box for window in xdotool("search", "--onlyvisible", "--name", "^Mallowscript$").split())
+        shown[0] = shown[0] or open_now
+        return not open_now and (shown[0] or time.time() - start > unseen_after)
+    return ended
 
 
 def keys(*names):

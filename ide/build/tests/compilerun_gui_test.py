@@ -10,10 +10,9 @@ import stat
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import check, keys, report_failures, wait_for, window_named, xdotool  # noqa: E402
+from ide_driver import check, compile_ended, focus, keys, press_f5, report_failures, wait_for, window_named, xdotool  # noqa: E402
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -74,21 +73,8 @@ class IDE:
         self.activate()
 
     def activate(self):
-        xdotool("windowactivate", "--sync", self.window)
-        time.sleep(0.5)
-
-    def press_f5(self):
-        """F5 until the compiler is ready: before, the refusal is answered and F5 tried again."""
-        for _ in range(20):
-            self.activate()
-            keys("F5")
-            box = wait_for(lambda: window_named("^Mallowscript$"), 1.5)
-            if not box:
-                return True
-            xdotool("windowactivate", "--sync", box)
-            keys("Return")
-            time.sleep(0.5)
-        return False
+        if not focus(self.window):
+            raise SystemExit("the main window never became active")
 
     def quit(self):
         self.activate()
@@ -132,8 +118,7 @@ def test_f5_runs_in_browser(folder, user_home, browser):
         f.write('Procedure Greet()\n  Debug "Hello from F5"\nEndProcedure\nGreet()\n')
     port = free_port()
     ide = IDE(user_home, port, browser, program)
-    check(ide.press_f5(), "F5: the compiler never became ready")
-    record = wait_for(lambda: read_text(browser + ".record"), 30)
+    record = press_f5(ide.window, lambda: read_text(browser + ".record"))
     check(record, "F5: the browser was never started")
     if record:
         url, *rest = record.split("\n<<<PART>>>\n")
@@ -147,7 +132,7 @@ def test_f5_runs_in_browser(folder, user_home, browser):
         os.remove(browser + ".record")
         ide.activate()
         keys("shift+F5")
-        again = wait_for(lambda: read_text(browser + ".record"), 20) or ""
+        again = wait_for(lambda: read_text(browser + ".record"), 60) or ""
         check(again.split("?t=")[0] == url.split("?t=")[0], f"Run: the browser got {again[:200]!r}, not {url!r}")
         check("Hello from F5" in again, "Run: the page's script was not served again")
     check(ide.quit() == 0, "F5 run: did not quit cleanly")
@@ -163,14 +148,13 @@ def test_error_selects_line(folder, user_home, browser, name, files, expected):
         with open(os.path.join(folder, file_name), "w") as f:
             f.write(text)
     ide = IDE(user_home, free_port(), browser, os.path.join(folder, name))
-    check(ide.press_f5(), f"{name}: the compiler never became ready")
-    time.sleep(2)
+    check(press_f5(ide.window, compile_ended()), f"{name}: the compile never ended")
     ide.activate()
     xdotool("type", "--delay", "30", "ERRORLINE")
     keys("ctrl+s")
     error_file, line = expected
     path = os.path.join(folder, error_file)
-    saved = wait_for(lambda: "ERRORLINE" in read_text(path), 10)
+    saved = wait_for(lambda: "ERRORLINE" in read_text(path), 30)
     check(saved, f"{name}: {error_file} not changed: {read_text(path)!r}")
     if saved:
         lines = code_lines(path)

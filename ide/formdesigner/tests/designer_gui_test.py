@@ -13,7 +13,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import check, keys, report_failures, wait_for, window_named, xdotool  # noqa: E402
+from ide_driver import check, focus, keys, press_f5, report_failures, save_again, save_through_requester, settled, wait_for, window_named, xdotool  # noqa: E402
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -124,21 +124,8 @@ class IDE:
         self.activate()
 
     def activate(self):
-        xdotool("windowactivate", "--sync", self.window)
-        time.sleep(0.5)
-
-    def press_f5(self):
-        """F5 until the compiler is ready: before, the refusal is answered and F5 tried again."""
-        for _ in range(20):
-            self.activate()
-            keys("F5")
-            box = wait_for(lambda: window_named("^Mallowscript$"), 1.5)
-            if not box:
-                return True
-            xdotool("windowactivate", "--sync", box)
-            keys("Return")
-            time.sleep(0.5)
-        return False
+        if not focus(self.window):
+            raise SystemExit("the main window never became active")
 
     def quit(self):
         self.activate()
@@ -189,7 +176,7 @@ def main():
     ide = IDE(user_home, free_port(), browser)
 
     keys("ctrl+alt+n")   # New Form
-    canvas = wait_for(find_canvas, 20)
+    canvas = settled(find_canvas)
     check(canvas, "New Form: no canvas with a title bar appeared")
     if not canvas:
         ide.quit()
@@ -203,15 +190,7 @@ def main():
 
     ide.activate()
     keys("ctrl+s")
-    requester = wait_for(lambda: window_named("^Save source code as"), 10)
-    check(requester, "Save: no file requester for the new form")
-    if requester:
-        keys("ctrl+a")
-        xdotool("type", "--delay", "20", form)
-        time.sleep(0.5)
-        keys("Return")
-        if wait_for(lambda: not window_named("^Save source code as"), 3) is None:
-            keys("Return")   # the first one closed the name's completion list
+    check(save_through_requester(form), "Save: no file requester for the new form, or it stayed open")
     saved = wait_for(lambda: read_bytes(form), 10) or b""
     check(b"Button_0 = ButtonGadget(#TQ_Any, 20, 20, 120, 20, \"\")" in saved, f"the drawn button is not in the file: {saved[:2000]!r}")
     check(b"String_0 = StringGadget(#TQ_Any, 20, 70, 200, 20, \"\")" in saved, "the drawn string gadget is not in the file")
@@ -239,16 +218,14 @@ def main():
     # Reopened from the command line, saved again: the same bytes.
     ide = IDE(user_home, 0, browser, form)
     check(wait_for(find_canvas, 20), "the reopened form shows no canvas")
-    keys("ctrl+s")
-    time.sleep(1)
+    check(save_again(form), "Ctrl+S on the reopened form wrote no file")
     check(read_bytes(form) == edited, "reopening and saving changed the form file")
 
-    check(ide.press_f5(), "F5: the compiler never became ready")
-    record = wait_for(lambda: read_bytes(browser + ".record"), 40) or b""
+    record = press_f5(ide.window, lambda: read_bytes(browser + ".record")) or b""
     check(b"Press me" in record, f"F5: the page's script does not carry the button: {record[-1500:]!r}")
     check(b"WaitWindowEvent" in record, "F5: the compiled form has no test code that runs it")
-    keys("ctrl+s")   # the editor now holds the test code; the file must not
-    time.sleep(1)
+    ide.activate()
+    check(save_again(form), "Ctrl+S after the run wrote no file")   # the editor now holds the test code; the file must not
     check(read_bytes(form) == edited, "saving after a run changed the form file (test code reached it)")
     ide.quit()
     report_failures()

@@ -12,7 +12,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
 from designer_gui_test import IDE, choose_kind, click, drag, find_canvas, free_port, read_bytes, screen  # noqa: E402
-from ide_driver import check, keys, report_failures, wait_for, window_named, xdotool  # noqa: E402
+from ide_driver import check, focus, keys, report_failures, save_through_requester, settled, wait_for, window_named, xdotool  # noqa: E402
 
 SECTION_GREY = bytes((238, 238, 238))
 
@@ -60,7 +60,7 @@ def main():
     ide = IDE(user_home, free_port(), "/bin/true")
 
     keys("ctrl+alt+n")   # New Form
-    canvas = wait_for(find_canvas, 20)
+    canvas = settled(find_canvas)
     check(canvas, "New Form: no canvas with a title bar appeared")
     if not canvas:
         ide.quit()
@@ -68,7 +68,7 @@ def main():
     at = lambda x, y: (canvas[0] + 10 + x, canvas[1] + 38 + y)
     choose_kind(canvas, "Button")
     drag(*at(20, 20), *at(140, 45))   # the new button is selected and shown
-    grid = wait_for(find_grid, 20)
+    grid = settled(find_grid)
     check(grid, "no property grid beside the canvas")
     if not grid:
         ide.quit()
@@ -91,20 +91,13 @@ def main():
     check(wait_for(lambda: find_canvas() is None, 10), "the code view never replaced the canvas")
     time.sleep(0.5)
     keys("ctrl+s")
-    requester = wait_for(lambda: window_named("^Save source code as"), 10)
-    check(requester, "Save: no file requester for the new form")
-    if requester:
-        keys("ctrl+a")
-        xdotool("type", "--delay", "20", form)
-        time.sleep(0.5)
-        keys("Return")
-        if wait_for(lambda: not window_named("^Save source code as"), 3) is None:
-            keys("Return")
+    check(save_through_requester(form), "Save: no file requester for the new form, or it stayed open")
     saved = wait_for(lambda: read_bytes(form), 10) or b""
     check(b'ButtonGadget(#TQ_Any, 200, 20, 120, 20, "Hello", #TQ_Button_Right)' in saved,
           f"the code view does not carry the three edits: {saved[:1500]!r}")
 
     # The Parent row's button: the parent dialog puts the button into a container.
+    ide.activate()
     keys("ctrl+alt+s")
     check(wait_for(find_canvas, 10), "the design view did not come back")
     choose_kind(canvas, "Container")
@@ -114,8 +107,7 @@ def main():
     click(grid[0] + 230, grid[1] + 14 * grid[2] + grid[2] // 2)
     dialog = wait_for(lambda: window_named("^Set Parent For 'Button_0'"), 10)
     check(dialog, "the Parent row opened no parent dialog")
-    if dialog:
-        xdotool("windowactivate", "--sync", dialog)
+    if dialog and focus(dialog):
         keys("Down", "Return")        # the container, then OK
         check(wait_for(lambda: not window_named("^Set Parent For"), 10), "the parent dialog did not close on OK")
     ide.activate()

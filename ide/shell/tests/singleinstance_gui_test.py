@@ -10,7 +10,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import check, keys, report_failures, wait_for, xdotool  # noqa: E402
+from ide_driver import check, focus, keys, report_failures, wait_for, xdotool  # noqa: E402
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -74,7 +74,7 @@ def write_source(folder, name):
 
 
 def quit_ide(ide, window):
-    xdotool("windowactivate", "--sync", window)
+    focus(window)
     keys("alt+F4")
     try:
         status = ide.wait(timeout=30)
@@ -108,7 +108,7 @@ def test_hand_over(session, folder):
     name = os.path.basename(source)
     check(wait_for(lambda: xdotool("getwindowname", window).endswith(" - " + name), 20),
           f"the first IDE did not open the file: {xdotool('getwindowname', window)!r}")
-    xdotool("windowactivate", "--sync", window)
+    focus(window)
     xdotool("type", "--delay", "30", "X")
     keys("ctrl+s")
     saved = wait_for(lambda: b"XDebug" in read(source), 15)

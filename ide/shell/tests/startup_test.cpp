@@ -5,8 +5,10 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/system/environment.h"
 #include "platform/system/files.h"
@@ -186,6 +188,7 @@ namespace {
 
 struct SessionProbe {
   std::vector<std::string> Calls;
+  std::function<void()> Prepare;   // changes to the services before the session starts
   // Starts a whole session with these arguments that quits at its first wait.
   int Run(std::vector<std::string> arguments, int64_t lineCount) {
     std::string home = TemporaryFolder();
@@ -203,6 +206,7 @@ struct SessionProbe {
       if (wait) event.Kind = WindowEventKind::CloseWindow, event.Window = WINDOW_Main;
       return event;
     };
+    if (Prepare) Prepare();
     arguments.insert(arguments.begin(), {"-p", home + "test.prefs"});
     int status = RunIDE(arguments);
     std::filesystem::remove_all(home);
@@ -223,6 +227,26 @@ TEST(Startup, LineRequestsMoveOnlyInsideTheSource) {
     probe.Run({"-l", row.Line}, row.LineCount);
     EXPECT_EQ(probe.Calls, row.Expected) << row.Line;
   }
+}
+
+// A hand-over of a file and its line while the IDE runs: no event (a key the user
+// typed) is taken between opening the file and going to the line.
+TEST(Startup, AHandedOverFileIsAtItsLineBeforeEventsAreTaken) {
+  SessionProbe probe;
+  int waits = 0;
+  probe.Prepare = [&] {
+    Services.NextEvent = [&](bool wait) {
+      WindowEvent event;
+      if (!wait) return probe.Calls.push_back("events"), event;
+      if (++waits == 1) FileRequestList = {"/work/a.mw", "--LINE 5", "/work/b.mw"};
+      else event.Kind = WindowEventKind::CloseWindow, event.Window = WINDOW_Main;
+      return event;
+    };
+  };
+  probe.Run({}, 40);
+  auto opened = std::find(probe.Calls.begin(), probe.Calls.end(), "open a.mw");
+  std::vector<std::string> handedOver(opened, opened + std::min<ptrdiff_t>(5, probe.Calls.end() - opened));
+  EXPECT_EQ(handedOver, (std::vector<std::string>{"open a.mw", "goto 5", "events", "open b.mw", "events"}));
 }
 
 TEST(Startup, OnlyTheLastProjectIsLoadedAndNoneOpensAsASource) {

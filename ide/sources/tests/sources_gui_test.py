@@ -12,7 +12,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import check, failures, keys, report_failures, wait_for, window_named, xdotool  # noqa: E402
+from ide_driver import check, failures, focus, keys, report_failures, save_again, save_through_requester, wait_for, window_named, xdotool  # noqa: E402
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -38,32 +38,32 @@ def code_part(data):
 
 
 class IDE:
-    def __init__(self, user_home, *files):
+    def __init__(self, user_home, *files, box_at_start=False):
         self.prefs = os.path.join(user_home, "session.prefs")
         self.process = subprocess.Popen([PROGRAM, "-p", self.prefs, *files], env={**os.environ, "HOME": user_home},
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self.window = wait_for(lambda: window_named("^Mallowscript [0-9]"), 30)
         if self.window is None:
             raise SystemExit("the main window never appeared")
-        xdotool("windowactivate", "--sync", self.window)
-        time.sleep(0.8)
+        # A box shown at start-up (a refused file) takes the focus; the test answers it.
+        if not box_at_start and not focus(self.window):
+            raise SystemExit("the main window never became active")
 
     def title(self):
         return xdotool("getwindowname", self.window)
 
     def wait_saved(self, path, contains):
-        return wait_for(lambda: os.path.exists(path) and contains in read(path), 10)
+        return wait_for(lambda: os.path.exists(path) and contains in read(path), 30)
 
     def answer(self, title, key):
-        box = wait_for(lambda: window_named(title), 10)
+        box = wait_for(lambda: window_named(title), 20)
         if box:
-            xdotool("windowactivate", "--sync", box)
-            time.sleep(0.2)
+            focus(box)
             keys(key)
         return box is not None
 
     def quit(self):
-        xdotool("windowactivate", "--sync", self.window)
+        focus(self.window)
         keys("alt+F4")
         try:
             return self.process.wait(timeout=20)
@@ -124,10 +124,10 @@ def test_wide_and_nul_texts(folder, user_home):
         f.write("\ufeffPrint \"\u00e9\"\n".encode("utf-16-le"))
     with open(nul, "wb") as f:
         f.write(b"Print 1\n\0Print 2\n")
-    ide = IDE(user_home, nul, wide)
+    ide = IDE(user_home, nul, wide, box_at_start=True)
     check(ide.answer("^Mallowscript$", "Return"), "NUL: no refusal")
     check(wait_for(lambda: ide.title().endswith(" - wide.mw"), 5), f"wide: title {ide.title()!r}")
-    xdotool("windowactivate", "--sync", ide.window)
+    focus(ide.window)
     keys("alt+F4")
     check(ide.answer("^Mallowscript$", "alt+y"), "wide: quitting did not ask to save")
     try:
@@ -147,12 +147,8 @@ def test_save_as_reload_close(folder, user_home):
     ide = IDE(user_home, first)
     # Save As through the File menu and the save requester.
     keys("alt+f", "a")
-    requester = wait_for(lambda: window_named("^Save source code as"), 10)
-    check(requester, "Save As: no requester")
-    if requester:
-        keys("ctrl+a")
-        type_text(second)
-        keys("Return")
+    check(save_through_requester(second), "Save As: no requester, or it stayed open")
+    focus(ide.window)
     check(ide.wait_saved(second, b"Print 1"), "Save As: the new file was not written")
     check(wait_for(lambda: ide.title().endswith(" - second.mw"), 5), f"Save As: title {ide.title()!r}")
     # Reload drops the editor's changes after its question.
@@ -160,16 +156,15 @@ def test_save_as_reload_close(folder, user_home):
     type_text("junk")
     keys("alt+f", "e")
     check(ide.answer("^Mallowscript$", "alt+y"), "Reload: no question")
-    time.sleep(0.5)
-    keys("ctrl+s")
-    time.sleep(1)
+    focus(ide.window)
+    check(save_again(second), "Reload: Ctrl+S wrote no file")
     check(b"junk" not in read(second), "Reload: the changes were kept")
     # The file-change monitor: another program rewrites the file.
     with open(second, "wb") as f:
         f.write(b"Print 9\n")
     check(ide.answer("^Torvane$", "Return"), "monitor: no question window")
     time.sleep(0.5)
-    xdotool("windowactivate", "--sync", ide.window)
+    focus(ide.window)
     keys("ctrl+End")
     type_text("Print 10")
     keys("ctrl+s")
@@ -181,7 +176,7 @@ def test_save_as_reload_close(folder, user_home):
         f.write(b"Print 20\n")
     check(ide.answer("^Torvane$", "Escape"), "monitor: no question window for the second change")
     time.sleep(0.5)
-    xdotool("windowactivate", "--sync", ide.window)
+    focus(ide.window)
     keys("ctrl+w")
     check(ide.answer("^Mallowscript$", "alt+y"), "Close: no question after Cancel")
     check(ide.wait_saved(second, b"Print 10"), "Close: Yes did not save the editor's text")
@@ -211,7 +206,7 @@ def test_monitor_asks_in_turn(folder, user_home):
         if not box:
             break
         asked.append(ide.title().rsplit(" - ", 1)[-1])
-        xdotool("windowactivate", "--sync", box)
+        focus(box)
         time.sleep(0.2)
         keys(key)
         wait_for(lambda: window_named("^Torvane$") != box, 5)
@@ -219,11 +214,11 @@ def test_monitor_asks_in_turn(folder, user_home):
     check(ide.answer("^Mallowscript$", "alt+y"), "monitor: no question for the deleted file")
     check(ide.wait_saved(gone, b"Print 1"), "monitor: Yes did not write the deleted file again")
     check(read(two) == b"Print 2\n", "monitor: Cancel changed the file")
-    xdotool("windowactivate", "--sync", ide.window)
+    focus(ide.window)
     keys("alt+f", "l")
     box = wait_for(lambda: window_named("^Mallowscript$"), 5)  # turn2.mw differs from its file
     if box:
-        xdotool("windowactivate", "--sync", box)
+        focus(box)
         keys("alt+n")
     check(ide.quit() == 0, "monitor run: did not quit cleanly")
 
