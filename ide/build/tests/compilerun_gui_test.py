@@ -71,6 +71,10 @@ class IDE:
         if self.window is None:
             raise SystemExit("the main window never appeared")
         self.activate()
+        # The window shows before the files are open: F5 sent earlier compiles an empty source.
+        name = " - " + os.path.basename(files[-1]) if files else ""
+        if files and not wait_for(lambda: xdotool("getwindowname", self.window).endswith(name), 30):
+            raise SystemExit(f"{files[-1]} never opened")
 
     def activate(self):
         if not focus(self.window):

@@ -46,8 +46,13 @@ class IDE:
         if self.window is None:
             raise SystemExit("the main window never appeared")
         # A box shown at start-up (a refused file) takes the focus; the test answers it.
-        if not box_at_start and not focus(self.window):
+        if box_at_start:
+            return
+        if not focus(self.window):
             raise SystemExit("the main window never became active")
+        # The window shows before the files are open: keys sent earlier act on an empty source.
+        if files and not wait_for(lambda: self.title().endswith(" - " + os.path.basename(files[-1])), 30):
+            raise SystemExit(f"{files[-1]} never opened: {self.title()!r}")
 
     def title(self):
         return xdotool("getwindowname", self.window)
