@@ -85,9 +85,14 @@ def save_through_requester(path, title="^Save source code as", seconds=20):
 def save_again(path):
     """Ctrl+S, and waits until the file was replaced: a save writes a new file
     and renames it over the old one, so the file's inode changes."""
-    before = os.stat(path).st_ino
+    def inode():
+        try:
+            return os.stat(path).st_ino
+        except OSError:
+            return None
+    before = inode()
     keys("ctrl+s")
-    return wait_for(lambda: os.path.exists(path) and os.stat(path).st_ino != before, 60)
+    return wait_for(lambda: inode() not in (None, before), 60)
 
 
 def message_box(pattern):
