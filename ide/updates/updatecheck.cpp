@@ -2,6 +2,7 @@
 // file and the two flags below, writing the result before the done flag; the GUI
 // thread reads the result only after it has seen that flag, from timer 4.
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <thread>
 
@@ -32,6 +33,7 @@ constexpr const char* FrenchDownloadPage = "https://www.mallowscript.org/fr/down
 bool UserRequested = false;                 // errors and "no new versions" are told only then
 std::atomic<bool> DownloadDone{true};       // set by the thread after DownloadResult
 std::atomic<bool> DownloadResult{false};    // the feed was downloaded
+std::atomic<bool> DownloadCancelled{false}; // set at shutdown: the transfer gives up
 std::thread Downloader;                     // joined by FinishUpdateCheck or at shutdown
 bool CheckRunning = false;                  // from StartUpdateCheck to FinishUpdateCheck
 DialogWindow* UpdatesWindow = nullptr;      // while the window is open
@@ -42,6 +44,7 @@ std::string DownloadedFeed() { return UpdateCheckFile + "_new"; }
 void UpdateDownloadThread(std::string address, std::string target) {
   pl::HttpOptions options;
   options.maximumBytes = 1 << 20;   // a feed lists a few dozen releases
+  options.cancel = &DownloadCancelled;
   pl::HttpResult result = pl::HttpDownload(address, options);
   DownloadResult.store(result.ok && pl::WriteFileBytes(target, result.body), std::memory_order_relaxed);
   DownloadDone.store(true, std::memory_order_release);
@@ -123,9 +126,16 @@ int64_t UpdatesWindowEvents(const WindowEvent& Event) {
   return 0;
 }
 
+// A download still under way is cancelled and joined: a thread left running while
+// the program ends crashed it. Should the transfer not end within a few seconds
+// (a name lookup that never calls back), it is left to its time-out.
 void JoinDownloaderAtShutdown() {
-  // A download still under way ends with its time-out; the IDE does not wait for it.
-  if (Downloader.joinable()) DownloadDone ? Downloader.join() : Downloader.detach();
+  if (!Downloader.joinable()) return;
+  DownloadCancelled = true;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (!DownloadDone.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  DownloadDone ? Downloader.join() : Downloader.detach();
 }
 
 }  // namespace
@@ -147,6 +157,7 @@ void StartUpdateCheck() {
   if (Downloader.joinable()) Downloader.join();
   CheckRunning = true;
   DownloadDone = false;
+  DownloadCancelled = false;
   std::string address = UpdateFeedAddressForTests.empty() ? FeedAddress : UpdateFeedAddressForTests;
   Downloader = std::thread(UpdateDownloadThread, address, DownloadedFeed());
   pl::AddWindowTimer(WINDOW_Main, TimerUpdateCheck, 500);

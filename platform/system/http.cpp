@@ -23,8 +23,10 @@ struct CurlFunctions {
   bool loaded = false;
 };
 
+// Loaded once and never unloaded: a transfer still running on another thread
+// while the program ends would otherwise run code that is no longer mapped.
 CurlFunctions& Curl() {
-  static CurlFunctions curl;
+  static CurlFunctions& curl = *new CurlFunctions;
   static std::once_flag once;
   std::call_once(once, [] {
     for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"}) {
@@ -62,6 +64,11 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
+// curl calls it about once a second, also while it waits for the name lookup.
+int OnProgress(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
 }  // namespace
 
 bool IsHttpAvailable() { return Curl().loaded; }
@@ -89,6 +96,11 @@ HttpResult HttpDownload(const std::string& url, const HttpOptions& options) {
   curl.easySetopt(handle, CURLOPT_USERAGENT, options.userAgent.c_str());
   curl.easySetopt(handle, CURLOPT_WRITEFUNCTION, &OnData);
   curl.easySetopt(handle, CURLOPT_WRITEDATA, &transfer);
+  if (options.cancel) {
+    curl.easySetopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl.easySetopt(handle, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl.easySetopt(handle, CURLOPT_XFERINFODATA, options.cancel);
+  }
   CURLcode code = curl.easyPerform(handle);
   curl.easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
   curl.easyCleanup(handle);

@@ -3,6 +3,7 @@
 // Certificates are always verified.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -12,6 +13,9 @@ struct HttpOptions {
   int timeoutMs = 30000;                     // the whole transfer
   size_t maximumBytes = 64 * 1024 * 1024;    // a longer body fails the download
   std::string userAgent = "Mallowscript";
+  // When set, the transfer gives up within about a second of it becoming true,
+  // so the thread running it can be joined.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 struct HttpResult {

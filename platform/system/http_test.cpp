@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace pl {
@@ -20,6 +22,11 @@ TEST(Http, DownloadsFollowsRedirectsAndLimitsSize) {
   server.Get("/big", [](const httplib::Request&, httplib::Response& response) {
     response.set_content(std::string(5000, 'x'), "text/plain");
   });
+  std::atomic<bool> answerNever{true};
+  server.Get("/never", [&](const httplib::Request&, httplib::Response& response) {
+    while (answerNever) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    response.set_content("late", "text/plain");
+  });
   int port = server.bind_to_any_port("127.0.0.1");
   std::thread serving([&] { server.listen_after_bind(); });
   while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -35,6 +42,21 @@ TEST(Http, DownloadsFollowsRedirectsAndLimitsSize) {
   small.maximumBytes = 1000;
   EXPECT_FALSE(HttpDownload(base + "/big", small).ok);
   EXPECT_FALSE(HttpDownload("file:///etc/passwd").ok);
+
+  // A cancelled transfer ends soon although the server never answers.
+  std::atomic<bool> cancel{false};
+  HttpOptions cancellable;
+  cancellable.cancel = &cancel;
+  auto started = std::chrono::steady_clock::now();
+  std::thread cancelling([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    cancel = true;
+  });
+  HttpResult cancelled = HttpDownload(base + "/never", cancellable);
+  cancelling.join();
+  EXPECT_FALSE(cancelled.ok);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  answerNever = false;
 
   server.stop();
   serving.join();
