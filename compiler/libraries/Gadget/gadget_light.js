@@ -137,7 +137,6 @@
     g.element.mallowLightGadget = g;
     (parent || g.element).appendChild(root);
     if (lightCount++ === 0) listen(true);
-    if (mallow.useToolkitSheet) mallow.useToolkitSheet('theme');   /* the look: the toolkit's rules */
     return parts;
   };
 

@@ -503,17 +503,26 @@ CANONICAL = """var canonical = function (node, id) {
   var classes = Array.from(node.classList).filter(function (c) { return !/^mallow-/.test(c); }).sort();
   return [node.tagName, attributes, classes, Array.from(node.children).map(function (c) { return canonical(c, id); })];
 };"""
+# The computed look of every element of the light gadgets.
+LOOK = ("var look = function () { return JSON.stringify(%s.map(function (n) { "
+        "var root = mallow.gui.find('gadget', n).element; return [root].concat(Array.from(root.querySelectorAll('*'))).map("
+        "function (node) { var style = getComputedStyle(node); return ['display', 'position', 'width', 'height', 'margin-top', "
+        "'padding-left', 'border-top-style', 'border-top-width', 'border-top-color', 'background-color', 'color', 'font-size', "
+        "'line-height', 'vertical-align', 'cursor'].map(function (name) { return style.getPropertyValue(name); }); }); })); };")
 LIGHT_STEPS = [
     # Nothing of the toolkit's widgets ran, the look is the widgets': each gadget's markup
-    # is the one its widget renders, made by the toolkit beside it.
-    (evaluate(CANONICAL + " var reference = %s; [typeof dijit, Object.keys(reference).map(function (n) { "
+    # is the one its widget renders, made by the toolkit beside it, and it looks the same
+    # before and after the toolkit's whole sheet has come in with those widgets.
+    (evaluate(LOOK % "[1, 2, 3, 4, 7, 8, 9, 10]" + " window.lightLook = look(); true"), True),
+    (evaluate(CANONICAL + LOOK % "[1, 2, 3, 4, 7, 8, 9, 10]" +
+              " var reference = %s; [typeof dijit, Object.keys(reference).map(function (n) { "
               "var g = mallow.gui.find('gadget', +n), light = g.element.querySelector('.dijit'); "
               "var id = light.querySelector('[data-dojo-attach-point*=focusNode]').id; "
               "var W = mallow.toolkitModule(reference[n][0]), w = new W(reference[n][1]); "
               "w.placeAt(document.body); w.startup(); var made = canonical(w.domNode, w.id); w.destroy(); "
-              "return [!!g.light, JSON.stringify(canonical(light, id)) === JSON.stringify(made)]; })]"
+              "return [!!g.light, JSON.stringify(canonical(light, id)) === JSON.stringify(made)]; }), look() === lightLook]"
               % json.dumps(LIGHT_GADGETS)),
-     ["undefined", [[True, True]] * len(LIGHT_GADGETS)]),
+     ["undefined", [[True, True]] * len(LIGHT_GADGETS), True]),
     # The widget is made over the same markup when the pointer first comes over it,
     # and has the toolkit's hover look; a click is reported once.
     ({"do": "hover", "selector": "#mallow-gadget-1 .dijitButtonNode"}, None),
