@@ -23,6 +23,8 @@
 #include "shell.h"
 #include "sources/opensources.h"
 #include "sources/sourcetabs.h"
+#include "testing/gui_test_support.h"
+#include "testing/ide_parts.h"
 #include "tools/tools.h"
 
 namespace {
@@ -75,26 +77,10 @@ int main(int argc, char** argv) {
   if (argc != 4) return 2;
   std::string program = argv[1], prefs = std::string(argv[1]) + ".prefs";
   int port = std::atoi(argv[2]), rounds = std::atoi(argv[3]);
-  ConnectGui();
-  ConnectDebugger();
-  ConnectEditor();
-  ConnectTools();
-  ConnectSources();
-  ConnectSourceTabs();
-  ConnectCompileCommands();
-  bool done = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !done) {
-      done = true;
-      Prefs.CompilerDefaults.WebServerPort = port;
-      RunRounds(port, rounds);
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  return RunIDE({"-p", prefs, program});
+  ConnectIdeParts({ConnectCompileCommands});
+  bool ran = RunIdeScenario({"-p", prefs, program}, [&] {
+    Prefs.CompilerDefaults.WebServerPort = port;
+    RunRounds(port, rounds);
+  });
+  return ran ? 0 : 1;
 }

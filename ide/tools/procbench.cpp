@@ -20,6 +20,8 @@
 #include "shell.h"
 #include "sources/opensources.h"
 #include "sources/sourcetabs.h"
+#include "testing/gui_test_support.h"
+#include "testing/ide_parts.h"
 #include "tools/tools.h"
 
 namespace {
@@ -63,25 +65,8 @@ int main(int argc, char** argv) {
   if (argc != 3) return 2;
   std::string file = argv[1], home = file.substr(0, file.rfind('/') + 1);
   int edits = std::atoi(argv[2]);
-  ConnectGui();
-  ConnectDebugger();
-  ConnectEditor();
-  ConnectTools();
-  ConnectSources();
-  ConnectSourceTabs();
+  ConnectIdeParts();
   MessageBoxHook = [](const std::string&, const std::string&, int) { return 7; };  // the edited file is not saved
-  bool measured = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !measured) {
-      measured = true;
-      Measure(file, edits);
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  return RunIDE({"-p", home + "bench.prefs"});
+  bool ran = RunIdeScenario({"-p", home + "bench.prefs"}, [&] { Measure(file, edits); });
+  return ran ? 0 : 1;
 }

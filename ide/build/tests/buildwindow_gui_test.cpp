@@ -30,6 +30,7 @@
 #include "sources/project/project.h"
 #include "sources/sourcetabs.h"
 #include "testing/gui_test_support.h"
+#include "testing/ide_parts.h"
 #include "tools/tools.h"
 #include "utilities.h"
 
@@ -368,15 +369,7 @@ TEST(BuildWindowInTheIde, BuildsAbortAndCreateApp) {
   std::ofstream(Home + "main.mw") << "a = 1\nb = 2\nc = 3\nd = 4\n";
   std::ofstream(Home + "session.prefs") << "\n[ToolsPanel]\nActiveTools = 1\nTool_1 = ProjectPanel\n";
 
-  ConnectGui();
-  ConnectDebugger();
-  ConnectEditor();
-  ConnectTools();
-  ConnectSources();
-  ConnectSourceTabs();
-  ConnectProjects();
-  ConnectCompileCommands();
-  ConnectProjectBuilds();
+  ConnectIdeParts({ConnectProjects, ConnectCompileCommands, ConnectProjectBuilds});
   MessageBoxHook = [](const std::string&, const std::string& text, int) {
     Messages.push_back(text);
     return Answer;

@@ -31,6 +31,7 @@
 #include "shell.h"
 #include "sources/opensources.h"
 #include "sources/sourcetabs.h"
+#include "testing/ide_parts.h"
 #include "tools/tools.h"
 #include "testing/gui_test_support.h"
 
@@ -321,13 +322,7 @@ TEST(CompileWindowsInTheIde, ErrorLogAndCompileWindows) {
   pl::SetEnvironment("MALLOWSCRIPT_HOME", Home);
   pl::SetEnvironment("HOME", Home);
 
-  ConnectGui();
-  ConnectDebugger();
-  ConnectEditor();
-  ConnectTools();
-  ConnectSources();
-  ConnectSourceTabs();
-  ConnectCompileCommands();
+  ConnectIdeParts({ConnectCompileCommands});
   EXPECT_TRUE(RunIdeScenario({"-p", Home + "session.prefs"}, [&] {
     CheckErrorLog();
     CheckCompileWindows();

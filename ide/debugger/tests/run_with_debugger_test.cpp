@@ -28,6 +28,7 @@
 #include "sources/opensources.h"
 #include "sources/sources.h"
 #include "sources/sourcetabs.h"
+#include "testing/ide_parts.h"
 #include "tools/tools.h"
 #include "testing/gui_test_support.h"
 
@@ -110,13 +111,7 @@ TEST(RunWithDebugger, F5InTheWebViewReportsIntoTheIde) {
   ASSERT_TRUE(pl::WriteFileBytes(Folder + "main.mw", "Debug \"start\"\nIncludeFile \"part.mw\"\nDebug \"after\"\n"));
   ASSERT_TRUE(pl::WriteFileBytes(Folder + "part.mw", "x = 1\nDebug \"in part\"\ny = 2 : ! missingFunction();\nz = 3\n"));
 
-  ConnectGui();
-  ConnectDebugger();
-  ConnectEditor();
-  ConnectTools();
-  ConnectSources();
-  ConnectSourceTabs();
-  ConnectCompileCommands();
+  ConnectIdeParts({ConnectCompileCommands});
   EXPECT_TRUE(RunIdeScenario({"-p", Folder + "session.prefs", Folder + "main.mw"}, [&] {
     RunWithDebugger();
     for (auto& source : SourceList)  // a failed check must not leave the closing asking to save

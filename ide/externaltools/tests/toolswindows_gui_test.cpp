@@ -25,6 +25,7 @@
 #include "sources/opensources.h"
 #include "sources/sourcetabs.h"
 #include "testing/gui_test_support.h"
+#include "testing/ide_parts.h"
 #include "tools/tools.h"
 
 namespace {
@@ -162,13 +163,7 @@ TEST(ToolsWindows, ToolMadeStoredAndRunFromTheToolsMenu) {
   std::ofstream(home + "main.mw") << "a = 1\n";
   std::ofstream(home + "recorder.sh") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.out\"\n";
   chmod((home + "recorder.sh").c_str(), 0755);
-  ConnectGui();
-  ConnectDebugger();
-  ConnectEditor();
-  ConnectTools();
-  ConnectSources();
-  ConnectSourceTabs();
-  ConnectExternalTools();
+  ConnectIdeParts({ConnectExternalTools});
   MessageBoxHook = [](const std::string&, const std::string& text, int) {
     Messages.push_back(text);
     return 7;

@@ -27,6 +27,7 @@
 #include "shell.h"
 #include "sources/opensources.h"
 #include "sources/sourcetabs.h"
+#include "testing/ide_parts.h"
 #include "tools/tools.h"
 
 namespace {
@@ -133,14 +134,7 @@ TEST(FileViewer, FilesInTabsInTheRunningIde) {
   std::ofstream(home + "taken.dat") << "data";
   std::ofstream(home + "tool.sh") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.log\"\n";
   chmod((home + "tool.sh").c_str(), 0755);
-  ConnectGui();
-  ConnectDebugger();
-  ConnectEditor();
-  ConnectTools();
-  ConnectSources();
-  ConnectSourceTabs();
-  ConnectExternalTools();
-  ConnectFileViewer();
+  ConnectIdeParts({ConnectExternalTools, ConnectFileViewer});
   MessageBoxHook = [](const std::string&, const std::string& text, int) {
     Messages.push_back(text);
     return Answer;

@@ -24,6 +24,7 @@
 #include "shell.h"
 #include "sources/opensources.h"
 #include "sources/sourcetabs.h"
+#include "testing/ide_parts.h"
 #include "tools/tools.h"
 #include "testing/gui_test_support.h"
 
@@ -179,13 +180,7 @@ TEST(FindGui, FindReplaceGotoAndFindInFilesInTheRunningIde) {
   std::filesystem::create_directory_symlink(tree, tree + "odd: dir/loop");
   ASSERT_TRUE(DropFileAccessOverride());
 
-  ConnectGui();
-  ConnectDebugger();
-  ConnectEditor();
-  ConnectTools();
-  ConnectSources();
-  ConnectSourceTabs();
-  ConnectFind();
+  ConnectIdeParts({ConnectFind});
   MessageBoxHook = [](const std::string& title, const std::string& text, int) {
     Boxes.push_back(title + "|" + text);
     return 1;

@@ -89,23 +89,12 @@ TEST(FormDesignerInTheIde, PreferencesAndTheImageManager) {
   ConnectSources();
   ConnectFormDesigner();
   MessageBoxHook = [](const std::string&, const std::string&, int) { return 7; };   // No: nothing is saved
-  bool ran = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !ran) {
-      ran = true;
-      Settle(300);
-      PreferencesReachTheDesigner();
-      CanvasScrollBarsFollowTheCanvasSize();
-      SecondImageManagerCommandRefillsTheOpenWindow();
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow, close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", home + "session.prefs"}), 0);
-  EXPECT_TRUE(ran);
+  EXPECT_TRUE(RunIdeScenario({"-p", home + "session.prefs"}, [] {
+    Settle(300);
+    PreferencesReachTheDesigner();
+    CanvasScrollBarsFollowTheCanvasSize();
+    SecondImageManagerCommandRefillsTheOpenWindow();
+  }));
   std::filesystem::remove_all(home);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/system/environment.h"
 #include "platform/system/process.h"
 #include "shell.h"
+#include "testing/ide_parts.h"
 #include "tools/tools.h"
 #include "sources/opensources.h"
 #include "sources/sourcetabs.h"
@@ -156,12 +157,7 @@ void RunScenario(const std::string& home) {
 TEST(SourceTabs, SwitchReorderAndCloseInTheRunningIde) {
   std::string home = NewHomeFolder("sourcetabs");
   for (const char* name : {"one.mw", "two.mw", "three.mw"}) std::ofstream(home + name) << "a = 1\n";
-  ConnectGui();
-  ConnectDebugger();
-  ConnectEditor();
-  ConnectTools();
-  ConnectSources();
-  ConnectSourceTabs();
+  ConnectIdeParts();
   EXPECT_TRUE(RunIdeScenario({"-p", home + "session.prefs", home + "one.mw", home + "two.mw", home + "three.mw"}, [&] {
     RunScenario(home);
   }));

@@ -19,6 +19,7 @@
 #include "sources/opensources.h"
 #include "sources/sourcetabs.h"
 #include "testing/gui_test_support.h"
+#include "testing/ide_parts.h"
 #include "tools/tools.h"
 
 namespace {
@@ -81,12 +82,7 @@ TEST(SourceTools, TriggersAndTheRunningProgramsLog) {
   std::ofstream(home + "notes.txt") << "plain notes\n";
   std::ofstream(home + "taken.dat") << "data\n";
   std::ofstream(home + "image.bin", std::ios::binary) << std::string(16, '\x01');
-  ConnectGui();
-  ConnectDebugger();
-  ConnectEditor();
-  ConnectTools();
-  ConnectSources();
-  ConnectSourceTabs();
+  ConnectIdeParts();
   MessageBoxHook = [](const std::string&, const std::string&, int) { return 7; };  // No to every question
   Services.RunToolsForTrigger = [](int trigger, SourceFile* source, const std::string& file) {
     if (trigger < 8) return false;

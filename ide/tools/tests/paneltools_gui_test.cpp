@@ -21,6 +21,7 @@
 #include "sources/opensources.h"
 #include "sources/sourcetabs.h"
 #include "testing/gui_test_support.h"
+#include "testing/ide_parts.h"
 #include "tools/paneltools_private.h"
 #include "tools/tools.h"
 #include "debugger/debugger.h"
@@ -234,12 +235,7 @@ TEST(PanelToolsInTheIde, EachToolWorksOnTheOpenSource) {
   templates << "TEMPLATES:1.0\n\nTemplate: Loop\n  Code: For i = 1 To 3\\nNext\n";
   for (int i = 2; i <= TemplateCount; i++) templates << "Template: T" << i << "\n  Code: x = " << i << "\n";
   templates.close();
-  ConnectGui();
-  ConnectDebugger();
-  ConnectEditor();
-  ConnectTools();
-  ConnectSources();
-  ConnectSourceTabs();
+  ConnectIdeParts();
   MessageBoxHook = [](const std::string& title, const std::string& text, int) {
     if (text.find("has been modified") == std::string::npos) ADD_FAILURE() << "unexpected message box " << title << ": " << text;
     return 7;  // No: the edited fixture is not saved

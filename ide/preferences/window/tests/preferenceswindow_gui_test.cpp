@@ -463,23 +463,14 @@ TEST(PreferencesWindowInTheIde, OpenEditApplyCancelExportImport) {
     scenario.Messages.push_back(text);
     return 6;
   };
-  bool ran = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !ran) {
-      ran = true;
-      Settle(300);
-      scenario.CancelChangesNothing();
-      scenario.EditsReachTheIde();
-      scenario.ExportAndImport();
-      scenario.ToolPages();
-      scenario.DropsAndOtherWindows();
-      Post(pl::EventKind::CloseWindow, WINDOW_Main, 0);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", scenario.PrefsFile, scenario.Home + "test.mw"}), 0);
-  EXPECT_TRUE(ran);
+  EXPECT_TRUE(RunIdeScenario({"-p", scenario.PrefsFile, scenario.Home + "test.mw"}, [&] {
+    Settle(300);
+    scenario.CancelChangesNothing();
+    scenario.EditsReachTheIde();
+    scenario.ExportAndImport();
+    scenario.ToolPages();
+    scenario.DropsAndOtherWindows();
+  }));
   std::filesystem::remove_all(scenario.Home);
 }
 
@@ -508,36 +499,27 @@ TEST(PreferencesWindowInTheIde, DISABLED_OpenTime) {
   std::string home = NewHomeFolder("prefswindow");
   ConnectGui();
   ConnectPreferencesWindow();
-  bool measured = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !measured) {
-      measured = true;
-      Settle(200);
-      DialogDefinition everyPage = *FindDialogDefinition("preferences");
-      std::vector<DialogRecord*> pending{&everyPage.Window};
-      while (!pending.empty()) {
-        DialogRecord* record = pending.back();
-        pending.pop_back();
-        std::erase_if(record->Attributes, [](const auto& attribute) { return attribute.first == "DEFERRED"; });
-        for (DialogRecord& child : record->Children) pending.push_back(&child);
-      }
-      DialogWindow* window = nullptr;
-      std::string before = OpenTimes(
-          [&] {
-            window = OpenDialogWindow(everyPage, WINDOW_Main, &Prefs.Preference, GuiDialogBackend());
-            pl::HideWindow(WINDOW_Preferences, false);
-          },
-          [&] { window->DialogWindowClose(nullptr); });
-      std::string now = OpenTimes(OpenPreferencesWindow, [] { Press(G(Cancel)); });
-      std::printf("preferences window open, every page made at once: %s\n", before.c_str());
-      std::printf("preferences window open, pages made when first shown: %s\n", now.c_str());
-      Post(pl::EventKind::CloseWindow, WINDOW_Main, 0);
+  EXPECT_TRUE(RunIdeScenario({"-p", home + "session.prefs"}, [] {
+    Settle(200);
+    DialogDefinition everyPage = *FindDialogDefinition("preferences");
+    std::vector<DialogRecord*> pending{&everyPage.Window};
+    while (!pending.empty()) {
+      DialogRecord* record = pending.back();
+      pending.pop_back();
+      std::erase_if(record->Attributes, [](const auto& attribute) { return attribute.first == "DEFERRED"; });
+      for (DialogRecord& child : record->Children) pending.push_back(&child);
     }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", home + "session.prefs"}), 0);
-  EXPECT_TRUE(measured);
+    DialogWindow* window = nullptr;
+    std::string before = OpenTimes(
+        [&] {
+          window = OpenDialogWindow(everyPage, WINDOW_Main, &Prefs.Preference, GuiDialogBackend());
+          pl::HideWindow(WINDOW_Preferences, false);
+        },
+        [&] { window->DialogWindowClose(nullptr); });
+    std::string now = OpenTimes(OpenPreferencesWindow, [] { Press(G(Cancel)); });
+    std::printf("preferences window open, every page made at once: %s\n", before.c_str());
+    std::printf("preferences window open, pages made when first shown: %s\n", now.c_str());
+  }));
   std::filesystem::remove_all(home);
 }
 

@@ -24,6 +24,7 @@
 #include "sources/project/tests/projecttest_support.h"
 #include "sources/sourcetabs.h"
 #include "testing/gui_test_support.h"
+#include "testing/ide_parts.h"
 #include "tools/tools.h"
 
 namespace {
@@ -210,15 +211,7 @@ TEST(ProjectOptionsGui, FileListQuestionsKeysCancelOkAndThePopupMenu) {
     for (int i = 0; i < count; i++) std::ofstream(folder + "f" + std::to_string(i) + ".mw") << "\n";
   }
   std::ofstream(home + "session.prefs") << "\n[ToolsPanel]\nActiveTools = 1\nTool_1 = ProjectPanel\n";
-  ConnectGui();
-  ConnectDebugger();
-  ConnectEditor();
-  ConnectTools();
-  ConnectSources();
-  ConnectSourceTabs();
-  ConnectProjects();
-  ConnectCompileCommands();
-  ConnectProjectBuilds();
+  ConnectIdeParts({ConnectProjects, ConnectCompileCommands, ConnectProjectBuilds});
   MessageBoxHook = [](const std::string&, const std::string& text, int) {
     Questions.push_back(text);
     return AnswerFor(text);

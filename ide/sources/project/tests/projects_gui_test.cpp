@@ -30,6 +30,7 @@
 #include "sources/opensources.h"
 #include "sources/project/project.h"
 #include "sources/sourcetabs.h"
+#include "testing/ide_parts.h"
 #include "tools/tools.h"
 #include "testing/gui_test_support.h"
 
@@ -349,33 +350,12 @@ TEST(ProjectsGui, MakeBuildExportRunAndReopenAProject) {
   // The project panel is the only tool, so that programs go to the browser stand-in.
   std::ofstream(home + "session.prefs") << "\n[ToolsPanel]\nActiveTools = 1\nTool_1 = ProjectPanel\n\n[CompilerDefaults]\nWebBrowser = "
                                         << home << "browser.py\nWebServerPort = " << pl::FreeLoopbackPort() << "\n";
-  ConnectGui();
-  ConnectDebugger();
-  ConnectEditor();
-  ConnectTools();
-  ConnectSources();
-  ConnectSourceTabs();
-  ConnectProjects();
-  ConnectCompileCommands();
-  ConnectProjectBuilds();
+  ConnectIdeParts({ConnectProjects, ConnectCompileCommands, ConnectProjectBuilds});
   MessageBoxHook = [](const std::string&, const std::string& text, int) {
     Questions.push_back(text);
     return Answer;
   };
-  bool ran = false;
-  auto nextEvent = Services.NextEvent;
-  Services.NextEvent = [&](bool wait) -> WindowEvent {
-    if (wait && !ran) {
-      ran = true;
-      RunScenario(home);
-      pl::Event close;
-      close.kind = pl::EventKind::CloseWindow;
-      close.window = WINDOW_Main;
-      pl::PostEvent(close);
-    }
-    return nextEvent(wait);
-  };
-  EXPECT_EQ(RunIDE({"-p", home + "session.prefs"}), 0);
+  EXPECT_TRUE(RunIdeScenario({"-p", home + "session.prefs"}, [&] { RunScenario(home); }));
   ASSERT_EQ(Questions.size(), 1u);
   EXPECT_NE(Questions[0].find("'" + home + "gone/app.mwp' cannot be saved"), std::string::npos) << Questions[0];
 }

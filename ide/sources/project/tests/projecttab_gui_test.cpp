@@ -30,6 +30,7 @@
 #include "sources/tabbar/tabbar_private.h"
 #include "sources/project/tests/projecttest_support.h"
 #include "testing/gui_test_support.h"
+#include "testing/ide_parts.h"
 #include "tools/paneltools_private.h"
 #include "tools/tools.h"
 #include "utilities.h"
@@ -299,15 +300,7 @@ TEST(ProjectTabGui, TargetsPopupKeysScopeTextsAndCloseButton) {
   std::ofstream(home + "notes.txt") << "notes\n";
   std::ofstream(home + "session.prefs") << "\n[ToolsPanel]\nActiveTools = 3\nTool_1 = ProjectPanel\nTool_2 = Issues\n"
                                            "Tool_3 = VariableViewer\n";
-  ConnectGui();
-  ConnectDebugger();
-  ConnectEditor();
-  ConnectTools();
-  ConnectSources();
-  ConnectSourceTabs();
-  ConnectProjects();
-  ConnectCompileCommands();
-  ConnectProjectBuilds();
+  ConnectIdeParts({ConnectProjects, ConnectCompileCommands, ConnectProjectBuilds});
   MessageBoxHook = [](const std::string&, const std::string& text, int) {
     Questions.push_back(text);
     return Answer;
