@@ -1,6 +1,6 @@
 // What the IDE's C++ GUI test hosts share: a fresh home folder, running the IDE
-// with a scenario, letting it handle its events for a while, and waiting for a
-// state while it does.
+// with a scenario, letting it handle its events for a while, waiting for a state
+// while it does, and clicking with the real mouse.
 #pragma once
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 
 #include "dispatcher.h"
 #include "platform/gui/events.h"
+#include "platform/gui/gadgets.h"
 #include "platform/system/clock.h"
 #include "platform/system/environment.h"
 #include "services.h"
@@ -42,6 +43,20 @@ inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds =
     pl::WaitForEvents(20);
   }
   return true;
+}
+
+// A real click with the mouse at a point of the desktop, made in the background
+// so that the IDE goes on meanwhile; true when it was started.
+inline bool ClickDesktopPoint(int x, int y) {
+  std::string click = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1 &";
+  return std::system(click.c_str()) == 0;
+}
+
+// The same at the middle of a shown gadget; false also when it is not on the desktop.
+inline bool ClickGadgetMiddle(int gadget) {
+  int x = 0, y = 0;
+  if (!pl::GadgetDesktopPosition(gadget, x, y)) return false;
+  return ClickDesktopPoint(x + pl::GadgetWidth(gadget) / 2, y + pl::GadgetHeight(gadget) / 2);
 }
 
 // Runs the IDE with these arguments; once its loop first waits for an event, the

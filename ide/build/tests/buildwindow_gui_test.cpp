@@ -53,15 +53,6 @@ void Post(pl::EventKind kind, int window, int gadget, int type = 0, const std::s
 void Menu(int item) { Post(pl::EventKind::Menu, WINDOW_Main, -1, 0, "", item); }
 void Click(int window, int gadget) { Post(pl::EventKind::Gadget, window, gadget, pl::GadgetLeftClick); }
 
-// A real click into a gadget of a shown window, made while the IDE goes on.
-void ClickGadget(int gadget) {
-  int x = 0, y = 0;
-  ASSERT_TRUE(pl::GadgetDesktopPosition(gadget, x, y));
-  x += pl::GadgetWidth(gadget) / 2, y += pl::GadgetHeight(gadget) / 2;
-  std::string click = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1 &";
-  ASSERT_EQ(std::system(click.c_str()), 0);
-}
-
 std::vector<std::string> Lines(int gadget, int column = 0) {
   std::vector<std::string> lines;
   for (int i = 0; i < pl::CountGadgetItems(gadget); i++) lines.push_back(pl::GetGadgetItemText(gadget, i, column));
@@ -146,7 +137,7 @@ void BuildAllWithFailures() {
                        "xdotool key alt+s; sleep 1; done";
   pl::RunDetached("sh", {"-c", script});
   pl::SetActiveWindow(WINDOW_Build);
-  ClickGadget(GADGET_Build_Save);
+  EXPECT_TRUE(ClickGadgetMiddle(GADGET_Build_Save));
   ASSERT_TRUE(WaitUntil([] { return pl::FileExists(Home + "buildlog.txt"); }, 30000)) << "the log was not saved";
   EXPECT_TRUE(WaitUntil([&] { return pl::ReadFileBytes(Home + "buildlog.txt").value_or("") == text; }, 5000));
   Click(WINDOW_Build, GADGET_Build_Close);
@@ -169,7 +160,7 @@ void AbortDuringTheSecondTarget() {
     if (!clicked && pl::IsWindow(WINDOW_Build) && pl::GetGadgetState(GADGET_Build_Targets) == 1 &&
         !pl::IsGadgetHidden(GADGET_Build_WorkContainer)) {
       clicked = true;
-      ClickGadget(GADGET_Build_Abort);
+      EXPECT_TRUE(ClickGadgetMiddle(GADGET_Build_Abort));
     }
   };
   int64_t start = pl::ElapsedMilliseconds();

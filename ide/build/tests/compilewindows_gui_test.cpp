@@ -124,15 +124,6 @@ std::string SelectedText(int gadget) {
   return pl::sci::GetTextRange(gadget, pl::sci::GetSelectionStart(gadget), pl::sci::GetSelectionEnd(gadget));
 }
 
-// A real click into a gadget of a shown window, made while the IDE goes on.
-void ClickGadget(int gadget) {
-  int x = 0, y = 0;
-  ASSERT_TRUE(pl::GadgetDesktopPosition(gadget, x, y));
-  x += pl::GadgetWidth(gadget) / 2, y += pl::GadgetHeight(gadget) / 2;
-  std::string click = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1 &";
-  ASSERT_EQ(std::system(click.c_str()), 0);
-}
-
 // The compiler says it works on for a minute: Details grows the window, Abort ends it.
 void CheckProgressWindowAndAbort(SourceFile& source) {
   Prefs.Global.ShowCompilerProgress = 0;
@@ -149,10 +140,10 @@ void CheckProgressWindowAndAbort(SourceFile& source) {
       smallHeight = pl::WindowHeight(WINDOW_Compiler);
       mainDisabledMeanwhile = IsDisabled(52) && IsDisabled(54);
       details = pl::GetGadgetText(GADGET_Compiler_List);
-      ClickGadget(GADGET_Compiler_Details);
+      EXPECT_TRUE(ClickGadgetMiddle(GADGET_Compiler_Details));
     } else if (stage == 1 && Prefs.Global.ShowCompilerProgress && pl::WindowHeight(WINDOW_Compiler) > smallHeight + 200) {
       stage = 2;
-      ClickGadget(GADGET_Compiler_Abort);
+      EXPECT_TRUE(ClickGadgetMiddle(GADGET_Compiler_Abort));
     }
   };
   int64_t start = pl::ElapsedMilliseconds();

@@ -104,8 +104,7 @@ TEST(CommandsGui, ToolbarStatesAndPopupMenus) {
       EXPECT_TRUE(pl::IsPopupMenuShown(ErrorLogPopupMenu));
       int x = 0, y = 0;
       EXPECT_TRUE(pl::MenuItemScreenCenter(ErrorLogPopupMenu, 74, &x, &y));
-      std::string click = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1 &";
-      EXPECT_EQ(std::system(click.c_str()), 0);
+      EXPECT_TRUE(ClickDesktopPoint(x, y));
       for (int waited = 0; waited < 5000 && pl::GetClipboardText().empty(); waited += 100) Settle(100);
       EXPECT_EQ(pl::GetClipboardText(), "Welcome aboard !\n");
       EXPECT_FALSE(pl::IsPopupMenuShown(ErrorLogPopupMenu));
