@@ -223,6 +223,21 @@ XmlNode& XmlNode::AddChild(const std::string& childName) {
   return *children.back();
 }
 
+namespace {
+
+// Runs the parser over the whole text and frees it; on a fault the document keeps
+// the first error and its line, and no tree.
+void ParseAndFree(XML_Parser parser, const std::string& text, XmlDocument& document) {
+  if (XML_Parse(parser, text.data(), int(text.size()), XML_TRUE) == XML_STATUS_ERROR) {
+    if (document.error.empty()) document.error = XML_ErrorString(XML_GetErrorCode(parser));
+    document.errorLine = int(XML_GetCurrentLineNumber(parser));
+    document.root.reset();
+  }
+  XML_ParserFree(parser);
+}
+
+}  // namespace
+
 XmlDocument ParseXml(const std::string& text, bool namespaces) {
   XmlDocument document;
   XML_Parser parser = namespaces ? XML_ParserCreateNS("UTF-8", NamespaceSeparator)
@@ -231,12 +246,7 @@ XmlDocument ParseXml(const std::string& text, bool namespaces) {
   XML_SetUserData(parser, &state);
   XML_SetElementHandler(parser, OnStart, OnEnd);
   XML_SetCharacterDataHandler(parser, OnText);
-  if (XML_Parse(parser, text.data(), int(text.size()), XML_TRUE) == XML_STATUS_ERROR) {
-    if (document.error.empty()) document.error = XML_ErrorString(XML_GetErrorCode(parser));
-    document.errorLine = int(XML_GetCurrentLineNumber(parser));
-    document.root.reset();
-  }
-  XML_ParserFree(parser);
+  ParseAndFree(parser, text, document);
   return document;
 }
 
@@ -253,12 +263,7 @@ XmlDocument ParseXmlNodes(const std::string& text) {
   XML_SetProcessingInstructionHandler(parser, OnInstruction);
   XML_SetCdataSectionHandler(parser, OnCDataStart, OnCDataEnd);
   XML_SetDoctypeDeclHandler(parser, OnDoctypeStart, OnDoctypeEnd);
-  if (XML_Parse(parser, text.data(), int(text.size()), XML_TRUE) == XML_STATUS_ERROR) {
-    if (document.error.empty()) document.error = XML_ErrorString(XML_GetErrorCode(parser));
-    document.errorLine = int(XML_GetCurrentLineNumber(parser));
-    document.root.reset();
-  }
-  XML_ParserFree(parser);
+  ParseAndFree(parser, text, document);
   return document;
 }
 
