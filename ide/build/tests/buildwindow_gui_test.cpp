@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "build/compilecommands.h"
+#include "build/tests/fakecompiler.h"
 #include "build/projectbuilds.h"
 #include "debugger/debugger.h"
 #include "editor/editor.h"
@@ -348,15 +349,7 @@ TEST(PackageIds, TheFieldRules) {
 }
 
 TEST(BuildWindowInTheIde, BuildsAbortAndCreateApp) {
-  Home = pl::CreateTemporaryDirectory("buildwindow-");
-  Steering = Home + "fake/";
-  for (const std::string& folder : {Home + "compilers", Steering}) pl::CreateDirectories(folder);
-  std::string installation = pl::GetEnvironment("MALLOWSCRIPT_HOME");
-  ASSERT_EQ(symlink(FAKE_COMPILER, (Home + "compilers/mwcompiler").c_str()), 0);
-  ASSERT_EQ(symlink((installation + "compilers/mwmongoose").c_str(), (Home + "compilers/mwmongoose").c_str()), 0);
-  pl::SetEnvironment("FAKE_COMPILER_DIR", Steering);
-  pl::SetEnvironment("MALLOWSCRIPT_HOME", Home);
-  pl::SetEnvironment("HOME", Home);
+  ASSERT_NO_FATAL_FAILURE(MakeFakeCompilerInstallation("buildwindow-", Home, Steering));
   std::ofstream(Home + "main.mw") << "a = 1\nb = 2\nc = 3\nd = 4\n";
   std::ofstream(Home + "session.prefs") << "\n[ToolsPanel]\nActiveTools = 1\nTool_1 = ProjectPanel\n";
 

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "build/compilecommands.h"
+#include "build/tests/fakecompiler.h"
 #include "build/errorlogpanel.h"
 #include "commands.h"
 #include "debugger/debugger.h"
@@ -303,15 +304,9 @@ void CheckCompileWindows() {
 }
 
 TEST(CompileWindowsInTheIde, ErrorLogAndCompileWindows) {
-  Home = pl::CreateTemporaryDirectory("compilewindows-");
-  Steering = Home + "fake/", Folder = Home + "sources/";
-  for (const std::string& folder : {Home + "compilers", Steering, Folder}) pl::CreateDirectories(folder);
-  std::string installation = pl::GetEnvironment("MALLOWSCRIPT_HOME");
-  ASSERT_EQ(symlink(FAKE_COMPILER, (Home + "compilers/mwcompiler").c_str()), 0);
-  ASSERT_EQ(symlink((installation + "compilers/mwmongoose").c_str(), (Home + "compilers/mwmongoose").c_str()), 0);
-  pl::SetEnvironment("FAKE_COMPILER_DIR", Steering);
-  pl::SetEnvironment("MALLOWSCRIPT_HOME", Home);
-  pl::SetEnvironment("HOME", Home);
+  ASSERT_NO_FATAL_FAILURE(MakeFakeCompilerInstallation("compilewindows-", Home, Steering));
+  Folder = Home + "sources/";
+  pl::CreateDirectories(Folder);
 
   ConnectIdeParts({ConnectCompileCommands});
   EXPECT_TRUE(RunIdeScenario({"-p", Home + "session.prefs"}, [&] {

@@ -1,5 +1,6 @@
-// The test installation of the build core's tests: a folder whose compiler is the fake
-// compiler script, with the files that steer it, and the console lines captured.
+// The test installations whose compiler is the fake compiler script: the build core
+// tests' fixture, with the files that steer it and the console lines captured, and
+// the installation of an IDE under test.
 #pragma once
 
 #include "build/buildcore.h"
@@ -12,6 +13,21 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+// Makes a fresh folder the installation and the home folder of the IDE under test:
+// its compiler is the fake one, steered from Steering (Home + "fake/"), and its web
+// server the real one of the installation the tests run from.
+inline void MakeFakeCompilerInstallation(const std::string& prefix, std::string& Home, std::string& Steering) {
+  Home = pl::CreateTemporaryDirectory(prefix);
+  Steering = Home + "fake/";
+  for (const std::string& folder : {Home + "compilers", Steering}) pl::CreateDirectories(folder);
+  std::string installation = pl::GetEnvironment("MALLOWSCRIPT_HOME");
+  ASSERT_EQ(symlink(FAKE_COMPILER, (Home + "compilers/mwcompiler").c_str()), 0);
+  ASSERT_EQ(symlink((installation + "compilers/mwmongoose").c_str(), (Home + "compilers/mwmongoose").c_str()), 0);
+  pl::SetEnvironment("FAKE_COMPILER_DIR", Steering);
+  pl::SetEnvironment("MALLOWSCRIPT_HOME", Home);
+  pl::SetEnvironment("HOME", Home);
+}
 
 class FakeCompilerTest : public ::testing::Test {
  protected:
