@@ -241,8 +241,10 @@
     }
   }, lines, widgetOps);
 
-  /* The state of an address field is the address as one 32-bit number, first byte highest. */
-  K.IPAddress = Object.assign({type: 10, getText: fieldText, setText: setFieldText,
+  /* The state of an address field is the address as one 32-bit number, first byte highest.
+     Its text goes in through the widget, which hides the "0.0.0.0" hint over a text. */
+  function setAddressText(g, text) { g.widget.set('value', text, false); }
+  K.IPAddress = Object.assign({type: 10, getText: fieldText, setText: setAddressText,
     build: function (g) {
       var f = g.field = g.focusable = g.surface = widget(g, 'dijit/form/TextBox', {placeHolder: '0.0.0.0'}).textbox;
       f.addEventListener('input', function () { gui.postGadget(g, T.Change); });
@@ -253,7 +255,7 @@
       return parts.reduce(function (sum, p) { return sum * 256 + ((+p) & 255); }, 0);
     },
     setState: function (g, value) {
-      g.field.value = [24, 16, 8, 0].map(function (shift) { return (value >>> shift) & 255; }).join('.');
+      setAddressText(g, [24, 16, 8, 0].map(function (shift) { return (value >>> shift) & 255; }).join('.'));
     }
   }, widgetOps);
 

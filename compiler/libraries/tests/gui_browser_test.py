@@ -79,6 +79,11 @@ ROUND_TRIPS = [
     ("mallow_SetGadgetState(G.ComboBox, 2); mallow_GetGadgetText(G.ComboBox)", "Blue"),
     ("mallow_SetGadgetState(G.Option2, 1); [mallow_GetGadgetState(G.Option1), mallow_GetGadgetState(G.Option2)]", [0, 1]),
     ("mallow_SetGadgetState(G.IPAddress, 0x7F000001); mallow_GetGadgetText(G.IPAddress)", "127.0.0.1"),
+    # The field's "0.0.0.0" hint shows only while it is empty.
+    ("var hint = function () { return getComputedStyle(document.querySelector('#mallow-gadget-' + G.IPAddress + "
+     "' .dijitPlaceHolder')).display; }; var shown = [hint()]; mallow_SetGadgetText(G.IPAddress, ''); shown.push(hint()); "
+     "mallow_SetGadgetText(G.IPAddress, '10.0.0.1'); shown.concat([hint(), mallow_GetGadgetState(G.IPAddress)])",
+     ["none", "block", "none", 0x0A000001]),
     ("mallow_SetGadgetState(G.Date, 86400 * 365); mallow_GetGadgetState(G.Date)", 86400 * 365),
     ("mallow_SetGadgetState(G.Splitter, 60); [mallow_GadgetWidth(G.Left), mallow_GadgetX(G.Right)]", [60, 66]),
     # A panel shows its first tab until told otherwise; explorer kinds show their folder.
