@@ -130,18 +130,18 @@ void OpenStartupProject() {
   Prefs.OpenedProject.clear();
 }
 
+// Both lists are taken out before the files open: a close confirmed while events
+// are flushed in between records the open files in Prefs.OpenedFiles anew.
 void OpenStartupFiles() {
-  if (Prefs.Global.AutoReload)
-    for (const std::string& file : Prefs.OpenedFiles) {
+  std::list<std::string> reopened, requested;
+  reopened.swap(Prefs.OpenedFiles);
+  requested.swap(FileRequestList);
+  if (!Prefs.Global.AutoReload) reopened.clear();
+  for (const std::list<std::string>* files : {&reopened, &requested})
+    for (const std::string& file : *files) {
       CallService(Services.OpenSourceFile, file);
       FlushEvents();
     }
-  Prefs.OpenedFiles.clear();
-  for (const std::string& file : FileRequestList) {
-    CallService(Services.OpenSourceFile, file);
-    FlushEvents();
-  }
-  FileRequestList.clear();
 }
 
 void OpenWindowsAndFiles() {

@@ -189,6 +189,7 @@ namespace {
 struct SessionProbe {
   std::vector<std::string> Calls;
   std::function<void()> Prepare;   // changes to the services before the session starts
+  std::string Preferences;         // the preference file the session starts with
   // Starts a whole session with these arguments that quits at its first wait.
   int Run(std::vector<std::string> arguments, int64_t lineCount) {
     std::string home = TemporaryFolder();
@@ -207,6 +208,7 @@ struct SessionProbe {
       return event;
     };
     if (Prepare) Prepare();
+    if (!Preferences.empty()) std::ofstream(home + "test.prefs") << Preferences;
     arguments.insert(arguments.begin(), {"-p", home + "test.prefs"});
     int status = RunIDE(arguments);
     std::filesystem::remove_all(home);
@@ -247,6 +249,31 @@ TEST(Startup, AHandedOverFileIsAtItsLineBeforeEventsAreTaken) {
   auto opened = std::find(probe.Calls.begin(), probe.Calls.end(), "open a.mw");
   std::vector<std::string> handedOver(opened, opened + std::min<ptrdiff_t>(5, probe.Calls.end() - opened));
   EXPECT_EQ(handedOver, (std::vector<std::string>{"open a.mw", "goto 5", "events", "open b.mw", "events"}));
+}
+
+// The user closes the window while the last session's files reopen: the close
+// records the open files again, and start-up goes on with its own copy.
+TEST(Startup, CloseWhileFilesReopenKeepsTheList) {
+  SessionProbe probe;
+  probe.Preferences = "[Global]\nAutoReload = 1\n[OpenedFiles]\nCount = 3\n"
+                      "OpenedFile_1 = /work/c.mw\nOpenedFile_2 = /work/b.mw\nOpenedFile_3 = /work/a.mw\n";
+  bool closed = false;
+  probe.Prepare = [&] {
+    Dispatch.AskSaveAllSources = [] {
+      Prefs.OpenedFiles = {"/work/a.mw"};
+      return int64_t(1);
+    };
+    Services.NextEvent = [&](bool wait) {
+      WindowEvent event;
+      bool afterFirstFile = !closed && !probe.Calls.empty() && probe.Calls.back() == "open a.mw";
+      if (wait || afterFirstFile) event.Kind = WindowEventKind::CloseWindow, event.Window = WINDOW_Main, closed = true;
+      return event;
+    };
+  };
+  probe.Run({"/work/d.mw"}, 0);
+  Dispatch.AskSaveAllSources = nullptr;
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(probe.Calls, (std::vector<std::string>{"open a.mw", "open b.mw", "open c.mw", "open d.mw"}));
 }
 
 TEST(Startup, OnlyTheLastProjectIsLoadedAndNoneOpensAsASource) {
