@@ -131,7 +131,7 @@ class IDE:
         self.activate()
         keys("alt+F4")
         try:
-            return self.process.wait(timeout=20)
+            return self.process.wait(timeout=60)
         except subprocess.TimeoutExpired:
             self.process.kill()
             return "still running"

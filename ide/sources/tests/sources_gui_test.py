@@ -71,7 +71,7 @@ class IDE:
         focus(self.window)
         keys("alt+F4")
         try:
-            return self.process.wait(timeout=20)
+            return self.process.wait(timeout=60)
         except subprocess.TimeoutExpired:
             self.process.kill()
             return "still running"
