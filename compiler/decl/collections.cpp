@@ -107,7 +107,7 @@ bool VisibleFromModule(const CollectionRecord& r, const ModuleRecord* m, bool in
 // under the first key where the step accepts that record. A pending module
 // prefix stays.
 using KindRecords = std::array<CollectionRecord*, 3>;   // ORDER KIND
-KindRecords LookupKinds(const std::string& name, bool inProcedure, unsigned wanted = 0x7) {
+KindRecords LookupKinds(std::string_view name, bool inProcedure, unsigned wanted = 0x7) {
   KindRecords found{};
   unsigned open = wanted;
   auto take = [&](const CollectionTable& table, std::string_view key, auto accepts) {
@@ -297,7 +297,8 @@ MapRecord* FindMap(const std::string& name) { return FindCollection(CollectionKi
 MapRecord* FindGlobalMap(const std::string& name) { return FindCollection(CollectionKind::Map, name, true); }
 
 bool IsCollectionName(const std::string& word) {
-  std::string name = !word.empty() && word.back() == '$' ? word.substr(0, word.size() - 1) : word;
+  std::string_view name = word;
+  if (name.ends_with('$')) name.remove_suffix(1);
   return FirstOf(LookupKinds(name, InsideProcedure())) != nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 OutputBuffer HeaderBuffer, MainCodeBuffer, ProcedureCodeBuffer, DebuggerTailBuffer,
@@ -71,6 +72,21 @@ void SpillOutput(OutputBuffer& buffer) {
   buffer.Kept = std::move(parts);
   buffer.SpilledLength += text.size();
   buffer.Text.clear();
+}
+
+// A line is put together on the stack and appended in one piece: a call per
+// part, each with its own growth check, costs more than the copy.
+void AppendParts(std::string& text, const std::string_view* parts, size_t count) {
+  char line[256];
+  size_t total = 0;
+  for (size_t i = 0; i < count; ++i) total += parts[i].size();
+  if (total > sizeof line) {
+    for (size_t i = 0; i < count; ++i) text.append(parts[i]);
+    return;
+  }
+  char* out = line;
+  for (size_t i = 0; i < count; ++i) std::memcpy(out, parts[i].data(), parts[i].size()), out += parts[i].size();
+  text.append(line, total);
 }
 
 void EmitEmptyLine() {

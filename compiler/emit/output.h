@@ -54,7 +54,7 @@ inline void SpillOutputIfLarge(OutputBuffer& buffer) {
 
 // Appends the parts and a line feed to the current output.
 template <class... Parts>
-void EmitLine(const Parts&... parts);
+inline void EmitLine(const Parts&... parts);
 void EmitEmptyLine();
 // "%d" takes an integer argument, "%s" a text; any other '%' form vanishes with its letter.
 void EmitFormattedLine(const char* format, ...);
@@ -85,11 +85,14 @@ void ResetEmissionState();
 
 // ---- inline emitter ----
 inline void AppendToCurrent(std::string_view text) { CurrentBuffer->Text.append(text); }
+// Appends the parts to the text in one piece.
+void AppendParts(std::string& text, const std::string_view* parts, size_t count);
+// Inline, so that a literal part's length is known where the line is written.
 template <class... Parts>
-void EmitLine(const Parts&... parts) {
+[[gnu::always_inline]] inline void EmitLine(const Parts&... parts) {
   if (DryRunDepth > 0) return;
-  (AppendToCurrent(std::string_view(parts)), ...);
-  AppendToCurrent("\n");
+  const std::string_view views[] = {std::string_view(parts)..., std::string_view("\n", 1)};
+  AppendParts(CurrentBuffer->Text, views, sizeof views / sizeof *views);
 }
 
 template <class Put, class PutKept>
