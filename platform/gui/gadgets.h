@@ -207,6 +207,8 @@ int CountGadgetColumns(int gadget);
 void SetGadgetColumnTitle(int gadget, int column, const std::string& title);
 void SetGadgetColumnWidth(int gadget, int column, int width);
 int GetGadgetColumnWidth(int gadget, int column);
+// The width a column needs to show its title and every row's text unclipped.
+int GadgetColumnRequiredWidth(int gadget, int column);
 // Bulk updates: while frozen the view is detached from its items.
 void FreezeGadget(int gadget, bool freeze);
 

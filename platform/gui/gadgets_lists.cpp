@@ -742,6 +742,24 @@ int GetGadgetColumnWidth(int gadget, int column) {
   return fixed > 0 ? fixed : gtk_tree_view_column_get_width(found);
 }
 
+int GadgetColumnRequiredWidth(int gadget, int column) {
+  GadgetRecord* record = FindGadgetRecord(gadget);
+  if (!record || !GTK_IS_TREE_VIEW(record->inner) || !ItemModel(*record)) return 0;
+  GtkTreeViewColumn* found = gtk_tree_view_get_column(GTK_TREE_VIEW(record->inner), column);
+  if (!found) return 0;
+  int widest = 0, separator = 0;
+  for (GtkTreeIter& row : Rows(*record)) {
+    gtk_tree_view_column_cell_set_cell_data(found, ItemModel(*record), &row, FALSE, FALSE);
+    int width = 0;
+    gtk_tree_view_column_cell_get_size(found, nullptr, nullptr, nullptr, &width, nullptr);
+    widest = std::max(widest, width);
+  }
+  gtk_widget_style_get(record->inner, "horizontal-separator", &separator, nullptr);
+  int title = 0;
+  if (GtkWidget* button = gtk_tree_view_column_get_button(found)) gtk_widget_get_preferred_width(button, nullptr, &title);
+  return std::max(widest + separator, title);
+}
+
 void FreezeGadget(int gadget, bool freeze) {
   GadgetRecord* record = FindGadgetRecord(gadget);
   ItemExtra* extra = record ? record->As<ItemExtra>() : nullptr;

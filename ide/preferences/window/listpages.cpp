@@ -126,6 +126,14 @@ void FillLanguages() {
 
 // ---- Shortcuts
 
+// The shortcut column is as wide as its widest text, at least its 90 pixels of the
+// window's layout; the action column takes the rest, short of the scroll bar.
+void SizeShortcutColumns() {
+  int shortcutWidth = std::max(90, pl::GadgetColumnRequiredWidth(G(ShortcutList), 1));
+  pl::SetGadgetColumnWidth(G(ShortcutList), 1, shortcutWidth);
+  pl::SetGadgetColumnWidth(G(ShortcutList), 0, std::max(100, pl::GadgetWidth(G(ShortcutList)) - shortcutWidth - 30));
+}
+
 void ShortcutSet() {
   int row = pl::GetGadgetState(G(ShortcutList));
   if (row < 0) return;
@@ -142,6 +150,7 @@ void ShortcutSet() {
   }
   Copy.Shortcuts[size_t(row)] = shortcut;
   pl::SetGadgetItemText(G(ShortcutList), row, ShortcutToText(shortcut), 1);
+  SizeShortcutColumns();
 }
 
 // ---- Editing: the editor font preview
@@ -498,12 +507,12 @@ std::string Text(std::string_view Group, std::string_view Key) { return Language
 
 void FillShortcutList() {
   if (!NeedsFill(G(ShortcutList))) return;
-  pl::SetGadgetColumnWidth(G(ShortcutList), 0, std::max(100, pl::GadgetWidth(G(ShortcutList)) - 120));
   pl::ClearGadgetItems(G(ShortcutList));
   for (int slot = 0; slot < ShortcutCount; slot++) {
     int row = pl::AddGadgetItem(G(ShortcutList), -1, ShortcutCommandText(slot));
     pl::SetGadgetItemText(G(ShortcutList), row, ShortcutToText(Copy.Shortcuts[size_t(slot)]), 1);
   }
+  SizeShortcutColumns();
   pl::SetGadgetState(G(SelectShortcut), 0);
 }
 

@@ -17,9 +17,11 @@
 #include "dialogwindows.h"
 #include "editor/editor.h"
 #include "mainwindow.h"
+#include "platform/gui/drawing.h"
 #include "platform/gui/events.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/gadgets.h"
+#include "platform/gui/images.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/scintilla.h"
 #include "platform/gui/windows.h"
@@ -104,6 +106,23 @@ int SlotOf(const char* key) {
   return -1;
 }
 
+// Every text of the Shortcuts column fits it, measured in the default font, and
+// both columns fit the list.
+void ExpectShortcutsUnclipped() {
+  int image = pl::CreateImage(-1, 16, 16);
+  ASSERT_TRUE(pl::StartDrawingImage(image));
+  pl::DrawingFont(-1);
+  double widest = 0;
+  for (const std::string& text : RowTexts(G(ShortcutList), 1)) widest = std::max(widest, pl::TextWidth(text));
+  double longDefault = pl::TextWidth("Ctrl+Shift+Up");
+  pl::StopDrawing();
+  pl::FreeImage(image);
+  EXPECT_GE(widest, longDefault - 1);  // a default key as long as the old width's worst
+  int shortcuts = pl::GetGadgetColumnWidth(G(ShortcutList), 1);
+  EXPECT_GE(shortcuts, widest + 4);
+  EXPECT_LE(pl::GetGadgetColumnWidth(G(ShortcutList), 0) + shortcuts, pl::GadgetWidth(G(ShortcutList)));
+}
+
 struct Scenario {
   std::string Home, PrefsFile;
   std::vector<std::string> Messages;  // message boxes shown, answered Yes
@@ -169,6 +188,7 @@ struct Scenario {
     pl::SetGadgetState(G(SelectShortcut), shortcut);
     Press(G(ShortcutSet));
     EXPECT_EQ(pl::GetGadgetItemText(G(ShortcutList), slot, 1), ShortcutToText(shortcut));
+    ExpectShortcutsUnclipped();
     // Toolbar: the Close button's entry removed.
     ShowPage(4);
     int count = ToolbarItems.Count;
