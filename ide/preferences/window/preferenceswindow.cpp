@@ -46,7 +46,10 @@ void FillMadeGadgets() {
 
 void ShowPage(int page) {
   if (page == ShownPage || page < 0 || page >= PageCount) return;
-  if (Dialog->MakeDeferredPage(G(FirstContainer) + page)) FillMadeGadgets();
+  if (Dialog->MakeDeferredPage(G(FirstContainer) + page)) {
+    FillMadeGadgets();
+    Dialog->DialogWindowSizeUpdate();  // the texts and items just filled in need their room
+  }
   pl::HideGadget(G(FirstContainer) + page, false);
   pl::HideGadget(G(FirstContainer) + ShownPage, true);
   ShownPage = page;

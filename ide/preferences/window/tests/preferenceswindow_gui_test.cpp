@@ -106,6 +106,15 @@ int SlotOf(const char* key) {
   return -1;
 }
 
+// A gadget whose text or items came after its page was made still got the room
+// they need.
+void ExpectRoomFor(int gadget) {
+  int width = 0, height = 0;
+  pl::GadgetRequiredSize(gadget, width, height);
+  EXPECT_GE(pl::GadgetWidth(gadget), width) << "gadget " << gadget;
+  EXPECT_GE(pl::GadgetHeight(gadget), height) << "gadget " << gadget;
+}
+
 // Every text of the Shortcuts column fits it, measured in the default font, and
 // both columns fit the list.
 void ExpectShortcutsUnclipped() {
@@ -142,6 +151,7 @@ struct Scenario {
     Post(pl::EventKind::Menu, WINDOW_Preferences, G(PageDown));
     EXPECT_EQ(pl::GetGadgetState(G(Tree)), 1);
     EXPECT_TRUE(pl::IsGadget(G(Languages)));
+    ExpectRoomFor(G(LanguageInfo));  // three lines, set once the page was made
     EXPECT_FALSE(pl::IsGadgetHidden(G(FirstContainer) + 1));
     EXPECT_TRUE(pl::IsGadgetHidden(G(FirstContainer)));
     ShowPage(19);
@@ -191,6 +201,7 @@ struct Scenario {
     ExpectShortcutsUnclipped();
     // Toolbar: the Close button's entry removed.
     ShowPage(4);
+    ExpectRoomFor(G(ToolbarActionList));  // filled with every menu item
     int count = ToolbarItems.Count;
     ASSERT_EQ(ToolbarItems.Items[5].Icon, "Menu:Close");
     Set(G(ToolbarList), 4);
