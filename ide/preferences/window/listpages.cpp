@@ -224,7 +224,7 @@ void FillCheckList(int gadget, const char* const* names, const int32_t* switches
   if (!NeedsFill(gadget)) return;
   pl::ClearGadgetItems(gadget);
   for (int i = 0; i < count; i++) {
-    pl::AddGadgetItem(gadget, -1, Text("Preferences", names[i]));
+    pl::AddGadgetItem(gadget, -1, Text("Preferences", std::string("Option_") + names[i]));
     pl::SetGadgetItemState(gadget, i, switches[i] ? pl::ItemChecked : 0);
   }
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "catalog.h"
 #include "commands.h"
 #include "debugger/debugger.h"
 #include "dialogdefinitions.h"
@@ -199,6 +200,16 @@ struct Scenario {
     Press(G(ShortcutSet));
     EXPECT_EQ(pl::GetGadgetItemText(G(ShortcutList), slot, 1), ShortcutToText(shortcut));
     ExpectShortcutsUnclipped();
+    // Items to show: each kind of item by its name.
+    ShowPage(12);
+    std::vector<std::string> kinds = RowTexts(G(CodeOptions), 0), builtIns = RowTexts(G(TQOptions), 0);
+    ASSERT_EQ(kinds.size(), 13u);
+    ASSERT_EQ(builtIns.size(), 7u);
+    EXPECT_EQ(kinds[0], "Variables");
+    EXPECT_EQ(kinds[6], "Imported functions");  // not the Import button's text
+    EXPECT_EQ(builtIns[1], "Assembler keywords");
+    for (const std::vector<std::string>* texts : {&kinds, &builtIns})
+      for (const std::string& text : *texts) EXPECT_NE(text, StringNotFound);
     // Toolbar: the Close button's entry removed.
     ShowPage(4);
     ExpectRoomFor(G(ToolbarActionList));  // filled with every menu item
