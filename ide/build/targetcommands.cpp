@@ -8,6 +8,7 @@
 #include "build/errorlogpanel.h"
 #include "catalog.h"
 #include "commands.h"
+#include "mainmenu.h"
 #include "platform/system/files.h"
 #include "preferences/preferences.h"
 #include "shell.h"
@@ -25,6 +26,26 @@ bool RefuseUnlessCompilerUsable() {
   if (CompilerReady && !CompilerBusy) return false;
   ShowMessageRequester("Mallowscript", Language("Compiler", "NotReady"), 0);
   return true;
+}
+
+// The settings a compile of the active source uses: the project's default target for
+// the project tab and the project's files (and with no source at all), the source
+// itself for any other code source; null for the rest.
+CompileTarget* ActiveCompileTarget() {
+  CompileTarget* projectTarget = Project.Settings.IsProjectOpen ? Project.DefaultTarget : nullptr;
+  if (!ActiveSource || ActiveSource == ProjectSource || ActiveSource->ProjectFileLink) return projectTarget;
+  return ActiveSource->IsCode ? ActiveSource : nullptr;
+}
+
+// The Debugger menu's source facts; the debugger adds its session's to the same chain.
+DebuggerMenuFacts ActiveSourceDebuggerFacts(DebuggerMenuFacts facts) {
+  CompileTarget* target = ActiveCompileTarget();
+  bool inProject = ActiveSource && (ActiveSource == ProjectSource || ActiveSource->ProjectFileLink);
+  facts.HasActiveSource = ActiveSource != nullptr;
+  facts.IsProjectTab = ActiveSource && ActiveSource == ProjectSource;
+  facts.IsNonCode = !ActiveSource || (!inProject && !ActiveSource->IsCode);
+  facts.DebuggerOn = target && target->Debugger;
+  return facts;
 }
 
 // AutoClearLog: each compile and run of the project starts with an empty project log.
@@ -160,6 +181,12 @@ void ConnectProjectBuilds() {
   Commands.CompileProjectTarget = CompileProjectTarget;
   Commands.RunProjectTarget = RunProjectTarget;
   Commands.HasDefaultTarget = [] { return Project.Settings.IsProjectOpen && Project.DefaultTarget; };
+  Commands.ToggleTargetDebugger = [] {
+    if (CompileTarget* target = ActiveCompileTarget()) target->Debugger = !target->Debugger;
+  };
+  MenuLists.DebuggerFacts = [previous = MenuLists.DebuggerFacts] {
+    return ActiveSourceDebuggerFacts(previous ? previous() : DebuggerMenuFacts{});
+  };
   Commands.OpenCompilerOptionsWindow = [](bool forTarget) { OpenCompilerOptionsWindow(forTarget, -1); };
   Commands.OpenCreateAppWindow = [] {
     if (Project.DefaultTarget) OpenCreateAppWindow(*Project.DefaultTarget, true);

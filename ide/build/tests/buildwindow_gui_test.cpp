@@ -21,6 +21,7 @@
 #include "mainwindow.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
+#include "platform/gui/menus.h"
 #include "platform/gui/scintilla.h"
 #include "platform/gui/windows.h"
 #include "platform/system/environment.h"
@@ -88,6 +89,30 @@ void MakeProject() {
 }
 
 CompileTarget& Target(int index) { return *std::next(Project.ProjectTargets.begin(), index); }
+
+// Use Debugger flips the debugger option of what a compile of the active source
+// uses: the default target on the project tab, a lone source's own settings.
+void UseDebuggerFollowsTheActiveTarget() {
+  ASSERT_EQ(ActiveSource, ProjectSource);
+  for (int round = 0; round < 2; round++) {
+    bool before = Project.DefaultTarget->Debugger != 0;
+    EXPECT_FALSE(pl::IsMenuItemDisabled(MainMenu, 61));
+    EXPECT_EQ(pl::GetMenuItemState(MainMenu, 61), before);
+    Menu(61);
+    EXPECT_EQ(Project.DefaultTarget->Debugger != 0, !before);
+    EXPECT_EQ(pl::GetMenuItemState(MainMenu, 61), !before);
+  }
+  std::ofstream(Home + "lone.mw") << "x = 1\n";
+  ASSERT_EQ(OpenSourceFile(Home + "lone.mw", true), 1);
+  SourceFile* lone = ActiveSource;
+  int projectDebugger = Project.DefaultTarget->Debugger, loneDebugger = lone->Debugger;
+  Menu(61);
+  EXPECT_EQ(lone->Debugger, !loneDebugger);
+  EXPECT_EQ(Project.DefaultTarget->Debugger, projectDebugger);
+  EXPECT_EQ(pl::GetMenuItemState(MainMenu, 61), !loneDebugger);
+  CloseSource(lone);
+  ChangeActiveSource(ProjectSource);
+}
 
 std::string SelectedText(int editor) {
   return pl::sci::GetTextRange(editor, pl::sci::GetSelectionStart(editor), pl::sci::GetSelectionEnd(editor));
@@ -362,6 +387,7 @@ TEST(BuildWindowInTheIde, BuildsAbortAndCreateApp) {
     Settle(500);
     if (WaitUntil([] { return CompilerReady != 0; }, 30000)) {
       MakeProject();
+      if (!::testing::Test::HasFatalFailure()) UseDebuggerFollowsTheActiveTarget();
       if (!::testing::Test::HasFatalFailure()) BuildAllWithFailures();
       if (!::testing::Test::HasFatalFailure()) AbortDuringTheSecondTarget();
       if (!::testing::Test::HasFatalFailure()) AndroidExportChecks();
