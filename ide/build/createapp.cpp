@@ -356,6 +356,7 @@ void OpenCreateAppWindow(CompileTarget& target, bool fromProject) {
   EnsureWindowOnScreen(WINDOW_CreateApp);
   TargetID = target.ID, FromProject = fromProject;
   ShowTarget(target);
+  Window->DialogWindowSizeUpdate();  // the target's texts and the colour swatch need their room
   pl::SetGadgetState(GADGET_App_Panel, PanelTab);
   pl::HideWindow(WINDOW_CreateApp, false);
 }

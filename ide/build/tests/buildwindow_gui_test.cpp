@@ -212,6 +212,17 @@ void AndroidExportChecks() {
   ASSERT_TRUE(WaitUntil([] { return pl::IsWindow(WINDOW_CreateApp); }));
   pl::SetActiveWindow(WINDOW_CreateApp);
   pl::SetGadgetState(GADGET_App_Panel, 2);
+  Settle(100);
+  // The start-up colour's text and its swatch button, filled in after the window was
+  // made, have their room and stay apart.
+  for (int gadget : {GADGET_AndroidApp_StartupColor, GADGET_AndroidApp_SelectStartupColor}) {
+    int width = 0, height = 0;
+    pl::GadgetRequiredSize(gadget, width, height);
+    EXPECT_GE(pl::GadgetWidth(gadget), width) << gadget;
+  }
+  EXPECT_EQ(pl::GetGadgetText(GADGET_AndroidApp_StartupColor), "#FFFFFF");
+  EXPECT_LE(pl::GadgetX(GADGET_AndroidApp_StartupColor) + pl::GadgetWidth(GADGET_AndroidApp_StartupColor),
+            pl::GadgetX(GADGET_AndroidApp_SelectStartupColor));
   // The output chooser is titled with its field's label, not with a missing key's text.
   std::string marker = Home + "chooser.seen";
   pl::RunDetached("sh", {"-c", "timeout 15 xdotool search --sync --onlyvisible --name '^Output filename' >/dev/null && touch '" +
