@@ -156,7 +156,7 @@ void OpenFileViewerWindow() {
     return;
   CreateViewerToolbar();
   FileViewer.StatusBar = pl::CreateStatusBar(-1, WINDOW_FileViewer);
-  pl::AddStatusBarField(FileViewer.StatusBar, 9999);
+  pl::AddStatusBarField(FileViewer.StatusBar, pl::StatusFieldRest);
   pl::UseGadgetList(WINDOW_FileViewer);
   pl::PanelGadget(GADGET_FileViewer_Panel, 0, 0, place.Width, 100);
   pl::CloseGadgetList();

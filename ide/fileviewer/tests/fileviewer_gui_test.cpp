@@ -58,6 +58,10 @@ void RunScenario(const std::string& home) {
   EXPECT_EQ(OpenSourceFile(home + "data.bin", true), 0);
   ASSERT_TRUE(WaitUntil([] { return pl::IsWindow(WINDOW_FileViewer) && pl::IsWindowVisible(WINDOW_FileViewer); }));
   ASSERT_EQ(FileViewer.Files.size(), 1u);
+  // The status bar asks for no width of its own: the window keeps the width it opened
+  // with once the window manager has placed it.
+  WaitUntil([] { return pl::WindowWidth(WINDOW_FileViewer) != Prefs.FileViewer.Width; }, 1500);
+  EXPECT_EQ(pl::WindowWidth(WINDOW_FileViewer), Prefs.FileViewer.Width);
   EXPECT_EQ(ShownText(0), "00000000  00 01 02 03 04 05 06 07 0E 0F 10 11 41 42 43 44  ............ABCD\n");
   EXPECT_EQ(Status(), home + "data.bin");
   EXPECT_FALSE(IsDisabled(150));
