@@ -62,6 +62,13 @@ void CheckViewer() {
   EXPECT_EQ(pl::GetGadgetState(GADGET_StructureViewer_Panel), 0);
   EXPECT_EQ(SelectedText(), "SCNotification") << "the structure at the caret, in another letter case";
   EXPECT_EQ(pl::GetWindowTitle(WINDOW_StructureViewer), "Structure Viewer - SCNotification");
+  // At its first size the letter buttons have their room, side by side in two rows.
+  for (int i = 0; i < 28; i++) {
+    int button = GADGET_StructureViewer_Char0 + i, width = 0, height = 0;
+    pl::GadgetRequiredSize(button, width, height);
+    EXPECT_GE(pl::GadgetWidth(button), width) << "letter button " << i;
+    if (i % 14 != 13) EXPECT_LE(pl::GadgetX(button) + pl::GadgetWidth(button), pl::GadgetX(button + 1)) << i;
+  }
 
   // Its members from the compiler, and back to the names.
   Send(WindowEventKind::Gadget, List, pl::GadgetLeftDoubleClick);
