@@ -96,6 +96,7 @@ void ConnectEditCommands() {
   Commands.DuplicateSelection = [] { OnShown([](int gadget) { pl::sci::Send(gadget, SCI_SELECTIONDUPLICATE); }); };
   Commands.ToggleLineMarker = ToggleLineMarker;
   Commands.GotoNextMarker = GotoNextMarker;
+  Commands.ClearErrorMarkers = [] { OnShown([](int gadget) { pl::sci::MarkerDeleteAll(gadget, MarkerUser); }); };
   Commands.ZoomEditor = [](int step) {
     OnShown([step](int gadget) { SetZoomOfAllEditors(pl::sci::GetZoom(gadget) + (step > 0 ? 1 : step < 0 ? -1 : 0)); });
   };

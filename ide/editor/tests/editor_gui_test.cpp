@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "colortable.h"
+#include "commands.h"
 #include "preferences.h"
 #include "editor/editor.h"
 #include "mainwindow.h"
@@ -516,6 +517,16 @@ void CheckShownSource(SourceFile& shown) {
   EXPECT_EQ(pl::sci::GetMarginWidth(editor, 0), width("_99"));
   pl::sci::AppendText(editor, "\n");
   EXPECT_EQ(pl::sci::GetMarginWidth(editor, 0), width("_999"));
+  // Edit > Add/Remove Marker on two lines, then Clear Markers takes both away.
+  constexpr int UserMarker = 22;
+  GotoSourcePosition(source, 1, 1);
+  HandleMainMenuCommand(33);
+  GotoSourcePosition(source, 3, 1);
+  HandleMainMenuCommand(33);
+  EXPECT_EQ(LinesWithMarker(editor, UserMarker), "0,2");
+  EXPECT_FALSE(pl::IsMenuItemDisabled(MainMenu, 35));
+  HandleMainMenuCommand(35);
+  EXPECT_EQ(LinesWithMarker(editor, UserMarker), "");
   // An editor without the focus keeps its selection's background.
   constexpr unsigned GetElementColour = 2754;
   EXPECT_EQ(uint32_t(pl::sci::Send(editor, GetElementColour, pl::sci::ElementSelectionInactiveBack)) >> 24, 0xFFu);
