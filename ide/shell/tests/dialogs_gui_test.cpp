@@ -18,6 +18,7 @@
 #include "dialogwindows.h"
 #include "mainwindow.h"
 #include "platform/gui/app.h"
+#include "platform/gui/drawing.h"
 #include "platform/gui/events.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/gadgets.h"
@@ -238,6 +239,14 @@ TEST_F(DialogsGuiTest, AboutWindowOpensOnceAndClosesWithOk) {
   EXPECT_TRUE(pl::IsWindowVisible(WINDOW_About));
   EXPECT_EQ(pl::GetGadgetText(GADGET_About_Editor).rfind(DefaultCompiler.VersionText + "\n", 0), 0u);
   EXPECT_NE(pl::GetGadgetText(GADGET_About_Editor).find("Build: "), std::string::npos);
+  // The version line fits on one line of the credits.
+  int image = pl::CreateImage(-1, 16, 16);
+  ASSERT_TRUE(pl::StartDrawingImage(image));
+  pl::DrawingFont(-1);
+  double versionWidth = pl::TextWidth(DefaultCompiler.VersionText);
+  pl::StopDrawing();
+  pl::FreeImage(image);
+  EXPECT_GE(pl::GadgetWidth(GADGET_About_Editor), versionWidth + 20);
   EXPECT_TRUE(pl::IsImage(2));
   EXPECT_EQ(pl::ImageWidth(2), int(100 * pl::DesktopScale()));
   OpenAboutWindow();  // brought to the front, not opened twice
