@@ -130,8 +130,17 @@ void CheckKeptPlaces(SourceFile& first) {
   ASSERT_TRUE(issues && issues->ToolWindowOpen);
   int box = int(issues->StayOnTopGadget), window = int(issues->ToolWindow);
   ASSERT_TRUE(WaitUntil([&] { return pl::WindowWidth(window) > 100; }, 5000)) << pl::WindowWidth(window);
-  ResizeToolWindow(window);  // as the window's size event does, which this host does not dispatch while it checks
-  Settle(300);
+  // Lay the window out again until its size holds, as its size event does (this host does not dispatch
+  // that event while it checks): on a busy machine the window manager may still be sizing it.
+  int laidOutWidth = -1, laidOutHeight = -1;
+  ASSERT_TRUE(WaitUntil([&] {
+    bool held = pl::WindowWidth(window) == laidOutWidth && pl::WindowHeight(window) == laidOutHeight;
+    laidOutWidth = pl::WindowWidth(window);
+    laidOutHeight = pl::WindowHeight(window);
+    ResizeToolWindow(window);
+    Settle(100);
+    return held;
+  }, 10000)) << "the tool window's size did not settle";
   int rowTop = pl::GadgetY(GADGET_Issues_Export), rowBottom = rowTop + pl::GadgetHeight(GADGET_Issues_Export);
   int boxMiddle = pl::GadgetY(box) + pl::GadgetHeight(box) / 2;
   EXPECT_TRUE(rowTop <= boxMiddle && boxMiddle <= rowBottom) << "box at " << pl::GadgetY(box) << ", buttons " << rowTop << "-" << rowBottom;
