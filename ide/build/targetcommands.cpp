@@ -31,19 +31,22 @@ bool RefuseUnlessCompilerUsable() {
 // The settings a compile of the active source uses: the project's default target for
 // the project tab and the project's files (and with no source at all), the source
 // itself for any other code source; null for the rest.
+bool ActiveSourceIsOfProject() {
+  return ActiveSource && (ActiveSource == ProjectSource || ActiveSource->ProjectFileLink);
+}
+
 CompileTarget* ActiveCompileTarget() {
   CompileTarget* projectTarget = Project.Settings.IsProjectOpen ? Project.DefaultTarget : nullptr;
-  if (!ActiveSource || ActiveSource == ProjectSource || ActiveSource->ProjectFileLink) return projectTarget;
+  if (!ActiveSource || ActiveSourceIsOfProject()) return projectTarget;
   return ActiveSource->IsCode ? ActiveSource : nullptr;
 }
 
 // The Debugger menu's source facts; the debugger adds its session's to the same chain.
 DebuggerMenuFacts ActiveSourceDebuggerFacts(DebuggerMenuFacts facts) {
   CompileTarget* target = ActiveCompileTarget();
-  bool inProject = ActiveSource && (ActiveSource == ProjectSource || ActiveSource->ProjectFileLink);
   facts.HasActiveSource = ActiveSource != nullptr;
   facts.IsProjectTab = ActiveSource && ActiveSource == ProjectSource;
-  facts.IsNonCode = !ActiveSource || (!inProject && !ActiveSource->IsCode);
+  facts.IsNonCode = !ActiveSource || (!ActiveSourceIsOfProject() && !ActiveSource->IsCode);
   facts.DebuggerOn = target && target->Debugger;
   return facts;
 }

@@ -6,6 +6,7 @@
 #include "build/compilecommands.h"
 #include "build/compilewindows.h"
 #include "build/projectbuilds.h"
+#include "coreparts.h"
 #include "debugger/debugger.h"
 #include "diff/diff.h"
 #include "editor/editor.h"
@@ -47,12 +48,7 @@ void RefreshOpenWindows() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  ConnectGui();
-  ConnectDebugger();
-  ConnectEditor();
-  ConnectTools();
-  ConnectSources();
-  ConnectSourceTabs();
+  ConnectCoreParts();
   ConnectProjects();
   ConnectCompileCommands();
   ConnectProjectBuilds();
