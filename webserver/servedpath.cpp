@@ -21,7 +21,8 @@ namespace {
 
 constexpr std::string_view RuntimePrefix = "/mallowscript";
 
-// A served file is opened without blocking, so a FIFO can't hold up a worker.
+// Without blocking, so a FIFO put in a file's place just before the open can't
+// hold up a worker.
 constexpr int OpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 // realpath into a string; "" with errno set on failure.
@@ -71,25 +72,49 @@ bool IsStillNamed(const HeldFolder &folder, const std::string &root) {
 }
 
 // Opens joined beneath the root's folder when no segment is a link: then joined
-// is already canonical. False when the slow way must decide (a link on the way,
-// a folder no longer at the root's name, or a kernel without openat2).
+// is already canonical. What the name leads to is looked at through a path-only
+// descriptor first, and only a regular file is opened for reading, so a FIFO or
+// a device node is never opened. False when the slow way must decide (a link on
+// the way, a folder no longer at the root's name, or a kernel without openat2).
 bool OpenWithoutLinks(const HeldFolder &folder, const std::string &root, const std::string &joined,
                       ServedPath &result) {
   // A name reached through the installation's links may lie elsewhere.
   if (folder.descriptor < 0 || !IsInside(joined, root) || !IsStillNamed(folder, root)) return false;
   size_t start = joined.find_first_not_of('/', root.size());
   std::string relative = start == std::string::npos ? "." : joined.substr(start);
-  open_how how{};
-  how.flags = OpenFlags;
-  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-  int descriptor = int(syscall(SYS_openat2, folder.descriptor, relative.c_str(), &how, sizeof how));
-  if (descriptor >= 0) {
-    TakeOpened(descriptor, joined, result);
+  auto open_beneath = [&](uint64_t flags) {
+    open_how how{};
+    how.flags = flags;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    return int(syscall(SYS_openat2, folder.descriptor, relative.c_str(), &how, sizeof how));
+  };
+  int found = open_beneath(O_PATH | O_CLOEXEC);
+  if (found < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) result.verdict = PathVerdict::NotFound;
+    else if (errno == EACCES) result.verdict = PathVerdict::Forbidden;
+    else return false;
     return true;
   }
-  if (errno == ENOENT || errno == ENOTDIR) result.verdict = PathVerdict::NotFound;
-  else if (errno == EACCES) result.verdict = PathVerdict::Forbidden;
-  else return false;
+  struct stat seen;
+  bool looked = fstat(found, &seen) == 0;
+  close(found);
+  result.file = joined;
+  if (!looked || !S_ISREG(seen.st_mode)) {
+    result.verdict = looked && S_ISDIR(seen.st_mode) ? PathVerdict::AddSlash : PathVerdict::Forbidden;
+    return true;
+  }
+  int descriptor = open_beneath(OpenFlags);
+  if (descriptor < 0) {
+    result.verdict = errno == ENOENT ? PathVerdict::NotFound : PathVerdict::Forbidden;
+    return true;
+  }
+  TakeOpened(descriptor, joined, result);
+  // Replaced between the look and the open: refused rather than served unchecked.
+  if (result.verdict == PathVerdict::Found &&
+      (result.info.st_dev != seen.st_dev || result.info.st_ino != seen.st_ino)) {
+    result.verdict = PathVerdict::Forbidden;
+    close(std::exchange(result.descriptor, -1));
+  }
   return true;
 }
 

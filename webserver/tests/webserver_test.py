@@ -3,6 +3,7 @@
 over a fixture program folder and a fixture installation, and checks the banner,
 status codes, bodies, content types, ranges, cache headers, every attempt to leave
 a root, the log on standard output and the start-up errors."""
+import ctypes
 import http.client
 import os
 import shutil
@@ -50,9 +51,33 @@ def make_fixture(top):
     os.symlink("app.js", os.path.join(program, "alias.js"))
     os.symlink(os.path.join(program, "sub"), os.path.join(program, "inward"))
     os.mkfifo(os.path.join(program, "pipe.js"))
+    os.symlink("pipe.js", os.path.join(program, "pipe-link.js"))
+    os.mkfifo(os.path.join(install, "libraries/javascript/pipe.js"))
     os.symlink(os.path.join(top, "secret.txt"), os.path.join(install, "libraries/out.js"))
     os.symlink(os.path.join(install, "libraries"), os.path.join(install, "linked"))
+    os.symlink("/dev/null", os.path.join(install, "devnull"))
     return program, install
+
+
+class OpenWatch:
+    """Tells whether anyone opened the watched files (inotify's open event; a
+    look through a path-only descriptor or stat is no open)."""
+
+    def __init__(self, paths):
+        libc = ctypes.CDLL(None, use_errno=True)
+        self.fd = libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        for path in paths:
+            if libc.inotify_add_watch(self.fd, os.fsencode(path), 0x20) < 0:  # IN_OPEN
+                raise OSError(ctypes.get_errno(), path)
+
+    def opened(self):
+        try:
+            return len(os.read(self.fd, 4096)) > 0
+        except BlockingIOError:
+            return False
+
+    def close(self):
+        os.close(self.fd)
 
 
 def raw_exchange(port, data, timeout=10):
@@ -130,6 +155,23 @@ class Serving(unittest.TestCase):
                 self.assertEqual(response.status, status)
                 if body is not None:
                     self.assertEqual(got, body)
+
+    def test_special_files_are_refused_unopened(self):
+        # Opening a FIFO can block or wake its writer, opening a device can act.
+        fifos = [os.path.join(self.program, "pipe.js"),
+                 os.path.join(self.install, "libraries/javascript/pipe.js")]
+        watch = OpenWatch(fifos)
+        try:
+            for path in ["/pipe.js", "/pipe.js?t=1", "/pipe-link.js", "/mallowscript/libraries/javascript/pipe.js"]:
+                for method in ["GET", "HEAD"]:
+                    with self.subTest(path=path, method=method):
+                        response, _ = self.get(path, method=method)
+                        self.assertEqual(response.status, 403)
+                        self.assertFalse(watch.opened())
+        finally:
+            watch.close()
+        response, _ = self.get("/mallowscript/devnull")
+        self.assertEqual(response.status, 403)
 
     def test_folder_without_slash_redirects(self):
         response, _ = self.get("/sub?x=1")
