@@ -2,6 +2,9 @@
 #include "base/options.h"
 #include "emit/output.h"
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -39,19 +42,22 @@ TEST(Output, CommentLines) {
 
 namespace {
 
-// The buffer's whole text as the script writer puts it out.
-std::string WrittenText(const OutputBuffer& buffer) {
-  char* data = nullptr;
-  size_t size = 0;
-  std::FILE* stream = open_memstream(&data, &size);
-  bool readBack = true;
+// The buffer's whole text as the script writer puts it out, into a file opened
+// with the flags given (O_APPEND: one the kernel can't send to).
+std::string WrittenText(const OutputBuffer& buffer, int flags = 0) {
+  char name[] = "/tmp/output_test.XXXXXX";
+  int file = mkstemp(name);
+  unlink(name);
+  if (flags) fcntl(file, F_SETFL, flags);
+  SpillWriter writer(file);
   ForEachPart(
-      buffer, [&](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); },
-      [&](const SpillExtent& text) { readBack = readBack && WriteSpilledText(text, stream); });
-  std::fclose(stream);
-  std::string text(data, size);
-  std::free(data);
-  return readBack ? text : "(not read back)";
+      buffer, [&](std::string_view text) { writer.Put(text); },
+      [&](const SpillExtent& text) { writer.PutSpilled(text); });
+  bool written = writer.Finish();
+  std::string text(size_t(lseek(file, 0, SEEK_END)), '\0');
+  bool readBack = pread(file, text.data(), text.size(), 0) == ssize_t(text.size());
+  close(file);
+  return written && readBack ? text : "(not written)";
 }
 
 // Small and block-sized texts, a spilled buffer and kept texts between its lines.
@@ -75,6 +81,14 @@ void CheckSpilledTextComesBack() {
   EmitLine("tail");
   EXPECT_EQ(WrittenText(MainCodeBuffer), expected + "tail\n");
   EXPECT_EQ(WrittenText(MainCodeBuffer), expected + "tail\n");   // a second writer reads the same
+  EXPECT_EQ(WrittenText(MainCodeBuffer, O_APPEND), expected + "tail\n");
+  int full = open("/dev/full", O_WRONLY);
+  SpillWriter writer(full);
+  ForEachPart(MainCodeBuffer, [&](std::string_view text) { writer.Put(text); },
+              [&](const SpillExtent& text) { writer.PutSpilled(text); });
+  EXPECT_FALSE(writer.Finish());
+  EXPECT_EQ(errno, ENOSPC);
+  close(full);
   ResetOutputBuffers();
   EXPECT_TRUE(MainCodeBuffer.Kept.empty());
   EXPECT_EQ(OutputPosition(MainCodeBuffer), 0u);

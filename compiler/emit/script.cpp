@@ -20,30 +20,27 @@ namespace {
 
 std::string SecondsText() { return std::to_string(static_cast<long long>(std::time(nullptr))); }
 
-// Writes the parts of the script in file order, each straight from its buffer.
+// Writes the parts of the script in file order, each straight from its buffer
+// or the spill.
 bool WriteScriptParts(const std::string& path, const char* prefix, bool isPreprocessed,
                       bool withDebugger) {
   OutputFile output;
   if (!OpenOutputFile(path, output)) return false;
-  std::FILE* file = output.Stream;
-  char fileBuffer[65536];   // kept texts come in many small parts
-  std::setvbuf(file, fileBuffer, _IOFBF, sizeof fileBuffer);
-  int spillError = 0;
-  auto put = [&](std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); };
-  auto putKept = [&](const SpillExtent& text) {
-    if (!spillError && !WriteSpilledText(text, file)) spillError = errno;
-  };
+  SpillWriter writer(fileno(output.Stream));
+  auto put = [&](std::string_view text) { writer.Put(text); };
+  auto putKept = [&](const SpillExtent& text) { writer.PutSpilled(text); };
   auto putBuffer = [&](const OutputBuffer& buffer) { ForEachPart(buffer, put, putKept); };
-  std::fputs(prefix, file);
+  put(prefix);
   putBuffer(HeaderBuffer), putBuffer(DataSectionBuffer), putBuffer(CurrentOutput());
   if (!isPreprocessed) {
     put(DeclarationText);
     if (withDebugger)
       put(DebuggerDeclarationText), putBuffer(DebuggerMiddleBuffer), putBuffer(DebuggerTailBuffer);
   }
-  if (spillError) {
+  if (!writer.Finish()) {
+    int error = errno;
     AbandonOutputFile(output);
-    errno = spillError;
+    errno = error;
     return false;
   }
   return CommitOutputFile(output);

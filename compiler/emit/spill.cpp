@@ -1,9 +1,9 @@
 // The spill is one stream of bytes: its first FileLength bytes are in the
 // scratch file, the rest wait in Pending until a block's worth is gathered.
-// Texts are read back through a window of the file, since the script writer
-// asks for many small neighbouring stretches in turn.
+// The script writer sends the file's stretches on to the script by the kernel.
 #include "emit/spill.h"
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -16,8 +16,6 @@ int ScratchFile = -1;          // per process: opened at the first spill, kept
 bool ScratchUnusable = false;  // opening or a write failed: the texts stay in Pending
 uint64_t FileLength = 0;       // bytes of this compilation's spill in the file
 std::string Pending;           // the spill's bytes after FileLength
-std::string Window;            // a copy of the file's bytes from WindowAt
-uint64_t WindowAt = 0;
 
 // Unnamed where the file system allows it, else removed as soon as it is made:
 // a killed compilation leaves nothing behind.
@@ -66,24 +64,6 @@ void Append(std::string_view text) {
   Pending.append(text);
 }
 
-// Makes the window hold the file's bytes from `at` on; false (errno set) when they can't be read.
-bool FillWindow(uint64_t at) {
-  Window.resize(size_t(std::min<uint64_t>(SpillBlockSize, FileLength - at)));
-  size_t got = 0;
-  while (got < Window.size()) {
-    ssize_t n = pread(ScratchFile, Window.data() + got, Window.size() - got, off_t(at + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      Window.clear();
-      return false;
-    }
-    got += size_t(n);
-  }
-  WindowAt = at;
-  return true;
-}
-
 }  // namespace
 
 SpillExtent SpillText(std::string_view text, std::string_view more) {
@@ -93,17 +73,93 @@ SpillExtent SpillText(std::string_view text, std::string_view more) {
   return extent;
 }
 
-bool WriteSpilledText(const SpillExtent& extent, std::FILE* stream) {
-  uint64_t at = extent.At, end = extent.At + extent.Length;
-  while (at < end && at < FileLength) {
-    if (at < WindowAt || at >= WindowAt + Window.size())
-      if (!FillWindow(at)) return false;
-    size_t n = size_t(std::min(end, WindowAt + Window.size()) - at);
-    std::fwrite(Window.data() + (at - WindowAt), 1, n, stream);
-    at += n;
+namespace {
+constexpr size_t GatherSize = 1 << 16;      // small texts go out in blocks of this size
+constexpr uint64_t SendAtLeast = 1 << 14;   // shorter stretches are read into the block instead
+}  // namespace
+
+void SpillWriter::Put(std::string_view text) {
+  SendStretch();
+  Gather(text);
+}
+
+void SpillWriter::PutSpilled(const SpillExtent& extent) {
+  if (extent.At != stretchEnd_) SendStretch(), stretchAt_ = stretchEnd_ = extent.At;
+  stretchEnd_ += extent.Length;
+}
+
+bool SpillWriter::Finish() {
+  SendStretch();
+  Flush();
+  if (Failed()) errno = error_;
+  return !Failed();
+}
+
+void SpillWriter::Gather(std::string_view text) {
+  if (gathered_.size() + text.size() > GatherSize) Flush();
+  if (text.size() >= GatherSize) return WriteOut(text);
+  if (gathered_.capacity() < GatherSize) gathered_.reserve(GatherSize);
+  gathered_.append(text);
+}
+
+// The stretch's bytes in the scratch file, then those still waiting in memory.
+void SpillWriter::SendStretch() {
+  uint64_t at = stretchAt_, end = stretchEnd_;
+  stretchAt_ = end;
+  uint64_t fileEnd = std::min(end, FileLength);
+  if (at < fileEnd) {
+    if (fileEnd - at < SendAtLeast) ReadFromScratch(at, fileEnd - at);
+    else SendFromScratch(at, fileEnd - at);
+    at = fileEnd;
   }
-  if (at < end) std::fwrite(Pending.data() + (at - FileLength), 1, size_t(end - at), stream);
-  return true;
+  if (at < end) Gather(std::string_view(Pending).substr(size_t(at - FileLength), size_t(end - at)));
+}
+
+void SpillWriter::SendFromScratch(uint64_t at, uint64_t length) {
+  Flush();
+  off_t offset = off_t(at);
+  uint64_t end = at + length;
+  while (!Failed() && uint64_t(offset) < end) {
+    ssize_t n = sendfile(file_, ScratchFile, &offset, size_t(std::min<uint64_t>(end - uint64_t(offset), 1 << 30)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EINVAL || errno == ENOSYS)) break;   // a file the kernel can't send to
+    if (n <= 0) error_ = n == 0 ? EIO : errno;
+  }
+  for (uint64_t from = uint64_t(offset); !Failed() && from < end; from += GatherSize) {
+    ReadFromScratch(from, std::min<uint64_t>(GatherSize, end - from));
+    Flush();
+  }
+}
+
+void SpillWriter::ReadFromScratch(uint64_t at, uint64_t length) {
+  if (Failed()) return;
+  if (gathered_.size() + length > GatherSize) Flush();
+  size_t start = gathered_.size(), got = 0;
+  gathered_.resize(start + size_t(length));
+  while (got < length) {
+    ssize_t n = pread(ScratchFile, gathered_.data() + start + got, size_t(length) - got, off_t(at + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error_ = n == 0 ? EIO : errno;
+      gathered_.resize(start);
+      return;
+    }
+    got += size_t(n);
+  }
+}
+
+void SpillWriter::WriteOut(std::string_view text) {
+  while (!Failed() && !text.empty()) {
+    ssize_t n = write(file_, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) error_ = n == 0 ? EIO : errno;
+    else text.remove_prefix(size_t(n));
+  }
+}
+
+void SpillWriter::Flush() {
+  WriteOut(gathered_);
+  gathered_.clear();
 }
 
 void ResetScriptSpill() {
@@ -112,6 +168,4 @@ void ResetScriptSpill() {
   ScratchUnusable = false;   // a full disk may have room again
   if (Pending.capacity() > 2 * SpillBlockSize) std::string().swap(Pending);
   Pending.clear();
-  std::string().swap(Window);
-  WindowAt = 0;
 }
