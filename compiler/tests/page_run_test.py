@@ -50,11 +50,14 @@ FAILING = 'x = 1\n! mallowLine = 5; mallow.debug.Print("before");\n! missingFunc
 
 # A GUI program, plain and with the debugger: every script and sheet its page
 # fetches before the program runs is one the page's own tags name (the runtime
-# comes bundled behind them), and of the toolkit's modules only those of the
-# gadget kinds it makes have run.
+# comes bundled behind them), the toolkit's loader starts only when a gadget
+# needs a widget (the button and the string gadget start light), and of the
+# toolkit's modules only those of the gadget kinds it makes have run.
 TOOLKIT_PROBES = ["dijit/form/Button", "dijit/form/DateTextBox", "dgrid/Grid", "dijit/form/HorizontalSlider"]
-GUI_START = ('OpenWindow(0, 10, 10, 300, 200, "Start")\nButtonGadget(1, 10, 10, 100, 25, "OK")\n'
-             'StringGadget(2, 10, 40, 100, 25, "text")\nDateGadget(3, 10, 70, 120, 25)\n'
+LOADER_PROBE = '! window.mallowDebug({command: 5, text: "loader " + (typeof define === "function")});\n'
+GUI_START = (LOADER_PROBE + 'OpenWindow(0, 10, 10, 300, 200, "Start")\nButtonGadget(1, 10, 10, 100, 25, "OK")\n'
+             'StringGadget(2, 10, 40, 100, 25, "text")\n' + LOADER_PROBE + 'DateGadget(3, 10, 70, 120, 25)\n'
+             + LOADER_PROBE +
              f'! var probes = {TOOLKIT_PROBES!r}, ran = require.modules;\n'
              '! window.mallowDebug({command: 5, text: probes.map(function (m) {\n'
              '!   return m + (ran[m] && ran[m].executed ? " ran" : " waits"); }).join(", ")});\n'
@@ -76,8 +79,9 @@ def check_gui_start(folder):
         pages.append(name + ".html")
     for page, result in zip(pages, load_pages(folder, pages, MODULES)):
         expect_equal(result["problems"], [], f"{page}: page errors")
-        expect_equal(debug_texts(result)[0], "dijit/form/Button ran, dijit/form/DateTextBox ran, dgrid/Grid waits, "
-                     "dijit/form/HorizontalSlider waits", f"{page}: toolkit modules run")
+        expect_equal(debug_texts(result)[:4], ["loader false", "loader false", "loader true",
+                     "dijit/form/Button ran, dijit/form/DateTextBox ran, dgrid/Grid waits, "
+                     "dijit/form/HorizontalSlider waits"], f"{page}: loader start, toolkit modules run")
         with open(os.path.join(folder, page)) as f:
             tags = tag_paths(f.read())
         fetched = {urllib.parse.urlparse(url).path for url in result["resources"]}

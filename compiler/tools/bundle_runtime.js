@@ -145,11 +145,9 @@ function madeWidgetClasses({ modules, texts }, scripts) {
 // resource. The modules every widget runs (sharedModules) stay code, which the
 // browser parses beside the page's other work as the file arrives; each other
 // module is a string the loader's own eval runs when it is first asked for.
-// The modules go straight into the loader's cache under their ids, which is
-// where it looks for them (its configuration path resolved every id again at
-// start-up); the texts take that path, which gives them the page's addresses.
-// preludes: mid -> statement.
-function cacheText({ modules, texts }, preludes, sharedModules) {
+// Returns {modules, texts}: the two object literals' texts, by module id and
+// by resource id. preludes: mid -> statement.
+function cacheTexts({ modules, texts }, preludes, sharedModules) {
   const moduleRows = [], textRows = [];
   for (const [mid, text] of [...modules].sort()) {
     const minified = minifyScript((preludes[mid] || '') + text).trim();
@@ -157,19 +155,46 @@ function cacheText({ modules, texts }, preludes, sharedModules) {
       : `${JSON.stringify(mid)}: function () { require.eval(${quoted(minified)}, ${JSON.stringify(mid + '.js')}); }`);
   }
   for (const [mid, text] of [...texts].sort()) textRows.push(`${JSON.stringify('url:' + mid)}: ${quoted(text)}`);
-  return `(function (cache, modules) { for (var mid in modules) cache[mid] = modules[mid]; })(require.cache, {\n${
-    moduleRows.join(',\n')}\n});\nrequire({ cache: {\n${textRows.join(',\n')}\n} });\n`;
+  return { modules: `{\n${moduleRows.join(',\n')}\n}`, texts: `{\n${textRows.join(',\n')}\n}` };
 }
 
 function minifyScript(text) {
   return esbuild.transformSync(text, { minify: true, logLevel: 'error' }).code;
 }
 
-function bundleScripts(found, sheets) {
+// The loader's file: the loader, the sheets' code, the module cache and the
+// texts, with the loader started by the first call of require (every toolkit
+// module a page runs is asked for through it, mallow.toolkitModule), so that a
+// page whose gadgets need no widget at start runs none of the loader's code
+// before its program starts. The loader replaces the stand-in with its own
+// require. The modules go straight into the loader's cache under their ids,
+// which is where it looks for them; the texts take its configuration path,
+// which gives them the page's addresses.
+const LOADER_FRAME = `(function (scope, sheets, modules, texts) {
+  var start = function () {
+    MALLOW_LOADER;
+    MALLOW_SHEETS(sheets);
+    for (var mid in modules) require.cache[mid] = modules[mid];
+    require({ cache: texts });
+  };
+  var standIn = scope.require = function () {
+    var run = start;
+    start = null;
+    if (run) run();
+    if (scope.require === standIn) throw new Error('The toolkit loader did not start.');
+    return scope.require.apply(this, arguments);
+  };
+})(this, MALLOW_DATA);
+`;
+
+function bundleScripts(found, { sheets, preludes }) {
   const loader = fs.readFileSync(path.join(sources, 'dojo', 'dojo.js'), 'utf8');
+  const page = fs.readFileSync(path.join(__dirname, 'toolkit_sheets_page.js'), 'utf8');
   const shared = new Set(collect(['dijit/_WidgetBase']).modules.keys());
-  fs.writeFileSync(path.join(installed, 'dojo.js'),
-                   minifyScript(`${loader}\n${sheets.script}\n`) + cacheText(found, sheets.preludes, shared));
+  const { modules, texts } = cacheTexts(found, preludes, shared);
+  const frame = LOADER_FRAME.replace('MALLOW_LOADER', () => loader).replace('MALLOW_SHEETS', () => page.trim());
+  const data = `${JSON.stringify(sheets)}, ${modules}, ${texts}`;
+  fs.writeFileSync(path.join(installed, 'dojo.js'), minifyScript(frame).replace('MALLOW_DATA', () => data));
 }
 
 // The theme's sheet with its imports inlined; fonts and images stay where they
@@ -197,7 +222,8 @@ function minifyGridSheet() {
 // script with the module whose first run puts it in: every widget is made on
 // dijit/_WidgetBase, every grid on dgrid/List. The theme keeps only the rules
 // for widgets the bundle can make, and its own file also the rules for the
-// libraries' light elements (earlyClasses). Returns {script, preludes}.
+// libraries' light elements (earlyClasses). Returns {sheets, preludes}: the
+// sheets by name, for the page's code (toolkit_sheets_page.js).
 function splitToolkitSheets(theme, madeClasses, earlyClasses) {
   const lazy = [
     { name: 'theme', tag: `dojo/themes/${theme}/${theme}.css`, ownPrefix: 'dijit', owner: 'dijit/_WidgetBase',
@@ -211,8 +237,7 @@ function splitToolkitSheets(theme, madeClasses, earlyClasses) {
     sheets[name] = { tag, text: whole };
     preludes[owner] = `mallow.useToolkitSheet(${JSON.stringify(name)});\n`;
   }
-  const page = fs.readFileSync(path.join(__dirname, 'toolkit_sheets_page.js'), 'utf8');
-  return { script: `${page.trim()}(${JSON.stringify(sheets)});`, preludes };
+  return { sheets, preludes };
 }
 
 const { entries, scripts, earlyClasses } = libraryEntries();
