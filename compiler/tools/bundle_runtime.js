@@ -3,10 +3,9 @@
 // mallow.toolkitModules, with everything they depend on) goes into the loader's
 // own file as one module cache, and the gadget theme's stylesheet takes in the
 // sheets it imports, less the rules for widgets no bundled module makes;
-// esbuild minifies both. A cached module that not every widget runs is its
-// minified text in a string, evaluated when the module is first asked for: a
-// page pays for scanning a string, not for parsing code, for the widget kinds
-// it never makes. The theme and the grid sheet come into the page with the
+// esbuild minifies both. A cached module is its minified text in a string,
+// evaluated when the module is first asked for: a page pays for scanning a
+// string, not for parsing code, for the widget kinds it never makes. The theme and the grid sheet come into the page with the
 // first widget or grid (toolkit_sheets.js). The page keeps its tags and loads
 // nothing more at start-up; modules asked for later still load one by one.
 // Usage: node bundle_runtime.js <toolkit npm node_modules> <installed dojo folder> <bundler npm node_modules>
@@ -141,18 +140,18 @@ function madeWidgetClasses({ modules, texts }, scripts) {
 }
 
 // The loader's cache: each module's minified text (after its prelude, a
-// statement run as the module is taken from the cache), and each text
-// resource. The modules every widget runs (sharedModules) stay code, which the
-// browser parses beside the page's other work as the file arrives; each other
-// module is a string the loader's own eval runs when it is first asked for.
-// Returns {modules, texts}: the two object literals' texts, by module id and
-// by resource id. preludes: mid -> statement.
-function cacheTexts({ modules, texts }, preludes, sharedModules) {
+// statement run as the module is taken from the cache) in a string the
+// loader's own eval runs when the module is first asked for, so that the
+// browser only scans it as the file arrives; and each text resource. No
+// module runs before a gadget needs a widget, the modules every widget runs
+// included. Returns {modules, texts}: the two object literals' texts, by module
+// id and by resource id. preludes: mid -> statement.
+function cacheTexts({ modules, texts }, preludes) {
   const moduleRows = [], textRows = [];
   for (const [mid, text] of [...modules].sort()) {
     const minified = minifyScript((preludes[mid] || '') + text).trim();
-    moduleRows.push(sharedModules.has(mid) ? `${JSON.stringify(mid)}: function () {\n${minified}\n}`
-      : `${JSON.stringify(mid)}: function () { require.eval(${quoted(minified)}, ${JSON.stringify(mid + '.js')}); }`);
+    moduleRows.push(
+      `${JSON.stringify(mid)}: function () { require.eval(${quoted(minified)}, ${JSON.stringify(mid + '.js')}); }`);
   }
   for (const [mid, text] of [...texts].sort()) textRows.push(`${JSON.stringify('url:' + mid)}: ${quoted(text)}`);
   return { modules: `{\n${moduleRows.join(',\n')}\n}`, texts: `{\n${textRows.join(',\n')}\n}` };
@@ -190,8 +189,7 @@ const LOADER_FRAME = `(function (scope, sheets, modules, texts) {
 function bundleScripts(found, { sheets, preludes }) {
   const loader = fs.readFileSync(path.join(sources, 'dojo', 'dojo.js'), 'utf8');
   const page = fs.readFileSync(path.join(__dirname, 'toolkit_sheets_page.js'), 'utf8');
-  const shared = new Set(collect(['dijit/_WidgetBase']).modules.keys());
-  const { modules, texts } = cacheTexts(found, preludes, shared);
+  const { modules, texts } = cacheTexts(found, preludes);
   const frame = LOADER_FRAME.replace('MALLOW_LOADER', () => loader).replace('MALLOW_SHEETS', () => page.trim());
   const data = `${JSON.stringify(sheets)}, ${modules}, ${texts}`;
   fs.writeFileSync(path.join(installed, 'dojo.js'), minifyScript(frame).replace('MALLOW_DATA', () => data));
