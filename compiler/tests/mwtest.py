@@ -9,9 +9,17 @@ HOME = os.environ["MALLOWSCRIPT_HOME"]
 COMPILER = os.path.join(HOME, "compilers", "mwcompiler")
 
 
+def installed_library_code(name):
+    """A library's code as its installed descriptor holds it (the section after the header)."""
+    with open(os.path.join(HOME, "libraries", name + ".mwl"), "rb") as f:
+        image = f.read()
+    section = 12 + int.from_bytes(image[4:8], "little")
+    size = int.from_bytes(image[section + 4:section + 8], "little")
+    return image[section + 12:section + 12 + size].decode()
+
+
 # The always-loaded base library's code, written into every script after the head.
-BASE_LIBRARY_CODE = open(os.path.join(os.environ.get("MALLOW_SOURCE_DIR", "."), "compiler", "libraries",
-                                      "SystemBase", "base.js")).read() + "\n"
+BASE_LIBRARY_CODE = installed_library_code("systembase") + "\n"
 
 
 def run(args, cwd=None, env=None, stdin=None, timeout=30, preexec_fn=None):

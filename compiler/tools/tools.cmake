@@ -1,7 +1,7 @@
 # Build tools and the files they make: every folder of libraries/ becomes one
-# descriptor in install/libraries/, the resident sources become install/residents/,
-# and the JavaScript runtime core with the toolkit from npm fills
-# install/libraries/javascript/. Included by compiler/.
+# descriptor in install/libraries/ (its code minified), the resident sources
+# become install/residents/, and the JavaScript runtime core with the toolkit
+# from npm fills install/libraries/javascript/. Included by compiler/.
 
 add_executable(mwlibpack tools/libpack.cpp)
 target_include_directories(mwlibpack PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
@@ -9,6 +9,15 @@ target_include_directories(mwlibpack PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 add_executable(mwrespack tools/respack.cpp)
 target_link_libraries(mwrespack PRIVATE mwcompiler_core)
 
+# The bundler (pinned, from npm): minifies the libraries' code and the runtime bundle.
+set(BUNDLER_PACKAGE esbuild@0.28.2)
+set(BUNDLER_NPM ${CMAKE_BINARY_DIR}/npm/bundler)
+set(BUNDLER ${BUNDLER_NPM}/node_modules/.bin/esbuild)
+add_custom_command(OUTPUT ${BUNDLER}
+  COMMAND npm install --silent --no-audit --no-fund --prefix ${BUNDLER_NPM} ${BUNDLER_PACKAGE}
+  COMMENT "Installing the bundler (${BUNDLER_PACKAGE})")
+
+# Each library's code is packed minified (build/library_code/<library>/).
 set(library_outputs)
 file(GLOB library_tables CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/libraries/*/library.txt)
 foreach(table ${library_tables})
@@ -16,10 +25,15 @@ foreach(table ${library_tables})
   get_filename_component(name ${folder} NAME)
   string(TOLOWER ${name} file_name)
   file(GLOB library_code ${folder}/*.js)
+  set(minified ${CMAKE_BINARY_DIR}/library_code/${name})
   set(descriptor ${MALLOW_HOME}/libraries/${file_name}.mwl)
+  add_custom_command(OUTPUT ${minified}/library.txt
+    COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/tools/minify_library.js ${BUNDLER_NPM}/node_modules ${table} ${minified}
+    DEPENDS ${BUNDLER} ${CMAKE_CURRENT_SOURCE_DIR}/tools/minify_library.js ${table} ${library_code}
+    COMMENT "Minifying the ${name} library's code")
   add_custom_command(OUTPUT ${descriptor}
-    COMMAND mwlibpack ${table} ${descriptor}
-    DEPENDS mwlibpack ${table} ${library_code}
+    COMMAND mwlibpack ${minified}/library.txt ${descriptor}
+    DEPENDS mwlibpack ${minified}/library.txt
     COMMENT "Packing the ${name} library")
   list(APPEND library_outputs ${descriptor})
 endforeach()
@@ -68,13 +82,7 @@ add_custom_command(OUTPUT ${TOOLKIT_HOME}/dojo.js
 add_custom_target(web_toolkit ALL DEPENDS ${TOOLKIT_HOME}/dojo.js)
 
 # The runtime bundle: the modules pages need at start-up in the loader's file and
-# the flat theme's sheets in one, minified by esbuild (pinned, from npm).
-set(BUNDLER_PACKAGE esbuild@0.28.2)
-set(BUNDLER_NPM ${CMAKE_BINARY_DIR}/npm/bundler)
-set(BUNDLER ${BUNDLER_NPM}/node_modules/.bin/esbuild)
-add_custom_command(OUTPUT ${BUNDLER}
-  COMMAND npm install --silent --no-audit --no-fund --prefix ${BUNDLER_NPM} ${BUNDLER_PACKAGE}
-  COMMENT "Installing the bundler (${BUNDLER_PACKAGE})")
+# the flat theme's sheets in one, minified by the bundler.
 file(GLOB library_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/libraries/*/*.js)
 set(RUNTIME_BUNDLE_STAMP ${CMAKE_BINARY_DIR}/runtime_bundle.stamp)
 add_custom_command(OUTPUT ${RUNTIME_BUNDLE_STAMP}
