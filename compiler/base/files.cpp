@@ -13,13 +13,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <vector>
 
 std::string IncludeDirectory;
 std::string AppTempDirectory;
-std::string SourceText;
+SourceFile MainSourceFile;
 
 namespace {
 std::set<std::pair<dev_t, ino_t>> IncludedFiles;   // include-once registry, per compilation
@@ -201,8 +202,100 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
 
 void LoadSourceFile(const std::string& path) {
   IncludeDirectory = CurrentDirectory();
-  SourceText.clear();
-  if (!ReadWholeFile(path, SourceText)) SetCompileErrorFormattedAlways(91, {path});
+  if (!MainSourceFile.Open(path)) SetCompileErrorFormattedAlways(91, {path});
+}
+
+bool SourceFile::Open(const std::string& path) {
+  Close();
+  file_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat info;
+  if (file_ < 0 || fstat(file_, &info) != 0 || !S_ISREG(info.st_mode)) return Close(), false;
+  fcntl(file_, F_SETFL, 0);
+  path_ = path;
+  size_ = uint64_t(info.st_size);
+  return true;
+}
+
+void SourceFile::Close() {
+  if (file_ >= 0) close(file_);
+  file_ = -1;
+  path_.clear();
+  size_ = readAt_ = 0;
+  end_ = UINT64_MAX;
+  window_.reset();
+  capacity_ = length_ = 0;
+  ready_ = nullptr;
+  atEnd_ = false;
+}
+
+bool SourceFile::ReadAt(uint64_t at, size_t length, std::string& text) const {
+  text.resize(length);
+  size_t got = 0;
+  ssize_t n = 1;
+  while (got < length && (n = pread(file_, text.data() + got, length - got, off_t(at + got))) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    got += size_t(n);
+  }
+  text.resize(got);
+  return true;
+}
+
+namespace {
+constexpr size_t SourceWindowSize = 1 << 18;
+}
+
+char* SourceFile::Ready(char* from, int lines) {
+  if (from && (atEnd_ || from <= ready_)) return from;
+  if (!window_) {
+    // Room for the whole of a small file, so that one read takes it in.
+    capacity_ = size_t(std::min<uint64_t>(std::min(size_, end_), SourceWindowSize - 1)) + 1;
+    window_.reset(new char[capacity_]);
+  }
+  size_t kept = from ? size_t(window_.get() + length_ - from) : 0;
+  if (kept) std::memmove(window_.get(), from, kept);
+  length_ = kept;
+  ready_ = nullptr;
+  for (;;) {
+    if (!Fill()) return nullptr;
+    if (atEnd_ || (ready_ = SafeLimit(lines)) != nullptr) return window_.get();
+    // Lines longer than the window: it grows to hold them.
+    std::unique_ptr<char[]> larger(new char[2 * capacity_]);
+    std::memcpy(larger.get(), window_.get(), length_);
+    window_ = std::move(larger);
+    capacity_ *= 2;
+  }
+}
+
+// Reads until the window is full or the file has ended.
+bool SourceFile::Fill() {
+  while (!atEnd_ && length_ + 1 < capacity_) {
+    size_t room = capacity_ - 1 - length_;
+    if (end_ - readAt_ < room) room = size_t(end_ - readAt_);
+    ssize_t n = room ? ReadSome(file_, window_.get() + length_, room) : 0;
+    if (n < 0) return false;
+    if (n == 0) atEnd_ = true;
+    length_ += size_t(n), readAt_ += uint64_t(n);
+  }
+  window_[length_] = 0;
+  return true;
+}
+
+// The place of the `lines`-th whole line end before the window's end, counted
+// back: a line starting there or before has that many after it. A carriage
+// return at the window's end may be the first half of a CR LF, so it counts
+// only with what follows.
+const char* SourceFile::SafeLimit(int lines) const {
+  const char* start = window_.get();
+  const char* at = start + length_;
+  if (at > start && at[-1] == '\r') --at;
+  while (at > start) {
+    char c = *--at;
+    if (c != '\n' && c != '\r') continue;
+    if (c == '\n' && at > start && at[-1] == '\r') --at;
+    if (--lines == 0) return at;
+  }
+  return nullptr;
 }
 
 IncludeMark MarkFileIncluded(const std::string& path) {

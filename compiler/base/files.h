@@ -2,7 +2,9 @@
 // read whole, the include-once registry and the temporary build folder.
 // Paths use '/'. Registry and source text live per compilation.
 #pragma once
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 extern std::string IncludeDirectory;   // base of relative joins; empty: no prefix
@@ -32,10 +34,49 @@ bool CopyDirectory(const std::string& from, const std::string& to, const std::st
 // set) when the file cannot be written, the target then left as it was.
 bool WriteWholeFile(const std::string& path, const std::string& text);
 
-// The main source text, read whole by LoadSourceFile (error 91 when it cannot be).
-extern std::string SourceText;
-void LoadSourceFile(const std::string& path);
 bool ReadWholeFile(const std::string& path, std::string& text);
+
+// A source file read a window at a time, so that a big source never stands
+// whole in memory and the same few pages serve the whole read: the window
+// holds the text from the line being read on, and the lines after it that
+// the reader may join to it.
+class SourceFile {
+ public:
+  SourceFile() = default;
+  SourceFile(const SourceFile&) = delete;
+  SourceFile& operator=(const SourceFile&) = delete;
+  ~SourceFile() { Close(); }
+  // A regular file only; false (nothing open) otherwise.
+  bool Open(const std::string& path);
+  void Close();
+  bool IsOpen() const { return file_ >= 0; }
+  const std::string& Path() const { return path_; }
+  uint64_t Size() const { return size_; }
+  // Reads `length` bytes from `at`, or fewer at the file's end; false on a read error.
+  bool ReadAt(uint64_t at, size_t length, std::string& text) const;
+  // Reading stops at this offset (the text after it is not the program's).
+  void EndAt(uint64_t offset) { end_ = offset; }
+  // The text from `from` (a place in the window; nullptr: the file's start)
+  // through the next `lines` line ends, or through the file's end, in the
+  // window and ending with a zero byte; returns where `from` now is, nullptr
+  // on a read error. The text before `from` is gone after the call.
+  char* Ready(char* from, int lines);
+
+ private:
+  bool Fill();
+  const char* SafeLimit(int lines) const;
+  int file_ = -1;
+  std::string path_;
+  uint64_t size_ = 0, end_ = UINT64_MAX, readAt_ = 0;
+  std::unique_ptr<char[]> window_;
+  size_t capacity_ = 0, length_ = 0;   // the window's room (its zero byte included) and bytes held
+  const char* ready_ = nullptr;        // a line starting up to here is whole in the window
+  bool atEnd_ = false;                 // the window holds the rest of the file
+};
+
+// The main source, opened by LoadSourceFile (error 91 when it cannot be).
+extern SourceFile MainSourceFile;
+void LoadSourceFile(const std::string& path);
 
 enum class IncludeMark { Added, AlreadyIncluded, Missing };
 // Registers a file by device and inode; Missing raises error 91 with the path.

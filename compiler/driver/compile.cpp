@@ -136,9 +136,8 @@ bool CompileProgram() {
   SetBuiltinConstants();
   DeclareDefinedConstants();
   OpenLauncher();
-  CompileSourceFile(SourceText, Options.SourceFile, false);
-  SourceText.clear();
-  SourceText.shrink_to_fit();   // the script is assembled next: give its room back
+  CompileSourceFile(MainSourceFile, Options.SourceFile, false);
+  MainSourceFile.Close();
   CheckProgramEnd();
   FinishDataSections();
   CheckLabelReferences();

@@ -63,7 +63,7 @@ void ResetAllModules() {
   ResetLibraryModules();   // keeps the loaded descriptors, residents and imports
   ResetCompileTimeFunctions();
   ResetSourceReader();   // also empties the include-once registry
-  SourceText.clear();
+  MainSourceFile.Close();
   ClearPendingError();
   SkipDepth = 0;
   Options.SourceAlias.clear();
@@ -71,6 +71,5 @@ void ResetAllModules() {
 
 void FreeAllModules() {
   ResetStringLiterals();
-  SourceText.clear();
-  SourceText.shrink_to_fit();
+  MainSourceFile.Close();
 }

@@ -17,8 +17,6 @@
 #include <cstdint>
 #include <cstring>
 #include <strings.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 SourceReaderState Reader;
 
@@ -182,31 +180,6 @@ void CountLines(int physicalLines) {
   }
 }
 
-// The pages of a source text before `upTo` go back to the system once the
-// lines on them are compiled: nothing reads an earlier line again, and a big
-// source would otherwise stay whole in memory beside the script it becomes.
-// Only whole pages inside the text are given back; they read as zeros after.
-class CompiledTextRelease {
- public:
-  explicit CompiledTextRelease(char* text) : released_(PageAfter(text)) {}
-  void ReleaseBefore(char* upTo) {
-    char* end = PageBefore(upTo);
-    if (end - released_ < kStep) return;
-    madvise(released_, size_t(end - released_), MADV_DONTNEED);
-    released_ = end;
-  }
-
- private:
-  static constexpr std::ptrdiff_t kStep = 1 << 20;   // a call per megabyte read
-  static size_t PageSize() {
-    static const size_t size = size_t(sysconf(_SC_PAGESIZE));
-    return size;
-  }
-  static char* PageBefore(char* at) { return at - uintptr_t(at) % PageSize(); }
-  static char* PageAfter(char* at) { return PageBefore(at + PageSize() - 1); }
-  char* released_;   // the next page to give back
-};
-
 // The file constants describe the file being read; after an include they
 // describe the includer again.
 void PublishFileConstants() {
@@ -221,7 +194,18 @@ void PublishFileConstants() {
 
 }  // namespace
 
-size_t StripIdeFooter(char* text, size_t length) {
+namespace {
+
+// Lines a logical line can take: the reader reads no further ahead than this.
+constexpr int LinesAhead = MaxContinuationLines + 2;
+constexpr size_t NoFooterFound = SIZE_MAX;
+
+// Where the IDE settings footer starts in the text (the line end before
+// "; IDE Options"), or `length` when there is none. The footer's lines are
+// comments to the file's end; when the text is only the file's end (`whole`
+// false) and its lines are comments back to its start, an earlier line may
+// start the footer: NoFooterFound.
+size_t IdeFooterStart(const char* text, size_t length, bool whole) {
   bool nextLineIsComment = false;
   for (size_t i = length; i-- > 0;) {
     char c = text[i];
@@ -230,22 +214,35 @@ size_t StripIdeFooter(char* text, size_t length) {
     } else if (c == '\n') {
       if (!nextLineIsComment) return length;
       if (length - i - 1 >= 13 && strncasecmp(text + i + 1, "; IDE Options", 13) == 0) {
-        text[i] = 0;
-        if (i > 0 && text[i - 1] == '\r') return text[i - 1] = 0, i - 1;
-        return i;
+        if (i == 0 && !whole) return NoFooterFound;   // a carriage return may stand before it
+        return i > 0 && text[i - 1] == '\r' ? i - 1 : i;
       }
     } else {
       nextLineIsComment = false;
     }
   }
-  return length;
+  return whole ? length : NoFooterFound;
 }
 
-void CompileSourceFile(std::string& source, const std::string& name, bool isInclude) {
-  source.push_back(0);
-  size_t length = StripIdeFooter(source.data(), source.size() - 1);
-  char* text = source.data();
-  Reader.Utf8Source = length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0;
+// Where the program's text ends in the file: before the footer, read from the
+// file's end back as far as its comment lines go.
+uint64_t ProgramEnd(const SourceFile& file) {
+  std::string tail;
+  for (uint64_t length = 4096;; length *= 16) {
+    uint64_t at = file.Size() > length ? file.Size() - length : 0;
+    if (!file.ReadAt(at, size_t(file.Size() - at), tail)) return UINT64_MAX;   // the reading itself reports it
+    size_t start = IdeFooterStart(tail.data(), tail.size(), at == 0);
+    if (start != NoFooterFound) return start == tail.size() ? UINT64_MAX : at + start;
+  }
+}
+
+}  // namespace
+
+void CompileSourceFile(SourceFile& file, const std::string& name, bool isInclude) {
+  file.EndAt(ProgramEnd(file));
+  char* text = file.Ready(nullptr, LinesAhead);
+  if (!text) return SetCompileErrorFormattedAlways(91, {file.Path()});
+  Reader.Utf8Source = std::strncmp(text, "\xEF\xBB\xBF", 3) == 0;
   if (Reader.Utf8Source) text += 3;
   Reader.CurrentFileName = isInclude ? name
                                      : JoinPath("", Options.SourceAlias.empty() ? Options.SourceFile
@@ -255,17 +252,19 @@ void CompileSourceFile(std::string& source, const std::string& name, bool isIncl
   Reader.CurrentLine = 0;
   SourcePosition.CurrentLine = 0;
   int savedContinuations = SourcePosition.ContinuationCount;
-  bool isLast = false;
-  const char* begin = text;
-  CompiledTextRelease release(text);
+  bool isLast = false, isFirst = true;
   while (!ErrorPending() && !isLast) {
-    if (*text == 0 && text != begin) break;   // nothing after the last line feed
+    if (!(text = file.Ready(text, LinesAhead))) {
+      SetCompileErrorFormattedAlways(91, {file.Path()});
+      break;
+    }
+    if (*text == 0 && !isFirst) break;   // nothing after the last line feed
+    isFirst = false;
     WritePhysicalLineComment(text);
     char* next = CutLogicalLine(text, isLast);
     if (!next) break;
     CompileLogicalLine(text);
     CountLines(SourcePosition.ContinuationCount + 1);
-    release.ReleaseBefore(text);
     text = next;
   }
   SourcePosition.ContinuationCount = savedContinuations;
@@ -287,15 +286,15 @@ void IncludeSourceFile(const std::string& path, const std::string& written) {
   // The name as written goes into protocol fields (REDIRECT, PROGRESS, INCLUDEFILE).
   if (Options.Standby && !IsProtocolFieldSafe(path)) return SetCompileErrorFormatted(369, {path});
   std::string name = RequestRedirect(path, "INCLUDEFILE");
-  std::string text;
-  if (!ReadWholeFile(name, text)) return SetCompileErrorFormatted(91, {name});
+  SourceFile file;
+  if (!file.Open(name)) return SetCompileErrorFormatted(91, {name});
   ReportProgressInclude(path);
   if (!Options.Standby) PrintUnlessQuiet("Including source: %s\n", written.c_str());
   ++Reader.IncludeDepth, ++Reader.IncludeCount;
   SourcePosition.IncludeDepth = Reader.IncludeDepth;
   SourcePosition.CurrentIncludeName = path;
   int includer = EnterIncludedSource(path);
-  CompileSourceFile(text, path, true);
+  CompileSourceFile(file, path, true);
   LeaveIncludedSource(includer);
   // The includer goes on where it was; the include's counters stay.
   int totalLines = Reader.TotalLines, includeCount = Reader.IncludeCount;

@@ -2,6 +2,7 @@
 // continuation lines joined, the IDE footer stripped) and hands each to the
 // statement compiler; IncludeFile / XIncludeFile / IncludePath nest through it.
 #pragma once
+#include "base/files.h"
 #include <memory>
 #include <string>
 
@@ -18,10 +19,8 @@ struct SourceReaderState {
 };
 extern SourceReaderState Reader;
 
-// Compiles a whole text; it is modified in place (it must end with a zero byte).
-void CompileSourceFile(std::string& text, const std::string& name, bool isInclude);
-// Cuts the IDE settings footer; returns the new length.
-size_t StripIdeFooter(char* text, size_t length);
+// Compiles an open source file to its end or to the IDE settings footer.
+void CompileSourceFile(SourceFile& file, const std::string& name, bool isInclude);
 // IncludeFile (again = true) and XIncludeFile (again = false) of a literal name.
 void IncludeFileStatement(const std::string& literal, bool includeAgain);
 void ResetSourceReader();

@@ -391,6 +391,27 @@ def test_footer_bom_and_line_ends():
                      "Error: Line 1 - Number in single quotes (') is limited to 1 character.\n", "two characters")
 
 
+def test_lines_read_across_the_reader_window():
+    """The source is read a window at a time: lines, continued lines, comments and CR LF
+    line ends across the window's edges, a logical line longer than the window and a
+    footer longer than the first look at the file's end come out as from a source read
+    whole."""
+    lines, expected = [], []
+    for i in range(9000):
+        end = "\r\n" if i % 3 == 0 else "\n"
+        lines.append(f"x = {i} +{' ' * (i % 97)}{end} {i % 13} ; {'c' * (i % 41)}{end}")
+        expected.append(f"v_x={i + i % 13};\n")
+    long_line = "y = 0" + (" +" + " " * 1000 + "\n 1") * 500 + "\n"
+    footer = "; IDE Options = Mallowscript\n" + "; Folding = 1\n" * 600 + "; x = 2"
+    with scratch() as d:
+        write(d, "t.mw", "".join(lines) + long_line + "w = 1\n; remark\n" + footer, mode="w")
+        code, out = run(["t.mw"], cwd=d)
+        expect_equal(code, 0, out)
+        check(f"{2 * 9000 + 501 + 2} lines processed." in out, out)
+        script = open(os.path.join(d, "mallowscript.js")).read()
+        expect_equal(main_code(script), "".join(expected) + "v_y=500;\nv_w=1;\n", "code of the big source")
+
+
 def test_preprocessed_and_commented_outputs():
     with scratch() as d:
         write(d, "inc/i.mwi", "w = 3\n")
