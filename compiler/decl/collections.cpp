@@ -32,7 +32,7 @@ struct CollectionTable {
   std::vector<CollectionRecord*> Records[3];   // per kind, in declaration order
   NameIndex<CollectionRecord> ByKey;           // the newest record of each key
 
-  CollectionRecord* Find(CollectionKind kind, std::string_view key) const {
+  CollectionRecord* Find(CollectionKind kind, const HashedName& key) const {
     for (CollectionRecord* r = ByKey.Find(key); r; r = r->OlderOfKey)
       if (r->Kind == kind) return r;
     return nullptr;
@@ -40,8 +40,9 @@ struct CollectionTable {
   // A record made in the storage is found only once added.
   CollectionRecord* Make() { return Storage.Make(); }
   CollectionRecord* Add(CollectionRecord* made) {
-    made->OlderOfKey = ByKey.Find(made->Key);
-    ByKey.Add(made);
+    HashedName key(made->Key.View());
+    made->OlderOfKey = ByKey.Find(key);
+    ByKey.Add(made, key.Hash());
     Records[int(made->Kind)].push_back(made);
     return made;
   }
@@ -107,10 +108,10 @@ bool VisibleFromModule(const CollectionRecord& r, const ModuleRecord* m, bool in
 // under the first key where the step accepts that record. A pending module
 // prefix stays.
 using KindRecords = std::array<CollectionRecord*, 3>;   // ORDER KIND
-KindRecords LookupKinds(std::string_view name, bool inProcedure, unsigned wanted = 0x7) {
+KindRecords LookupKinds(const HashedName& name, bool inProcedure, unsigned wanted = 0x7) {
   KindRecords found{};
   unsigned open = wanted;
-  auto take = [&](const CollectionTable& table, std::string_view key, auto accepts) {
+  auto take = [&](const CollectionTable& table, const HashedName& key, auto accepts) {
     unsigned seen = 0;
     for (CollectionRecord* r = table.ByKey.Find(key); r && open; r = r->OlderOfKey) {
       unsigned bit = 1u << int(r->Kind);
@@ -119,10 +120,10 @@ KindRecords LookupKinds(std::string_view name, bool inProcedure, unsigned wanted
     }
   };
   auto any = [](const CollectionRecord&) { return true; };
-  if (ModuleRecord* prefix = PendingModule()) return take(Outer, ScopedKey(*prefix, name), any), found;
+  if (ModuleRecord* prefix = PendingModule()) return take(Outer, ScopedKey(*prefix, name.Text()), any), found;
   if (inProcedure) take(Local, name, any);
   for (ModuleRecord* m : UsedModules())
-    if (open) take(Outer, ScopedKey(*m, name), [&](const CollectionRecord& r) { return VisibleFromModule(r, m, inProcedure); });
+    if (open) take(Outer, ScopedKey(*m, name.Text()), [&](const CollectionRecord& r) { return VisibleFromModule(r, m, inProcedure); });
   if (open && !CurrentModule())
     take(Outer, name, [&](const CollectionRecord& r) { return !inProcedure || (r.Flags & (CollectionGlobal | CollectionShared)); });
   return found;
@@ -443,7 +444,7 @@ void CompileNewMapStatement(const char* arguments) { CompileDeclaration(argument
 
 bool CompileCollectionItem() {
   const char* at = SourceCursor;
-  std::string word = ReadIdentifier();
+  std::string_view word = ReadIdentifierView();
   for (const ItemRow& row : ItemRows)
     if (CaseBlindEqual()(row.Word, word)) return CompileDeclaration(SourceCursor, row), true;
   SourceCursor = at;
@@ -582,7 +583,8 @@ CollectionRecord* ReadParameterItem(CollectionKind kind) {
   bool pointer = *SourceCursor == '*';
   SourceCursor += pointer;
   if (!IsIdentifierStart(*SourceCursor)) return SetError(85), nullptr;
-  std::string name = (pointer ? "*" : "") + ReadIdentifier();
+  std::string name = pointer ? "*" : "";
+  name.append(ReadIdentifierView());
   ElementType element;
   if (!ReadParameterSuffix(kind, element) || !CheckCollectionName(kind, name)) return nullptr;
   if (Local.Find(kind, name)) return SetCompileErrorFormatted(RowOf(kind).DeclaredError, {BareName(name)}), nullptr;
@@ -599,7 +601,7 @@ CollectionRecord* ReadParameterItem(CollectionKind kind) {
 
 CollectionRecord* ReadCollectionParameter() {
   const char* at = SourceCursor;
-  std::string word = ReadIdentifier();
+  std::string_view word = ReadIdentifierView();
   bool blank = *SourceCursor == ' ' || *SourceCursor == '\t';
   SkipBlanks();
   bool follows = blank && (IsIdentifierStart(*SourceCursor) || *SourceCursor == '*');

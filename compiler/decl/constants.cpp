@@ -188,7 +188,7 @@ std::string ListedText(const std::string& text) {
 }  // namespace
 
 namespace {
-ConstantRecord* FindRecord(std::string_view key) {
+ConstantRecord* FindRecord(const HashedName& key) {
   return ConstantsByName.Find(key);
 }
 

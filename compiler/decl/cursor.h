@@ -2,6 +2,7 @@
 // word-and-operator tokens do not fit (names followed by a value, lists).
 #pragma once
 #include <string>
+#include <string_view>
 #include "base/errors.h"
 #include "decl/names.h"
 #include "front/tokenizer.h"
@@ -15,15 +16,17 @@ inline bool AtStatementEnd() {
   return !c || c == ':' || c == ';' || c == LineEndMark;
 }
 
-// The identifier characters at the cursor (maybe none), which are passed.
-inline std::string ReadIdentifier() {
+// The identifier characters at the cursor (maybe none), which are passed; the
+// view is of the source line.
+inline std::string_view ReadIdentifierView() {
   const char* start = SourceCursor;
   while (IsIdentifierChar(*SourceCursor)) ++SourceCursor;
-  return std::string(start, SourceCursor);
+  return std::string_view(start, size_t(SourceCursor - start));
 }
+inline std::string ReadIdentifier() { return std::string(ReadIdentifierView()); }
 
 // Words that are operators where a name could stand.
-inline bool IsOperatorWord(const std::string& word) {
+inline bool IsOperatorWord(std::string_view word) {
   if (word.size() < 2 || word.size() > 7) return false;
   for (const char* w : {"To", "Step", "Extends", "As", "XOr", "Not", "And", "Or"})
     if (CaseBlindEqual()(w, word)) return true;

@@ -32,8 +32,8 @@ ModuleScope ScopeBefore{};                  // restored at the block's end when 
 // The named enumeration by the scope rule, none when there is none.
 EnumerationRecord* FindEnumeration(const std::string& name) {
   return FindInScope(
-      name, [](std::string_view key) {
-        auto found = Enumerations.find(key);
+      name, [](const HashedName& key) {
+        auto found = Enumerations.find(key.Text());
         return found == Enumerations.end() ? nullptr : &found->second;
       },
       [](EnumerationRecord* e) { return e->Public; }, 280, name);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include "base/errors.h"
+#include "decl/names.h"
 #include <vector>
 
 struct ModuleRecord {
@@ -51,11 +52,11 @@ void RestoreModuleScope(const ModuleScope& saved);
 
 // Lookup order of a name: the prefixed module's public items; the used modules'
 // public items (all of the current module's); then, outside modules, the main
-// program's. `find` maps a key to a record, `isPublic` tells a record's mark.
+// program's. `find` maps a hashed key to a record, `isPublic` tells a record's mark.
 // A private item after a prefix is error `privateError` with `shown`.
 template <class Find, class IsPublic>
-auto FindInScope(const std::string& name, Find find, IsPublic isPublic, int privateError,
-                 const std::string& shown) -> decltype(find(name));
+auto FindInScope(const HashedName& name, Find find, IsPublic isPublic, int privateError,
+                 std::string_view shown) -> decltype(find(name));
 
 // The module statements; `arguments` is the text after the keyword.
 void CompileDeclareModule(const char* arguments);
@@ -74,16 +75,16 @@ const std::vector<ModuleRecord*>& UsedModules();
 std::string_view ScopedKey(const ModuleRecord& module, std::string_view name);
 
 template <class Find, class IsPublic>
-auto FindInScope(const std::string& name, Find find, IsPublic isPublic, int privateError,
-                 const std::string& shown) -> decltype(find(name)) {
+auto FindInScope(const HashedName& name, Find find, IsPublic isPublic, int privateError,
+                 std::string_view shown) -> decltype(find(name)) {
   if (ModuleRecord* prefix = TakePendingModule()) {
-    auto record = find(ScopedKey(*prefix, name));
+    auto record = find(ScopedKey(*prefix, name.Text()));
     if (record && !isPublic(record) && prefix != CurrentModule())
-      return SetCompileErrorFormatted(privateError, {shown}), nullptr;
+      return SetCompileErrorFormatted(privateError, {std::string(shown)}), nullptr;
     return record;
   }
   for (ModuleRecord* m : UsedModules()) {
-    auto record = find(ScopedKey(*m, name));
+    auto record = find(ScopedKey(*m, name.Text()));
     if (record && (isPublic(record) || m == CurrentModule())) return record;
   }
   return CurrentModule() ? nullptr : find(name);

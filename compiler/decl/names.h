@@ -9,12 +9,10 @@
 #include <string_view>
 #include <vector>
 
-// Eight characters at a time, each with its 0x20 bit set: a letter's two
-// cases hash alike (so do a few other pairs, such as '@' and '`', which only
-// costs a comparison). The last one to eight are read as two pieces that may
-// overlap.
-struct CaseBlindHash {
-  using is_transparent = void;
+// Eight characters at a time, each ORed with `Fold`; the last one to eight
+// are read as two pieces that may overlap.
+template <uint64_t Fold>
+struct WordHash {
   size_t operator()(std::string_view name) const {
     const char* at = name.data();
     size_t left = name.size();
@@ -33,10 +31,19 @@ struct CaseBlindHash {
     return word;
   }
   static uint64_t Mix(uint64_t h, uint64_t chunk) {
-    h = (h ^ (chunk | 0x2020202020202020ull)) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ (chunk | Fold)) * 0x9E3779B97F4A7C15ull;
     return h ^ (h >> 29);
   }
 };
+
+// Every character with its 0x20 bit set: a letter's two cases hash alike (so
+// do a few other pairs, such as '@' and '`', which only costs a comparison).
+struct CaseBlindHash : WordHash<0x2020202020202020ull> {
+  using is_transparent = void;
+};
+
+// Letter case counting.
+using ExactHash = WordHash<0>;
 
 struct CaseBlindEqual {
   using is_transparent = void;
@@ -73,6 +80,28 @@ struct CaseBlindEqual {
   }
 };
 
+// A name with its case-blind hash, handed to every table it is looked up in
+// (local, then outer scope, then each kind), so that none hashes it again. The
+// hash is made at the first table that has records to probe: most lookups ask
+// some empty ones. The text is viewed, not copied: it must outlive the lookups.
+class HashedName {
+ public:
+  HashedName(std::string_view text) : text_(text) {}
+  HashedName(const std::string& text) : text_(text) {}
+  HashedName(const char* text) : text_(text) {}
+  HashedName(std::string_view text, size_t hash) : text_(text), hash_(hash), hashed_(true) {}
+  std::string_view Text() const { return text_; }
+  size_t Hash() const {
+    if (!hashed_) hash_ = CaseBlindHash()(text_), hashed_ = true;
+    return hash_;
+  }
+
+ private:
+  std::string_view text_;
+  mutable size_t hash_ = 0;
+  mutable bool hashed_ = false;
+};
+
 // Appends the name with its letters A-Z in lower case, as script names write
 // it (LowerCaseName without a copy of its own).
 inline void AppendLowerCase(std::string& out, std::string_view name) {
@@ -87,19 +116,20 @@ inline void AppendLowerCase(std::string& out, std::string_view name) {
 template <class Record, auto KeyMember = &Record::Key>
 class NameIndex {
  public:
-  Record* Find(std::string_view key) const {
-    if (slots_.empty()) return nullptr;
-    size_t hash = CaseBlindHash()(key);
+  Record* Find(const HashedName& key) const {
+    if (!count_) return nullptr;
+    size_t hash = key.Hash();
     uint8_t tag = TagOf(hash);
     for (size_t at = SlotOf(hash);; at = (at + 1) & (slots_.size() - 1)) {
       if (!tags_[at]) return nullptr;
-      if (tags_[at] == tag && CaseBlindEqual()(slots_[at]->*KeyMember, key)) return slots_[at];
+      if (tags_[at] == tag && CaseBlindEqual()(slots_[at]->*KeyMember, key.Text())) return slots_[at];
     }
   }
   // A record already indexed under the same key gives way to this one.
-  void Add(Record* record) {
+  void Add(Record* record) { Add(record, CaseBlindHash()(record->*KeyMember)); }
+  // The same, with the hash of the record's key already known.
+  void Add(Record* record, size_t hash) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
-    size_t hash = CaseBlindHash()(record->*KeyMember);
     uint8_t tag = TagOf(hash);
     for (size_t at = SlotOf(hash);; at = (at + 1) & (slots_.size() - 1)) {
       if (!tags_[at]) return ++count_, tags_[at] = tag, void(slots_[at] = record);

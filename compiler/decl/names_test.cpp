@@ -62,4 +62,21 @@ TEST(CaseBlindNames, IndexFindsEveryNameInEitherCaseThroughGrowth) {
   EXPECT_EQ(index.Find("Unit7::Level"), &newer);
 }
 
+// One hashed name goes from table to table (local, then outer scope); a
+// cleared table finds nothing until it is given records again.
+TEST(CaseBlindNames, OneHashedNameFindsItsRecordInEachIndex) {
+  Named local{"Total"}, outer{"TOTAL"}, other{"count"};
+  NameIndex<Named> locals, outers;
+  locals.Add(&local);
+  outers.Add(&other), outers.Add(&outer, CaseBlindHash()(outer.Key));
+  HashedName name("total");
+  EXPECT_EQ(locals.Find(name), &local);
+  EXPECT_EQ(outers.Find(name), &outer);
+  locals.Clear();
+  EXPECT_EQ(locals.Find(name), nullptr);
+  locals.Add(&other);
+  EXPECT_EQ(locals.Find(name), nullptr);
+  EXPECT_EQ(locals.Find(HashedName("COUNT")), &other);
+}
+
 }  // namespace

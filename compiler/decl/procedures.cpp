@@ -91,12 +91,12 @@ size_t OpenBodyStart = 0;          // where its body starts in the ProcedureCode
 // The functions of the installation's import files that this compilation calls.
 std::unordered_map<std::string, std::unique_ptr<ProcedureRecord>, CaseBlindHash, CaseBlindEqual> FileImports;
 
-ProcedureRecord* FindRecord(std::string_view key) {
+ProcedureRecord* FindRecord(const HashedName& key) {
   return ProceduresByName.Find(key);
 }
 
-ProcedureRecord* Find(const std::string& name) {
-  return FindInScope(name, FindRecord, [](ProcedureRecord* p) { return p->Public; }, 285, name);
+ProcedureRecord* Find(const HashedName& name) {
+  return FindInScope(name, FindRecord, [](ProcedureRecord* p) { return p->Public; }, 285, name.Text());
 }
 
 // Return bits of an import file's entry: flags, then extra flags; none is Word.
@@ -191,7 +191,8 @@ bool ReadParameter(ProcedureRecord& record) {
   bool pointer = *SourceCursor == '*';
   SourceCursor += pointer;
   if (!IsIdentifierStart(*SourceCursor)) return SetError(85), false;
-  std::string name = (pointer ? "*" : "") + ReadIdentifier();
+  std::string name = pointer ? "*" : "";
+  name.append(ReadIdentifierView());
   int type = ReadSuffixAtCursor();
   if (type < 0) return false;
   if (type == TypeString && *SourceCursor == '{') return SetError(72), false;
@@ -294,7 +295,8 @@ std::unique_ptr<ProcedureRecord> ParseHead(bool stringReturn, bool isPrototype) 
 
 // Stores a head: a new record, or the completion of a declaration.
 ProcedureRecord* Register(std::unique_ptr<ProcedureRecord> head, bool declareOnly) {
-  ProcedureRecord* existing = Find(head->Name);
+  HashedName name(head->Name.View());
+  ProcedureRecord* existing = Find(name);
   if (existing && (!existing->Declared || existing->Imported || head->Imported))
     return SetCompileErrorFormatted(83, {head->Name}), nullptr;
   if (existing) {
@@ -309,12 +311,15 @@ ProcedureRecord* Register(std::unique_ptr<ProcedureRecord> head, bool declareOnl
     return existing;
   }
   head->Declared = declareOnly;
-  head->Key = DeclarationKey(head->Name);
-  head->Module = CurrentModule() ? CurrentModule()->Name : "";
+  ModuleRecord* module = CurrentModule();
+  size_t keyHash = module ? 0 : name.Hash();   // the key is the name outside modules
+  if (module) head->Key = DeclarationKey(head->Name), head->Module = module->Name;
+  else head->Key = head->Name;
   head->Public = InDeclareModule();
-  if (declareOnly && !head->Imported && CurrentModule()) ++CurrentModule()->UndefinedProcedures;
+  if (declareOnly && !head->Imported && module) ++module->UndefinedProcedures;
   ProcedureRecord* kept = ProcedureStorage.Keep(std::move(*head));
-  ProceduresByName.Add(kept);
+  if (module) ProceduresByName.Add(kept);
+  else ProceduresByName.Add(kept, keyHash);
   Procedures.push_back(kept);
   return kept;
 }
@@ -454,7 +459,7 @@ void CompileProcedureReturn(const char* arguments) {
   SkipBlanks();
   bool isString = Open->ReturnType == TypeString;
   if (AtStatementEnd()) return EmitLine(isString ? "if (1) return \"\";" : "if (1) return 0;"), ReadOperator();
-  if (IsOperatorWord(ReadIdentifier())) return SetError(1);   // `ProcedureReturn To`
+  if (IsOperatorWord(ReadIdentifierView())) return SetError(1);   // `ProcedureReturn To`
   SourceCursor = arguments;
   ExpressionResult value = CompileExpression(ExprWholeStatement, ClassOfType(Open->ReturnType));
   if (ErrorPending()) return;
@@ -625,7 +630,7 @@ void CheckModuleDeclaredProcedures(const ModuleRecord& module) {
 
 void CheckPublicProcedureClash(const std::string& module) {
   for (const auto& p : Procedures)
-    if (p->Public && CaseBlindEqual()(p->Module, module) && FindRecord(p->Name))
+    if (p->Public && CaseBlindEqual()(p->Module, module) && FindRecord(p->Name.View()))
       return SetCompileErrorFormatted(287, {p->Name});
 }
 

@@ -17,7 +17,7 @@ std::vector<std::unique_ptr<PrototypeRecord>> Records;   // residents first
 NameIndex<PrototypeRecord> ByKey;
 size_t ResidentCount = 0;
 
-PrototypeRecord* FindKey(std::string_view key) {
+PrototypeRecord* FindKey(const HashedName& key) {
   return ByKey.Find(key);
 }
 

@@ -55,7 +55,7 @@ const NativeRow* NativeRowOfType(int type) {
   return nullptr;
 }
 
-StructureRecord* FindKey(std::string_view key) {
+StructureRecord* FindKey(const HashedName& key) {
   return ByKey.Find(key);
 }
 
@@ -192,7 +192,7 @@ void DeclareField() {
   bool pointer = *SourceCursor == '*';
   SourceCursor += pointer;
   if (!IsIdentifierChar(*SourceCursor)) return SetCompileErrorFormatted(188, {std::string(1, *SourceCursor)});
-  f.Name = ReadIdentifier();
+  f.Name = ReadIdentifierView();
   if (FindField(*Block.Record, f.Name)) return SetError(183);
   if (pointer) f.FieldFlags |= FieldPointerOrByName;
   int largest = 1;
@@ -258,7 +258,7 @@ void DeclareDynamicField(int kind) {
   f.ElementIsPointer = *SourceCursor == '*';
   SourceCursor += f.ElementIsPointer;
   if (!IsIdentifierChar(*SourceCursor)) return SetError(1);
-  f.Name = ReadIdentifier();
+  f.Name = ReadIdentifierView();
   if (FindField(*Block.Record, f.Name)) return SetError(183);
   if (!ReadElementType(f)) return;
   SkipBlanks();
@@ -401,8 +401,8 @@ void CompileStructureLine(const std::string& word, const char* lineStart) {
 // loaded; a sub-structure (written before its users) passes on its dynamic content.
 void BindResidentFields(StructureRecord& s) {
   for (FieldRecord& f : s.Fields) {
-    if (f.TypeCode == TypeStructure && !(f.FieldFlags & FieldPointerOrByName)) f.Structure = FindKey(f.TypeName);
-    else if (f.ElementType == TypeStructure && !f.ElementIsPointer) f.ElementStructure = FindKey(f.TypeName);
+    if (f.TypeCode == TypeStructure && !(f.FieldFlags & FieldPointerOrByName)) f.Structure = FindKey(f.TypeName.View());
+    else if (f.ElementType == TypeStructure && !f.ElementIsPointer) f.ElementStructure = FindKey(f.TypeName.View());
     if (f.Structure && f.Structure->IsInterface()) f.FieldFlags |= FieldInterfaceType;
     else if (f.Structure) s.Flags |= f.Structure->Flags & StructDynamicContent;
   }
@@ -568,7 +568,7 @@ const std::vector<StructureRecord*>& AllStructures() {
 std::vector<std::string> StructureListLines(bool interfaces) {
   std::vector<std::string> names;
   for (const auto& s : Records)
-    if (s->IsInterface() == interfaces && FindKey(s->Key) == s.get()) names.push_back(s->Name);
+    if (s->IsInterface() == interfaces && FindKey(s->Key.View()) == s.get()) names.push_back(s->Name);
   return names;
 }
 

@@ -26,11 +26,12 @@ struct VariableTable {
   std::vector<VariableRecord*> Records;   // declaration order
   NameIndex<VariableRecord> ByName;
 
-  VariableRecord* Find(std::string_view name) const { return ByName.Find(name); }
-  // A record made in the storage is found only once added.
+  VariableRecord* Find(const HashedName& name) const { return ByName.Find(name); }
+  // A record made in the storage is found only once added; `keyHash` is the
+  // hash of its key.
   VariableRecord* Make() { return Storage.Make(); }
-  VariableRecord* Add(VariableRecord* made) {
-    ByName.Add(made);
+  VariableRecord* Add(VariableRecord* made, size_t keyHash) {
+    ByName.Add(made, keyHash);
     Records.push_back(made);
     return made;
   }
@@ -92,7 +93,9 @@ bool TakeNamedType(VariableRecord& record, int explicitType, bool pointer) {
   return true;
 }
 
-VariableRecord* Create(VariableTable& table, const std::string& name, int explicitType, unsigned flags) {
+// `key` is the name, hashed when it is the record's key.
+VariableRecord* Create(VariableTable& table, const std::string& name, const HashedName& key, int explicitType,
+                       unsigned flags) {
   bool pointer = name[0] == '*';
   if (!pointer && LookupCompilerKeyword(name)) return SetCompileErrorFormatted(142, {name}), nullptr;
   VariableRecord& record = *table.Make();   // one refused below stays unadded, never found
@@ -102,7 +105,8 @@ VariableRecord* Create(VariableTable& table, const std::string& name, int explic
   if (!TakeNamedType(record, explicitType, pointer)) return nullptr;
   bool local = &table == &LocalVariables;
   record.Flags = flags | (!local && InDeclareModule() ? unsigned(VarPublic) : 0u);
-  record.Key = local ? name : DeclarationKey(name);
+  bool keyIsName = local || !CurrentModule();
+  record.Key = keyIsName ? name : DeclarationKey(name);
   bool topLevel = !local || (flags & VarStatic);
   static std::string script;   // built here and kept at its length
   script.clear();
@@ -116,7 +120,7 @@ VariableRecord* Create(VariableTable& table, const std::string& name, int explic
     record.StaticStorage = int(StaticStorages.size());
     StaticStorages.push_back({record.ScriptName, record.Type, InitialText(record), ""});
   }
-  return table.Add(&record);
+  return table.Add(&record, keyIsName ? key.Hash() : CaseBlindHash()(record.Key));
 }
 
 // A suffix written again must name the variable's own type.
@@ -143,8 +147,8 @@ VariableRecord* Undeclared(const std::string& name) {
 }
 
 // A variable of the main program or of the current module, by the scope rule.
-VariableRecord* FindOuter(const std::string& name) {
-  return FindInScope(name, [](std::string_view key) { return MainVariables.Find(key); },
+VariableRecord* FindOuter(const std::string& name, const HashedName& key) {
+  return FindInScope(key, [](const HashedName& k) { return MainVariables.Find(k); },
                      [](VariableRecord* v) { return (v->Flags & VarPublic) != 0; }, 280, name);
 }
 
@@ -154,16 +158,16 @@ bool IsOwnScopeRecord(const VariableRecord& v) {
 }
 
 // `M::name`: only an existing variable of that module.
-VariableRecord* UsePrefixed(const std::string& name, int explicitType) {
-  VariableRecord* v = FindOuter(name);
+VariableRecord* UsePrefixed(const std::string& name, const HashedName& key, int explicitType) {
+  VariableRecord* v = FindOuter(name, key);
   if (!v && !ErrorPending()) SetCompileErrorFormatted(286, {name});
   return CheckType(v, explicitType);
 }
 
 bool MayCreate() { return !ExplicitMode || CurrentDeclaration != DeclarationMode::None; }
 
-VariableRecord* UseInMainProgram(const std::string& name, int explicitType) {
-  VariableRecord* v = FindOuter(name);
+VariableRecord* UseInMainProgram(const std::string& name, const HashedName& key, int explicitType) {
+  VariableRecord* v = FindOuter(name, key);
   if (ErrorPending()) return nullptr;
   bool global = CurrentDeclaration == DeclarationMode::Global;
   if (v) {
@@ -173,23 +177,23 @@ VariableRecord* UseInMainProgram(const std::string& name, int explicitType) {
     return CheckType(v, explicitType);
   }
   if (!MayCreate()) return Undeclared(name);
-  return Create(MainVariables, name, explicitType, global ? unsigned(VarGlobal) : 0u);
+  return Create(MainVariables, name, key, explicitType, global ? unsigned(VarGlobal) : 0u);
 }
 
-VariableRecord* ShareMainVariable(const std::string& name, int explicitType) {
-  VariableRecord* v = FindOuter(name);
+VariableRecord* ShareMainVariable(const std::string& name, const HashedName& key, int explicitType) {
+  VariableRecord* v = FindOuter(name, key);
   if (!v) {
     if (ExplicitMode) return Undeclared(name);
-    v = Create(MainVariables, name, explicitType, 0);
+    v = Create(MainVariables, name, key, explicitType, 0);
     if (!v) return nullptr;
   }
   if (!(v->Flags & VarGlobal)) v->Flags |= VarShared, SharedHere.push_back(v);
   return CheckType(v, explicitType);
 }
 
-VariableRecord* UseInProcedure(const std::string& name, int explicitType) {
+VariableRecord* UseInProcedure(const std::string& name, const HashedName& key, int explicitType) {
   DeclarationMode mode = CurrentDeclaration;
-  VariableRecord* local = LocalVariables.Find(name);
+  VariableRecord* local = LocalVariables.Find(key);
   bool declaresLocal = mode == DeclarationMode::Protected || mode == DeclarationMode::Static;
   if (local && (declaresLocal || mode == DeclarationMode::Shared))
     return SetCompileErrorFormatted(208, {name}), nullptr;
@@ -199,9 +203,9 @@ VariableRecord* UseInProcedure(const std::string& name, int explicitType) {
       return SetCompileErrorFormatted(352, {name}), nullptr;
     return CheckType(local, explicitType);
   }
-  if (mode == DeclarationMode::Shared) return ShareMainVariable(name, explicitType);
-  if (mode == DeclarationMode::Global) return UseInMainProgram(name, explicitType);
-  VariableRecord* outer = FindOuter(name);
+  if (mode == DeclarationMode::Shared) return ShareMainVariable(name, key, explicitType);
+  if (mode == DeclarationMode::Global) return UseInMainProgram(name, key, explicitType);
+  VariableRecord* outer = FindOuter(name, key);
   if (mode == DeclarationMode::Define && outer && (outer->Flags & VarGlobal))
     return SetCompileErrorFormatted(216, {name}), nullptr;
   if (declaresLocal && outer && (outer->Flags & VarShared)) return SetCompileErrorFormatted(208, {name}), nullptr;
@@ -210,7 +214,7 @@ VariableRecord* UseInProcedure(const std::string& name, int explicitType) {
   if (!declaresLocal && reached) return CheckType(outer, explicitType);
   if (!MayCreate()) return Undeclared(name);
   unsigned flags = VarLocal | (mode == DeclarationMode::Static ? unsigned(VarStatic) : 0u);
-  return Create(LocalVariables, name, explicitType, flags);
+  return Create(LocalVariables, name, key, explicitType, flags);
 }
 
 }  // namespace
@@ -227,8 +231,9 @@ bool IsStringType(int type) { return type == TypeString || type == TypeFixedStri
 bool IsWholeStructure(const VariableRecord& v) { return v.Type == TypeStructure && v.Structure; }
 
 VariableRecord* UseVariable(const std::string& name, int explicitType) {
-  if (PrefixPending()) return UsePrefixed(name, explicitType);
-  return InProcedure ? UseInProcedure(name, explicitType) : UseInMainProgram(name, explicitType);
+  HashedName key(name);   // one hash for the local and the outer table
+  if (PrefixPending()) return UsePrefixed(name, key, explicitType);
+  return InProcedure ? UseInProcedure(name, key, explicitType) : UseInMainProgram(name, key, explicitType);
 }
 
 void BeginProcedureVariables(const std::string& procedureName) {
@@ -238,9 +243,10 @@ void BeginProcedureVariables(const std::string& procedureName) {
 }
 
 VariableRecord* DeclareParameter(const std::string& name, int type) {
-  if (LocalVariables.Find(name)) return SetCompileErrorFormatted(119, {name}), nullptr;
+  HashedName key(name);
+  if (LocalVariables.Find(key)) return SetCompileErrorFormatted(119, {name}), nullptr;
   if (name[0] != '*' && type == TypeNone) type = TypeInteger;
-  return Create(LocalVariables, name, type, VarLocal | VarParameter);
+  return Create(LocalVariables, name, key, type, VarLocal | VarParameter);
 }
 
 void AppendProcedureLocalDeclarations(std::string& text) {
@@ -277,19 +283,20 @@ void AddStaticStorageLines(const std::string& storageName, std::string lines) {
 
 void CheckPublicVariableClash(const std::string& module) {
   for (const auto& v : MainVariables.Records)
-    if ((v->Flags & VarPublic) && CaseBlindEqual()(v->Key, module + "::" + v->Name) && MainVariables.Find(v->Name))
+    if ((v->Flags & VarPublic) && CaseBlindEqual()(v->Key, module + "::" + v->Name) && MainVariables.Find(v->Name.View()))
       return SetCompileErrorFormatted(301, {v->Name});
 }
 
 VariableRecord* DeclareImportedVariable(const std::string& name, int explicitType, const std::string& scriptName) {
-  VariableRecord* v = Create(MainVariables, name, explicitType, VarGlobal | VarImported);
+  VariableRecord* v = Create(MainVariables, name, HashedName(name), explicitType, VarGlobal | VarImported);
   if (v) v->ScriptName = scriptName;
   return v;
 }
 
 VariableRecord* FindDeclaredVariable(const std::string& name) {
-  VariableRecord* local = InProcedure && !PrefixPending() ? LocalVariables.Find(name) : nullptr;
-  return local ? local : FindOuter(name);
+  HashedName key(name);
+  VariableRecord* local = InProcedure && !PrefixPending() ? LocalVariables.Find(key) : nullptr;
+  return local ? local : FindOuter(name, key);
 }
 
 void WriteRuntimeVariableRegistrations() {
