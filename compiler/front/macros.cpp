@@ -518,11 +518,8 @@ void CollectResidentMacros(std::deque<ResidentMacro>& into) {
   std::sort(own.begin(), own.end(), [](const MacroRecord* a, const MacroRecord* b) { return a->Key < b->Key; });
   for (const MacroRecord* p : own) {
     const MacroRecord& m = *p;
-    ResidentMacro r;
-    r.Name = m.Name;
-    r.Flags = 1 | (m.WithoutParentheses ? 2 : 0);
-    r.Parameters = m.Parameters, r.Defaults = m.Defaults, r.Body = m.Body;
-    into.push_back(std::move(r));
+    uint32_t flags = 1 | (m.WithoutParentheses ? 2 : 0);
+    into.push_back(ResidentMacro{m.Name, flags, m.Parameters, m.Defaults, m.Body});
   }
 }
 
