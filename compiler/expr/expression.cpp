@@ -235,7 +235,7 @@ Operand VariableOperand(const std::string& word, int type) {
                           : UseVariable(word, type);
   if (v) {
     DescribePlace(o, v->Type, v->FixedLength);
-    o.Text = v->ScriptName;
+    o.Text.append(v->ScriptName.View());   // o is fresh: an append, not the general assign
     if (v->Structure || Tokens.TokenOperator == '\\') StructuredVariableOperand(*v, o);
   }
   return o;
@@ -628,10 +628,31 @@ void FinishLevel(LevelState& level, int levelNumber, int startClass) {
   if (startClass == ClassWide && !isFloat) left.TypeFlags |= FlagWide;
 }
 
+// True when the right side of a comparison is a decimal integer literal that
+// ends it (`i = 3`, `n > 10 And ...`): its type is known without reading it.
+bool RightSideIsIntegerLiteral() {
+  const char* at = SourceCursor;
+  while (*at == ' ' || *at == '\t') ++at;
+  if (!IsDigit(*at)) return false;
+  while (IsDigit(*at)) ++at;
+  if (IsIdentifierChar(*at) || *at == '.' || *at == '$') return false;
+  while (*at == ' ' || *at == '\t') ++at;
+  char c = *at;
+  if (c == ':') return at[1] != ':';
+  if (c == 0 || c == LineEndMark || c == ';' || c == ')' || c == ',') return true;
+  auto isWord = [at](std::string_view upper) {   // And, Or, XOr: the comparison ends
+    for (size_t i = 0; i < upper.size(); ++i)
+      if ((at[i] & ~0x20) != upper[i]) return false;
+    return !IsIdentifierChar(at[upper.size()]) && at[upper.size()] != '$';
+  };
+  return isWord("AND") || isWord("OR") || isWord("XOR");
+}
+
 // The right side is compiled once for its type alone, so that a floating right
 // side makes the whole comparison floating before its operands are final:
 // in `If i = (a / b) + f` with a Float f the division is a floating one.
 void PromoteForRightSide() {
+  if (RightSideIsIntegerLiteral()) return;
   const char* cursor = SourceCursor;
   TokenizerState tokens = Tokens;
   ExpressionContext context = Context;

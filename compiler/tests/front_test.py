@@ -95,6 +95,9 @@ CODE_CASES = [
     ("If i.l = (a.l / b.l) + 1 : EndIf", "if (v_i==((((v_a/v_b)|0))+1)) {\n}"),
     # Without a target type, a 64-bit operand makes the arithmetic 64-bit.
     ("If 1 = (a / b.l) + 1 : EndIf", "if (1==((Math.trunc(v_a/v_b))+1)) {\n}"),
+    # A right side that starts with an integer literal is still looked over for a floating part.
+    ("If i = 3 / b.l + f.f : EndIf", "if (v_i==((3/v_b)+v_f)) {\n}"),
+    ("If i.l = 3 / b.l + 1 Or j = 4 : EndIf", "if (v_i==(((3/v_b)|0)+1) || v_j==4) {\n}"),
     ("If b.l / 2 = c.q : EndIf", "if (((v_b/2)|0)==v_c) {\n}"),
     ("Select a.l / q.q : EndSelect", "var mw_select1=Math.trunc(v_a/v_q);"),
     ("While a : Wend", "while (v_a) {\n}\nil_wend1:;"),
