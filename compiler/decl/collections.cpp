@@ -187,7 +187,7 @@ bool ReadDeclaredName(CollectionKind kind, int badName, std::string& name, Eleme
   if (!IsIdentifierStart(*SourceCursor)) return SetError(badName), false;
   ReadToken();
   if (Tokens.TokenOperator == OpModule) {
-    if (!ResolveModulePrefix(Tokens.TokenText)) return false;
+    if (!ResolveModulePrefix(std::string(Tokens.TokenText))) return false;
     if (!IsIdentifierStart(*SourceCursor)) return SetError(badName), false;
     ReadToken();
   }

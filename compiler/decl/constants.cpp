@@ -237,7 +237,7 @@ ExpressionResult ConstantOperand(const std::string& name) {
 void CompileConstantStatement() {
   ++SourceCursor;   // the '#'
   ReadToken();
-  std::string name = Tokens.TokenText;
+  std::string name(Tokens.TokenText);
   if (name.empty() || !IsIdentifierStart(name[0])) return SetError(64);
   if (Tokens.TokenOperator == '.') return SetError(185);
   if (Tokens.TokenOperator != '=') return SetError(1);

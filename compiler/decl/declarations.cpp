@@ -64,7 +64,7 @@ void CompileVariableItem(DeclarationMode mode) {
   bool pointer = *SourceCursor == '*';
   SourceCursor += pointer;
   ReadToken();
-  std::string name = Tokens.TokenText;
+  std::string name(Tokens.TokenText);
   if (name.empty() || !IsIdentifierStart(name[0])) return SetError(mode == DeclarationMode::Define ? 34 : 1);
   if (pointer) name.insert(0, "*");
   if (mode == DeclarationMode::Shared && Tokens.TokenOperator == '(') return ShareCollection(name);
@@ -88,7 +88,7 @@ void CompileVariableItem(DeclarationMode mode) {
   CurrentDeclaration = DeclarationMode::None;
   SourceCursor = itemStart + pointer;
   ReadToken();
-  if (pointer) Tokens.TokenText.insert(0, "*");
+  if (pointer) PrefixTokenWithStar();
   CompileAssignment(itemStart, false);
 }
 
@@ -251,9 +251,9 @@ void WriteRuntimeRegistrations() {
   WriteRuntimeProcedures();
 }
 
-bool CompileDeclarationStatement(const std::string& word, const char* arguments) {
+bool CompileDeclarationStatement(std::string_view word, const char* arguments) {
   bool dollar = !word.empty() && word.back() == '$';
-  const DeclarationRow* row = FindDeclaration(std::string_view(word).substr(0, word.size() - dollar));
+  const DeclarationRow* row = FindDeclaration(word.substr(0, word.size() - dollar));
   if (!row) return false;
   row->Compile(arguments, dollar);
   if (!ErrorPending() && Tokens.TokenOperator != OpEnd) SetError(4);

@@ -75,7 +75,7 @@ void EndEnumeration() {
 void CompileMember() {
   ++SourceCursor;   // the '#'
   ReadToken();
-  std::string name = Tokens.TokenText;
+  std::string name(Tokens.TokenText);
   if (name.empty() || !IsIdentifierStart(name[0])) return SetError(64);
   if (Tokens.TokenOperator == '=') {
     if (!ReadIntegerConstant(ExprWholeStatement, 154, false, Current->NextValue)) return;

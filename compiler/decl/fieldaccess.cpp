@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "decl/collections.h"
 #include "decl/modules.h"
+#include "decl/names.h"
 #include "decl/prototypes.h"
 #include "decl/structures.h"
 #include "decl/variables.h"
@@ -34,7 +35,7 @@ void CheckRepeatedSuffix(const FieldRecord& f) {
   if (Tokens.TokenOperator != '.' || Tokens.BlankBeforeOperator) return;
   ReadToken();
   std::string declared(f.TypeName.View().substr(0, f.TypeName.View().find('{')));
-  if (strcasecmp(declared.c_str(), Tokens.TokenText.c_str()) != 0) SetCompileErrorFormatted(219, {f.Name});
+  if (!CaseBlindEqual()(declared, Tokens.TokenText)) SetCompileErrorFormatted(219, {f.Name});
 }
 
 // `[index]` of a fixed-array field; the '[' is the current operator.

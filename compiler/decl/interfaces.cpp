@@ -163,7 +163,7 @@ std::string MethodScriptName(const MethodEntry& method) { return "_" + method.Na
 
 void CompileMethodCall(StructureRecord& interface, ExpressionResult& operand) {
   ReadToken();
-  std::string name = Tokens.TokenText;
+  std::string name(Tokens.TokenText);
   if (name.empty() || Tokens.TokenOperator != '(') return SetError(1);
   int number = FindMethod(interface, name);
   if (!number) return SetCompileErrorFormatted(167, {name});

@@ -465,7 +465,7 @@ int ReadSuffixTypeAtCursor() {
 }
 
 int ReadSuffixTypeFromToken() {
-  std::string word = Tokens.TokenText;
+  std::string word(Tokens.TokenText);
   if (Tokens.TokenOperator == OpModule) {
     if (!ResolveModulePrefix(word)) return 0;
     ReadToken();

@@ -60,7 +60,7 @@ bool ReadNameArgument(NameArgument& out) {
   if (Tokens.TokenText.empty() && Tokens.TokenOperator == '*') {
     ReadToken();
     if (Tokens.TokenText.empty() || !IsIdentifierStart(Tokens.TokenText[0])) return SetError(1), false;
-    out.Name = "*" + Tokens.TokenText;
+    out.Name = "*" + std::string(Tokens.TokenText);
     return true;
   }
   if (!Tokens.TokenText.empty() && Tokens.TokenOperator == OpModule) {
@@ -79,7 +79,7 @@ bool ReadFieldArgument(FieldArgument& out) {
   ReadToken();
   if (Tokens.TokenText.empty() || !IsIdentifierStart(Tokens.TokenText[0])) return SetError(1), false;
   out.IsPresent = true;
-  out.Name = WithoutDollar(Tokens.TokenText);
+  out.Name = WithoutDollar(std::string(Tokens.TokenText));
   if (Tokens.TokenOperator != '(') return true;
   SkipBlanks();
   if (*SourceCursor != ')') return SetError(1), false;

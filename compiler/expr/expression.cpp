@@ -228,11 +228,10 @@ int ReadTypeSuffix() {
 }
 
 // One return, so the operand is built where the caller keeps it.
-Operand VariableOperand(const std::string& word, int type) {
+Operand VariableOperand(std::string_view word, int type) {
   Operand o;
-  VariableRecord* v = !word.empty() && word.back() == '$'
-                          ? UseVariable(word.substr(0, word.size() - 1), type)
-                          : UseVariable(word, type);
+  if (word.ends_with('$')) word.remove_suffix(1);
+  VariableRecord* v = UseVariable(std::string(word), type);
   if (v) {
     DescribePlace(o, v->Type, v->FixedLength);
     o.Text.append(v->ScriptName.View());   // o is fresh: an append, not the general assign
@@ -297,7 +296,7 @@ Operand ParseOperandFromToken();
 Operand AddressOperand() {
   ReadToken();
   if (Tokens.TokenText.empty() && Tokens.TokenOperator == '#') return ParseOperandFromToken();
-  const std::string name = Tokens.TokenText;
+  const std::string name(Tokens.TokenText);
   if (!name.empty() && Tokens.TokenOperator == '(' && !IsCollectionName(name)) {
     if (!IsProcedureName(name)) return SetCompileErrorFormatted(232, {name}), Operand();
     Operand o = ProcedureAddressOperand(name);
@@ -344,13 +343,22 @@ Operand RadixLiteralOperand(int radix) {
   return o;
 }
 
+// `name(`: a library command's call, a prototype variable's call, an element or
+// a procedure call.
+Operand CallOperand(const std::string& name) {
+  if (IsLibraryCommandName(name)) return LibraryCallOperand(name);
+  if (!IsProcedureName(name) && IsPrototypeVariable(name)) return PrototypeVariableCall(name);
+  if (IsCollectionName(name)) return CollectionOperand(name, TypeNone);
+  return ProcedureCallOperand(name);
+}
+
 // One operand with its prefixes; the token holding it is already read. Each
 // path returns its operand as it is built: none is made ahead for them all.
 Operand ParseOperandFromToken() {
   NestingGuard nesting;
   if (OperandNesting > MaxOperandNesting) return SetError(111), Operand();
   if (Tokens.StringLiteralLength >= 0 || Tokens.IsCharacterLiteral) return LiteralOperand();
-  const std::string& word = Tokens.TokenText;
+  std::string_view word = Tokens.TokenText;   // a view of the source: it outlives the tokens after it
   if (word.empty()) {
     int op = Tokens.TokenOperator;
     if (op == '(') return ParseParenthesis();
@@ -358,8 +366,9 @@ Operand ParseOperandFromToken() {
       if (*SourceCursor == ' ' || *SourceCursor == '\t') return SetError(1), Operand();
       ReadToken();
       if (Tokens.TokenText.empty() || !IsIdentifierStart(Tokens.TokenText[0])) return SetError(1), Operand();
-      if (Tokens.TokenOperator == '(' && IsLibraryCommandName(Tokens.TokenText)) return SetError(1), Operand();   // *Len(...)
-      Tokens.TokenText.insert(0, "*");
+      if (Tokens.TokenOperator == '(' && IsLibraryCommandName(std::string(Tokens.TokenText)))
+        return SetError(1), Operand();   // *Len(...)
+      PrefixTokenWithStar();
       return ParseOperandFromToken();
     }
     if (op == '-' || op == '~') {
@@ -375,24 +384,20 @@ Operand ParseOperandFromToken() {
     if (op == '#') {
       ReadToken();
       if (Tokens.TokenText.empty()) return SetError(64), Operand();
-      return ConstantOperand(Tokens.TokenText);
+      return ConstantOperand(std::string(Tokens.TokenText));
     }
     if (op == '@') return AddressOperand();
     return SetError(1), Operand();
   }
   if (Tokens.TokenOperator == OpModule) {   // `M::item`: the lookup of the item uses M
-    if (!ResolveModulePrefix(word)) return Operand();
+    if (!ResolveModulePrefix(std::string(word))) return Operand();
     ReadToken();
     return ParseOperandFromToken();
   }
   if (IsDigit(word[0])) return LiteralOperand();
-  if (Tokens.TokenOperator == '(' && IsLibraryCommandName(word)) return LibraryCallOperand(word);
-  if (Tokens.TokenOperator == '(' && !IsProcedureName(word) && IsPrototypeVariable(word))
-    return PrototypeVariableCall(word);
-  if (Tokens.TokenOperator == '(' && IsCollectionName(word)) return CollectionOperand(word, TypeNone);
-  if (Tokens.TokenOperator == '(') return ProcedureCallOperand(word);
+  if (Tokens.TokenOperator == '(') return CallOperand(std::string(word));
   if (Tokens.TokenOperator != '.' && !Tokens.TokenDollar) return VariableOperand(word, TypeNone);
-  std::string name = word;   // the suffix is read as a token of its own
+  std::string name(word);   // the suffix is read as a token of its own
   int type = ReadTypeSuffix();
   if (Tokens.TokenOperator == '(' && IsLibraryCommandName(name)) return SetError(1), Operand();   // Len.l(...)
   if (Tokens.TokenOperator == '(' && !ErrorPending()) return CollectionOperand(name, type);
@@ -901,10 +906,10 @@ void AssignTo(Operand& target, const char* statementStart, bool wholeStatement, 
 }  // namespace
 
 ExpressionResult CompileAssignment(const char* statementStart, bool wholeStatement) {
-  std::string name = Tokens.TokenText;
+  std::string_view name = Tokens.TokenText;   // a view of the source: the suffix's token leaves it
   int suffix = ReadTypeSuffix();
   bool isElement = Tokens.TokenOperator == '(' && !ErrorPending();
-  Operand target = isElement ? CollectionOperand(name, suffix) : VariableOperand(name, suffix);
+  Operand target = isElement ? CollectionOperand(std::string(name), suffix) : VariableOperand(name, suffix);
   AssignTo(target, statementStart, wholeStatement, isElement, suffix);
   return target;
 }

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 // Beyond the 64-bit range, and for NaN, the result is the smallest 64-bit value,
 // as the processor's own conversion gives it (in C++ that conversion is undefined).
@@ -29,7 +30,7 @@ void SetIntegerConstant(ExpressionResult& out, int64_t value) {
   out.Text = std::to_string(value);
 }
 
-void ParseRadixInteger(const std::string& word, int radix, ExpressionResult& out) {
+void ParseRadixInteger(std::string_view word, int radix, ExpressionResult& out) {
   size_t limit = radix == 16 ? 16 : 64;
   if (word.empty()) return SetError(1);
   if (word.size() > limit) return SetError(306);
@@ -45,7 +46,7 @@ void ParseRadixInteger(const std::string& word, int radix, ExpressionResult& out
 
 // The decimal text of the literal: the word, and a fraction or exponent after it.
 std::string ReadDecimalText() {
-  std::string text = Tokens.TokenText;
+  std::string text(Tokens.TokenText);
   if (Tokens.TokenOperator == '.') {
     // `1 .5` and `1. 5` are no numbers: the dot belongs to the literal or to nothing.
     if (Tokens.BlankBeforeOperator || *SourceCursor == ' ' || *SourceCursor == '\t') return SetError(1), text;
@@ -70,7 +71,7 @@ void ParseNumericLiteral(int radix, ExpressionResult& out) {
     ParseRadixInteger(Tokens.TokenText, radix, out);
     return;
   }
-  const std::string& word = Tokens.TokenText;
+  std::string_view word = Tokens.TokenText;
   bool plainInteger = Tokens.TokenOperator != '.' && word.size() < 10 &&
                       std::all_of(word.begin(), word.end(), IsDigit);
   if (plainInteger) {   // fits 32 bits: no overflow check needed
@@ -80,7 +81,7 @@ void ParseNumericLiteral(int radix, ExpressionResult& out) {
     out.IntValue = value;
     out.FloatValue = double(value);
     out.TypeFlags = 0;
-    if (word[0] != '0' || word.size() == 1) out.Text = word;   // already its decimal text
+    if (word[0] != '0' || word.size() == 1) out.Text = std::string(word);   // already its decimal text
     else out.Text = std::to_string(value);
     return;
   }

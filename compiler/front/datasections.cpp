@@ -319,7 +319,7 @@ void CompileData(const char* arguments, bool stringType) {
   DataItems += '\n';
 }
 
-bool CompileLabelLine(const std::string& name, const char* afterName) {
+bool CompileLabelLine(std::string_view name, const char* afterName) {
   if (afterName[0] != ':' || afterName[1] == ':') return false;
   SourceCursor = afterName + 1;
   SkipBlanks();
@@ -327,9 +327,9 @@ bool CompileLabelLine(const std::string& name, const char* afterName) {
     return SetError(1), true;
   ReadOperator();
   LabelScope& scope = CurrentScope();
-  if (FindIn(scope, name)) return SetError(107), true;
+  if (FindIn(scope, std::string(name))) return SetError(107), true;
   if (!DataSectionOpen) return SetError(325), true;
-  scope.Index.Add(&scope.Labels.emplace_back(LabelRecord{name, CurrentModule(), InDeclareModule(), DataIndex}));
+  scope.Index.Add(&scope.Labels.emplace_back(LabelRecord{std::string(name), CurrentModule(), InDeclareModule(), DataIndex}));
   return true;
 }
 

@@ -3,6 +3,7 @@
 // the data array and the labels' indexes. Labels exist only inside data.
 #pragma once
 #include <string>
+#include <string_view>
 
 // Statements; `arguments` is the text after the keyword.
 void CompileDataSection(const char* arguments);
@@ -11,7 +12,7 @@ void CompileData(const char* arguments, bool stringType);
 void CompileRead(const char* arguments, bool stringType);
 void CompileRestore(const char* arguments);
 // A line `Name:` defines a label; true when the statement at `start` was one.
-bool CompileLabelLine(const std::string& name, const char* afterName);
+bool CompileLabelLine(std::string_view name, const char* afterName);
 bool InDataSection();
 // A label defined so far that a reference here would reach (a pending module
 // prefix applied and consumed).

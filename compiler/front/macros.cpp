@@ -143,7 +143,7 @@ bool ReadParameters(MacroRecord& m) {
     std::string name = LowerCaseName(Tokens.TokenText);
     if (name.empty() || !IsIdentifierStart(name[0]) || Tokens.TokenDollar) return SetError(1), false;
     for (const std::string& p : m.Parameters)
-      if (p == name) return SetCompileErrorFormatted(235, {Tokens.TokenText}), false;
+      if (p == name) return SetCompileErrorFormatted(235, {std::string(Tokens.TokenText)}), false;
     m.Parameters.push_back(name);
     if (Tokens.TokenOperator == '=') {
       const char* end = ScanMacroArgument(SourceCursor);
@@ -358,7 +358,7 @@ void WriteMacroFile(const std::string& text) {
 void BeginMacroDefinition(const char* afterWord) {
   SourceCursor = afterWord;
   ReadToken();
-  std::string name = Tokens.TokenText;
+  std::string name(Tokens.TokenText);
   if (name.empty() || !IsIdentifierStart(name[0])) return SetError(64);
   if (FindMacro(name)) return SetCompileErrorFormatted(194, {name});
   MacroRecord m;
@@ -477,12 +477,13 @@ void UndefineMacroStatement(const char* afterWord) {
   ReadToken();
   ModuleRecord* prefix = nullptr;
   if (Tokens.TokenOperator == OpModule) {
-    prefix = FindModuleNamed(Tokens.TokenText);
-    if (!prefix) return SetCompileErrorFormatted(278, {Tokens.TokenText});
+    std::string module(Tokens.TokenText);
+    prefix = FindModuleNamed(module);
+    if (!prefix) return SetCompileErrorFormatted(278, {module});
     ReadToken();
   }
   if (Tokens.TokenText.empty() || Tokens.TokenOperator != OpEnd) return SetError(1);
-  MacroRecord* m = FindMacro(Tokens.TokenText, prefix);
+  MacroRecord* m = FindMacro(std::string(Tokens.TokenText), prefix);
   if (!m) return;
   if (m->FromResident) return SetError(262);
   std::string key = m->Key;

@@ -345,7 +345,7 @@ void CompileDisableTorvLibrary() {
   SourceCursor = AfterFirstWord;
   ReadToken();
   if (Tokens.TokenText.empty()) return SetError(1);
-  DisableLibrary(Tokens.TokenText);
+  DisableLibrary(std::string(Tokens.TokenText));
 }
 
 void CompileEndWith() {
@@ -467,7 +467,7 @@ bool AllowedInDataSection(const StatementRow* row) {
 
 constexpr WordIndex<StatementTable> StatementWords;
 
-const StatementRow* FindStatement(const std::string& word) { return StatementWords.Find(word); }
+const StatementRow* FindStatement(std::string_view word) { return StatementWords.Find(word); }
 
 bool IsStatementStart(char c) {
   return IsLetter(c) || c == '_' || c == '#' || c == '!' || c == '*' || c == ':' ||
@@ -485,6 +485,18 @@ void CompileInlineJavaScript(const char* bang) {
   ReadOperator();
 }
 
+// `name(...)` as a statement: a call, or an element assigned to.
+void CompileCallStatement(const char* statementStart) {
+  std::string name(Tokens.TokenText);
+  if (IsLibraryCommandName(name)) return CompileLibraryCallStatement(name);
+  if (IsCollectionName(name)) return CompileAssignment(statementStart), void();
+  ExpressionResult call;
+  if (IsProcedureName(name)) call = ProcedureCallOperand(name);
+  else if (IsPrototypeVariable(name)) call = PrototypeVariableCall(name);
+  else return SetCompileErrorFormatted(12, {name});
+  if (!ErrorPending()) EmitLine(call.Text, ";");
+}
+
 // Assignments and compound statements; anything else is a syntax error.
 void CompileOrdinaryStatement(const char* statementStart) {
   int op = Tokens.TokenOperator;
@@ -492,29 +504,17 @@ void CompileOrdinaryStatement(const char* statementStart) {
     if (*SourceCursor == ' ' || *SourceCursor == '\t') return SetError(1);
     ReadToken();
     if (Tokens.TokenText.empty() || !IsIdentifierStart(Tokens.TokenText[0])) return SetError(1);
-    Tokens.TokenText.insert(0, "*");
+    PrefixTokenWithStar();
     return CompileAssignment(statementStart), void();
   }
   if (Tokens.TokenText.empty() || !(IsLetter(Tokens.TokenText[0]) || Tokens.TokenText[0] == '_'))
     return SetError(1);
   if (op == OpModule) {   // `M::item ...`
-    if (!ResolveModulePrefix(Tokens.TokenText)) return;
+    if (!ResolveModulePrefix(std::string(Tokens.TokenText))) return;
     ReadToken();
     op = Tokens.TokenOperator;
   }
-  if (op == '(' && IsLibraryCommandName(Tokens.TokenText)) return CompileLibraryCallStatement(Tokens.TokenText);
-  if (op == '(' && IsCollectionName(Tokens.TokenText)) return CompileAssignment(statementStart), void();
-  if (op == '(' && IsProcedureName(Tokens.TokenText)) {
-    ExpressionResult call = ProcedureCallOperand(Tokens.TokenText);
-    if (!ErrorPending()) EmitLine(call.Text, ";");
-    return;
-  }
-  if (op == '(' && IsPrototypeVariable(Tokens.TokenText)) {
-    ExpressionResult call = PrototypeVariableCall(Tokens.TokenText);
-    if (!ErrorPending()) EmitLine(call.Text, ";");
-    return;
-  }
-  if (op == '(') return SetCompileErrorFormatted(12, {Tokens.TokenText});
+  if (op == '(') return CompileCallStatement(statementStart);
   int level = Tokens.OperatorPrecedence;   // `a + 1` alone is `a = a + 1`
   bool isAssignment = op == '=' || op == '.' || op == '\\' || level == 3 || level == 4 || level == 5 || level == 7;
   if (!isAssignment) return SetError(1);

@@ -6,6 +6,7 @@
 #include "base/errors.h"
 #include "front/reader.h"
 #include <array>
+#include <charconv>
 #include <cctype>
 #include <cstring>
 #include <iterator>
@@ -14,6 +15,11 @@
 TokenizerState Tokens;
 
 namespace {
+
+// Per process: the words that are not in the source, which TokenText views: a
+// character literal's value in decimal, and a pointer name whose star stands apart.
+char CharacterDigits[24];
+std::string StarredWord;
 
 // ORDER OPERATOR: one name per operator code (32 entries).
 constexpr const char* OperatorNames[32] = {
@@ -163,7 +169,8 @@ int64_t ReadUtf8CodePoint() {
     value = Reader.Utf8Source ? ReadUtf8CodePoint() : (unsigned char)*SourceCursor++;
   Tokens.CharacterValue = value;
   Tokens.IsCharacterLiteral = true;
-  Tokens.TokenText = std::to_string(value);
+  char* end = std::to_chars(CharacterDigits, CharacterDigits + sizeof CharacterDigits, value).ptr;
+  Tokens.TokenText = std::string_view(CharacterDigits, size_t(end - CharacterDigits));
   if (*SourceCursor != '\'') return SetError(54), ReadOperator();
   ++SourceCursor;
   ReadOperator();
@@ -203,7 +210,7 @@ void ReadOperator() {
 }
 
 char ReadToken() {
-  Tokens.TokenText.clear();
+  Tokens.TokenText = {};
   Tokens.StringLiteralLength = -1;
   Tokens.TokenDollar = false;
   Tokens.IsCharacterLiteral = false;
@@ -217,7 +224,7 @@ char ReadToken() {
   if (end - start > 128) end = start + 128, SetError(295);
   else if (IsIdentifierStart(c) && *end == '$') ++end, Tokens.TokenDollar = true;
   SourceCursor = end;
-  Tokens.TokenText.append(start, size_t(end - start));   // cleared above
+  Tokens.TokenText = std::string_view(start, size_t(end - start));
   ReadOperator();
   return c;
 }
@@ -231,13 +238,23 @@ int PeekToken() {
   return !Tokens.TokenText.empty() || Tokens.StringLiteralLength >= 0;
 }
 
+void PrefixTokenWithStar() {
+  std::string_view word = Tokens.TokenText;
+  if (word.data()[-1] == '*') {   // `*name`: the star is the byte before the word
+    Tokens.TokenText = std::string_view(word.data() - 1, word.size() + 1);
+    return;
+  }
+  StarredWord.assign(1, '*').append(word);
+  Tokens.TokenText = StarredWord;
+}
+
 void ResetTokenBuffers() {
   Tokens = TokenizerState();
   Tokens.LiteralBuffer.reserve(LiteralLimit);
 }
 
-std::string LowerCaseName(const std::string& text) {
-  std::string out = text;
+std::string LowerCaseName(std::string_view text) {
+  std::string out(text);
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c += 32;
   return out;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Operator codes (TokenOperator); every other operator is its character code.
 // ORDER OPERATOR: OperatorNames in tokenizer.cpp follows these codes.
@@ -54,7 +55,9 @@ inline bool IsIdentifierChar(char c) {
 constexpr size_t LiteralLimit = 8192;
 
 struct TokenizerState {
-  std::string TokenText;            // word of the current token ("" when none)
+  std::string_view TokenText;       // word of the current token ("" when none): a view of the
+                                    // statement's text, or of the tokenizer's own for a character
+                                    // literal's value and a star set apart (PrefixTokenWithStar)
   bool TokenDollar = false;         // the word ended with '$'
   int TokenOperator = OpNone;       // operator after the word
   int OperatorPrecedence = 0;       // binding strength of TokenOperator, -1 after a bad word
@@ -79,8 +82,10 @@ char ReadToken();
 void ReadOperator();
 // Reads the next token and puts the cursor back; 1 when it has a word or is a literal.
 int PeekToken();
+// Makes the word just read `*word`, the pointer star written before it.
+void PrefixTokenWithStar();
 void ResetTokenBuffers();
 // Case mapping of ASCII letters only.
-std::string LowerCaseName(const std::string& text);
+std::string LowerCaseName(std::string_view text);
 // Name of an operator code for messages ("" for plain characters).
 const char* OperatorName(int code);

@@ -19,7 +19,7 @@ std::string Tokenize(const std::string& text) {
   std::string out;
   for (int guard = 0; guard < 20; ++guard) {
     ReadToken();
-    out += (out.empty() ? "" : " ") + Tokens.TokenText + "/" + std::to_string(Tokens.TokenOperator);
+    out += (out.empty() ? "" : " ") + std::string(Tokens.TokenText) + "/" + std::to_string(Tokens.TokenOperator);
     if (Tokens.TokenOperator == OpEnd || Tokens.TokenOperator == OpNone) break;
   }
   return out;
@@ -115,6 +115,27 @@ TEST(Tokenizer, PeekThenRead) {
   ReadToken();
   EXPECT_EQ(Tokens.TokenText, "abc");
   EXPECT_EQ(Tokens.TokenOperator, '+');
+}
+
+// A word is a view of the text it was read from: it stays as read after the
+// tokens that follow, and a pointer's star joins it with or without a blank.
+TEST(Tokenizer, WordsAreViewsOfTheText) {
+  std::string area = "first + *second - * third";
+  ResetTokenBuffers();
+  SourceCursor = area.c_str();
+  ReadToken();
+  std::string_view first = Tokens.TokenText;
+  ReadToken();   // the '*' alone
+  ReadToken();
+  PrefixTokenWithStar();
+  EXPECT_EQ(Tokens.TokenText, "*second");
+  EXPECT_EQ(Tokens.TokenText.data(), area.c_str() + 8);
+  ReadToken();
+  ReadToken();
+  PrefixTokenWithStar();
+  EXPECT_EQ(Tokens.TokenText, "*third");
+  EXPECT_EQ(first, "first");
+  EXPECT_EQ(first.data(), area.c_str());
 }
 
 // The class table: ASCII letters only, the bytes next to A-Z and a-z and every

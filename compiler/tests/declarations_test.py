@@ -101,6 +101,7 @@ VARIABLE_ROWS = [
     ("EnableExplicit\nProcedure P()\n Shared q", "Error: Line 3 - With 'EnableExplicit', variables have to be declared: q."),
     ("Procedure P()\n Shared t()", "Error: Line 2 - t() is not declared in the main scope."),
     ("Define *p = 5 : *p + 1 : x = *p * 2", "p_p=5;\np_p=(p_p+1);\nv_x=(p_p*2);"),
+    ("Define * p = 5 : x = *p + 1", "p_p=5;\nv_x=(p_p+1);"),   # the star apart from the name
     ("Global *p, p : *p = 1 : p = 2", "g_p=1;\ng_p_2=2;"),                  # two globals, two names
     ("Define *p.l", "Error: Line 1 - Native types can't be used with pointers."),
     ("*q = 1 : *q.w = 2", "Error: Line 1 - Native types can't be used with pointers."),
