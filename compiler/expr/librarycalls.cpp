@@ -1,6 +1,7 @@
 // Library command calls: the written arguments are counted in a dry run first,
 // which picks the overload, then compiled from the last to the first so the
-// rightmost wrong argument is the one reported; Chr() of a constant folds.
+// rightmost wrong argument is the one reported; a lone plain argument is
+// compiled once, with no count ahead. Chr() of a constant folds.
 #include "expr/librarycalls.h"
 #include "expr/compiletime.h"
 #include "base/encodings.h"
@@ -64,6 +65,28 @@ bool PrescanArguments(const std::string& name, std::vector<SourceMark>& starts, 
   return true;
 }
 
+// True when the parentheses at the cursor hold one argument of names, numbers
+// and arithmetic only: no comma at any depth, no text (so every parenthesis
+// counts), no comparison or shift and no module prefix. Such an argument reads
+// the same whatever its parameter's arithmetic, so compiling it for its
+// parameter finds every error the counting dry run would.
+bool HoldsOnePlainArgument() {
+  const char* at = SourceCursor;
+  while (*at == ' ' || *at == '\t') ++at;
+  if (*at == ')') return false;
+  for (int depth = 0;; ++at) {
+    switch (*at) {
+      case '(': ++depth; break;
+      case ')':
+        if (depth-- == 0) return true;
+        break;
+      case ',': case '"': case '\'': case '~': case '<': case '>': case ':': case ';': case 0: case LineEndMark:
+        return false;
+      default: break;
+    }
+  }
+}
+
 // A structure, array, list or map parameter hands its written argument on to
 // the parameter after it too (an array and its element structure, say).
 bool TakesArgumentTwice(uint8_t kind) { return kind == 7 || kind == 26 || kind == 28 || kind == 30 || kind == 32; }
@@ -79,13 +102,19 @@ bool ArgumentOfParameters(const LibraryCommand& command, size_t written, std::ve
   return argument == written;
 }
 
-// The variant of the command for the written count, or none (error 49).
-LibraryCommand* VariantFor(LibraryCommand* command, size_t count, std::vector<size_t>& slots) {
+// The variant of the command for the written count, or none.
+LibraryCommand* VariantOfCount(LibraryCommand* command, size_t count, std::vector<size_t>& slots) {
   if (ArgumentOfParameters(*command, count, slots)) return command;
   for (LibraryCommand* variant : CommandOverloads(command))
     if (ArgumentOfParameters(*variant, count, slots)) return variant;
-  SetCompileErrorFormatted(49, {command->Name});
   return nullptr;
+}
+
+// The same, with error 49 when there is none.
+LibraryCommand* VariantFor(LibraryCommand* command, size_t count, std::vector<size_t>& slots) {
+  LibraryCommand* variant = VariantOfCount(command, count, slots);
+  if (!variant) SetCompileErrorFormatted(49, {command->Name});
+  return variant;
 }
 
 enum class KindGroup { String, Float, Double, Quad, Integer, Any, Structure, Null, Array, List, Map, ElementStructure };
@@ -162,8 +191,9 @@ bool ArgumentText(uint8_t kind, const ExpressionResult& value, std::string& text
 }
 
 // Compiles the arguments, last parameter first, into their parameter slots.
+// `wrongEnd` is the error of an argument that ends elsewhere than at its `,` or `)`.
 bool CompileArguments(const LibraryCommand& command, const std::vector<SourceMark>& starts,
-                      const std::vector<size_t>& slots, std::vector<std::string>& texts) {
+                      const std::vector<size_t>& slots, std::vector<std::string>& texts, int wrongEnd = 1) {
   texts.assign(slots.size(), std::string());
   for (size_t i = slots.size(); i-- > 0;) {
     GoTo(starts[slots[i]]);
@@ -172,7 +202,10 @@ bool CompileArguments(const LibraryCommand& command, const std::vector<SourceMar
     ExpressionResult value = CompileExpression(whole ? unsigned(ExprAcceptsWhole) : 0u, ClassOfGroup(group));
     if (ErrorPending()) return false;
     bool last = slots[i] + 1 == starts.size();
-    if (Tokens.TokenOperator != (last ? ')' : ',')) return SetError(1), false;
+    if (Tokens.TokenOperator != (last ? ')' : ',')) {
+      if (wrongEnd == 49) return SetCompileErrorFormatted(49, {command.Name}), false;
+      return SetError(wrongEnd), false;
+    }
     if (!ArgumentText(command.Parameters[i], value, texts[i])) return false;
   }
   return true;
@@ -237,11 +270,29 @@ void CountUse(LibraryCommand& command) {
   if (command.Flags & CommandDeprecated) ReportWarning(241, command.Name.c_str());
 }
 
+// The call of a lone plain argument, compiled once for its parameter; false
+// (nothing read) when the call needs the count first. A deprecated command
+// keeps the counting path, so its warning never comes before an argument's error.
+bool CompileOneArgumentCall(LibraryCommand* command, ExpressionResult& result) {
+  if (CountingDepth > 0 || (command->Flags & CommandDeprecated) || !HoldsOnePlainArgument()) return false;
+  std::vector<size_t> slots;
+  LibraryCommand* variant = VariantOfCount(command, 1, slots);
+  if (!variant) return false;   // error 49, after the dry run's own errors
+  CountUse(*variant);
+  std::vector<std::string> texts;
+  if (!CompileArguments(*variant, {Here()}, slots, texts, 49)) return true;
+  ReadOperator();   // after the `)`
+  result.Text = CallText(*variant, texts);
+  SetResultType(*variant, result);
+  return true;
+}
+
 ExpressionResult CompileCall(LibraryCommand* command) {
   ExpressionResult result;
   bool foldsChr = (command->ExtraFlags & ExtraFoldsChr) && strcasecmp(command->Name.c_str(), "chr") == 0;
   if (foldsChr && CountingDepth == 0 && FoldChr(result)) return result;
   if (ErrorPending()) return result;
+  if (CompileOneArgumentCall(command, result)) return result;
   std::vector<SourceMark> starts;
   SourceMark end{};
   if (!PrescanArguments(command->Name, starts, end)) return result;
