@@ -51,6 +51,7 @@ CODE_CASES = [
     ("x = Sqr(d.d)", "v_x=mallow_BankerRound(mallow_Sqr(v_d));"),
     ("x = Random(f.f * 2)", "v_x=mallow_Random(mallow_BankerRound((v_f*2)));"),
     ("x = Random(2.5)", "v_x=mallow_Random(2);"),
+    ("x = Random(y.q * 2) + Random(Sqr(z) + w)", "v_x=(mallow_Random((v_y*2))+mallow_Random(mallow_BankerRound((mallow_Sqr(v_z)+v_w))));"),
     ("x = Scale(1, 2, 3)", "v_x=mallow_Scale(1,2,3);"),
     ('x = Anything("s") + Anything(f.f)', "v_x=(mallow_Anything(_S1)+mallow_Anything(v_f));"),
     ("x = Nothing(5)", "v_x=mallow_Nothing(null);"),
@@ -95,6 +96,9 @@ ERROR_CASES = [
     ("Dim n(2)\nx = Elements(n(), 1, 2)", "Error: Line 2 - Elements(): Incorrect number of parameters."),
     ("x = Entries(a)", "Error: Line 1 - Bad parameter type: a list is expected."),
     ("x = Keys(a)", "Error: Line 1 - Bad parameter type: a map is expected."),
+    # A lone argument compiled once still ends at its ')'; a shift in it is counted first, as before.
+    ("x = Random(y ] )", "Error: Line 1 - Random(): Incorrect number of parameters."),
+    ("x = Random(q.q << 64)", "Error: Line 1 - The specified number is incorrect for '<<' or '>>' operators (must be 0-63)."),
 ]
 
 
