@@ -116,7 +116,7 @@ void DimensionField(ArrayRecord& a, bool isReDim, const DeclarationTarget& targe
 namespace {
 
 // name(), the ')' next: the whole array.
-ExpressionResult WholeArrayOperand(ArrayRecord& a, const std::string& name) {
+ExpressionResult WholeArrayOperand(ArrayRecord& a, std::string_view name) {
   ++SourceCursor;
   ReadOperator();
   if (Tokens.TokenOperator == '\\') return SetCompileErrorFormatted(186, {CollectionDisplayName(a)}), ExpressionResult();
@@ -130,7 +130,7 @@ ExpressionResult WholeArrayOperand(ArrayRecord& a, const std::string& name) {
 
 // name(index, ...). Every return hands back `element` (with no text after an
 // error), so the operand is built where the caller keeps it.
-ExpressionResult IndexedElement(ArrayRecord& a, const std::string& name) {
+ExpressionResult IndexedElement(ArrayRecord& a, std::string_view name) {
   ExpressionResult element;
   std::string& text = element.Text;
   text.append(name).append(".array");
@@ -156,7 +156,7 @@ ExpressionResult IndexedElement(ArrayRecord& a, const std::string& name) {
 }  // namespace
 
 // name(index, ...) or name(), the '(' read.
-ExpressionResult CompileArrayElement(ArrayRecord& a, const ElementType& written, const std::string& name) {
+ExpressionResult CompileArrayElement(ArrayRecord& a, const ElementType& written, std::string_view name) {
   if (!IsSameElementType(a, written)) return SetError(61), ExpressionResult();
   SkipBlanks();
   return *SourceCursor == ')' ? WholeArrayOperand(a, name) : IndexedElement(a, name);

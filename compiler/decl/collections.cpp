@@ -137,12 +137,12 @@ CollectionRecord* FirstOf(const KindRecords& found) {
 }
 
 // A hit after a module prefix uses the prefix up; a private one is error 280.
-CollectionRecord* TakePrefix(CollectionRecord* r, const std::string& name) {
+CollectionRecord* TakePrefix(CollectionRecord* r, std::string_view name) {
   ModuleRecord* prefix = PendingModule();
   if (!r || !prefix) return r;
   TakePendingModule();
   if (!(r->Flags & CollectionPublic) && prefix != CurrentModule())
-    return SetCompileErrorFormatted(280, {BareName(name)}), nullptr;
+    return SetCompileErrorFormatted(280, {BareName(std::string(name))}), nullptr;
   return r;
 }
 
@@ -276,7 +276,7 @@ void DeclareThroughPath(CollectionRecord& r, ExpressionResult& operand) {
 }
 
 // The element, current element or whole item of a record reached as `text`.
-ExpressionResult CompileElementOf(CollectionRecord& r, const ElementType& written, const std::string& text) {
+ExpressionResult CompileElementOf(CollectionRecord& r, const ElementType& written, std::string_view text) {
   if (r.Kind == CollectionKind::Array) return CompileArrayElement(r, written, text);
   if (r.Kind == CollectionKind::List) return CompileListElement(r, text);
   return CompileMapElement(r, text);
@@ -297,7 +297,7 @@ ListRecord* FindGlobalList(const std::string& name) { return FindCollection(Coll
 MapRecord* FindMap(const std::string& name) { return FindCollection(CollectionKind::Map, name); }
 MapRecord* FindGlobalMap(const std::string& name) { return FindCollection(CollectionKind::Map, name, true); }
 
-bool IsCollectionName(const std::string& word) {
+bool IsCollectionName(std::string_view word) {
   std::string_view name = word;
   if (name.ends_with('$')) name.remove_suffix(1);
   return FirstOf(LookupKinds(name, InsideProcedure())) != nullptr;
@@ -468,13 +468,13 @@ void ShareCollection(const std::string& word) {
 
 // ---- expressions ----
 
-ExpressionResult CollectionOperand(const std::string& word, int writtenType) {
+ExpressionResult CollectionOperand(std::string_view word, int writtenType) {
   bool dollar = !word.empty() && word.back() == '$';
-  std::string name = dollar ? word.substr(0, word.size() - 1) : word;
+  std::string_view name(word.data(), word.size() - dollar);
   ElementType written = WrittenElementType(dollar ? int(TypeString) : writtenType);
   CollectionRecord* r = ErrorPending() ? nullptr : TakePrefix(FirstOf(LookupKinds(name, InsideProcedure())), name);
   if (r) return CompileElementOf(*r, written, r->ScriptName);
-  if (!ErrorPending()) SetCompileErrorFormatted(PrefixPending() ? 281 : 12, {name});
+  if (!ErrorPending()) SetCompileErrorFormatted(PrefixPending() ? 281 : 12, {std::string(name)});
   return ExpressionResult();
 }
 
@@ -485,7 +485,7 @@ void CompileCollectionField(const FieldRecord& field, ExpressionResult& operand)
   operand = CompileElementOf(r, ElementType(), operand.Text);
 }
 
-void DescribeElement(const CollectionRecord& r, ExpressionResult& o, const std::string& collectionText) {
+void DescribeElement(const CollectionRecord& r, ExpressionResult& o, std::string_view collectionText) {
   if (r.Structure && !HoldsReferences(r))
     o.Kind = KindVariable, o.Type = TypeStructure, o.TypeFlags = FlagStructure, o.StructureOfOperand = r.Structure;
   else

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "decl/compacttext.h"
 #include "expr/expression.h"
@@ -64,7 +65,7 @@ MapRecord* FindMap(const std::string& name);
 MapRecord* FindGlobalMap(const std::string& name);
 CollectionRecord* FindCollection(CollectionKind kind, const std::string& name, bool asOutsideProcedures = false);
 // An array, list or map of the name is visible; the pending module prefix is kept.
-bool IsCollectionName(const std::string& name);
+bool IsCollectionName(std::string_view name);
 // A procedure may not share the name of an array (98), list (99) or map (140): the code, or 0.
 int CollectionNameClash(const std::string& name);
 
@@ -82,7 +83,7 @@ void ShareCollection(const std::string& name);
 // ---- expressions ----
 // `name(` just read, with the type suffix written (0 for none): the element,
 // current element or whole item. Error 12 when no array, list or map has the name.
-ExpressionResult CollectionOperand(const std::string& name, int writtenType);
+ExpressionResult CollectionOperand(std::string_view name, int writtenType);
 // ForEach <list or map>: the loop head written; the list or map looped over, none after an error.
 // `loopText` receives its script text.
 const CollectionRecord* CompileForEachHead(std::string& loopText);

@@ -3,6 +3,7 @@
 // declaration, element reader and script lines.
 #pragma once
 #include <string>
+#include <string_view>
 #include "decl/collections.h"
 
 // The element type written after a name: a native type, a structure or an
@@ -27,7 +28,7 @@ bool CheckCollectionName(CollectionKind kind, const std::string& name);
 // Makes a fresh descriptor holding an element's script text the element operand
 // of the record's element type; a backslash after it continues with field
 // access or a method call.
-void DescribeElement(const CollectionRecord& record, ExpressionResult& element, const std::string& collectionText);
+void DescribeElement(const CollectionRecord& record, ExpressionResult& element, std::string_view collectionText);
 // Element constructor: a structure's constructor name, else the native type's one.
 std::string ElementConstructorName(const CollectionRecord& record);
 bool IsNativeElement(const CollectionRecord& record);
@@ -47,18 +48,18 @@ void DeclareArray(const std::string& name, const ElementType& element, bool isRe
 // The dimension list of an array field reached through a path.
 void DimensionField(ArrayRecord& array, bool isReDim, const DeclarationTarget& target);
 // `name(...)` of an array whose script text is `text`, the '(' read.
-ExpressionResult CompileArrayElement(ArrayRecord& array, const ElementType& written, const std::string& text);
+ExpressionResult CompileArrayElement(ArrayRecord& array, const ElementType& written, std::string_view text);
 
 // NewList / NewMap of `name`, the tokenizer at the operator after the name and its suffix.
 void DeclareList(const std::string& name, const ElementType& element);
 void InitList(ListRecord& list, bool isNew, const DeclarationTarget& target);
-ExpressionResult CompileListElement(ListRecord& list, const std::string& text);
+ExpressionResult CompileListElement(ListRecord& list, std::string_view text);
 // The NewList line of a list with the given target text.
 std::string NewListLine(const ListRecord& list, const std::string& target);
 
 void DeclareMap(const std::string& name, const ElementType& element);
 void InitMap(MapRecord& map, bool isNew, const DeclarationTarget& target);
-ExpressionResult CompileMapElement(MapRecord& map, const std::string& text);
+ExpressionResult CompileMapElement(MapRecord& map, std::string_view text);
 std::string NewMapLine(const MapRecord& map, const std::string& target);
 
 // NewList and NewMap share their steps; each kind has its messages and its

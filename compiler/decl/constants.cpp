@@ -271,7 +271,7 @@ void SetBuiltinInteger(const char* name, int64_t value) {
   if (ConstantRecord* c = FindRecord(name)) c->IntValue = value;
 }
 
-void SetBuiltinText(BuiltinText which, const std::string& text) {
+void SetBuiltinText(BuiltinText which, std::string_view text) {
   if (ConstantRecord* c = BuiltinTextRecords[size_t(which)]) c->Text = text;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include "expr/expression.h"
 #include "lib/residents.h"
 
@@ -35,7 +36,7 @@ void SetBuiltinInteger(const char* name, int64_t value);
 // The built-in texts that follow the compilation: the source file, the procedure
 // and the module being compiled. ORDER BuiltinText
 enum class BuiltinText { File, FilePath, Filename, Home, Procedure, Module, Count };
-void SetBuiltinText(BuiltinText which, const std::string& text);
+void SetBuiltinText(BuiltinText which, std::string_view text);
 // Checks a "name=value" definition of "-t" or CONSTANT; prints why it is refused
 // (unless quiet) and returns false then.
 bool CheckConstantDefinition(const std::string& optionText, const std::string& definition, bool quiet);

@@ -32,7 +32,7 @@ std::string NewListLine(const ListRecord& l, const std::string& target) {
 }
 
 // The current element's text by element type; a native one's address is its element.
-void AppendCurrentText(std::string& text, const ListRecord& l, const std::string& name) {
+void AppendCurrentText(std::string& text, const ListRecord& l, std::string_view name) {
   text.append(name).append(".current");
   if (HoldsReferences(l)) text.append("._i");
   else if (!l.Structure && !InAddressOperand()) text.append(".").append(TypeNameSuffix(l.TypeCode));
@@ -44,7 +44,7 @@ void DeclareList(const std::string& name, const ElementType& element) {
 }
 
 // name(), the '(' read: the current element.
-ExpressionResult CompileListElement(ListRecord& l, const std::string& name) {
+ExpressionResult CompileListElement(ListRecord& l, std::string_view name) {
   ExpressionResult current;
   SkipBlanks();
   if (*SourceCursor != ')') {

@@ -61,7 +61,7 @@ void DeclareMap(const std::string& name, const ElementType& element) {
 
 // name(key) or name(), the '(' read.
 // Every return hands back `element`, so the operand is built where the caller keeps it.
-ExpressionResult CompileMapElement(MapRecord& m, const std::string& name) {
+ExpressionResult CompileMapElement(MapRecord& m, std::string_view name) {
   SkipBlanks();
   bool isCurrent = *SourceCursor == ')';
   ExpressionResult element;

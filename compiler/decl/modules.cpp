@@ -69,7 +69,11 @@ ModuleRecord* CurrentModule() { return Current; }
 bool InDeclareModule() { return Current && Declaring; }
 ModuleRecord* FindModuleNamed(const std::string& name) { return FindModule(name); }
 std::string DeclarationKey(const std::string& name) { return Current ? Current->Name + "::" + name : name; }
-std::string ScriptPrefix() { return Current ? LowerCaseName(Current->Name) + "$" : ""; }
+std::string ScriptPrefix() {
+  std::string prefix;
+  if (Current) AppendLowerCase(prefix, Current->Name), prefix += '$';
+  return prefix;
+}
 bool PrefixPending() { return Pending != nullptr; }
 bool IsModuleName(const std::string& name) { return FindModule(name) != nullptr; }
 ModuleRecord* PendingModule() { return Pending; }

@@ -105,7 +105,10 @@ class HashedName {
 // Appends the name with its letters A-Z in lower case, as script names write
 // it (LowerCaseName without a copy of its own).
 inline void AppendLowerCase(std::string& out, std::string_view name) {
-  for (char c : name) out += c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+  size_t from = out.size();
+  out.append(name);
+  for (size_t i = from; i < out.size(); ++i)
+    if (out[i] >= 'A' && out[i] <= 'Z') out[i] = char(out[i] + 32);
 }
 
 // Records found by their own key (`Key` unless another member is named),

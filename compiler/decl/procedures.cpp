@@ -134,10 +134,10 @@ std::unique_ptr<ProcedureRecord> FileImportRecord(const ImportedFunction& f) {
 }
 
 // A procedure, else a function of the import files (its use counted).
-ProcedureRecord* FindCallable(const std::string& name) {
+ProcedureRecord* FindCallable(std::string_view name) {
   if (ProcedureRecord* p = Find(name); p || PrefixPending() || ErrorPending()) return p;
   if (auto known = FileImports.find(name); known != FileImports.end()) return known->second.get();
-  const ImportedFunction* f = FindImportedFunction(name);
+  const ImportedFunction* f = FindImportedFunction(std::string(name));
   return f ? (FileImports[f->Name] = FileImportRecord(*f)).get() : nullptr;
 }
 
@@ -431,7 +431,7 @@ void CompileProcedureHead(const char* arguments, bool stringReturn, bool declare
   WarnOfDllCollectionParameters(*record);
   if (RuntimeHeadPending) record->Runtime = true, ++record->UseCount;
   Open = record;
-  OpenParameterNames = HeadParameterNames;
+  OpenParameterNames.swap(HeadParameterNames);   // the next head clears what it gets back
   ClearProcedureLabels();
   SetBuiltinText(BuiltinText::Procedure, record->Name);
   if (!Options.PreprocessFile.empty()) return;   // the body stays in the source order
@@ -479,8 +479,8 @@ std::string ProcedureAddressText(const std::string& name) {
   return std::string(ScriptNameOf(*p));
 }
 
-bool IsProcedureName(const std::string& name) {
-  return PrefixPending() || Find(name) != nullptr || (!ErrorPending() && IsImportedFunctionName(name));
+bool IsProcedureName(std::string_view name) {
+  return PrefixPending() || Find(name) != nullptr || (!ErrorPending() && IsImportedFunctionName(std::string(name)));
 }
 bool IsProcedureDeclared(const std::string& name) { return Find(name) != nullptr; }
 
@@ -522,10 +522,10 @@ ExpressionResult CallOperandOf(ProcedureRecord& p) {
 
 }  // namespace
 
-ExpressionResult ProcedureCallOperand(const std::string& name) {
+ExpressionResult ProcedureCallOperand(std::string_view name) {
   bool prefixed = PrefixPending();
   ProcedureRecord* p = FindCallable(name);
-  if (!p && !ErrorPending()) SetCompileErrorFormatted(prefixed ? 281 : 12, {name});
+  if (!p && !ErrorPending()) SetCompileErrorFormatted(prefixed ? 281 : 12, {std::string(name)});
   return p ? CallOperandOf(*p) : ExpressionResult();
 }
 

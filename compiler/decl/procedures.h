@@ -49,11 +49,11 @@ ExpressionResult CallThroughHead(const ProcedureRecord& head, std::string_view c
 
 // True when a procedure of the name is visible (or a module prefix is pending,
 // so that the call reports what the prefix misses).
-bool IsProcedureName(const std::string& name);
+bool IsProcedureName(std::string_view name);
 // True only when a procedure of the name is visible.
 bool IsProcedureDeclared(const std::string& name);
 // The call of the named procedure; the tokenizer has just read `name(`.
-ExpressionResult ProcedureCallOperand(const std::string& name);
+ExpressionResult ProcedureCallOperand(std::string_view name);
 // The open procedure's body waits: it becomes an async function. An error when
 // a call of it was written already, since that call could not wait for it.
 void NoteOpenProcedureWaits();

@@ -71,7 +71,7 @@ void DeclarePrototype(const std::string& name, std::shared_ptr<ProcedureRecord> 
   Records.push_back(std::move(record));
 }
 
-bool IsPrototypeVariable(const std::string& name) {
+bool IsPrototypeVariable(std::string_view name) {
   VariableRecord* v = FindDeclaredVariable(name);
   return v && v->Prototype;
 }

@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include "expr/expression.h"
 
 struct ModuleRecord;
@@ -27,7 +28,7 @@ PrototypeRecord* FindPrototype(const std::string& name);
 void DeclarePrototype(const std::string& name, std::shared_ptr<ProcedureRecord> head);
 // `name(` of a variable holding a prototype, the '(' just read; none when the
 // name is no such variable (nothing is read then).
-bool IsPrototypeVariable(const std::string& name);
+bool IsPrototypeVariable(std::string_view name);
 ExpressionResult PrototypeVariableCall(const std::string& name);
 // A call through an operand text holding the prototype; the '(' just read.
 ExpressionResult PrototypeCall(const PrototypeRecord& prototype, const std::string& calleeText);

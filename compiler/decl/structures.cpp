@@ -495,8 +495,11 @@ FieldRecord* FindField(StructureRecord& structure, std::string_view name) {
 }
 
 std::string StructureConstructorName(const StructureRecord& structure) {
-  std::string lower = LowerCaseName(structure.Name);
-  return structure.Module ? LowerCaseName(structure.Module->Name) + "$" + lower : "s_" + lower;
+  std::string name;
+  if (structure.Module) AppendLowerCase(name, structure.Module->Name), name += '$';
+  else name = "s_";
+  AppendLowerCase(name, structure.Name);
+  return name;
 }
 
 std::string FieldScriptName(const FieldRecord& field) {

@@ -94,10 +94,11 @@ bool TakeNamedType(VariableRecord& record, int explicitType, bool pointer) {
 }
 
 // `key` is the name, hashed when it is the record's key.
-VariableRecord* Create(VariableTable& table, const std::string& name, const HashedName& key, int explicitType,
+VariableRecord* Create(VariableTable& table, std::string_view name, const HashedName& key, int explicitType,
                        unsigned flags) {
   bool pointer = name[0] == '*';
-  if (!pointer && LookupCompilerKeyword(name)) return SetCompileErrorFormatted(142, {name}), nullptr;
+  if (!pointer && LookupCompilerKeyword(std::string(name)))
+    return SetCompileErrorFormatted(142, {std::string(name)}), nullptr;
   VariableRecord& record = *table.Make();   // one refused below stays unadded, never found
   record.Name = name;
   record.Type = explicitType == TypeNone ? DefaultType : explicitType;
@@ -106,7 +107,8 @@ VariableRecord* Create(VariableTable& table, const std::string& name, const Hash
   bool local = &table == &LocalVariables;
   record.Flags = flags | (!local && InDeclareModule() ? unsigned(VarPublic) : 0u);
   bool keyIsName = local || !CurrentModule();
-  record.Key = keyIsName ? name : DeclarationKey(name);
+  if (keyIsName) record.Key = name;
+  else record.Key = DeclarationKey(std::string(name));
   bool topLevel = !local || (flags & VarStatic);
   static std::string script;   // built here and kept at its length
   script.clear();
@@ -142,12 +144,12 @@ VariableRecord* CheckType(VariableRecord* v, int explicitType) {
   return v;
 }
 
-VariableRecord* Undeclared(const std::string& name) {
-  return SetCompileErrorFormatted(38, {name}), nullptr;
+VariableRecord* Undeclared(std::string_view name) {
+  return SetCompileErrorFormatted(38, {std::string(name)}), nullptr;
 }
 
 // A variable of the main program or of the current module, by the scope rule.
-VariableRecord* FindOuter(const std::string& name, const HashedName& key) {
+VariableRecord* FindOuter(std::string_view name, const HashedName& key) {
   return FindInScope(key, [](const HashedName& k) { return MainVariables.Find(k); },
                      [](VariableRecord* v) { return (v->Flags & VarPublic) != 0; }, 280, name);
 }
@@ -158,29 +160,29 @@ bool IsOwnScopeRecord(const VariableRecord& v) {
 }
 
 // `M::name`: only an existing variable of that module.
-VariableRecord* UsePrefixed(const std::string& name, const HashedName& key, int explicitType) {
+VariableRecord* UsePrefixed(std::string_view name, const HashedName& key, int explicitType) {
   VariableRecord* v = FindOuter(name, key);
-  if (!v && !ErrorPending()) SetCompileErrorFormatted(286, {name});
+  if (!v && !ErrorPending()) SetCompileErrorFormatted(286, {std::string(name)});
   return CheckType(v, explicitType);
 }
 
 bool MayCreate() { return !ExplicitMode || CurrentDeclaration != DeclarationMode::None; }
 
-VariableRecord* UseInMainProgram(const std::string& name, const HashedName& key, int explicitType) {
+VariableRecord* UseInMainProgram(std::string_view name, const HashedName& key, int explicitType) {
   VariableRecord* v = FindOuter(name, key);
   if (ErrorPending()) return nullptr;
   bool global = CurrentDeclaration == DeclarationMode::Global;
   if (v) {
     bool isGlobal = v->Flags & VarGlobal;
     if ((global && !isGlobal) || (CurrentDeclaration == DeclarationMode::Define && isGlobal))
-      return SetCompileErrorFormatted(216, {name}), nullptr;
+      return SetCompileErrorFormatted(216, {std::string(name)}), nullptr;
     return CheckType(v, explicitType);
   }
   if (!MayCreate()) return Undeclared(name);
   return Create(MainVariables, name, key, explicitType, global ? unsigned(VarGlobal) : 0u);
 }
 
-VariableRecord* ShareMainVariable(const std::string& name, const HashedName& key, int explicitType) {
+VariableRecord* ShareMainVariable(std::string_view name, const HashedName& key, int explicitType) {
   VariableRecord* v = FindOuter(name, key);
   if (!v) {
     if (ExplicitMode) return Undeclared(name);
@@ -191,24 +193,24 @@ VariableRecord* ShareMainVariable(const std::string& name, const HashedName& key
   return CheckType(v, explicitType);
 }
 
-VariableRecord* UseInProcedure(const std::string& name, const HashedName& key, int explicitType) {
+VariableRecord* UseInProcedure(std::string_view name, const HashedName& key, int explicitType) {
   DeclarationMode mode = CurrentDeclaration;
   VariableRecord* local = LocalVariables.Find(key);
   bool declaresLocal = mode == DeclarationMode::Protected || mode == DeclarationMode::Static;
   if (local && (declaresLocal || mode == DeclarationMode::Shared))
-    return SetCompileErrorFormatted(208, {name}), nullptr;
+    return SetCompileErrorFormatted(208, {std::string(name)}), nullptr;
   if (local) {
-    if (mode == DeclarationMode::Global) return SetCompileErrorFormatted(216, {name}), nullptr;
+    if (mode == DeclarationMode::Global) return SetCompileErrorFormatted(216, {std::string(name)}), nullptr;
     if (mode != DeclarationMode::None && (local->Flags & VarParameter))
-      return SetCompileErrorFormatted(352, {name}), nullptr;
+      return SetCompileErrorFormatted(352, {std::string(name)}), nullptr;
     return CheckType(local, explicitType);
   }
   if (mode == DeclarationMode::Shared) return ShareMainVariable(name, key, explicitType);
   if (mode == DeclarationMode::Global) return UseInMainProgram(name, key, explicitType);
   VariableRecord* outer = FindOuter(name, key);
   if (mode == DeclarationMode::Define && outer && (outer->Flags & VarGlobal))
-    return SetCompileErrorFormatted(216, {name}), nullptr;
-  if (declaresLocal && outer && (outer->Flags & VarShared)) return SetCompileErrorFormatted(208, {name}), nullptr;
+    return SetCompileErrorFormatted(216, {std::string(name)}), nullptr;
+  if (declaresLocal && outer && (outer->Flags & VarShared)) return SetCompileErrorFormatted(208, {std::string(name)}), nullptr;
   // A used module's public variable is reached as it stands; only the own scope's need Shared.
   bool reached = outer && ((outer->Flags & (VarGlobal | VarShared)) || !IsOwnScopeRecord(*outer));
   if (!declaresLocal && reached) return CheckType(outer, explicitType);
@@ -230,7 +232,7 @@ bool IsStringType(int type) { return type == TypeString || type == TypeFixedStri
 
 bool IsWholeStructure(const VariableRecord& v) { return v.Type == TypeStructure && v.Structure; }
 
-VariableRecord* UseVariable(const std::string& name, int explicitType) {
+VariableRecord* UseVariable(std::string_view name, int explicitType) {
   HashedName key(name);   // one hash for the local and the outer table
   if (PrefixPending()) return UsePrefixed(name, key, explicitType);
   return InProcedure ? UseInProcedure(name, key, explicitType) : UseInMainProgram(name, key, explicitType);
@@ -238,7 +240,8 @@ VariableRecord* UseVariable(const std::string& name, int explicitType) {
 
 void BeginProcedureVariables(const std::string& procedureName) {
   InProcedure = true;
-  ProcedureKey = LowerCaseName(procedureName);
+  ProcedureKey.clear();
+  AppendLowerCase(ProcedureKey, procedureName);
   LocalVariables.Clear();
 }
 
@@ -293,7 +296,7 @@ VariableRecord* DeclareImportedVariable(const std::string& name, int explicitTyp
   return v;
 }
 
-VariableRecord* FindDeclaredVariable(const std::string& name) {
+VariableRecord* FindDeclaredVariable(std::string_view name) {
   HashedName key(name);
   VariableRecord* local = InProcedure && !PrefixPending() ? LocalVariables.Find(key) : nullptr;
   return local ? local : FindOuter(name, key);

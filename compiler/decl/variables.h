@@ -4,6 +4,7 @@
 // Shared and Static, and EnableExplicit.
 #pragma once
 #include <string>
+#include <string_view>
 #include "decl/compacttext.h"
 
 // Native type codes.
@@ -52,7 +53,7 @@ int TypeOfSuffix(const std::string& letter);
 // The variable of the name as the current scope and declaration mode see it;
 // declares it when allowed. explicitType is TypeNone when the name carried no
 // suffix. None after an error (type clash, scope clash, explicit mode).
-VariableRecord* UseVariable(const std::string& name, int explicitType);
+VariableRecord* UseVariable(std::string_view name, int explicitType);
 // A whole structure value: a structured variable that is no pointer and no interface.
 bool IsWholeStructure(const VariableRecord& v);
 inline bool IsFloatType(int type) { return type == TypeFloat || type == TypeDouble; }
@@ -77,7 +78,7 @@ void CheckPublicVariableClash(const std::string& module);
 // A variable of an Import block, visible to procedures, under its JavaScript name.
 VariableRecord* DeclareImportedVariable(const std::string& name, int explicitType, const std::string& scriptName);
 // An existing variable as the current scope sees it, none when there is none.
-VariableRecord* FindDeclaredVariable(const std::string& name);
+VariableRecord* FindDeclaredVariable(std::string_view name);
 void WriteGlobalVariableDeclarations();
 // The runtime's registration lines of the variables marked Runtime.
 void WriteRuntimeVariableRegistrations();

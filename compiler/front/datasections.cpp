@@ -59,8 +59,10 @@ struct LabelScope {
   std::deque<LabelRecord> Labels;       // in order of definition; a deque, so they stay in place
   NameIndex<LabelRecord, &LabelRecord::Name> Index;   // Labels by name
   std::vector<LabelReference> References;
-  // Emptied in place: a procedure's scope is cleared at every EndProcedure.
+  // Emptied in place: a procedure's scope is cleared at every procedure head,
+  // and most procedures have no labels.
   void Clear() {
+    if (Labels.empty() && References.empty()) return;
     Labels.clear();
     Index.Clear();
     References.clear();
