@@ -1,5 +1,6 @@
-// Toolkit configuration read by dojo.js when it loads; the page sets baseUrl
-// to the library folder right after this file. High-contrast mode is the
+// Toolkit configuration, read by the loader in dojo.js when it starts (at the
+// first toolkit module a gadget asks for); the page sets baseUrl to the
+// library folder right after this file. High-contrast mode is the
 // browser's forced colours, asked of the media query: the toolkit's own test
 // lays out a probe element and fetches an image when the first widget is made.
 var dojoConfig = {

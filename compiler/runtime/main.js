@@ -22,8 +22,8 @@ function MallowMain() {
 // A toolkit module for the library code that uses it, run the first time it is
 // asked for, so that a page runs only the widget kinds its program makes. The
 // modules the libraries list in mallow.toolkitModules come in the loader's
-// bundle: the loader then runs one and its dependencies at once, before
-// returning, as no file has to be fetched.
+// bundle: the first call starts the loader, which then runs one and its
+// dependencies at once, before returning, as no file has to be fetched.
 mallow.toolkitModule = function (mid) {
   var result, isLoaded = false;
   require([mid], function (module) { result = module; isLoaded = true; });
