@@ -3,6 +3,8 @@
 // them), and OK, which writes the tools file and makes the edited list the live one.
 #include "toolswindows_private.h"
 
+#include <algorithm>
+
 #include "commands.h"
 #include "dialogwindows.h"
 #include "mainwindow.h"
@@ -45,11 +47,24 @@ void SwapToolEntries(int a, int b) {
 
 void SelectRow(int row) { pl::SetGadgetState(GADGET_AddTools_List, row); }
 
+constexpr int ColumnShares[] = {2, 1, 3};  // of the list's width less 20, in sixths
+
 void LayOutColumns() {
   int unit = (pl::GadgetWidth(GADGET_AddTools_List) - 20) / 6;
-  pl::SetGadgetColumnWidth(GADGET_AddTools_List, 0, 2 * unit);
-  pl::SetGadgetColumnWidth(GADGET_AddTools_List, 1, unit);
-  pl::SetGadgetColumnWidth(GADGET_AddTools_List, 2, 3 * unit);
+  for (int column = 0; column < 3; column++) pl::SetGadgetColumnWidth(GADGET_AddTools_List, column, ColumnShares[column] * unit);
+}
+
+// The window opens at least as wide as its list needs for each column's share
+// to hold the column's whole title.
+void WidenForColumnTitles() {
+  int unit = 0;
+  for (int column = 0; column < 3; column++)
+    unit = std::max(unit, (pl::GadgetColumnTitleWidth(GADGET_AddTools_List, column) + ColumnShares[column] - 1) / ColumnShares[column]);
+  int missing = 6 * unit + 20 - pl::GadgetWidth(GADGET_AddTools_List);
+  if (missing <= 0) return;
+  int width = pl::WindowWidth(WINDOW_AddTools) + missing, height = pl::WindowHeight(WINDOW_AddTools);
+  pl::ResizeWindow(WINDOW_AddTools, pl::Ignore, pl::Ignore, width, height);
+  ToolsWindows.List->Resize(0, 0, width, height);
 }
 
 void CloseAddToolsWindow() {
@@ -194,6 +209,7 @@ void OpenAddToolsWindow() {
     ToolsWindows.Current = -1;
     for (size_t i = 0; i < ToolsWindows.Working.size(); i++)
       AddRow(int(i), ToolsWindows.Working[i], !ToolsWindows.Working[i].Deactivate);
+    WidenForColumnTitles();
     pl::HideWindow(WINDOW_AddTools, false);
     LayOutColumns();
   }

@@ -775,6 +775,18 @@ void DialogWindow::DialogWindowClose(DialogWindowPosition* Position) {
   OpenDialogList.remove_if([this](const std::unique_ptr<DialogWindow>& open) { return open.get() == this; });  // frees the tree
 }
 
+namespace {
+
+// A dialog with no remembered place opens centred over the window it belongs to
+// (kept on the desktop's positive side), rather than where it was made, at 0, 0.
+void CenterOver(DialogBackend& Backend, int Window, int Over, DialogSize Size) {
+  if (Over == -1) return;
+  DialogGeometry over = Backend.WindowGeometry(Over);
+  Backend.MoveWindow(Window, std::max(over.X + (over.Width - Size.Width) / 2, 0), std::max(over.Y + (over.Height - Size.Height) / 2, 0));
+}
+
+}  // namespace
+
 DialogWindow* OpenDialogWindow(const DialogDefinition& Definition, int ParentWindow, DialogWindowPosition* Position,
                                DialogBackend& Backend) {
   const DialogRecord& record = Definition.Window;
@@ -792,6 +804,7 @@ DialogWindow* OpenDialogWindow(const DialogDefinition& Definition, int ParentWin
     else size = {Position->Width, Position->Height};
   }
   if (Position && Position->X != -1 && Position->Y != -1) Backend.MoveWindow(window->Window, Position->X, Position->Y);
+  else CenterOver(Backend, window->Window, ParentWindow != -1 ? ParentWindow : Backend.MainWindow(), size);
   Backend.ResizeWindow(window->Window, size.Width, size.Height);
   if (Position && Position->IsMaximized && (record.Flags & 0x10)) {
     Backend.MaximizeWindow(window->Window);

@@ -41,6 +41,8 @@ class DialogBackend {
   virtual void ShowWindow(int Window) = 0;
   virtual void DisableWindow(int Window) = 0;
   virtual void SetWindowTitle(int Window, const std::string& Title) = 0;
+  // The window a dialog with neither a parent nor a remembered place is centred over, -1 none.
+  virtual int MainWindow() { return -1; }
   // Gadgets, made at 0, 0 with no size in the current gadget list. A container,
   // panel or scroll area opens its own list.
   virtual int CreateGadget(const DialogRecord& Record, const std::string& Text) = 0;

@@ -7,6 +7,7 @@
 
 #include "dialogdefinitions.h"
 #include "utilities.h"
+#include "windownumbers.h"
 #include "platform/gui/app.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/gadgets.h"
@@ -40,6 +41,7 @@ class PlatformDialogBackend : public DialogBackend {
     pl::ResizeWindow(window, pl::Ignore, pl::Ignore, std::max(1, width), std::max(1, height));
   }
   void SetWindowMinimumSize(int window, int width, int height) override { pl::SetWindowMinimumSize(window, width, height); }
+  int MainWindow() override { return pl::IsWindow(WINDOW_Main) ? WINDOW_Main : -1; }
   int WindowState(int window) override { return pl::GetWindowState(window); }
   void MaximizeWindow(int window) override { pl::SetWindowState(window, pl::WindowStateMaximized); }
   void ShowWindow(int window) override { pl::HideWindow(window, false); }
@@ -89,6 +91,8 @@ class PlatformDialogBackend : public DialogBackend {
   }
   void AddColumn(int gadget, int position, const std::string& title, int width) override {
     pl::AddGadgetColumn(gadget, position, title, width);
+    // A column's title is never cut, whatever font the desktop uses.
+    if (int titleWidth = pl::GadgetColumnTitleWidth(gadget, position); titleWidth > width) pl::SetGadgetColumnWidth(gadget, position, titleWidth);
   }
   void SetColumnTitle(int gadget, int column, const std::string& title) override { pl::SetGadgetColumnTitle(gadget, column, title); }
   int GetSelection(int gadget) override { return pl::GetGadgetState(gadget); }

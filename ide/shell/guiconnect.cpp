@@ -75,7 +75,10 @@ void MainWindowGadgetEvent(const WindowEvent& event) {
     case GADGET_ToolsSplitter: ResizeMainWindow(); break;
     case GADGET_LogSplitter:
     case GADGET_SourceContainer: LayoutEditorArea(); break;
-    case GADGET_ToolsPanel: SelectPanelTab(); break;
+    case GADGET_ToolsPanel:
+      if (event.Type == pl::GadgetResize) ResizeShownPanelTool();
+      else SelectPanelTab();
+      break;
     case GADGET_ToolsPanelFake:  // a tab of the collapsed panel's strip brings its tool out
       if (int tab = pl::GetGadgetState(GADGET_ToolsPanelFake); tab >= 0 && size_t(tab) < MainWindow.PanelTools.size())
         CallService(Commands.OpenPanelTool, MainWindow.PanelTools[size_t(tab)]->ToolId);

@@ -91,16 +91,12 @@ void MainWindowSizeCallback(const pl::Event& event) {
 
 bool ToolsPanelStripShown() { return MainWindow.ToolsPanelHasTools && Prefs.ToolsPanel.AutoHide && !MainWindow.ToolsPanelVisible; }
 
-namespace {
-
 void ResizeShownPanelTool() {
   PanelTool* tool = MainWindow.ShownPanelTool;
   if (MainWindow.ToolsPanelVisible && tool && tool->Methods.Resize)
     tool->Methods.Resize(*tool, pl::GetGadgetAttribute(GADGET_ToolsPanel, pl::PanelItemWidth),
                          pl::GetGadgetAttribute(GADGET_ToolsPanel, pl::PanelItemHeight));
 }
-
-}  // namespace
 
 // One tab per tool placed in the panel, in tab order, each tool built in its tab;
 // a rebuild empties the existing panel first (the tools' gadgets go with the tabs).
@@ -109,6 +105,8 @@ void CreateToolsPanel() {
   if (!pl::IsGadget(GADGET_ToolsPanel)) {
     pl::PanelGadget(GADGET_ToolsPanel, 0, 0, 100, 100);
     pl::CloseGadgetList();
+    // The page gets its size after the panel does; the shown tool is laid out again then.
+    pl::SetGadgetAttribute(GADGET_ToolsPanel, pl::PanelPageResizeEvents, 1);
   }
   pl::ClearGadgetItems(GADGET_ToolsPanel);
   MainWindow.ShownPanelTool = nullptr;

@@ -25,6 +25,8 @@ bool CreateMainWindow();
 void ShowMainWindow();
 void ResizeMainWindow();
 void LayoutEditorArea();
+// The tool shown in the panel laid out in the panel page's size.
+void ResizeShownPanelTool();
 void CollapseToolsPanel();
 // The panel's tabs with their tools built in them, and the collapsed panel's tab
 // strip; again on the existing panel for a rebuild (the tools' gadgets go with

@@ -59,6 +59,41 @@ inline bool ClickGadgetMiddle(int gadget) {
   return ClickDesktopPoint(x + pl::GadgetWidth(gadget) / 2, y + pl::GadgetHeight(gadget) / 2);
 }
 
+// What is wrong with how the toolkit laid out these gadgets (the hidden ones
+// left out) in an area of width x height: each one that reaches outside it and
+// each two that overlap. Empty when nothing is.
+inline std::vector<std::string> GadgetLayoutFaults(const std::vector<int>& gadgets, int width, int height) {
+  struct Shown {
+    int Gadget, X, Y, Width, Height;
+  };
+  std::vector<Shown> shown;
+  std::vector<std::string> faults;
+  for (int gadget : gadgets) {
+    Shown r{gadget, 0, 0, 0, 0};
+    if (pl::IsGadgetHidden(gadget)) continue;
+    if (!pl::GadgetShownRect(gadget, r.X, r.Y, r.Width, r.Height)) {
+      faults.push_back("gadget " + std::to_string(gadget) + " is not on the screen");
+      continue;
+    }
+    shown.push_back(r);
+  }
+  auto describe = [](const Shown& r) {
+    return "gadget " + std::to_string(r.Gadget) + " at " + std::to_string(r.X) + "," + std::to_string(r.Y) + " " +
+           std::to_string(r.Width) + "x" + std::to_string(r.Height);
+  };
+  for (size_t i = 0; i < shown.size(); i++) {
+    const Shown& a = shown[i];
+    if (a.X < 0 || a.Y < 0 || a.X + a.Width > width || a.Y + a.Height > height)
+      faults.push_back(describe(a) + " reaches outside " + std::to_string(width) + "x" + std::to_string(height));
+    for (size_t j = i + 1; j < shown.size(); j++) {
+      const Shown& b = shown[j];
+      if (a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height)
+        faults.push_back(describe(a) + " overlaps " + describe(b));
+    }
+  }
+  return faults;
+}
+
 // Runs the IDE with these arguments; once its loop first waits for an event, the
 // scenario runs and the main window is then closed. True when the scenario ran and
 // the IDE ended normally.

@@ -38,6 +38,8 @@ void Resize(PanelTool& tool, int width, int height) {
   int buttonWidth = 0, h = 0;
   pl::GadgetRequiredSize(GADGET_Ascii_InsertChar, buttonWidth, h);
   int margin = IsInOwnWindow(tool) ? 5 : 0, w = width - 2 * margin;
+  int widest = WidestGadget({GADGET_Ascii_InsertChar, GADGET_Ascii_InsertAscii, GADGET_Ascii_InsertHex, GADGET_Ascii_InsertHtml});
+  FitToolWindow(tool, 4 * widest + 2 * margin, 0);  // four buttons as wide as the widest
   pl::ResizeGadget(GADGET_AsciiTable, margin, margin, w, height - h - 5 - 2 * margin);
   for (int mode = 0; mode < 4; mode++)
     pl::ResizeGadget(ModeButton(mode), margin + (w / 4) * mode, height - h - margin, w / 4, h);

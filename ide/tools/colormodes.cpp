@@ -90,7 +90,7 @@ int RgbLayout(int x, int y, int width, int) {
   Picker.Red = float(Picker.Color & 0xFF) / 255, Picker.Green = float((Picker.Color >> 8) & 0xFF) / 255,
   Picker.Blue = float((Picker.Color >> 16) & 0xFF) / 255;
   DrawRgbSliders();
-  return 115;
+  return RgbModeHeight;
 }
 
 void RgbEvent(int gadget, const ColorCanvasEvent& event) {

@@ -112,6 +112,14 @@ int RequiredHeight(int gadget) {
   return h;
 }
 
+// The field labels' column width: the widest of "R: " to "L: ", so that none of
+// them runs into the field beside it ("G: " is wider than "R: ").
+int LabelWidth() {
+  int widest = 0;
+  for (int label = GADGET_Color_Text0; label <= GADGET_Color_Text6; label++) widest = std::max(widest, RequiredWidth(label));
+  return widest;
+}
+
 int LayoutModeButtons(int width) {
   int sum = 0, h = RequiredHeight(GADGET_Color_Name);
   for (int i = 0; i < 6; i++) sum += RequiredWidth(GADGET_Color_RGB + i);
@@ -135,10 +143,19 @@ int LayoutModeButtons(int width) {
   return 5 + 2 * h + 7;
 }
 
-void Resize(PanelTool&, int width, int height) {
+// The narrowest width at which the two-row forms of the mode buttons and of the
+// insert buttons, and the field rows, fit.
+int NarrowestWidth() {
+  int modeColumns = 0;
+  for (int c = 0; c < 3; c++) modeColumns += std::max(RequiredWidth(GADGET_Color_RGB + c), RequiredWidth(GADGET_Color_RGB + c + 3));
+  int buttons = std::max(RequiredWidth(GADGET_Color_Insert), RequiredWidth(GADGET_Color_Save)) + RequiredWidth(GADGET_Color_InsertRGB) + 20;
+  return std::max({modeColumns + 14, buttons, 2 * LabelWidth() + 100});
+}
+
+void Resize(PanelTool& tool, int width, int height) {
   int y = LayoutModeButtons(width);
   int f = std::max(RequiredHeight(GADGET_Color_Text0), RequiredHeight(GADGET_Color_Input0));
-  int b = RequiredHeight(GADGET_Color_Insert), lw = RequiredWidth(GADGET_Color_Text0), lh = RequiredHeight(GADGET_Color_Text0);
+  int b = RequiredHeight(GADGET_Color_Insert), lw = LabelWidth(), lh = RequiredHeight(GADGET_Color_Text0);
   int w0 = RequiredWidth(GADGET_Color_Insert), w1 = RequiredWidth(GADGET_Color_InsertRGB), w2 = RequiredWidth(GADGET_Color_Save);
   int columns = std::max((width - 15) / ColorSwatchStep, 1), rows = (24 + columns - 1) / columns;
   int space = width - 2 * (lw + 40) - 30;
@@ -146,6 +163,8 @@ void Resize(PanelTool&, int width, int height) {
   Picker.ColorBoxBeside = !boxBelow;
   int reserved = RequiredHeight(GADGET_Color_UseAlpha) + 15 + (Picker.UseAlpha ? 35 : 0) + (boxBelow ? 65 : 0) + 3 * (f + 5) +
                  (Picker.UseAlpha ? f + 5 : 0) + f + 15 + (twoButtonRows ? 2 * b + 17 : b + 15) + rows * ColorSwatchStep + 5;
+  // A window of its own keeps room for the mode area to be at least as high as the RGB sliders.
+  FitToolWindow(tool, NarrowestWidth(), y + RgbModeHeight + reserved + 10);
   if (CurrentLayout) y += CurrentLayout(5, y, std::max(width - 10, 10), std::max(height - y - reserved - 10, 10)) + 5;
   pl::ResizeGadget(GADGET_Color_UseAlpha, 5, y, width - 10, RequiredHeight(GADGET_Color_UseAlpha));
   y += RequiredHeight(GADGET_Color_UseAlpha) + 5;

@@ -28,6 +28,7 @@ extern ColorPickerState Picker;
 extern PanelTool* ActiveColorPicker;  // the tool while its gadgets exist
 
 using ModeLayout = std::function<int(int X, int Y, int Width, int Height)>;  // returns the height used
+constexpr int RgbModeHeight = 115;  // the RGB sliders' height, whatever height they are given
 using ModeEvent = std::function<void(int Gadget, const struct ColorCanvasEvent& Event)>;
 
 // A canvas or scroll event as the modes read it.

@@ -10,6 +10,7 @@
 #include "platform/system/clock.h"
 #include "preferences.h"
 #include "shell.h"
+#include "tools/paneltools_private.h"
 #include "tools/tools.h"
 
 namespace {
@@ -144,6 +145,15 @@ void ResizeToolWindow(int Window) {
     pl::ResizeGadget(int(tool.StayOnTopGadget), 5, h - boxHeight - 5, std::max(w - 10, 1), boxHeight);
     if (tool.Methods.Resize) tool.Methods.Resize(tool, w, h - boxHeight - 5);
   }
+}
+
+void FitToolWindow(PanelTool& tool, int areaWidth, int areaHeight) {
+  if (!IsInOwnWindow(tool)) return;
+  int window = int(tool.ToolWindow), box = GadgetNaturalHeight(int(tool.StayOnTopGadget));
+  int width = std::max(tool.MinWindowWidth, areaWidth), height = std::max(tool.MinWindowHeight, areaHeight + box + 5);
+  pl::SetWindowMinimumSize(window, width, height);
+  if (pl::WindowWidth(window) < width || pl::WindowHeight(window) < height)
+    pl::ResizeWindow(window, pl::Ignore, pl::Ignore, std::max(width, pl::WindowWidth(window)), std::max(height, pl::WindowHeight(window)));
 }
 
 void ToolsPanelAutoHideCheck() {

@@ -25,6 +25,10 @@ void ApplyToolsPanelStyle(const PanelTool& tool, int gadget);
 bool IsInOwnWindow(const PanelTool& tool);
 // Lays the tool out again where it is: in its own window or in the panel.
 void RelayoutTool(PanelTool& tool);
+// A tool's Resize tells its own window the area its layout needs: the window is
+// kept at least that large (its "Stay on Top" row added below) and grows when it
+// is smaller, and its size event lays the tool out again. Nothing in the panel.
+void FitToolWindow(PanelTool& tool, int areaWidth, int areaHeight);
 // Focus moving onto or off a gadget, which no tool acts on (a button that gets
 // the focus back after a requester is not pressed again).
 bool IsFocusChangeEvent();

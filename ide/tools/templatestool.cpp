@@ -273,7 +273,9 @@ void Destroy(PanelTool&) {
 void Resize(PanelTool& tool, int width, int height) {
   int w = 0, h = 0;
   pl::GadgetRequiredSize(GADGET_Template_Add, w, h);
-  for (size_t i = 0; i < std::size(Buttons); i++) pl::ResizeGadget(Buttons[i], 5 + int(i) * (w + 8), 5, w, h);
+  int buttonCount = int(std::size(Buttons));
+  for (int i = 0; i < buttonCount; i++) pl::ResizeGadget(Buttons[i], 5 + i * (w + 8), 5, w, h);
+  FitToolWindow(tool, buttonCount * (w + 8) + 2, 0);  // the whole button row, 5 pixels either side
   if (IsInOwnWindow(tool)) {
     pl::ResizeGadget(GADGET_Template_Tree, 5, h + 10, width - 10, height - h - 80);
     pl::ResizeGadget(GADGET_Template_Comment, 5, height - 65, width - 10, 60);

@@ -290,6 +290,14 @@ void GadgetRequiredSize(int gadget, int& width, int& height) {
   width = natural.width, height = natural.height;
 }
 
+bool GadgetShownRect(int gadget, int& x, int& y, int& width, int& height) {
+  GadgetRecord* record = FindGadgetRecord(gadget);
+  if (!record || !record->parent || !gtk_widget_get_mapped(record->outer)) return false;
+  if (!gtk_widget_translate_coordinates(record->outer, record->parent, 0, 0, &x, &y)) return false;
+  width = gtk_widget_get_allocated_width(record->outer), height = gtk_widget_get_allocated_height(record->outer);
+  return true;
+}
+
 void HideGadget(int gadget, bool hide) {
   if (GadgetRecord* record = FindGadgetRecord(gadget)) gtk_widget_set_visible(record->outer, !hide);
 }

@@ -71,6 +71,10 @@ enum GadgetAttribute : int {
   PanelTabSide = 13,
   PanelTabTextAngle = 14,    // the first tab's text angle in degrees (get only)
   ItemFirstVisible = 15,     // lists and trees: the first row in view (-1: none shown); set: that row scrolls to the top
+  // Panels, set only: 1 makes the panel raise GadgetResize whenever the toolkit
+  // gives its shown page a new size. Pages are laid out after the panel itself,
+  // so what was placed in a page when the panel was resized used the old size.
+  PanelPageResizeEvents = 16,
 };
 
 enum PanelTabSides : int { PanelTabsTop = 0, PanelTabsLeft = 1, PanelTabsRight = 2 };
@@ -153,6 +157,10 @@ int GadgetY(int gadget);
 int GadgetWidth(int gadget);
 int GadgetHeight(int gadget);
 void GadgetRequiredSize(int gadget, int& width, int& height);
+// Where the toolkit put a shown gadget in its gadget list and the size it gave
+// it: more than was asked for when the gadget cannot be that small. False while
+// the gadget is not on the screen.
+bool GadgetShownRect(int gadget, int& x, int& y, int& width, int& height);
 void HideGadget(int gadget, bool hide);
 bool IsGadgetHidden(int gadget);
 void DisableGadget(int gadget, bool disable);
@@ -209,6 +217,8 @@ void SetGadgetColumnWidth(int gadget, int column, int width);
 int GetGadgetColumnWidth(int gadget, int column);
 // The width a column needs to show its title and every row's text unclipped.
 int GadgetColumnRequiredWidth(int gadget, int column);
+// The width a column's title needs (0 when the list has no such column or shows no titles).
+int GadgetColumnTitleWidth(int gadget, int column);
 // Bulk updates: while frozen the view is detached from its items.
 void FreezeGadget(int gadget, bool freeze);
 

@@ -35,6 +35,20 @@ void OnSwitchPage(GtkNotebook* notebook, GtkWidget*, guint, gpointer) {
   if (GadgetRecord* gadget = GadgetOfWidget(GTK_WIDGET(notebook))) RaiseGadgetEvent(*gadget, GadgetChange);
 }
 
+constexpr const char* PageResizeEventsKey = "pl-page-resize-events";
+
+// The shown page of a panel that asked for it got a new size from the toolkit.
+void OnPageSizeAllocate(GtkWidget* page, GtkAllocation* allocation, gpointer) {
+  GtkWidget* notebook = gtk_widget_get_parent(page);
+  if (!GTK_IS_NOTEBOOK(notebook) || !g_object_get_data(G_OBJECT(notebook), PageResizeEventsKey)) return;
+  GtkNotebook* panel = GTK_NOTEBOOK(notebook);
+  if (gtk_notebook_page_num(panel, page) != gtk_notebook_get_current_page(panel)) return;
+  auto size = GINT_TO_POINTER((allocation->width << 16) | (allocation->height & 0xFFFF));  // last size told, per panel
+  if (g_object_get_data(G_OBJECT(notebook), "pl-page-size") == size) return;
+  g_object_set_data(G_OBJECT(notebook), "pl-page-size", size);
+  if (GadgetRecord* gadget = GadgetOfWidget(notebook)) RaiseGadgetEvent(*gadget, GadgetResize);
+}
+
 void OnDividerMoved(GObject* paned, GParamSpec*, gpointer) {
   if (GadgetRecord* gadget = GadgetOfWidget(GTK_WIDGET(paned))) RaiseGadgetEvent(*gadget, GadgetChange);
 }
@@ -148,6 +162,10 @@ void TurnTabTexts(GtkNotebook* notebook) {
 }
 
 bool SetAttribute(GadgetRecord& gadget, int attribute, int value) {
+  if (gadget.kind == GadgetKind::Panel && attribute == PanelPageResizeEvents) {
+    g_object_set_data(G_OBJECT(gadget.inner), PageResizeEventsKey, GINT_TO_POINTER(value != 0));
+    return true;
+  }
   if (gadget.kind == GadgetKind::Panel && attribute == PanelTabSide) {
     GtkNotebook* notebook = GTK_NOTEBOOK(gadget.inner);
     gtk_notebook_set_tab_pos(notebook, value == PanelTabsLeft ? GTK_POS_LEFT : value == PanelTabsRight ? GTK_POS_RIGHT : GTK_POS_TOP);
@@ -259,6 +277,7 @@ GtkWidget* OpenListOf(GadgetRecord& gadget, int item) {
 int AddPanelPage(GadgetRecord& panel, int position, const std::string& title) {
   GtkWidget* page = FixedNew();
   gtk_widget_show(page);
+  g_signal_connect(page, "size-allocate", G_CALLBACK(OnPageSizeAllocate), nullptr);
   GtkWidget* label = gtk_label_new(title.c_str());
   gtk_label_set_angle(GTK_LABEL(label), TabTextAngle(GTK_NOTEBOOK(panel.inner)));
   panel.isUpdating = true;

@@ -742,6 +742,16 @@ int GetGadgetColumnWidth(int gadget, int column) {
   return fixed > 0 ? fixed : gtk_tree_view_column_get_width(found);
 }
 
+int GadgetColumnTitleWidth(int gadget, int column) {
+  GadgetRecord* record = FindGadgetRecord(gadget);
+  if (!record || !GTK_IS_TREE_VIEW(record->inner) || !gtk_tree_view_get_headers_visible(GTK_TREE_VIEW(record->inner))) return 0;
+  GtkTreeViewColumn* found = gtk_tree_view_get_column(GTK_TREE_VIEW(record->inner), column);
+  GtkWidget* button = found ? gtk_tree_view_column_get_button(found) : nullptr;
+  int title = 0;
+  if (button) gtk_widget_get_preferred_width(button, nullptr, &title);
+  return title;
+}
+
 int GadgetColumnRequiredWidth(int gadget, int column) {
   GadgetRecord* record = FindGadgetRecord(gadget);
   if (!record || !GTK_IS_TREE_VIEW(record->inner) || !ItemModel(*record)) return 0;

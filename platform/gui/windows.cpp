@@ -252,10 +252,14 @@ void ResizeWindow(int window, int x, int y, int width, int height) {
   int oldX, oldY, oldWidth, oldHeight;
   gtk_window_get_position(widget, &oldX, &oldY);
   gtk_window_get_size(widget, &oldWidth, &oldHeight);
+  bool keepsPlace = x == Ignore && y == Ignore;
   x = x == Ignore ? oldX : x, y = y == Ignore ? oldY : y;
   width = width == Ignore ? oldWidth : width, height = height == Ignore ? oldHeight : height;
   ApplySizeHints(*record, width, height);
   gtk_window_resize(widget, std::max(1, width), std::max(1, height));
+  // A size alone leaves the place to the window manager: a window it has not
+  // placed yet reports 0, 0, and moving it there would undo where it opened.
+  if (keepsPlace) return;
   gtk_window_move(widget, x, y);
 }
 
@@ -288,7 +292,10 @@ int WindowHeight(int window) {
 }
 
 void SetWindowMinimumSize(int window, int width, int height) {
-  if (WindowRecord* record = FindWindowRecord(window)) {
+  WindowRecord* record = FindWindowRecord(window);
+  // Unchanged hints are not sent again: a window that sets them on each of its
+  // size events would otherwise be asked to lay itself out over and over.
+  if (record && (record->minimumWidth != width || record->minimumHeight != height)) {
     record->minimumWidth = width, record->minimumHeight = height;
     ApplySizeHints(*record, WindowWidth(window), WindowHeight(window));
   }

@@ -93,6 +93,10 @@ void CheckDependentFields() {
 void MakeToolsInTheWindows(const std::string& home) {
   Commands.OpenAddToolsWindow();
   ASSERT_TRUE(pl::IsWindow(WINDOW_AddTools));
+  // At its first width each column shows its whole title.
+  for (int column = 0; column < 3; column++)
+    EXPECT_GE(pl::GetGadgetColumnWidth(GADGET_AddTools_List, column), pl::GadgetColumnTitleWidth(GADGET_AddTools_List, column))
+        << "column " << column << " of a list " << pl::GadgetWidth(GADGET_AddTools_List) << " wide";
   Press(WINDOW_AddTools, GADGET_AddTools_New);
   ASSERT_TRUE(pl::IsWindow(WINDOW_EditTools));
   EXPECT_TRUE(pl::IsGadgetDisabled(GADGET_AddTools_OK));

@@ -1,13 +1,15 @@
 // The IDE's dialog definitions on a real display: every window opens and lays
 // itself out at two font sizes with no two visible sibling gadgets overlapping
-// (the pages of a multibox and a frame with what it surrounds excepted) and
-// every gadget inside its parent; the About window; and how long the largest
+// (the pages of a multibox and a frame with what it surrounds excepted), every
+// gadget inside its parent and no list column's title cut; where a dialog
+// without a remembered place opens; the About window; and how long the largest
 // dialog, the preferences, takes to open in the running IDE.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -37,6 +39,15 @@ void Settle(int milliseconds) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+}
+
+// True once the window manager has the window at (x, y), give or take its frame's rounding.
+bool WaitUntilPlaced(int window, int x, int y) {
+  for (int waited = 0; waited < 5000; waited += 50) {
+    if (std::abs(pl::WindowX(window) - x) <= 2 && std::abs(pl::WindowY(window) - y) <= 2) return true;
+    Settle(50);
+  }
+  return false;
 }
 
 struct Box {
@@ -106,6 +117,10 @@ class LayoutChecker {
             std::vector<const DialogElement*> frames) {
     if (element->Folded || (element->HasGadget() && pl::IsGadgetHidden(element->Gadget))) return;
     DialogKind kind = element->Definition->Kind;
+    if (kind == DialogKind::ListIcon)
+      for (int column = 0; column < pl::CountGadgetColumns(element->Gadget); column++)
+        if (pl::GetGadgetColumnWidth(element->Gadget, column) < pl::GadgetColumnTitleWidth(element->Gadget, column))
+          Faults.push_back(Name + ": list " + std::to_string(element->Gadget) + " cuts the title of its column " + std::to_string(column));
     if (element->HasGadget() && kind != DialogKind::Window) {
       int g = element->Gadget;
       Gadgets.push_back({element, {pl::GadgetX(g), pl::GadgetY(g), pl::GadgetWidth(g), pl::GadgetHeight(g)}, space, pages, frames});
@@ -227,6 +242,37 @@ TEST_F(DialogsGuiTest, AnOpenDialogGrowsWithTheDesktopFont) {
   window->DialogWindowClose(nullptr);
   pl::SetDefaultFont(font, 10);
   Settle(100);
+}
+
+// A dialog with no remembered place opens centred over its parent, or over the
+// main window when it has none; a remembered place is kept.
+TEST_F(DialogsGuiTest, ADialogWithoutAPlaceOpensCentredOverTheMainWindow) {
+  ASSERT_NE(pl::OpenWindow(WINDOW_Main, 300, 200, 640, 480, "Main", pl::WindowCloseButton | pl::WindowTitleBar), -1);
+  ASSERT_TRUE(WaitUntilPlaced(WINDOW_Main, 300, 200));
+  struct Case {
+    const char* Name;
+    int Parent;
+    DialogWindowPosition Place;
+    bool IsCentred;
+  };
+  const Case cases[] = {
+      {"goto", WINDOW_Main, {-1, -1, -1, -1, 0}, true},
+      {"goto", -1, {-1, -1, -1, -1, 0}, true},
+      {"addtools", WINDOW_Main, {-1, -1, -1, -1, 0}, true},
+      {"goto", WINDOW_Main, {50, 60, -1, -1, 0}, false},
+  };
+  for (const Case& c : cases) {
+    DialogWindowPosition place = c.Place;
+    DialogWindow* window = OpenDialogWindow(c.Name, c.Parent, &place);
+    ASSERT_TRUE(window) << c.Name;
+    pl::HideWindow(window->Window, false);
+    int w = pl::WindowWidth(window->Window), h = pl::WindowHeight(window->Window);
+    int x = c.IsCentred ? 300 + (640 - w) / 2 : 50, y = c.IsCentred ? 200 + (480 - h) / 2 : 60;
+    EXPECT_TRUE(WaitUntilPlaced(window->Window, x, y)) << c.Name << " with parent " << c.Parent << " is at " << pl::WindowX(window->Window)
+                                                       << "," << pl::WindowY(window->Window) << ", not " << x << "," << y;
+    window->DialogWindowClose(nullptr);
+  }
+  pl::CloseWindow(WINDOW_Main);
 }
 
 TEST_F(DialogsGuiTest, AboutWindowOpensOnceAndClosesWithOk) {

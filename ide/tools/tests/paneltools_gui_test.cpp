@@ -9,6 +9,7 @@
 
 #include "editor/editor.h"
 #include "mainwindow.h"
+#include "platform/gui/app.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/scintilla.h"
@@ -93,6 +94,74 @@ bool EditorHolds(SourceFile& source, const std::string& text) { return GetSource
 
 int ScrollOf(int gadget) { return pl::GetGadgetAttribute(gadget, pl::TreeScrollY); }
 
+// Lays a tool's own window out again until its size holds, as its size event
+// does (this host does not dispatch that event while it checks): on a busy
+// machine the window manager may still be sizing it.
+bool SettleToolWindow(int window) {
+  if (!WaitUntil([&] { return pl::WindowWidth(window) > 100; }, 5000)) return false;
+  int laidOutWidth = -1, laidOutHeight = -1;
+  return WaitUntil([&] {
+    bool held = pl::WindowWidth(window) == laidOutWidth && pl::WindowHeight(window) == laidOutHeight;
+    laidOutWidth = pl::WindowWidth(window);
+    laidOutHeight = pl::WindowHeight(window);
+    ResizeToolWindow(window);
+    Settle(100);
+    return held;
+  }, 10000);
+}
+
+std::vector<int> GadgetRange(int first, int last) {
+  std::vector<int> gadgets;
+  for (int gadget = first; gadget <= last; gadget++) gadgets.push_back(gadget);
+  return gadgets;
+}
+
+// Each tool in a window of its own at the size it first opens with: every
+// gadget, "Stay on Top" too, lies inside the window as the toolkit gave it its
+// room, and none covers another; a window that grows downwards stays centred
+// across the screen. The colour picker also with alpha, which takes more height.
+void CheckToolWindowLayouts() {
+  struct Case {
+    const char* ToolId;
+    std::vector<int> Gadgets;
+    int AlphaBox;  // checked once more with this box pressed, 0 none
+  };
+  const Case cases[] = {
+      {"ColorPicker", GadgetRange(GADGET_Color_RGB, GADGET_Color_History), GADGET_Color_UseAlpha},
+      {"Templates", {GADGET_Template_Add, GADGET_Template_Edit, GADGET_Template_Remove, GADGET_Template_AddDir,
+                     GADGET_Template_RemoveDir, GADGET_Template_Up, GADGET_Template_Down, GADGET_Template_Tree, GADGET_Template_Comment}, 0},
+      {"AsciiTable", GadgetRange(GADGET_AsciiTable, GADGET_Ascii_InsertHtml), 0},
+  };
+  for (const Case& c : cases) std::erase_if(Prefs.ToolsPanel.UsedPanelTools, [&](PanelToolEntry* entry) { return entry->ToolId == c.ToolId; });
+  RebuildToolsPanel();
+  for (const Case& c : cases) {
+    OpenPanelTool(c.ToolId);
+    PanelTool* tool = FindPanelTool(c.ToolId);
+    ASSERT_TRUE(tool && tool->ToolWindowOpen) << c.ToolId;
+    int window = int(tool->ToolWindow), openingWidth = pl::WindowWidth(window);
+    std::vector<int> gadgets = c.Gadgets;
+    gadgets.push_back(int(tool->StayOnTopGadget));
+    for (bool withAlpha : {false, true}) {
+      if (withAlpha && !c.AlphaBox) break;
+      if (withAlpha) {
+        ClickGadget(c.AlphaBox);
+        ASSERT_TRUE(WaitUntil([&] { return pl::GetGadgetState(c.AlphaBox) == 1; }, 5000)) << c.ToolId;
+      }
+      ASSERT_TRUE(SettleToolWindow(window)) << c.ToolId << ": the window's size did not settle";
+      if (pl::WindowWidth(window) == openingWidth) {  // a window that grew only downwards stays centred across the screen
+        pl::Rect screen = pl::DesktopArea(0);
+        EXPECT_NEAR(pl::WindowX(window) + openingWidth / 2, screen.x + screen.width / 2, 2) << c.ToolId;
+      }
+      for (const std::string& fault : GadgetLayoutFaults(gadgets, pl::WindowWidth(window), pl::WindowHeight(window)))
+        ADD_FAILURE() << c.ToolId << (withAlpha ? " with alpha: " : ": ") << fault;
+    }
+    pl::Event close;
+    close.kind = pl::EventKind::CloseWindow, close.window = window;
+    pl::PostEvent(close);
+    EXPECT_TRUE(WaitUntil([&] { return !tool->ToolWindowOpen; }, 5000)) << c.ToolId << " did not close";
+  }
+}
+
 // Where the user left a list stays: the procedure browser's offset per source,
 // the templates tree's first row over a rebuild of the panel; and the issues
 // tool's own window puts its "Stay on Top" box into the button row.
@@ -129,24 +198,29 @@ void CheckKeptPlaces(SourceFile& first) {
   PanelTool* issues = FindPanelTool("Issues");
   ASSERT_TRUE(issues && issues->ToolWindowOpen);
   int box = int(issues->StayOnTopGadget), window = int(issues->ToolWindow);
-  ASSERT_TRUE(WaitUntil([&] { return pl::WindowWidth(window) > 100; }, 5000)) << pl::WindowWidth(window);
-  // Lay the window out again until its size holds, as its size event does (this host does not dispatch
-  // that event while it checks): on a busy machine the window manager may still be sizing it.
-  int laidOutWidth = -1, laidOutHeight = -1;
-  ASSERT_TRUE(WaitUntil([&] {
-    bool held = pl::WindowWidth(window) == laidOutWidth && pl::WindowHeight(window) == laidOutHeight;
-    laidOutWidth = pl::WindowWidth(window);
-    laidOutHeight = pl::WindowHeight(window);
-    ResizeToolWindow(window);
-    Settle(100);
-    return held;
-  }, 10000)) << "the tool window's size did not settle";
+  ASSERT_TRUE(SettleToolWindow(window)) << "the tool window's size did not settle";
   int rowTop = pl::GadgetY(GADGET_Issues_Export), rowBottom = rowTop + pl::GadgetHeight(GADGET_Issues_Export);
   int boxMiddle = pl::GadgetY(box) + pl::GadgetHeight(box) / 2;
   EXPECT_TRUE(rowTop <= boxMiddle && boxMiddle <= rowBottom) << "box at " << pl::GadgetY(box) << ", buttons " << rowTop << "-" << rowBottom;
   EXPECT_LE(pl::GadgetX(box) + pl::GadgetWidth(box), pl::GadgetX(GADGET_Issues_SingleFile)) << "left of the buttons";
   EXPECT_EQ(rowBottom + 5, pl::WindowHeight(int(issues->ToolWindow))) << "the row stands at the window's bottom";
   EXPECT_EQ(pl::GadgetY(GADGET_Issues_List) + pl::GadgetHeight(GADGET_Issues_List) + 5, rowTop) << "the list reaches the row";
+}
+
+// At the first start, with the main window at its first size, the tool shown in
+// the panel is laid out for the page's real size, which the toolkit gives the
+// page only after the panel got its own.
+void CheckFirstLayout() {
+  ASSERT_TRUE(MainWindow.ShownPanelTool);
+  ASSERT_EQ(MainWindow.ShownPanelTool->ToolId, "ProcedureBrowser");
+  auto pageWidth = [] { return pl::GetGadgetAttribute(GADGET_ToolsPanel, pl::PanelItemWidth); };
+  ASSERT_TRUE(WaitUntil([&] { return pageWidth() > 100; }, 10000)) << "the panel is not shown";
+  // The list spans the page and the switch button stands 5 pixels from its right edge, as the toolkit shows them.
+  int x = 0, y = 0, w = 0, h = 0, listX = 0, listWidth = 0;
+  EXPECT_TRUE(WaitUntil([&] {
+    return pl::GadgetShownRect(GADGET_ProcedureBrowser, listX, y, listWidth, h) && listWidth == pageWidth() &&
+           pl::GadgetShownRect(GADGET_ProcedureBrowser_SwitchButtons, x, y, w, h) && x + w + 5 == pageWidth();
+  }, 5000)) << "in a page " << pageWidth() << " wide the list is " << listWidth << " wide and the switch button ends at " << x + w;
 }
 
 void CheckTools() {
@@ -233,6 +307,7 @@ void CheckTools() {
   }, 5000)) << "the explorer shows the source's folder";
 
   CheckKeptPlaces(source);
+  CheckToolWindowLayouts();
 }
 
 TEST(PanelToolsInTheIde, EachToolWorksOnTheOpenSource) {
@@ -250,6 +325,7 @@ TEST(PanelToolsInTheIde, EachToolWorksOnTheOpenSource) {
     return 7;  // No: the edited fixture is not saved
   };
   EXPECT_TRUE(RunIdeScenario({"-p", Home + "session.prefs", "-t", Home + "templates.prefs", "-e", Home}, [&] {
+    CheckFirstLayout();
     CheckTools();
   }));
   std::filesystem::remove_all(Home);
