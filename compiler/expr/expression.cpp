@@ -98,12 +98,17 @@ void MakeConstant(Operand& o, int64_t i, double f, bool isFloat) {
   o.Text = ConstantText(o, isFloat);
 }
 
-void MakeValue(Operand& o, std::string text, bool isFloat) {
+// The operand, its text already in place, becomes a computed value.
+void MarkValue(Operand& o, bool isFloat) {
   o.Kind = KindValue;
   o.Collection = nullptr;   // a computed value names no array, list or map any more
-  o.Text = std::move(text);
   o.TypeFlags = isFloat ? (FlagFloat | (Context.Class == ClassDouble ? FlagDouble : 0))
                         : (Context.Class == ClassWide ? FlagWide : 0);
+}
+
+void MakeValue(Operand& o, std::string text, bool isFloat) {
+  o.Text = std::move(text);
+  MarkValue(o, isFloat);
 }
 
 void PromoteFor(const Operand& o) {
@@ -275,7 +280,7 @@ Operand Negate(Operand o, int op) {
   if (op == '~') {
     if (o.IsFloat()) return SetError(156), o;
     if (o.Kind == KindConstant) MakeConstant(o, ~o.IntValue, 0, false);
-    else Wrap(o.Text, "~(", {")"}), MakeValue(o, std::move(o.Text), false);
+    else Wrap(o.Text, "~(", {")"}), MarkValue(o, false);
     return o;
   }
   if (o.Kind == KindConstant) {
@@ -284,7 +289,7 @@ Operand Negate(Operand o, int op) {
   }
   bool isFloat = o.IsFloat();
   Wrap(o.Text, "(-(", {"))"});
-  MakeValue(o, std::move(o.Text), isFloat);
+  MarkValue(o, isFloat);
   return o;
 }
 
@@ -519,7 +524,7 @@ void ComparisonResult(Operand& l, int op, Operand& r) {
     MakeConstant(l, result ? 1 : 0, 0, false);
   } else {
     l.Text.append(ComparisonText(op)).append(r.Text);
-    MakeValue(l, std::move(l.Text), false);
+    MarkValue(l, false);
   }
   l.TypeFlags = FlagComparison;
 }
@@ -539,7 +544,7 @@ void StringComparison(Operand& l, int op, Operand& r) {
   }
   PoolLiteral(l), PoolLiteral(r);
   l.Text.append(ComparisonText(op)).append(r.Text);
-  MakeValue(l, std::move(l.Text), false);
+  MarkValue(l, false);
   l.TypeFlags = FlagComparison;
 }
 
@@ -611,7 +616,7 @@ void ApplyOperator(LevelState& level, int op, Operand& right) {
     OperatorForm form = ComputedLeftForm(op, right.Kind == KindConstant);
     level.Before.Add(form.Before);
     level.Left.Text.append(form.Middle).append(right.Text).append(form.After);
-    MakeValue(level.Left, std::move(level.Left.Text), IsFloatClass());
+    MarkValue(level.Left, IsFloatClass());
   } else {
     MakeValue(level.Left, ConstantLeftText(op, level.Pending, right), IsFloatClass());
   }
@@ -629,7 +634,7 @@ void FinishLevel(LevelState& level, int levelNumber, int startClass) {
   level.Before.WriteBefore(left.Text);
   if (levelNumber == 3 && (level.Pending.IntValue != 0 || level.Pending.FloatValue != 0))
     Wrap(left.Text, "(", {"+", ConstantText(level.Pending, isFloat), ")"});
-  MakeValue(left, std::move(left.Text), isFloat);
+  MarkValue(left, isFloat);
   if (startClass == ClassWide && !isFloat) left.TypeFlags |= FlagWide;
 }
 
@@ -743,7 +748,7 @@ Operand ParseNotOperand() {
     return operand;
   }
   Wrap(operand.Text, "!(", {")"});
-  MakeValue(operand, std::move(operand.Text), false);
+  MarkValue(operand, false);
   return operand;
 }
 
@@ -779,7 +784,7 @@ void ParseLogical(Operand& left) {
       if (op == OpXOr) openings.Add("mallow_XOr("), left.Text.append(",").append(right.Text).append(")");
       else if (leftIsChain) openings.Add("("), left.Text.append(")").append(joint).append(right.Text);
       else left.Text.append(joint).append(right.Text);
-      MakeValue(left, std::move(left.Text), false);
+      MarkValue(left, false);
       leftIsChain = op != OpXOr;
     }
     left.TypeFlags = FlagLogical;

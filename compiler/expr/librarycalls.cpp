@@ -165,9 +165,9 @@ bool ElementStructureText(uint8_t kind, const ExpressionResult& value, std::stri
   return true;
 }
 
-// The argument's text for its parameter; false after an error. A command takes
-// arrays, lists and maps of any element type.
-bool ArgumentText(uint8_t kind, const ExpressionResult& value, std::string& text) {
+// The argument's text for its parameter, taken from `value`; false after an
+// error. A command takes arrays, lists and maps of any element type.
+bool ArgumentText(uint8_t kind, ExpressionResult& value, std::string& text) {
   KindGroup group = GroupOf(kind);
   switch (group) {
     case KindGroup::String:
@@ -183,7 +183,7 @@ bool ArgumentText(uint8_t kind, const ExpressionResult& value, std::string& text
     default:
       if (value.IsString()) return SetError(36), false;
   }
-  text = value.Text;
+  text = std::move(value.Text);
   bool floatParameter = group == KindGroup::Float || group == KindGroup::Double;
   if (value.IsFloat() && !floatParameter && group != KindGroup::Any && group != KindGroup::String)
     text = value.Kind == KindConstant ? std::to_string(value.IntValue) : "mallow_BankerRound(" + text + ")";
@@ -215,12 +215,14 @@ bool CompileArguments(const LibraryCommand& command, const std::vector<SourceMar
 std::string CallText(const LibraryCommand& command, const std::vector<std::string>& texts) {
   std::string_view name = command.Name;
   if ((command.Flags & CommandOverload) && !name.empty()) name.remove_suffix(1);
-  std::string text = "mallow_";
-  text += name;
-  if (Options.Debugger && (command.Flags & CommandHasDebugVariant)) text += "_DEBUG";
-  text += "(";
+  std::string_view debugVariant = Options.Debugger && (command.Flags & CommandHasDebugVariant) ? "_DEBUG" : "";
+  size_t size = 7 + name.size() + debugVariant.size() + 1 + texts.size() + 1;
+  for (const std::string& argument : texts) size += argument.size();
+  std::string text;
+  text.reserve(size);   // one allocation for the whole call
+  text.append("mallow_").append(name).append(debugVariant).append("(");
   for (size_t i = 0; i < texts.size(); ++i) text.append(i ? "," : "").append(texts[i]);
-  text += ")";
+  text += ')';
   if (!(command.Flags & CommandWaits)) return text;
   NoteAwaitedCall();
   return "(await " + text + ")";
