@@ -236,7 +236,7 @@ int ReadTypeSuffix() {
 Operand VariableOperand(std::string_view word, int type) {
   Operand o;
   if (word.ends_with('$')) word.remove_suffix(1);
-  VariableRecord* v = UseVariable(std::string(word), type);
+  VariableRecord* v = UseVariable(word, type);
   if (v) {
     DescribePlace(o, v->Type, v->FixedLength);
     o.Text.append(v->ScriptName.View());   // o is fresh: an append, not the general assign
@@ -350,9 +350,9 @@ Operand RadixLiteralOperand(int radix) {
 
 // `name(`: a library command's call, a prototype variable's call, an element or
 // a procedure call.
-Operand CallOperand(const std::string& name) {
+Operand CallOperand(std::string_view name) {
   if (IsLibraryCommandName(name)) return LibraryCallOperand(name);
-  if (!IsProcedureName(name) && IsPrototypeVariable(name)) return PrototypeVariableCall(name);
+  if (!IsProcedureName(name) && IsPrototypeVariable(name)) return PrototypeVariableCall(std::string(name));
   if (IsCollectionName(name)) return CollectionOperand(name, TypeNone);
   return ProcedureCallOperand(name);
 }
@@ -371,7 +371,7 @@ Operand ParseOperandFromToken() {
       if (*SourceCursor == ' ' || *SourceCursor == '\t') return SetError(1), Operand();
       ReadToken();
       if (Tokens.TokenText.empty() || !IsIdentifierStart(Tokens.TokenText[0])) return SetError(1), Operand();
-      if (Tokens.TokenOperator == '(' && IsLibraryCommandName(std::string(Tokens.TokenText)))
+      if (Tokens.TokenOperator == '(' && IsLibraryCommandName(Tokens.TokenText))
         return SetError(1), Operand();   // *Len(...)
       PrefixTokenWithStar();
       return ParseOperandFromToken();
@@ -400,13 +400,12 @@ Operand ParseOperandFromToken() {
     return ParseOperandFromToken();
   }
   if (IsDigit(word[0])) return LiteralOperand();
-  if (Tokens.TokenOperator == '(') return CallOperand(std::string(word));
+  if (Tokens.TokenOperator == '(') return CallOperand(word);
   if (Tokens.TokenOperator != '.' && !Tokens.TokenDollar) return VariableOperand(word, TypeNone);
-  std::string name(word);   // the suffix is read as a token of its own
-  int type = ReadTypeSuffix();
-  if (Tokens.TokenOperator == '(' && IsLibraryCommandName(name)) return SetError(1), Operand();   // Len.l(...)
-  if (Tokens.TokenOperator == '(' && !ErrorPending()) return CollectionOperand(name, type);
-  return VariableOperand(name, type);
+  int type = ReadTypeSuffix();   // the suffix is a token of its own; `word` still views the name
+  if (Tokens.TokenOperator == '(' && IsLibraryCommandName(word)) return SetError(1), Operand();   // Len.l(...)
+  if (Tokens.TokenOperator == '(' && !ErrorPending()) return CollectionOperand(word, type);
+  return VariableOperand(word, type);
 }
 
 Operand ParseUnary() {
@@ -914,7 +913,7 @@ ExpressionResult CompileAssignment(const char* statementStart, bool wholeStateme
   std::string_view name = Tokens.TokenText;   // a view of the source: the suffix's token leaves it
   int suffix = ReadTypeSuffix();
   bool isElement = Tokens.TokenOperator == '(' && !ErrorPending();
-  Operand target = isElement ? CollectionOperand(std::string(name), suffix) : VariableOperand(name, suffix);
+  Operand target = isElement ? CollectionOperand(name, suffix) : VariableOperand(name, suffix);
   AssignTo(target, statementStart, wholeStatement, isElement, suffix);
   return target;
 }

@@ -331,19 +331,19 @@ void NoteAwaitedCall() {
 bool MainCodeWaits() { return MainCodeAwaits; }
 void ResetLibraryCalls() { MainCodeAwaits = false, CountingDepth = 0; }
 
-bool IsLibraryCommandName(const std::string& name) { return FindLibraryCommand(name) != nullptr; }
+bool IsLibraryCommandName(std::string_view name) { return FindLibraryCommand(name) != nullptr; }
 
-ExpressionResult LibraryCallOperand(const std::string& name) {
+ExpressionResult LibraryCallOperand(std::string_view name) {
   LibraryCommand* command = FindLibraryCommand(name);
   if (!command) return ExpressionResult();
-  if (command->Flags & CommandCompileTime) return CompileTimeFunction(name);   // evaluated, not called
+  if (command->Flags & CommandCompileTime) return CompileTimeFunction(std::string(name));   // evaluated, not called
   bool silent = !Options.Debugger && (command->ExtraFlags & ExtraDebuggerOnly);
   return silent ? SilentCall(command) : CompileCall(command);
 }
 
-void CompileLibraryCallStatement(const std::string& name) {
+void CompileLibraryCallStatement(std::string_view name) {
   const LibraryCommand* command = FindLibraryCommand(name);
-  if (command && (command->Flags & CommandCompileTime)) return CompileCompileTimeStatement(name);
+  if (command && (command->Flags & CommandCompileTime)) return CompileCompileTimeStatement(std::string(name));
   bool silent = command && !Options.Debugger && (command->ExtraFlags & ExtraDebuggerOnly);
   ExpressionResult call = LibraryCallOperand(name);
   if (!ErrorPending() && !silent) EmitLine(call.Text, ";");

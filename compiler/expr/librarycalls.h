@@ -6,12 +6,12 @@
 #include "expr/expression.h"
 
 // True when the word names a library command the program may call now.
-bool IsLibraryCommandName(const std::string& name);
+bool IsLibraryCommandName(std::string_view name);
 // The call of the named command (a compile-time function gives its value);
 // the tokenizer has just read `name(`.
-ExpressionResult LibraryCallOperand(const std::string& name);
+ExpressionResult LibraryCallOperand(std::string_view name);
 // The same call as a statement of its own, its result dropped.
-void CompileLibraryCallStatement(const std::string& name);
+void CompileLibraryCallStatement(std::string_view name);
 // An `await` was written: in a procedure it makes the procedure async, in the
 // main code the launcher.
 void NoteAwaitedCall();

@@ -487,13 +487,13 @@ void CompileInlineJavaScript(const char* bang) {
 
 // `name(...)` as a statement: a call, or an element assigned to.
 void CompileCallStatement(const char* statementStart) {
-  std::string name(Tokens.TokenText);
+  std::string_view name = Tokens.TokenText;
   if (IsLibraryCommandName(name)) return CompileLibraryCallStatement(name);
   if (IsCollectionName(name)) return CompileAssignment(statementStart), void();
   ExpressionResult call;
   if (IsProcedureName(name)) call = ProcedureCallOperand(name);
-  else if (IsPrototypeVariable(name)) call = PrototypeVariableCall(name);
-  else return SetCompileErrorFormatted(12, {name});
+  else if (IsPrototypeVariable(name)) call = PrototypeVariableCall(std::string(name));
+  else return SetCompileErrorFormatted(12, {std::string(name)});
   if (!ErrorPending()) EmitLine(call.Text, ";");
 }
 

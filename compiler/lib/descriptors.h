@@ -75,7 +75,7 @@ void ScanLibraryFolder(const std::string& folder, FolderMode mode, int errorCode
 
 // Command lookup without case; none while a module prefix is pending, for
 // disabled libraries and for start-up, end and overload records.
-LibraryCommand* FindLibraryCommand(const std::string& name);
+LibraryCommand* FindLibraryCommand(std::string_view name);
 // Finds the command and marks its library used (unless in a dry run).
 LibraryCommand* UseLibraryCommand(const std::string& name);
 // The overload variants that follow a command in name order.
