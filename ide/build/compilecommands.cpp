@@ -185,7 +185,10 @@ void RunCompiledProgram(CompileTarget& target, bool afterCompile) {
   OpenInBrowser(address);
 }
 
+// Called while the progress window is still open: keys typed once it has gone land on
+// the selected line. The main window takes input first, or its editor cannot take the focus.
 void ShowCompileError(const CompileErrorReport& error) {
+  EnableMainWindowAfterCompile();
   SourceFile* source = error.File.empty() ? ActiveSource : FindSourceByFileName(error.File);
   if (!source && !error.File.empty() && OpenSourceFile(error.File, true)) source = FindSourceByFileName(error.File);
   if (!source || source == ProjectSource) return;

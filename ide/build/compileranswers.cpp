@@ -168,8 +168,8 @@ void HandleSyntaxError(AnswerState& state, int32_t line, const std::vector<std::
     std::string folder = target.UseMainFile ? paths::FolderOf(Absolute(state, target.MainFile)) : state.Folder;
     error.File = folder.empty() ? includeFile : paths::ResolveRelativePath(folder, includeFile);
   }
-  if (!CommandLineBuildMode && error.Line != -1) CloseCompilerWindow();
-  else CompilerBusy = 0;
+  bool closesWindow = !CommandLineBuildMode && error.Line != -1;
+  if (!closesWindow) CompilerBusy = 0;
   if (CommandLineBuildMode) {
     ReportLine(Text("Misc", "Error") + ": " + error.File, -1, false);
     for (const std::string& text : SplitLines(error.Text)) ReportLine(text, -1, false);
@@ -182,8 +182,10 @@ void HandleSyntaxError(AnswerState& state, int32_t line, const std::vector<std::
     for (const std::string& text : SplitLines(error.Text)) ReportLine(text, location, false);
   } else {
     for (const std::string& text : SplitLines(error.Text)) AddLog("[COMPILER] " + text);
+    // Before the compile window goes: a key typed once it has gone replaces the error's line.
     if (Build.ShowCompileError) Build.ShowCompileError(error);
   }
+  if (closesWindow) CloseCompilerWindow();
 }
 
 // "ERROR\t<kind>" of a tool: the title, then the tool's lines.

@@ -90,11 +90,11 @@ void EnableCompileItems(bool enable) {
   for (int item : {59, 52, 54}) DisableMenuAndToolbarItem(item, !enable);
 }
 
-// Closes the window outside a project build; the build core clears CompilerBusy.
+// Closes the window outside a project build; the build core clears CompilerBusy. The
+// main window takes input first, so the focus goes back to a window that can take it.
 void CloseProgressWindow() {
+  EnableMainWindowAfterCompile();
   if (pl::IsWindow(WINDOW_Compiler)) pl::CloseWindow(WINDOW_Compiler);
-  EnableCompileItems(CompilerReady != 0);
-  pl::DisableWindow(WINDOW_Main, false);
   FlushEvents();
 }
 
@@ -193,6 +193,11 @@ void AddCloseShortcuts(int window) {
 }
 
 }  // namespace
+
+void EnableMainWindowAfterCompile() {
+  EnableCompileItems(CompilerReady != 0);
+  pl::DisableWindow(WINDOW_Main, false);
+}
 
 void OpenCompilerWindow() {
   CloseWarningsWindow();

@@ -12,6 +12,8 @@
 // Opens the progress window and makes the IDE busy: the main window and the compile
 // items are disabled until CloseCompilerWindow.
 void OpenCompilerWindow();
+// The main window and the compile items take input again (the progress window stays).
+void EnableMainWindowAfterCompile();
 void AddCompilerWindowLine(const std::string& text);
 void SetCompilerWindowProgress(const std::string& status, int permille);
 

@@ -126,7 +126,8 @@ TEST_F(AnswersTest, InteractiveErrorCarriesItsMacroExpansion) {
   CompileErrorReport shown;
   int closed = 0;
   Build.AddLogLine = [&](const std::string& line) { errorLog.push_back(line); };
-  Build.ShowCompileError = [&](const CompileErrorReport& error) { shown = error; };
+  int closedWhenShown = -1;
+  Build.ShowCompileError = [&](const CompileErrorReport& error) { shown = error, closedWhenShown = closed; };
   Build.CloseCompilerWindow = [&] { closed++; };
   // An early "MACRO\tCOMPLETE" belongs to the expansion; the counted one ends it.
   Steer("answers", "ERROR\tSYNTAX\t8\nMESSAGE\tin macro\nMACRO\t2\t3\na\nMACRO\tCOMPLETE\nc\nMACRO\tCOMPLETE\n"
@@ -140,6 +141,7 @@ TEST_F(AnswersTest, InteractiveErrorCarriesItsMacroExpansion) {
   EXPECT_EQ(shown.MacroLines, (Lines{"a", "MACRO\tCOMPLETE", "c"}));
   EXPECT_EQ(shown.File, "/p/main.mw");
   EXPECT_EQ(closed, 1);
+  EXPECT_EQ(closedWhenShown, 0) << "the line is selected before the compile window goes, so keys typed after it replace the line";
   EXPECT_EQ(CompilerBusy, 0);
 }
 
