@@ -3,8 +3,10 @@ hands its file and line to the running IDE, which opens the file at that line, a
 ends with 0 only once the request was taken. A stopped IDE never takes it, so the
 second start withdraws it and opens its own window. A marker of a dead process and a
 marker owned by another user (root hands it over with chown) are ignored."""
+import fcntl
 import os
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -36,6 +38,7 @@ class Session:
         self.prefs = os.path.join(user_home, "session.prefs")
         self.run = os.path.join(user_home, ".mallowscript", "run")
         self.marker = os.path.join(self.run, "running")
+        self.history = os.path.join(user_home, ".mallowscript", "history.db")
 
     def start(self, *arguments):
         started.append(subprocess.Popen([PROGRAM, "-p", self.prefs, *arguments], env=self.env,
@@ -64,6 +67,40 @@ class Session:
             f.write(str(pid))
         if owner is not None:
             os.chown(self.marker, owner, owner)
+
+
+def history_locked(path):
+    """Whether a process holds one of the database's locks: its pending, reserved and
+    shared bytes lie at 1 GiB in the file."""
+    layout = "hhxxxxqqixxxx"   # struct flock
+    try:
+        with open(path, "rb") as f:
+            answer = fcntl.fcntl(f, fcntl.F_GETLK, struct.pack(layout, fcntl.F_WRLCK, os.SEEK_SET, 0x40000000, 512, 0))
+    except OSError:
+        return False
+    return struct.unpack(layout, answer)[0] != fcntl.F_UNLCK
+
+
+def process_state(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return None
+
+
+def stop_between_history_writes(session, ide):
+    """Stops the IDE at a moment it holds no lock on the history database: stopped inside
+    a write (its last save is still being recorded on a busy machine), it would keep the
+    next start waiting half a minute for the database before that opened its files."""
+    for _ in range(20):
+        wait_for(lambda: not history_locked(session.history), 20)
+        os.kill(ide.pid, signal.SIGSTOP)
+        wait_for(lambda: process_state(ide.pid) == "T", 20)
+        if not history_locked(session.history):
+            return True
+        os.kill(ide.pid, signal.SIGCONT)
+    return False
 
 
 def write_source(folder, name):
@@ -121,10 +158,11 @@ def test_hand_over(session, folder):
 
 def test_stopped_ide_never_takes_it(session, folder, first, first_window):
     source = write_source(folder, "late.mw")
-    os.kill(first.pid, signal.SIGSTOP)
+    check(stop_between_history_writes(session, first), "the first IDE never left the history database alone")
     second, window = session.start_window(source)
     os.kill(first.pid, signal.SIGCONT)
-    check(window is not None and second.poll() is None, "a start that was not taken did not open its own window")
+    check(window is not None and second.poll() is None,
+          f"a start that was not taken did not open its own window (status {second.poll()})")
     check(not any(n.startswith("request-") for n in os.listdir(session.run)), "the withdrawn request stayed")
     if window is not None:
         check(wait_for(lambda: xdotool("getwindowname", window).endswith(" - late.mw"), 20), "it did not open the file itself")
