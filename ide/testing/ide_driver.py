@@ -66,19 +66,20 @@ def focus(window, seconds=20):
 
 def save_through_requester(path, title="^Save source code as", seconds=20):
     """Names the file in the save requester the IDE shows, and waits until the
-    requester has closed. False when no requester came or it stayed open."""
+    requester has closed. False when no requester came or it stayed open. A bare
+    name is safest: a folder path is completed while it is typed, and on a busy
+    machine the completion list that opens swallowed the rest of the path."""
     requester = wait_for(lambda: window_named(title), seconds)
-    if requester is None or not focus(requester):
-        return False
-    keys("ctrl+a")
-    xdotool("type", "--delay", "20", path)
     for _ in range(3):
-        # A Return that only closes the name's completion list leaves it open.
+        if requester is None or not focus(requester):
+            return not window_named(title)
+        # Typed anew each time: a Return that only closed the completion list left it open.
+        keys("ctrl+a")
+        xdotool("type", "--delay", "20", path)
         keys("Return")
         if wait_for(lambda: not window_named(title), 10):
             return True
-        if not focus(requester):
-            return not window_named(title)
+        requester = window_named(title)
     return False
 
 

@@ -4,8 +4,10 @@ with the mouse on the canvas, saved through the file requester, the button's tex
 edited in the code view and taken back into the design view, saved, reopened (the
 same bytes), and run with F5: the page's script carries the button. The canvas is
 found on the screen by the title bar it draws; every check reads files or pixels."""
+import atexit
 import os
 import re
+import shutil
 import socket
 import subprocess
 import sys
@@ -13,7 +15,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import check, focus, keys, press_f5, report_failures, save_again, save_through_requester, settled, wait_for, window_named, xdotool  # noqa: E402
+from ide_driver import check, failures, focus, keys, press_f5, report_failures, save_again, save_through_requester, settled, wait_for, window_named, xdotool  # noqa: E402
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -106,7 +108,9 @@ class IDE:
         prefs = os.path.join(user_home, "session.prefs")
         if not os.path.exists(prefs):
             self.start(user_home, prefs)
-            self.quit()
+            status = self.quit()
+            if status != 0 or not os.path.exists(prefs):
+                stop(f"the first start ended with {status} and left no preferences: {self.process.stdout.read()}")
             set_preferences(prefs, "CompilerDefaults", {"WebBrowser": browser, "WebServerPort": str(port)})
             set_preferences(prefs, "ToolsPanel", {"ActiveTools": "1", "Tool_1": "ProcedureBrowser", "Tool_2": "",
                                                   "Tool_3": "", "Tool_4": ""})
@@ -115,17 +119,22 @@ class IDE:
         self.start(user_home, prefs, *files)
 
     def start(self, user_home, prefs, *files):
-        self.process = subprocess.Popen([PROGRAM, "-p", prefs, *files], env={**os.environ, "HOME": user_home},
+        # The source folder is the test's folder (home's parent): the save requester opens
+        # there, and the file's bare name is typed. A typed folder path is completed while
+        # it is typed, and on a busy machine the completion swallowed the rest of the path.
+        folder = os.path.dirname(user_home)
+        self.process = subprocess.Popen([PROGRAM, "-p", prefs, "-s", folder, *files], env={**os.environ, "HOME": user_home},
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        atexit.register(self.process.kill)   # runs before the folder is removed
         self.window = wait_for(lambda: window_named("^Mallowscript [0-9]"), 30)
         if self.window is None:
-            raise SystemExit("the main window never appeared")
+            stop("the main window never appeared")
         xdotool("windowsize", "--sync", self.window, "1100", "850")   # room for the canvas
         self.activate()
 
     def activate(self):
         if not focus(self.window):
-            raise SystemExit("the main window never became active")
+            stop("the main window never became active")
 
     def quit(self):
         self.activate()
@@ -135,6 +144,19 @@ class IDE:
         except subprocess.TimeoutExpired:
             self.process.kill()
             return "still running"
+
+
+def stop(what):
+    """Ends the script with this failure after the ones found so far."""
+    failures.append(what)
+    report_failures()
+
+
+def scratch_folder(prefix):
+    """A folder for one run, removed when the script ends."""
+    folder = tempfile.mkdtemp(prefix=prefix)
+    atexit.register(shutil.rmtree, folder, True)
+    return folder
 
 
 def set_preferences(prefs, name, values):
@@ -165,7 +187,7 @@ def choose_kind(canvas, name):
 
 
 def main():
-    folder = tempfile.mkdtemp(prefix="designer-gui-")
+    folder = scratch_folder("designer-gui-")
     user_home = os.path.join(folder, "home")
     os.makedirs(user_home)
     browser = os.path.join(folder, "browser.py")
@@ -190,7 +212,7 @@ def main():
 
     ide.activate()
     keys("ctrl+s")
-    check(save_through_requester(form), "Save: no file requester for the new form, or it stayed open")
+    check(save_through_requester(os.path.basename(form)), "Save: no file requester for the new form, or it stayed open")
     saved = wait_for(lambda: read_bytes(form), 10) or b""
     check(b"Button_0 = ButtonGadget(#TQ_Any, 20, 20, 120, 20, \"\")" in saved, f"the drawn button is not in the file: {saved[:2000]!r}")
     check(b"String_0 = StringGadget(#TQ_Any, 20, 70, 200, 20, \"\")" in saved, "the drawn string gadget is not in the file")

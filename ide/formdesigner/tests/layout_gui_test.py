@@ -5,13 +5,12 @@ its bar; and the canvas scroll bar that comes once the form is taller than the
 canvas, so that the wheel scrolls. Every check reads the saved file or pixels."""
 import os
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from designer_gui_test import IDE, choose_kind, click, drag, find_canvas, free_port, read_bytes, screen  # noqa: E402
-from ide_driver import check, keys, report_failures, wait_for, window_named, xdotool  # noqa: E402
+from designer_gui_test import IDE, choose_kind, click, drag, find_canvas, free_port, read_bytes, scratch_folder, screen  # noqa: E402
+from ide_driver import check, keys, report_failures, save_through_requester, wait_for, window_named, xdotool  # noqa: E402
 
 
 def pixel(x, y):
@@ -22,15 +21,7 @@ def pixel(x, y):
 def save_as(ide, form):
     ide.activate()
     keys("ctrl+s")
-    requester = wait_for(lambda: window_named("^Save source code as"), 10)
-    check(requester, "Save: no file requester for the new form")
-    if requester:
-        keys("ctrl+a")
-        xdotool("type", "--delay", "20", form)
-        time.sleep(0.5)
-        keys("Return")
-        if wait_for(lambda: not window_named("^Save source code as"), 3) is None:
-            keys("Return")   # the first one closed the name's completion list
+    check(save_through_requester(os.path.basename(form)), "Save: no file requester for the new form, or it stayed open")
 
 
 def make_splitter(ide, canvas, at):
@@ -66,7 +57,7 @@ def make_splitter(ide, canvas, at):
 
 
 def main():
-    folder = tempfile.mkdtemp(prefix="layout-gui-")
+    folder = scratch_folder("layout-gui-")
     user_home = os.path.join(folder, "home")
     os.makedirs(user_home)
     form = os.path.join(folder, "form.mwf")

@@ -6,12 +6,11 @@ parent dialog, which moves the button into a container. The grid is found on the
 by the expand box of its first section row."""
 import os
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from designer_gui_test import IDE, choose_kind, click, drag, find_canvas, free_port, read_bytes, screen  # noqa: E402
+from designer_gui_test import IDE, choose_kind, click, drag, find_canvas, free_port, read_bytes, scratch_folder, screen  # noqa: E402
 from ide_driver import check, focus, keys, report_failures, save_through_requester, settled, wait_for, window_named, xdotool  # noqa: E402
 
 SECTION_GREY = bytes((238, 238, 238))
@@ -53,7 +52,7 @@ def edit_row(grid, row, text):
 
 
 def main():
-    folder = tempfile.mkdtemp(prefix="property-gui-")
+    folder = scratch_folder("property-gui-")
     user_home = os.path.join(folder, "home")
     os.makedirs(user_home)
     form = os.path.join(folder, "form.mwf")
@@ -91,7 +90,7 @@ def main():
     check(wait_for(lambda: find_canvas() is None, 10), "the code view never replaced the canvas")
     time.sleep(0.5)
     keys("ctrl+s")
-    check(save_through_requester(form), "Save: no file requester for the new form, or it stayed open")
+    check(save_through_requester(os.path.basename(form)), "Save: no file requester for the new form, or it stayed open")
     saved = wait_for(lambda: read_bytes(form), 10) or b""
     check(b'ButtonGadget(#TQ_Any, 200, 20, 120, 20, "Hello", #TQ_Button_Right)' in saved,
           f"the code view does not carry the three edits: {saved[:1500]!r}")
