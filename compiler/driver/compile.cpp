@@ -89,7 +89,7 @@ void OpenLauncher() {
   EmitCommentLine("");
   SpillOutput(MainCodeBuffer);
   LauncherKeptAt = SIZE_MAX;
-  if (DryRunDepth == 0) LauncherKeptAt = MainCodeBuffer.Kept.size(), AppendKeptText(SpillText(LauncherHead));
+  if (DryRunDepth == 0) LauncherKeptAt = AppendReplaceableKeptText(SpillText(LauncherHead));
   if (Options.Debugger) EmitLine("  mallow.debug.Init();");
   EmitLine(" mallow_InitFunctions();");
 }

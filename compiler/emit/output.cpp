@@ -65,7 +65,7 @@ void SpillOutput(OutputBuffer& buffer) {
   size_t written = 0;
   for (const KeptText& kept : buffer.Kept) {
     if (kept.Offset > written) parts.push_back({0, SpillText(text.substr(written, kept.Offset - written))});
-    parts.push_back({0, kept.Text});
+    parts.push_back({0, kept.Text, kept.Joinable});
     written = kept.Offset;
   }
   if (written < text.size()) parts.push_back({0, SpillText(text.substr(written))});
@@ -146,7 +146,18 @@ void AppendDeclarationText(std::string_view text) { DeclarationText.append(text)
 
 void AppendKeptText(const SpillExtent& text) {
   OutputBuffer& buffer = CurrentOutput();
+  if (!buffer.Kept.empty()) {
+    KeptText& last = buffer.Kept.back();
+    if (last.Joinable && last.Offset == buffer.Text.size() && last.Text.At + last.Text.Length == text.At)
+      return void(last.Text.Length += text.Length);
+  }
   buffer.Kept.push_back({buffer.Text.size(), text});
+}
+
+size_t AppendReplaceableKeptText(const SpillExtent& text) {
+  OutputBuffer& buffer = CurrentOutput();
+  buffer.Kept.push_back({buffer.Text.size(), text, false});
+  return buffer.Kept.size() - 1;
 }
 
 std::string DecimalText(int64_t n) { return std::to_string(n); }

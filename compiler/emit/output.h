@@ -13,6 +13,7 @@
 struct KeptText {
   size_t Offset = 0;   // its place in the buffer's Text
   SpillExtent Text;
+  bool Joinable = true;   // false: replaced later, so no text joins it
 };
 
 struct OutputBuffer {
@@ -66,8 +67,13 @@ void DropLastCharacter();
 void RemoveLastLine();
 // Appends to DeclarationText (also while DryRunDepth is above 0).
 void AppendDeclarationText(std::string_view text);
-// Appends a kept text to the current output.
+// Appends a kept text to the current output. One that follows the kept text
+// before it both in the buffer and in the spill joins it: the procedure
+// functions of a big program become a few long stretches, not one entry each.
 void AppendKeptText(const SpillExtent& text);
+// Appends a kept text that stays an entry of its own, to be replaced later;
+// returns its place in the buffer's Kept.
+size_t AppendReplaceableKeptText(const SpillExtent& text);
 // The buffer's text in order, in parts: stretches of Text to `put`, kept texts to `putKept`.
 template <class Put, class PutKept>
 void ForEachPart(const OutputBuffer& buffer, Put put, PutKept putKept);

@@ -98,6 +98,22 @@ void CheckSpilledTextComesBack() {
 
 TEST(Output, SpilledAndKeptTextsStandAtTheirPlace) { CheckSpilledTextComesBack(); }
 
+// Kept texts that follow one another in the buffer and in the spill are one
+// entry; a replaceable one stays apart, before and after.
+TEST(Output, KeptTextsThatFollowOneAnotherJoin) {
+  InitOutputBuffers();
+  EmitLine("a");
+  size_t replaceable = AppendReplaceableKeptText(SpillText("old\n"));
+  for (const char* text : {"p1\n", "p2\n", "p3\n"}) AppendKeptText(SpillText(text));
+  EmitLine("b");
+  AppendKeptText(SpillText("p4\n"));
+  EXPECT_EQ(MainCodeBuffer.Kept.size(), 3u);
+  MainCodeBuffer.Kept[replaceable].Text = SpillText("new\n");
+  SpillOutput(MainCodeBuffer);
+  AppendKeptText(SpillText("p5\n"));
+  EXPECT_EQ(WrittenText(MainCodeBuffer), "a\nnew\np1\np2\np3\nb\np4\np5\n");
+}
+
 // Each test runs in a process of its own: here the scratch file cannot be made
 // (its folder is a file), and the texts wait in memory instead.
 TEST(Output, SpilledTextsStayInMemoryWithoutScratchFile) {
