@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <csignal>
 #include <unistd.h>
 
@@ -87,6 +88,14 @@ TEST(Files, WritingOverAFileLeavesJustTheNewText) {
   ASSERT_TRUE(WriteWholeFile(dir + "/a.js", "longer"));
   ASSERT_TRUE(ReadWholeFile(dir + "/a.js", text));
   EXPECT_EQ(text, "longer");
+  auto entries = [&] {
+    return std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator());
+  };
+  EXPECT_EQ(entries(), 1);   // the old file is gone, not left under the temporary name
+  ASSERT_EQ(mkdir((dir + "/folder").c_str(), 0700), 0);
+  EXPECT_FALSE(WriteWholeFile(dir + "/folder", "x"));   // a folder is never swapped for a file
+  EXPECT_TRUE(DirectoryExists(dir + "/folder"));
+  EXPECT_EQ(entries(), 2);
   EXPECT_TRUE(WriteWholeFile("/dev/null", "x"));
   EXPECT_FALSE(WriteWholeFile(dir + "/none/a.js", "x"));
 }

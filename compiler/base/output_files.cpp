@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -29,6 +30,21 @@ std::string TemporaryPattern(const std::string& target) {
   size_t slash = target.rfind('/');
   size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
   return target.substr(0, nameAt) + "." + target.substr(nameAt) + ".XXXXXX";
+}
+
+// The new file takes the target's name by exchange, and the old one, which
+// then has the temporary name, is removed: a rename over an existing file makes
+// ext4 write the new file's data out before it returns (about 50 ms for a 30 MB
+// script), work the system otherwise does in its own time. Only a regular
+// file is exchanged; anything else is replaced by a rename, as before.
+bool PutInPlace(const std::string& temporary, const std::string& target) {
+  struct stat info;
+  if (lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+      renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    unlink(temporary.c_str());
+    return true;
+  }
+  return rename(temporary.c_str(), target.c_str()) == 0;
 }
 
 bool Fail(OutputFile& file, int error) {
@@ -68,7 +84,7 @@ bool CommitOutputFile(OutputFile& file) {
   file.Stream = nullptr;
   if (written && !closed) written = false, error = errno;
   if (!written) return Fail(file, error);
-  if (!file.Temporary.empty() && rename(file.Temporary.c_str(), file.Target.c_str()) != 0)
+  if (!file.Temporary.empty() && !PutInPlace(file.Temporary, file.Target))
     return Fail(file, errno);
   file.Temporary.clear();
   return true;
