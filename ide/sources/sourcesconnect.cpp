@@ -61,6 +61,7 @@ void ConnectCommands() {
 SourceMenuFacts ActiveSourceFacts() {
   SourceMenuFacts facts;
   SourceFile* source = ActiveSource;
+  facts.IsHistoryOpen = IsHistoryOn();
   facts.HasActiveSource = source != nullptr;
   if (!source) return facts;
   facts.IsProjectTab = source == ProjectSource;

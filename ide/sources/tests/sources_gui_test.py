@@ -1,9 +1,9 @@
 """Open sources in the running mallowscript, driven with keys as a user would: files
 named on the command line open, typed text is saved with the file's own mark, encoding
 and line ending; Save As, Reload, Close with its question, the file-change monitor (two
-changed files asked in turn, a deleted file asked about) and
-the recent-files menu across a restart work, and the session history fills. Every check
-reads files on disk or the main window's title."""
+changed files asked in turn, a deleted file asked about) and the recent-files menu
+across a restart work, and the session history fills and opens from the File menu.
+Every check reads files on disk or a window's title."""
 import os
 import sqlite3
 import subprocess
@@ -234,6 +234,13 @@ def test_recent_files_across_restart(user_home, newest):
     keys("alt+f", "r", "Return")
     check(wait_for(lambda: ide.title().endswith(" - " + os.path.basename(newest)), 5),
           f"recent files: the newest entry did not open, {ide.title()!r}")
+    # The session history is open, so its menu item is enabled: its mnemonic opens the window.
+    keys("alt+f", "h")
+    history = wait_for(lambda: window_named("^Session History$"), 20)
+    check(history, "File > Session History opened no window")
+    if history and focus(history):
+        keys("alt+F4")
+        check(wait_for(lambda: not window_named("^Session History$"), 10), "the session history window did not close")
     check(ide.quit() == 0, "recent run: did not quit cleanly")
 
 
