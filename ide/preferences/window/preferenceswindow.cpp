@@ -250,6 +250,9 @@ int64_t PreferencesWindowEvents(const WindowEvent& Event) {
     TextDropEvent(Event.Gadget, Event.Data);
   }
   if (Event.Kind == WindowEventKind::Gadget && Event.Type == pl::GadgetDragStart && ListDragStart(gadget)) gadget = -1;
+  // Focus moving onto a button is no press: the focus a message box hands back to
+  // the button that showed it would otherwise show the box again, and so on.
+  if (Event.IsFocusChange()) gadget = -1;
   if (gadget != -1 && !FrameEvent(gadget, closing)) {
     bool bound = ReadBoundGadget(gadget);
     if (bound) UpdateDependentStates();

@@ -50,6 +50,13 @@ void Post(pl::EventKind kind, int window, int number) {
   Settle(100);
 }
 void Press(int gadget) { Post(pl::EventKind::Gadget, WINDOW_Preferences, gadget); }
+// The focus arriving on a gadget or leaving it, as the toolkit reports it.
+void MoveFocus(int gadget, int type) {
+  pl::Event event;
+  event.kind = pl::EventKind::Gadget, event.window = WINDOW_Preferences, event.gadget = gadget, event.type = type;
+  pl::PostEvent(event);
+  Settle(100);
+}
 void Set(int gadget, int state) { pl::SetGadgetState(gadget, state), Press(gadget); }
 void ShowPage(int treeItem) { Set(G(Tree), treeItem); }
 // A row dragged from one list and dropped on a row of another (or the same); the
@@ -313,6 +320,13 @@ struct Scenario {
     Press(G(Export));
     EXPECT_EQ(Messages.back(), "Exporting Preferences complete.");
     EXPECT_NE(FileText(exported).find("[Colors]\n"), std::string::npos);
+    // The focus coming back to a button (as it does to Save when the message box
+    // closes) or leaving it is no press: nothing is saved again and Ok closes nothing.
+    size_t before = Messages.size();
+    for (int button : {G(Export), G(OpenImport), G(Ok), G(Cancel)})
+      for (int type : {pl::GadgetFocus, pl::GadgetLostFocus}) MoveFocus(button, type);
+    EXPECT_EQ(Messages.size(), before);
+    EXPECT_TRUE(pl::IsWindow(WINDOW_Preferences));
     // A colour changed after the export comes back with the import.
     ShowPage(7);
     PreferenceRequesters.Color = [](int) { return 0x0000FF; };
