@@ -172,7 +172,11 @@ int64_t DiffDialogEvents(const WindowEvent& event) {
     case WindowEventKind::CloseWindow: CloseDiffDialog(); break;
     case WindowEventKind::SizeWindow: if (Dialog) Dialog->DialogWindowOnResize(); break;
     case WindowEventKind::Menu: GadgetEvent(event.MenuItem); break;  // shortcuts name their gadget
-    case WindowEventKind::Gadget: GadgetEvent(event.Gadget); break;
+    case WindowEventKind::Gadget:
+      // Focus moving onto a button is no press: the focus a box or requester hands back
+      // to the button that showed it would show it again.
+      if (!event.IsFocusChange()) GadgetEvent(event.Gadget);
+      break;
     case WindowEventKind::Drop: DropOnField(event); break;
     default: break;
   }

@@ -138,6 +138,12 @@ void CheckTwoFiles() {
   Click(WINDOW_DiffDialog, GADGET_DiffDialog_CompareFiles);
   ASSERT_FALSE(Messages.empty());
   EXPECT_EQ(Messages.back(), "All fields must be filled out.");
+  // The focus the box hands back to Compare, or moving onto or off a button, presses nothing.
+  size_t shown = Messages.size();
+  for (int button : {GADGET_DiffDialog_CompareFiles, GADGET_DiffDialog_Cancel})
+    for (int type : {pl::GadgetFocus, pl::GadgetLostFocus}) Click(WINDOW_DiffDialog, button, type);
+  EXPECT_EQ(Messages.size(), shown);
+  ASSERT_TRUE(pl::IsWindow(WINDOW_DiffDialog));
   pl::SetGadgetText(GADGET_DiffDialog_File2, Home + "binary.dat");
   Click(WINDOW_DiffDialog, GADGET_DiffDialog_CompareFiles);
   EXPECT_NE(Messages.back().find("is a binary file"), std::string::npos) << Messages.back();
