@@ -163,7 +163,9 @@ int64_t AddToolsWindowEvents(const WindowEvent& event) {
       ListGadgetEvent(asGadget);
       break;
     }
-    case WindowEventKind::Gadget: ListGadgetEvent(event); break;
+    case WindowEventKind::Gadget:
+      if (!event.IsFocusChange()) ListGadgetEvent(event);  // the focus landing on Delete deletes nothing
+      break;
     default: break;
   }
   return 0;

@@ -135,6 +135,17 @@ void MakeToolsInTheWindows(const std::string& home) {
   EXPECT_EQ(pl::GetGadgetState(GADGET_AddTools_List), 1);
   DragRow(1, 0);
   EXPECT_EQ(Row(1, 0), "Startup");
+  // The focus moving onto or off a button is no press: the tools stay and the window open.
+  for (int button : {GADGET_AddTools_Delete, GADGET_AddTools_Up, GADGET_AddTools_Cancel})
+    for (int type : {pl::GadgetFocus, pl::GadgetLostFocus}) {
+      pl::Event focus;
+      focus.kind = pl::EventKind::Gadget, focus.window = WINDOW_AddTools, focus.gadget = button, focus.type = type;
+      pl::PostEvent(focus);
+      Settle(100);
+    }
+  ASSERT_TRUE(pl::IsWindow(WINDOW_AddTools));
+  ASSERT_EQ(pl::CountGadgetItems(GADGET_AddTools_List), 2);
+  EXPECT_EQ(Row(1, 0), "Startup");
   pl::SetGadgetItemState(GADGET_AddTools_List, 1, 0);  // unchecked: deactivated
   Post(pl::EventKind::Menu, WINDOW_AddTools, GADGET_AddTools_OK);  // Return
   EXPECT_FALSE(pl::IsWindow(WINDOW_AddTools));
