@@ -10,7 +10,6 @@
 # decide a figure or a ratio.
 # Usage: MALLOWSCRIPT_HOME=build/install/ bench/compiler_throughput.py [sizes...]
 import os
-import resource
 import subprocess
 import sys
 import tempfile
@@ -396,20 +395,29 @@ def generate(path, lines):
 
 
 def run_measured(command, cwd):
-    """Runs a command; returns (seconds, peak resident kilobytes)."""
+    """Runs a command; returns its seconds."""
     start = time.perf_counter()
     process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(process.pid, 0)
+    _, status, _ = os.wait4(process.pid, 0)
     elapsed = time.perf_counter() - start
     if status != 0:
         raise SystemExit(f"{command[0]} failed: {process.stderr.read().decode()}")
-    return elapsed, usage.ru_maxrss
+    return elapsed
+
+
+def peak_kilobytes(command, cwd):
+    """A command's own peak resident kilobytes, through /usr/bin/time: a child forked
+    from this script would count this script's memory as its own."""
+    with tempfile.NamedTemporaryFile("r", suffix=".peak") as report:
+        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + command, cwd=cwd, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return int(report.read().split()[-1])
 
 
 def fastest_runs(commands, cwd):
-    """Runs the commands in turn, RUNS rounds; the fastest (seconds, peak kilobytes) of each."""
+    """Runs the commands in turn, RUNS rounds; the fastest seconds and the peak kilobytes of each."""
     rounds = [[run_measured(command, cwd) for command in commands] for _ in range(RUNS)]
-    return [min(times) for times in zip(*rounds)]
+    return [(min(times), peak_kilobytes(command, cwd)) for command, times in zip(commands, zip(*rounds))]
 
 
 def install_esbuild(folder):
