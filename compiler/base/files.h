@@ -1,6 +1,6 @@
-// File utilities: path joining, file and folder tests, copies, the source text
-// read whole, the include-once registry and the temporary build folder.
-// Paths use '/'. Registry and source text live per compilation.
+// File utilities: path joining, file and folder tests, copies, the source read
+// a window at a time, the include-once registry and the temporary build folder.
+// Paths use '/'. Registry and source file live per compilation.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -49,7 +49,6 @@ class SourceFile {
   // A regular file only; false (nothing open) otherwise.
   bool Open(const std::string& path);
   void Close();
-  bool IsOpen() const { return file_ >= 0; }
   const std::string& Path() const { return path_; }
   uint64_t Size() const { return size_; }
   // Reads `length` bytes from `at`, or fewer at the file's end; false on a read error.
