@@ -1,8 +1,9 @@
 // Request path to file: picks the root from the "/mallowscript/" prefix, refuses
-// ".." segments and NUL bytes outright, then opens the file beneath the root's
-// open folder in one step when no link is on the way and that folder still is
-// the one the root names. Otherwise the path is resolved with realpath and, in
-// the program's folder, kept only when the result still lies inside it.
+// ".." segments and NUL bytes outright, then looks at the name beneath the
+// root's open folder and opens it there when it is a regular file, no link is
+// on the way and that folder still is the one the root names. Otherwise the
+// path is resolved with realpath and, in the program's folder, kept only when
+// the result still lies inside it.
 #include "servedpath.h"
 
 #include <cctype>
