@@ -96,7 +96,7 @@ ERROR_CASES = [
     ("Dim n(2)\nx = Elements(n(), 1, 2)", "Error: Line 2 - Elements(): Incorrect number of parameters."),
     ("x = Entries(a)", "Error: Line 1 - Bad parameter type: a list is expected."),
     ("x = Keys(a)", "Error: Line 1 - Bad parameter type: a map is expected."),
-    # A lone argument compiled once still ends at its ')'; a shift in it is counted first, as before.
+    # A lone argument compiled once still ends at its ')'; one with a shift is counted first.
     ("x = Random(y ] )", "Error: Line 1 - Random(): Incorrect number of parameters."),
     ("x = Random(q.q << 64)", "Error: Line 1 - The specified number is incorrect for '<<' or '>>' operators (must be 0-63)."),
 ]

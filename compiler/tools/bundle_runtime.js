@@ -5,9 +5,10 @@
 // sheets it imports, less the rules for widgets no bundled module makes;
 // esbuild minifies both. A cached module is its minified text in a string,
 // evaluated when the module is first asked for: a page pays for scanning a
-// string, not for parsing code, for the widget kinds it never makes. The theme and the grid sheet come into the page with the
-// first widget or grid (toolkit_sheets.js). The page keeps its tags and loads
-// nothing more at start-up; modules asked for later still load one by one.
+// string, not for parsing code, for the widget kinds it never makes. The theme
+// and the grid sheet come into the page with the first widget or grid
+// (toolkit_sheets.js). The page keeps its tags and loads nothing more at
+// start-up; modules asked for later still load one by one.
 // Usage: node bundle_runtime.js <toolkit npm node_modules> <installed dojo folder> <bundler npm node_modules>
 //        <libraries folder>
 'use strict';
