@@ -106,11 +106,6 @@ void MarkValue(Operand& o, bool isFloat) {
                         : (Context.Class == ClassWide ? FlagWide : 0);
 }
 
-void MakeValue(Operand& o, std::string text, bool isFloat) {
-  o.Text = std::move(text);
-  MarkValue(o, isFloat);
-}
-
 void PromoteFor(const Operand& o) {
   if (!IsFloatClass() && o.IsFloat()) Context.Class = (o.TypeFlags & FlagDouble) ? ClassDouble : ClassFloat;
 }
@@ -615,10 +610,10 @@ void ApplyOperator(LevelState& level, int op, Operand& right) {
     OperatorForm form = ComputedLeftForm(op, right.Kind == KindConstant);
     level.Before.Add(form.Before);
     level.Left.Text.append(form.Middle).append(right.Text).append(form.After);
-    MarkValue(level.Left, IsFloatClass());
   } else {
-    MakeValue(level.Left, ConstantLeftText(op, level.Pending, right), IsFloatClass());
+    level.Left.Text = ConstantLeftText(op, level.Pending, right);
   }
+  MarkValue(level.Left, IsFloatClass());
   level.HasComputed = true;
 }
 
