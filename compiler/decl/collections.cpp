@@ -293,9 +293,7 @@ CollectionRecord* FindCollection(CollectionKind kind, const std::string& name, b
 ArrayRecord* FindArray(const std::string& name) { return FindCollection(CollectionKind::Array, name); }
 ArrayRecord* FindGlobalArray(const std::string& name) { return FindCollection(CollectionKind::Array, name, true); }
 ListRecord* FindList(const std::string& name) { return FindCollection(CollectionKind::List, name); }
-ListRecord* FindGlobalList(const std::string& name) { return FindCollection(CollectionKind::List, name, true); }
 MapRecord* FindMap(const std::string& name) { return FindCollection(CollectionKind::Map, name); }
-MapRecord* FindGlobalMap(const std::string& name) { return FindCollection(CollectionKind::Map, name, true); }
 
 bool IsCollectionName(std::string_view word) {
   std::string_view name = word;

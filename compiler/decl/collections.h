@@ -60,9 +60,7 @@ struct CollectionSignature {
 ArrayRecord* FindArray(const std::string& name);
 ArrayRecord* FindGlobalArray(const std::string& name);   // as outside procedures
 ListRecord* FindList(const std::string& name);
-ListRecord* FindGlobalList(const std::string& name);
 MapRecord* FindMap(const std::string& name);
-MapRecord* FindGlobalMap(const std::string& name);
 CollectionRecord* FindCollection(CollectionKind kind, const std::string& name, bool asOutsideProcedures = false);
 // An array, list or map of the name is visible; the pending module prefix is kept.
 bool IsCollectionName(std::string_view name);
