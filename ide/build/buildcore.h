@@ -19,6 +19,15 @@
 struct CompileErrorReport;
 struct CompileWarningReport;
 
+// An external tool that is switched on per source, as the compiler options window lists it.
+struct SourceSpecificTool {
+  std::string Name;          // its menu name
+  std::string Key;           // how EnabledTools names it
+  int Trigger = 0;
+  bool Deactivated = false;
+  bool IsEnabled = false;    // the EnabledTools it was asked for names it
+};
+
 // How the core reports. Every hook may be empty; the shell fills the console ones, the
 // GUI the rest. Which one is used is decided at each message: the console in a
 // command-line build, the build window's log while a project build runs, else the
@@ -43,6 +52,8 @@ struct BuildHooks {
   std::function<void()> OpenCompilerWindow;  // a target build outside the build window
   // The external tools of a trigger (3 before compile, 6 before and 7 after create).
   std::function<void(int Trigger, CompileTarget& Target)> RunToolsForTrigger;
+  // The source-specific external tools in list order, for a target's EnabledTools.
+  std::function<std::vector<SourceSpecificTool>(const std::string& EnabledTools)> SourceSpecificTools;
   // After a compiler said READY (and the default compiler's lists were loaded): the
   // history version, editor styles, rescans of the open sources and project files, the
   // structure viewer and the browsers.

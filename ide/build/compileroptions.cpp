@@ -38,6 +38,7 @@ std::string BaseDirectory;            // paths in the window are relative to it
 std::list<CompileTarget> EditedTargets;
 CompileTarget* Current = nullptr;     // the record the gadgets show
 int64_t SourceID = 0;                 // the active source the source form edits
+std::vector<std::string> ToolKeys;    // the EnabledTools names of the tools list's rows
 
 std::string CompilerText(const char* key) { return Language("Compiler", key); }
 std::string Trimmed(int gadget) { return settings_text::Trim(pl::GetGadgetText(gadget)); }
@@ -123,6 +124,29 @@ void UpdateGadgetStates() {
   pl::DisableGadget(GADGET_Option_BuildCount, !pl::GetGadgetState(GADGET_Option_UseBuildCount));
 }
 
+// The source-specific tools, checked where EnabledTools names them.
+void FillToolsList(const std::string& enabledTools) {
+  pl::ClearGadgetItems(GADGET_Option_ToolsList);
+  ToolKeys.clear();
+  if (!Build.SourceSpecificTools) return;
+  for (const SourceSpecificTool& tool : Build.SourceSpecificTools(enabledTools)) {
+    int row = pl::AddGadgetItem(GADGET_Option_ToolsList, -1, tool.Name);
+    pl::SetGadgetItemText(GADGET_Option_ToolsList, row, Language("AddTools", "Trigger" + std::to_string(tool.Trigger)), 1);
+    pl::SetGadgetItemText(GADGET_Option_ToolsList, row, Language("Misc", tool.Deactivated ? "Disabled" : "Enabled"), 2);
+    pl::SetGadgetItemState(GADGET_Option_ToolsList, row, tool.IsEnabled ? pl::ItemChecked : 0);
+    ToolKeys.push_back(tool.Key);
+  }
+}
+
+// The keys of the checked rows, in list order, joined by commas.
+std::string CheckedTools() {
+  std::string enabled;
+  for (int row = 0; row < pl::CountGadgetItems(GADGET_Option_ToolsList) && row < int(ToolKeys.size()); row++)
+    if (pl::GetGadgetItemState(GADGET_Option_ToolsList, row) & pl::ItemChecked)
+      enabled += (enabled.empty() ? "" : ",") + ToolKeys[size_t(row)];
+  return enabled;
+}
+
 void ShowOptions(const CompileTarget& t) {
   pl::SetGadgetText(GADGET_Option_MainFile, t.MainFile);
   if (ForProject) pl::SetGadgetText(GADGET_Option_OutputFile, t.OutputFile);
@@ -148,7 +172,7 @@ void ShowOptions(const CompileTarget& t) {
     pl::SetGadgetItemState(GADGET_Option_ConstantList, row, t.ConstantEnabled[size_t(i)] ? pl::ItemChecked : 0);
     pl::SetGadgetItemData(GADGET_Option_ConstantList, row, t.ConstantFromUser[size_t(i)]);
   }
-  pl::ClearGadgetItems(GADGET_Option_ToolsList);  // the external tools are not listed yet
+  FillToolsList(t.EnabledTools);
   UpdateGadgetStates();
 }
 
@@ -183,6 +207,7 @@ void ReadGadgets(CompileTarget& t) {
   t.SubSystem = pl::GetGadgetText(GADGET_Option_SubSystem);
   t.CompileCount = DecimalOf(GADGET_Option_CompileCount);
   t.BuildCount = DecimalOf(GADGET_Option_BuildCount);
+  t.EnabledTools = CheckedTools();
   t.NbConstants = std::min(pl::CountGadgetItems(GADGET_Option_ConstantList), MaxConstants);
   for (int i = 0; i < t.NbConstants; i++) {
     t.Constants[size_t(i)] = pl::GetGadgetItemText(GADGET_Option_ConstantList, i);
@@ -204,7 +229,8 @@ bool OptionsChanged(const CompileTarget& t) {
          read.WebServerAddress != t.WebServerAddress || read.WindowTheme != t.WindowTheme ||
          read.GadgetTheme != t.GadgetTheme || read.EnableCompileCount != t.EnableCompileCount ||
          read.EnableBuildCount != t.EnableBuildCount || read.EnableExeConstant != t.EnableExeConstant ||
-         read.SubSystem != t.SubSystem || read.CompileCount != t.CompileCount || read.BuildCount != t.BuildCount;
+         read.SubSystem != t.SubSystem || read.CompileCount != t.CompileCount || read.BuildCount != t.BuildCount ||
+         read.EnabledTools != t.EnabledTools;
 }
 
 void UpdateTargetButtons() {

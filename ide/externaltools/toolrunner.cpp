@@ -292,4 +292,12 @@ void ConnectExternalToolsCore() {
     return RunToolsForTrigger(trigger, source, file);
   };
   Build.RunToolsForTrigger = [](int trigger, CompileTarget& target) { RunToolsForTrigger(trigger, &target, ""); };
+  Build.SourceSpecificTools = [](const std::string& enabledTools) {
+    std::vector<SourceSpecificTool> tools;
+    for (const ExternalTool& tool : ExternalToolList)
+      if (tool.SourceSpecific)
+        tools.push_back({tool.MenuItemName, ToolGateKey(tool.MenuItemName), tool.Trigger, tool.Deactivate != 0,
+                         IsToolEnabledFor(tool, enabledTools)});
+    return tools;
+  };
 }

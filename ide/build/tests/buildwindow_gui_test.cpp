@@ -5,7 +5,8 @@
 // a build of four targets aborted during the second; the Android checks of Create with
 // their messages, and an export naming the package and its store bundle; a web export
 // whose post-processing command comes from the project file, iOS's Check install, and
-// the window's target over a replacement of the project's targets and a new default.
+// the window's target over a replacement of the project's targets and a new default;
+// the compiler options' list of the tools switched on per source or target.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "build/projectbuilds.h"
 #include "debugger/debugger.h"
 #include "editor/editor.h"
+#include "externaltools/externaltools.h"
 #include "mainmenu.h"
 #include "mainwindow.h"
 #include "platform/gui/events.h"
@@ -374,6 +376,58 @@ void DefaultTargetChangedUnderTheWindow() {
   EXPECT_EQ(shown->WebAppName, "Kept");
 }
 
+// The source form lists the source-specific tools with their trigger and state, checked
+// where the source's EnabledTools names them; a newly checked one is a change, stored
+// under its key, and an OK without change leaves the source unmodified.
+void ToolsListOfASource() {
+  ExternalTool lint, mine, everywhere;
+  lint.MenuItemName = "Lint", lint.Trigger = TriggerBeforeCompile, lint.SourceSpecific = 1, lint.Deactivate = 1;
+  mine.MenuItemName = "My tool ", mine.SourceSpecific = 1;
+  everywhere.MenuItemName = "Everywhere";
+  SetExternalTools({lint, everywhere, mine});
+  std::ofstream(Home + "tools.mw") << "x = 1\n; IDE Options = x\n; EnabledTools = LINT\n";
+  ASSERT_EQ(OpenSourceFile(Home + "tools.mw", true), 1);
+  SourceFile* source = ActiveSource;
+  auto openOptions = [] {
+    Menu(58);
+    ASSERT_TRUE(WaitUntil([] { return pl::IsWindow(WINDOW_Option); }));
+  };
+  auto pressOk = [] {
+    Click(WINDOW_Option, GADGET_Option_Ok);
+    ASSERT_TRUE(WaitUntil([] { return !pl::IsWindow(WINDOW_Option); }));
+  };
+  ASSERT_NO_FATAL_FAILURE(openOptions());
+  ASSERT_EQ(pl::CountGadgetItems(GADGET_Option_ToolsList), 2);
+  EXPECT_EQ(Lines(GADGET_Option_ToolsList, 0), (std::vector<std::string>{"Lint", "My tool "}));
+  EXPECT_EQ(Lines(GADGET_Option_ToolsList, 1), (std::vector<std::string>{"Before Compile/Run", "Menu Or Shortcut"}));
+  EXPECT_EQ(Lines(GADGET_Option_ToolsList, 2), (std::vector<std::string>{"Disabled", "Enabled"}));
+  EXPECT_EQ(pl::GetGadgetItemState(GADGET_Option_ToolsList, 0) & pl::ItemChecked, pl::ItemChecked);
+  EXPECT_EQ(pl::GetGadgetItemState(GADGET_Option_ToolsList, 1) & pl::ItemChecked, 0);
+  pl::SetGadgetState(GADGET_Option_UseMainFile, 1);
+  Click(WINDOW_Option, GADGET_Option_UseMainFile);
+  EXPECT_FALSE(pl::IsGadgetDisabled(GADGET_Option_ToolsList)) << "a main file's settings still leave the tools to the source";
+  pl::SetGadgetState(GADGET_Option_UseMainFile, 0);
+  Click(WINDOW_Option, GADGET_Option_UseMainFile);
+  pl::SetGadgetItemState(GADGET_Option_ToolsList, 1, pl::ItemChecked);
+  ASSERT_NO_FATAL_FAILURE(pressOk());
+  EXPECT_EQ(source->EnabledTools, "LINT,MY_TOOL");
+  EXPECT_TRUE(IsSourceModified(source)) << "a newly checked tool is a change";
+  ASSERT_EQ(SaveSourceFile(source->FileName), 1);
+  EXPECT_NE(FileText(Home + "tools.mw").find("\n; EnabledTools = LINT,MY_TOOL"), std::string::npos) << FileText(Home + "tools.mw");
+  ASSERT_NO_FATAL_FAILURE(openOptions());
+  ASSERT_NO_FATAL_FAILURE(pressOk());
+  EXPECT_FALSE(IsSourceModified(source)) << "OK without a change";
+  EXPECT_EQ(source->EnabledTools, "LINT,MY_TOOL");
+  CloseSource(source);
+  ChangeActiveSource(ProjectSource);
+  ASSERT_NO_FATAL_FAILURE(openOptions());  // the project form, on the default target
+  ASSERT_EQ(Lines(GADGET_Option_ToolsList), (std::vector<std::string>{"Lint", "My tool "}));
+  pl::SetGadgetItemState(GADGET_Option_ToolsList, 1, pl::ItemChecked);
+  ASSERT_NO_FATAL_FAILURE(pressOk());
+  EXPECT_EQ(Project.DefaultTarget->EnabledTools, "MY_TOOL");
+  SetExternalTools({});
+}
+
 TEST(PackageIds, TheFieldRules) {
   const std::pair<const char*, bool> cases[] = {
       {"com.example.app", true},   {"com.eXAMPLE.app", true}, {"a.b.c.d", true},        {"org.my_company.app2", true},
@@ -389,7 +443,7 @@ TEST(BuildWindowInTheIde, BuildsAbortAndCreateApp) {
   std::ofstream(Home + "main.mw") << "a = 1\nb = 2\nc = 3\nd = 4\n";
   std::ofstream(Home + "session.prefs") << "\n[ToolsPanel]\nActiveTools = 1\nTool_1 = ProjectPanel\n";
 
-  ConnectIdeParts({ConnectProjects, ConnectCompileCommands, ConnectProjectBuilds});
+  ConnectIdeParts({ConnectProjects, ConnectCompileCommands, ConnectProjectBuilds, ConnectExternalToolsCore});
   MessageBoxHook = [](const std::string&, const std::string& text, int) {
     Messages.push_back(text);
     return Answer;
@@ -406,6 +460,7 @@ TEST(BuildWindowInTheIde, BuildsAbortAndCreateApp) {
       if (!::testing::Test::HasFatalFailure()) CheckInstallOnTheIosTab();
       if (!::testing::Test::HasFatalFailure()) TargetsReplacedUnderTheWindow();
       if (!::testing::Test::HasFatalFailure()) DefaultTargetChangedUnderTheWindow();
+      if (!::testing::Test::HasFatalFailure()) ToolsListOfASource();
     } else {
       ADD_FAILURE() << "the fake compiler never became ready";
     }
