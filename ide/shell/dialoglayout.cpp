@@ -324,7 +324,13 @@ class BoxElement : public MultiChildElement {
  private:
   int LengthOf(size_t i, int length) const {
     if (Expand.Mode == DialogExpand::Equal) return (length - Spacing * (Visible - 1)) / Visible;
-    if (length > 0 && length < RequiredLength) return ChildLength[i] * length / RequiredLength;  // spacing not taken off
+    if (length > 0 && length < RequiredLength) {
+      // Short of room: the expanding item gives up its own first, so its neighbours keep their size.
+      bool itemGivesEnough = Expand.Mode == DialogExpand::Item && Expand.Item >= 0 && size_t(Expand.Item) < ChildLength.size() &&
+                             ChildLength[Expand.Item] >= RequiredLength - length;
+      if (itemGivesEnough) return ChildLength[i] - (int(i) == Expand.Item ? RequiredLength - length : 0);
+      return ChildLength[i] * length / RequiredLength;  // spacing not taken off
+    }
     if (Expand.Mode == DialogExpand::Yes) return ChildLength[i] + (length - RequiredLength) / Visible;
     if (Expand.Mode == DialogExpand::Item) return ChildLength[i] + (int(i) == Expand.Item ? length - RequiredLength : 0);
     return ChildLength[i];

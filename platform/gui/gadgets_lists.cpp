@@ -456,7 +456,10 @@ int AddComboView(GadgetKind kind, int number, int x, int y, int w, int h, int fl
       gtk_cell_layout_pack_start(GTK_CELL_LAYOUT(combo), image, FALSE);
       gtk_cell_layout_add_attribute(GTK_CELL_LAYOUT(combo), image, "pixbuf", ItemImageColumn);
     }
+    // Ellipsized, a long item asks for its width without insisting on it, so the
+    // combo box can be laid out narrower than its text and keep its arrow shown.
     GtkCellRenderer* text = gtk_cell_renderer_text_new();
+    g_object_set(text, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
     gtk_cell_layout_pack_start(GTK_CELL_LAYOUT(combo), text, TRUE);
     gtk_cell_layout_add_attribute(GTK_CELL_LAYOUT(combo), text, "text", 0);
   }

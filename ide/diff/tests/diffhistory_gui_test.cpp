@@ -253,6 +253,25 @@ void CheckHistory() {
   EXPECT_EQ(pl::CountGadgetItems(GADGET_History_SessionCombo), 1);
 }
 
+// The session combo keeps inside its pane, arrow and all, when the chosen
+// session's text is wider than the pane: at the first splitter position and after a move.
+void CheckHistoryComboFitsItsPane() {
+  ASSERT_TRUE(pl::IsWindow(WINDOW_EditHistory));
+  pl::AddGadgetItem(GADGET_History_SessionCombo, -1,
+                    "28.12.2026 09:15:00 (1:15 hours) - someone else on another machine - 0.9 (a much older build)");
+  pl::SetGadgetState(GADGET_History_SessionCombo, pl::CountGadgetItems(GADGET_History_SessionCombo) - 1);
+  for (int position : {300, 180, 300}) {
+    pl::SetGadgetState(GADGET_History_Splitter, position);
+    Click(WINDOW_EditHistory, GADGET_History_Splitter, pl::GadgetChange);
+    int width = pl::GetGadgetAttribute(GADGET_History_Panel, pl::PanelItemWidth);
+    int height = pl::GetGadgetAttribute(GADGET_History_Panel, pl::PanelItemHeight);
+    ASSERT_GT(width, 0);
+    for (const std::string& fault :
+         GadgetLayoutFaults({GADGET_History_SessionCombo, GADGET_History_SessionTree}, width, height))
+      ADD_FAILURE() << "splitter at " << position << ": " << fault;
+  }
+}
+
 // Closing a source that is compared with its file closes the diff window.
 void CheckClosingTheComparedSource() {
   ChangeActiveSource(FindSourceByFileName(Home + "a.mw"));
@@ -305,6 +324,7 @@ TEST(DiffAndHistory, CompareAndBrowseInTheRunningIde) {
     CheckTwoFiles();
     CheckDirectories();
     CheckHistory();
+    CheckHistoryComboFitsItsPane();
     CheckClosingTheComparedSource();
     CheckViewDifferencesOfAChangedFile();
   }));

@@ -260,6 +260,10 @@ TEST_F(DialogLayoutTest, BoxesShareTheirLength) {
   Laid item(ThreeHigh({{"EXPAND", "item:2"}}), 40, 125);
   EXPECT_EQ(item.Rect(2)[3], 45);
   EXPECT_EQ(item.Rect(3), (Rect{0, 75, 40, 50}));
+  Laid itemShrunk(ThreeHigh({{"EXPAND", "item:2"}}), 40, 95);  // the growing item gives up its room first
+  EXPECT_EQ(itemShrunk.Rect(1), (Rect{0, 0, 40, 20}));
+  EXPECT_EQ(itemShrunk.Rect(2), (Rect{0, 25, 40, 15}));
+  EXPECT_EQ(itemShrunk.Rect(3), (Rect{0, 45, 40, 50}));
   Laid nobody(ThreeHigh({{"EXPAND", "item:0"}}), 40, 125);
   EXPECT_EQ(nobody.Rect(3), (Rect{0, 60, 40, 50}));
   Laid equal(ThreeHigh({{"EXPAND", "equal"}}), 40, 130);
