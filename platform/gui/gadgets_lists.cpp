@@ -745,14 +745,21 @@ int GetGadgetColumnWidth(int gadget, int column) {
   return fixed > 0 ? fixed : gtk_tree_view_column_get_width(found);
 }
 
+namespace {
+
+int TitleWidth(GtkTreeViewColumn* column) {
+  int title = 0;
+  if (GtkWidget* button = gtk_tree_view_column_get_button(column)) gtk_widget_get_preferred_width(button, nullptr, &title);
+  return title;
+}
+
+}  // namespace
+
 int GadgetColumnTitleWidth(int gadget, int column) {
   GadgetRecord* record = FindGadgetRecord(gadget);
   if (!record || !GTK_IS_TREE_VIEW(record->inner) || !gtk_tree_view_get_headers_visible(GTK_TREE_VIEW(record->inner))) return 0;
   GtkTreeViewColumn* found = gtk_tree_view_get_column(GTK_TREE_VIEW(record->inner), column);
-  GtkWidget* button = found ? gtk_tree_view_column_get_button(found) : nullptr;
-  int title = 0;
-  if (button) gtk_widget_get_preferred_width(button, nullptr, &title);
-  return title;
+  return found ? TitleWidth(found) : 0;
 }
 
 int GadgetColumnRequiredWidth(int gadget, int column) {
@@ -768,9 +775,7 @@ int GadgetColumnRequiredWidth(int gadget, int column) {
     widest = std::max(widest, width);
   }
   gtk_widget_style_get(record->inner, "horizontal-separator", &separator, nullptr);
-  int title = 0;
-  if (GtkWidget* button = gtk_tree_view_column_get_button(found)) gtk_widget_get_preferred_width(button, nullptr, &title);
-  return std::max(widest + separator, title);
+  return std::max(widest + separator, TitleWidth(found));
 }
 
 void FreezeGadget(int gadget, bool freeze) {
