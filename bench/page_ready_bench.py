@@ -2,18 +2,42 @@
 # Page-ready benchmark (run by hand, not by CI): a small GUI program (a window,
 # a button and a string gadget) compiled by mwcompiler, beside the same program
 # written by hand in JavaScript, both served by mwmongoose on loopback and loaded
-# in turn in headless Chromium, each load in a fresh browser context (an empty
-# cache, as on a first visit). "Ready" is the moment the program's start code
+# in turn in headless Chromium. "Ready" is the moment the program's start code
 # has made its window, measured from the start of navigation; the files each
 # page fetched and their bytes are printed beside it. The median of RUNS loads
 # of each page counts; the loads take turns, so a busy moment hits both.
+#
+# Every load is a first visit, measured two ways side by side:
+# - in a warm browser (the headline figures): one browser context that lives
+#   for the whole run, as a visitor's profile does. Before each visit its HTTP
+#   cache and cookies are cleared and the page's origin's storage too, and each
+#   visit goes to a site the browser has never seen (an address of its own in
+#   the loopback range, with a server of its own), so no connection, cache
+#   entry or per-site state is left from an earlier visit. Resource Timing's
+#   transfer sizes confirm it: a file that came from a cache is counted and
+#   printed. One unmeasured visit of each page warms the context first.
+# - in a fresh context: a new browser context (a new profile's network state)
+#   for each visit, as the benchmark used to measure. Its network service
+#   spends 20-60 ms at the first request for a file a page names, before that
+#   request starts (a netlog shows it held between REQUEST_ALIVE and the job's
+#   start; a trace shows the network service's IO thread inside the loader's
+#   constructor that long, growing its heap as it goes). A context pays that
+#   once: a later first visit in the same context, to a new site with
+#   everything cleared, does not. The hand-written page starts later there
+#   too. A visitor's browser has its profile running already, so these
+#   figures are printed beside the warm ones, not as the headline.
+#
 # With --nginx the same pages are also served by nginx, the peer for the fetch
-# phase; --files prints when each file was asked for, sent, begun and done.
+# phase; --files prints when each file was asked for, sent, begun and done;
+# --hand-file adds the hand-written page with its script in a file of its own,
+# to show what one named file costs each way (a diagnostic, not the peer).
 # Usage: MALLOWSCRIPT_HOME=build/install/ bench/page_ready_bench.py [node_modules] [runs] [--baseline HOME]
-#        [--nginx] [--files]
+#        [--nginx] [--files] [--hand-file]
 # (node_modules holds playwright-core; the build installs it in build/npm/playwright/).
 import argparse
+import itertools
 import json
+import re
 import os
 import socket
 import statistics
@@ -117,34 +141,72 @@ async function launch(executable) {
                            args: [...ARGS, features] });
 }
 
+// A file counts as cached when less came over the network than its body.
+function measure(page) {
+  return page.evaluate(() => {
+    const resources = performance.getEntriesByType('resource');
+    const navigation = performance.getEntriesByType('navigation')[0];
+    const before = resources.filter((r) => r.startTime < window.mallowStart);
+    const timing = (r) => ({ name: r.name.replace(/^[a-z]+:\/\/[^/]+/, '').replace(/\?.*/, ''),
+      asked: r.startTime, sent: r.requestStart, first: r.responseStart, done: r.responseEnd,
+      connected: r.connectEnd > r.connectStart });
+    return {
+      fetched: Math.max(navigation.responseEnd, ...before.map((r) => r.responseEnd)),
+      parsed: navigation.domInteractive,
+      start: window.mallowStart,
+      ready: window.mallowReady,
+      files: resources.length + 1,
+      bytes: resources.reduce((sum, r) => sum + r.encodedBodySize, 0) + navigation.encodedBodySize,
+      cached: [navigation, ...resources].filter((r) => r.transferSize === 0 || r.transferSize < r.encodedBodySize)
+        .length,
+      timings: [navigation, ...before].map(timing),
+    };
+  });
+}
+
+async function visit(context, url) {
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.mallowReady !== undefined, null, { timeout: 20000 });
+  const result = await measure(page);
+  await page.close();
+  return result;
+}
+
+// The warm context keeps a blank tab open, as a running browser has one.
+async function warmBrowser(browser) {
+  const context = await browser.newContext();
+  const session = await context.newCDPSession(await context.newPage());
+  const firstVisit = async (url) => {
+    await session.send('Network.clearBrowserCache');
+    await session.send('Network.clearBrowserCookies');
+    await session.send('Storage.clearDataForOrigin', { origin: new URL(url).origin, storageTypes: 'all' });
+    return visit(context, url);
+  };
+  return firstVisit;
+}
+
+async function freshContextVisit(browser, url) {
+  const context = await browser.newContext();
+  const result = await visit(context, url);
+  await context.close();
+  return result;
+}
+
+// plan: one entry per page, { fresh: url, warm: [url of the warm-up, then one per run] }.
 (async () => {
-  const [executable, runs, ...urls] = process.argv.slice(2);
+  const [executable, runs, planFile] = process.argv.slice(2);
+  const plan = JSON.parse(fs.readFileSync(planFile, 'utf8'));
   const browser = await launch(executable);
-  const results = urls.map(() => []);
+  const warmVisit = await warmBrowser(browser);
+  for (const page of plan) await warmVisit(page.warm[0]);
+  const results = plan.map(() => ({ warm: [], fresh: [] }));
   for (let run = 0; run < Number(runs); ++run) {
-    for (let i = 0; i < urls.length; ++i) {
-      const context = await browser.newContext();
-      const page = await context.newPage();
-      await page.goto(urls[i]);
-      await page.waitForFunction(() => window.mallowReady !== undefined, null, { timeout: 20000 });
-      results[i].push(await page.evaluate(() => {
-        const resources = performance.getEntriesByType('resource');
-        const navigation = performance.getEntriesByType('navigation')[0];
-        const before = resources.filter((r) => r.startTime < window.mallowStart);
-        const timing = (r) => ({ name: r.name.replace(/^[a-z]+:\/\/[^/]+/, '').replace(/\?.*/, ''),
-          asked: r.startTime, sent: r.requestStart, first: r.responseStart, done: r.responseEnd,
-          connected: r.connectEnd > r.connectStart });
-        return {
-          fetched: Math.max(navigation.responseEnd, ...before.map((r) => r.responseEnd)),
-          parsed: navigation.domInteractive,
-          start: window.mallowStart,
-          ready: window.mallowReady,
-          files: resources.length + 1,
-          bytes: resources.reduce((sum, r) => sum + r.encodedBodySize, 0) + navigation.encodedBodySize,
-          timings: [navigation, ...before].map(timing),
-        };
-      }));
-      await context.close();
+    for (let i = 0; i < plan.length; ++i) {
+      const warm = async () => results[i].warm.push(await warmVisit(plan[i].warm[run + 1]));
+      const fresh = async () => results[i].fresh.push(await freshContextVisit(browser, plan[i].fresh));
+      // Which way goes first alternates, so neither always follows the other.
+      for (const way of (run + i) % 2 ? [warm, fresh] : [fresh, warm]) await way();
     }
   }
   console.log(JSON.stringify(results));
@@ -153,15 +215,20 @@ async function launch(executable) {
 """
 
 
-def free_port():
+def free_port(host="127.0.0.1"):
     with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
+        probe.bind((host, 0))
         return probe.getsockname()[1]
 
 
-def serve(home, folder):
-    port = free_port()
-    line = f' -listening_ports 127.0.0.1:{port} -document_root "{folder}/" -mallowscript_root "{home}"'
+def new_sites():
+    """Loopback addresses, each a site the browser has never seen."""
+    return (f"127.77.{number // 250}.{number % 250 + 1}" for number in itertools.count())
+
+
+def serve(home, folder, host="127.0.0.1"):
+    port = free_port(host)
+    line = f' -listening_ports {host}:{port} -document_root "{folder}/" -mallowscript_root "{home}"'
     server = subprocess.Popen([os.path.join(home, "compilers", "mwmongoose"), line],
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     server.stdout.readline()
@@ -170,9 +237,10 @@ def serve(home, folder):
     return server, port
 
 
-def serve_with_nginx(home, folder):
-    """The same two folders served by nginx, as a peer for the fetch phase."""
+def serve_with_nginx(home, folder, hosts):
+    """The same two folders served by nginx on 127.0.0.1 and hosts, as a peer for the fetch phase."""
     port = free_port()
+    listen = " ".join(f"listen {host}:{port};" for host in ["127.0.0.1"] + hosts)
     temp = os.path.join(folder, "nginx")
     os.mkdir(temp)
     config = write(folder, "nginx.conf", f"""\
@@ -182,7 +250,7 @@ http {{
   access_log off; include /etc/nginx/mime.types; sendfile on; tcp_nopush on; tcp_nodelay on;
   client_body_temp_path {temp}; proxy_temp_path {temp}; fastcgi_temp_path {temp};
   uwsgi_temp_path {temp}; scgi_temp_path {temp};
-  server {{ listen 127.0.0.1:{port}; root {folder}; location /mallowscript/ {{ alias {home}/; }} }}
+  server {{ {listen} root {folder}; location /mallowscript/ {{ alias {home}/; }} }}
 }}
 """)
     server = subprocess.Popen([NGINX, "-c", config, "-p", temp], stderr=subprocess.DEVNULL)
@@ -213,6 +281,14 @@ def compile_program(home, folder, debugger):
     return f"{name}.html"
 
 
+def write_hand_page_with_file(folder):
+    """The hand-written page with its script moved to a file of its own: a diagnostic, never the peer."""
+    inline = re.search(r"<script>\n(.*?)</script>", HAND_WRITTEN_PAGE, re.S)
+    write(folder, "hand_file.js", inline.group(1))
+    return write(folder, "hand_file.html", HAND_WRITTEN_PAGE.replace(inline.group(0),
+                                                                   '<script src="hand_file.js"></script>'))
+
+
 def installation(path):
     return os.path.abspath(path).rstrip("/")
 
@@ -228,6 +304,8 @@ def arguments():
                         "same run, as the peer for the fetch phase")
     parser.add_argument("--files", action="store_true", help="per file of each page: when the browser asked "
                         "for it, sent the request, had the first byte and the last")
+    parser.add_argument("--hand-file", action="store_true", help="also the hand-written page with its script "
+                        "in a file of its own (a diagnostic: what one named file costs)")
     return parser.parse_args()
 
 
@@ -244,6 +322,48 @@ def print_file_timings(name, page_loads):
         print(f"  {file[-60:]:<60} {times} {sum(t['connected'] for t in timings):>4}")
 
 
+def first_visit_urls(file, shared_port, serve_site, runs):
+    """The page on the shared server (fresh contexts) and on a site of its own for each warm visit."""
+    name = os.path.basename(file)
+    return {"fresh": f"http://127.0.0.1:{shared_port}/{name}",
+            "warm": [f"http://{host}:{port}/{name}" for host, port in (serve_site() for _ in range(runs + 1))]}
+
+
+def run_browser(pages, runs, folder, modules):
+    plan = write(folder, "plan.json", json.dumps([urls for _, urls in pages]))
+    script = write(folder, "bench.js", BROWSER_SCRIPT)
+    result = subprocess.run(["node", script, CHROMIUM, str(runs), plan], capture_output=True, text=True,
+                            timeout=120 + 20 * runs * len(pages),
+                            env=dict(os.environ, NODE_PATH=os.path.abspath(modules)))
+    if result.returncode != 0:
+        raise SystemExit(result.stderr)
+    return json.loads(result.stdout.strip().splitlines()[-1])
+
+
+def print_table(pages, loads, runs):
+    median = lambda page_loads, key: statistics.median(load[key] for load in page_loads)
+    hand = {way: median(loads[0][way], "ready") for way in ("warm", "fresh")}
+    print(f"Median of {runs} first visits each, ms from the start of navigation; x = ready time / the "
+          "hand-written page's.")
+    print("warm browser: one browser context for the whole run, its cache, cookies and the site's storage cleared")
+    print("  before each visit, each visit to a site of its own; fresh context: a new context for each visit.")
+    print("fetched: the page and the files its tags name have arrived; parsed: the scripts of its head have run;")
+    print("start: the program's first line runs; ready: its window and gadgets exist.")
+    print(f"{'':<40} {'---------- warm browser ----------':^42} {'-- fresh context --':^24}")
+    print(f"{'page':<40} {'fetched':>8} {'parsed':>8} {'start':>8} {'ready':>8} {'x':>6}  {'start':>8} {'ready':>8} "
+          f"{'x':>6} {'files':>6} {'KB':>8}")
+    for (name, _), page_loads in zip(pages, loads):
+        warm, fresh = page_loads["warm"], page_loads["fresh"]
+        phases = " ".join(f"{median(warm, key):>8.1f}" for key in ("fetched", "parsed", "start", "ready"))
+        fresh_phases = " ".join(f"{median(fresh, key):>8.1f}" for key in ("start", "ready"))
+        print(f"{name:<40} {phases} {median(warm, 'ready') / hand['warm']:>6.2f}  {fresh_phases} "
+              f"{median(fresh, 'ready') / hand['fresh']:>6.2f} {warm[-1]['files']:>6} {warm[-1]['bytes'] / 1024:>8.1f}")
+    for way, title in (("warm", "warm browser"), ("fresh", "fresh context")):
+        cached = sum(load["cached"] for page_loads in loads for load in page_loads[way])
+        files = sum(load["files"] for page_loads in loads for load in page_loads[way])
+        print(f"files that came from a cache ({title}): {cached} of {files}")
+
+
 def main():
     args = arguments()
     if not os.environ.get("MALLOWSCRIPT_HOME"):
@@ -251,50 +371,52 @@ def main():
     home = installation(os.environ["MALLOWSCRIPT_HOME"])
     modules = args.node_modules or os.path.join(home, "..", "npm", "playwright", "node_modules")
     homes = [("", home)] + ([(" (baseline)", installation(args.baseline))] if args.baseline else [])
+    sites = new_sites()
     with tempfile.TemporaryDirectory(prefix="mwpage-") as folder:
         pages, servers = [], []
+
+        def serve_site(installed, subfolder):
+            host = next(sites)
+            server, port = serve(installed, subfolder, host)
+            servers.append(server)
+            return host, port
+
         try:
             for index, (label, installed) in enumerate(homes):
                 subfolder = os.path.join(folder, str(index))
                 os.mkdir(subfolder)
                 server, port = serve(installed, subfolder)
                 servers.append(server)
+                files = []
                 if index == 0:
-                    pages.append(("hand-written JavaScript", port, write(subfolder, "hand.html", HAND_WRITTEN_PAGE)))
-                pages += [("compiled" + label, port, compile_program(installed, subfolder, False)),
-                          ("compiled, debugger" + label, port, compile_program(installed, subfolder, True))]
+                    files.append(("hand-written JavaScript", write(subfolder, "hand.html", HAND_WRITTEN_PAGE)))
+                    if args.hand_file:
+                        files.append(("hand-written, script in a file", write_hand_page_with_file(subfolder)))
+                files += [("compiled" + label, compile_program(installed, subfolder, False)),
+                          ("compiled, debugger" + label, compile_program(installed, subfolder, True))]
+                if index == 0:
+                    own_files = files
+                for name, file in files:
+                    pages.append((name, first_visit_urls(file, port, lambda: serve_site(installed, subfolder),
+                                                         args.runs)))
             if args.nginx:
-                server, port = serve_with_nginx(home, os.path.join(folder, "0"))
+                hosts = [next(sites) for _ in range(len(own_files) * (args.runs + 1))]
+                server, port = serve_with_nginx(home, os.path.join(folder, "0"), hosts)
                 servers.append(server)
-                pages += [(name + " (nginx)", port, page) for name, _, page in pages[:3]]
-            script = write(folder, "bench.js", BROWSER_SCRIPT)
-            urls = [f"http://127.0.0.1:{port}/{os.path.basename(page)}" for _, port, page in pages]
-            result = subprocess.run(["node", script, CHROMIUM, str(args.runs)] + urls, capture_output=True,
-                                    text=True, timeout=120 + 10 * args.runs * len(urls),
-                                    env=dict(os.environ, NODE_PATH=os.path.abspath(modules)))
+                hosts = iter(hosts)
+                for name, file in own_files:
+                    pages.append((name + " (nginx)", first_visit_urls(file, port, lambda: (next(hosts), port),
+                                                                      args.runs)))
+            loads = run_browser(pages, args.runs, folder, modules)
         finally:
             for server in servers:
                 server.terminate()
                 server.wait(10)
-        if result.returncode != 0:
-            raise SystemExit(result.stderr)
-        loads = json.loads(result.stdout.strip().splitlines()[-1])
-    median = lambda page_loads, key: statistics.median(load[key] for load in page_loads)
-    hand_ready = median(loads[0], "ready")
-    print(f"Median of {args.runs} first visits each, ms from the start of navigation; x = ready time / the "
-          "hand-written page's.")
-    print("fetched: the page and the files its tags name have arrived; parsed: the scripts of its head have run;")
-    print("start: the program's first line runs; ready: its window and gadgets exist.")
-    print(f"{'page':<32} {'fetched':>8} {'parsed':>8} {'start':>8} {'ready':>8} {'x':>6} {'files':>6} {'KB':>8}")
-    for (name, _, _), page_loads in zip(pages, loads):
-        phases = " ".join(f"{median(page_loads, key):>8.1f}" for key in ("fetched", "parsed", "start", "ready"))
-        ready = median(page_loads, "ready")
-        files = page_loads[-1]["files"]
-        kilobytes = page_loads[-1]["bytes"] / 1024
-        print(f"{name:<32} {phases} {ready / hand_ready:>6.2f} {files:>6} {kilobytes:>8.1f}")
+    print_table(pages, loads, args.runs)
     if args.files:
-        for (name, _, _), page_loads in zip(pages, loads):
-            print_file_timings(name, page_loads)
+        for (name, _), page_loads in zip(pages, loads):
+            for way, title in (("warm", "warm browser"), ("fresh", "fresh context")):
+                print_file_timings(f"{name}, {title}", page_loads[way])
 
 
 if __name__ == "__main__":
