@@ -131,8 +131,27 @@ void WriteSourceResidents() {
   WriteResidentFile(path, own);
 }
 
+// The working folder serves the optimizer, app builds and the copies, and is
+// kept on request; a plain build writes its outputs straight to their absolute
+// paths, which no working folder changes.
+bool NeedsWorkingFolder(const std::string& outputPath) {
+  return IsAppBuild() || Options.KeepAppDirectory || (Options.Optimize && !Options.Commented) ||
+         !Options.ResourceDirectory.empty() || !Options.CopyLibrariesPath.empty() || !Options.IconFile.empty() ||
+         outputPath.empty() || outputPath[0] != '/';
+}
+
+std::string ScriptTarget(const std::string& webDirectory) { return JoinPath(webDirectory, Options.JavaScriptFile); }
+
+// A plain build knows where its script goes before the head is built, so the
+// head is written straight into it; other builds make that place later
+// (working folder, app project).
+void OpenScriptBeforeHead(const std::string& outputPath) {
+  if (Options.PreprocessFile.empty() && !NeedsWorkingFolder(outputPath))
+    OpenScriptFile(ScriptTarget(PathPart(outputPath)));
+}
+
 // Steps up to the finished buffers; false when the road stops here.
-bool CompileProgram() {
+bool CompileProgram(const std::string& outputPath) {
   SetBuiltinConstants();
   DeclareDefinedConstants();
   OpenLauncher();
@@ -158,6 +177,7 @@ bool CompileProgram() {
     return BuildCordovaApp(folder + "app"), false;
   }
   SpillOutput(MainCodeBuffer);   // the head is built next: the main code waits in the spill
+  OpenScriptBeforeHead(outputPath);
   PushOutputBuffer(HeaderBuffer);
   WriteJavaScriptHeader(Banner);
   WriteStructureConstructors();
@@ -209,10 +229,12 @@ void WritePreprocessedFile() {
 // The script beside the page; through the working folder when the optimizer
 // runs on it there.
 void WriteScript(const std::string& webDirectory) {
-  std::string target = JoinPath(webDirectory, Options.JavaScriptFile);
+  std::string target = ScriptTarget(webDirectory);
   bool optimized = Options.Optimize && !Options.Commented;
   std::string local = optimized ? AppTempDirectory + FilePart(Options.JavaScriptFile) : target;
-  bool written = Options.Commented ? WriteCommentedJavaScriptFile(local) : WriteJavaScriptFile(local, false);
+  bool written = IsScriptFileOpen()   ? FinishScriptFile(Options.Debugger)
+                 : Options.Commented ? WriteCommentedJavaScriptFile(local)
+                                     : WriteJavaScriptFile(local, false);
   if (!written) return ReportWriteFailure(local);
   if (!optimized) return;
   RunOptimizer(local);
@@ -226,15 +248,6 @@ void CopyIcon(const std::string& webDirectory, const std::string& projectDirecto
   std::string favicon = JoinPath(webDirectory, "favicon.png");
   if (IsSameFile(Options.IconFile, favicon)) return;
   if (!CopyFile(Options.IconFile, favicon)) SetCompileErrorFormattedAlways(312, {Options.IconFile});
-}
-
-// The working folder serves the optimizer, app builds and the copies, and is
-// kept on request; a plain build writes its outputs straight to their absolute
-// paths, which no working folder changes.
-bool NeedsWorkingFolder(const std::string& outputPath) {
-  return IsAppBuild() || Options.KeepAppDirectory || (Options.Optimize && !Options.Commented) ||
-         !Options.ResourceDirectory.empty() || !Options.CopyLibrariesPath.empty() || !Options.IconFile.empty() ||
-         outputPath.empty() || outputPath[0] != '/';
 }
 
 void WriteOutputs(const std::string& outputPath) {
@@ -272,9 +285,10 @@ void PrintStartMessage() {
 void CompileAndBuild() {
   CompleteOptions();
   std::string outputPath = JoinPath(SourceDirectory, Options.OutputFile);
-  if (!ErrorPending() && CompileProgram()) {
+  if (!ErrorPending() && CompileProgram(outputPath)) {
     if (!Options.PreprocessFile.empty()) WritePreprocessedFile();
     else if (!OutputsCollide(outputPath)) WriteOutputs(outputPath);
   }
+  AbandonScriptFile();   // opened before the head, and the build stopped before the script
   ReportCompileError();
 }

@@ -36,7 +36,7 @@ void InitOutputBuffers() {
 void ResetOutputBuffers() {
   for (OutputBuffer* b : {&HeaderBuffer, &MainCodeBuffer, &ProcedureCodeBuffer, &DataSectionBuffer,
                           &HeaderSectionBuffer, &DebuggerTailBuffer, &DebuggerMiddleBuffer})
-    b->Text.clear(), b->Kept.clear(), b->SpilledLength = 0;
+    b->Text.clear(), b->Kept.clear(), b->SpilledLength = 0, b->Stream = nullptr;
   ResetScriptSpill();
   DebuggerTailBuffer.Text = "\n";
   DebuggerMiddleBuffer.Text = "\n";
@@ -58,7 +58,18 @@ void PopOutputBuffer() {
 
 size_t CurrentOutputLength() { return CurrentOutput().Text.size(); }
 
+namespace {
+void WriteOutToStream(OutputBuffer& buffer) {
+  ForEachPart(buffer, [&](std::string_view text) { buffer.Stream->Put(text); },
+              [&](const SpillExtent& text) { buffer.Stream->PutSpilled(text); });
+  buffer.Kept.clear();
+  buffer.SpilledLength += buffer.Text.size();
+  buffer.Text.clear();
+}
+}  // namespace
+
 void SpillOutput(OutputBuffer& buffer) {
+  if (buffer.Stream) return WriteOutToStream(buffer);
   std::vector<KeptText> parts;
   parts.reserve(buffer.Kept.size() + 1);
   std::string_view text = buffer.Text;

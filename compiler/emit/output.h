@@ -19,7 +19,10 @@ struct KeptText {
 struct OutputBuffer {
   std::string Text;             // whole lines, each ending in a line feed
   std::vector<KeptText> Kept;   // in offset order; not counted in Text's length
-  size_t SpilledLength = 0;     // bytes of Text moved to the spill
+  size_t SpilledLength = 0;     // bytes of Text moved to the spill (or to Stream)
+  // Set: the buffer is the first part of an open file, and what it would
+  // spill goes straight to that file instead.
+  SpillWriter* Stream = nullptr;
 };
 
 extern OutputBuffer HeaderBuffer;          // the script head
@@ -45,9 +48,9 @@ inline OutputBuffer& CurrentOutput() { return *CurrentBuffer; }
 // What the buffer's Text has received, spilled bytes included: a place in it
 // stays valid across spills.
 inline size_t OutputPosition(const OutputBuffer& buffer) { return buffer.SpilledLength + buffer.Text.size(); }
-// Moves the buffer's text and kept texts to the spill, in order, leaving Text
-// empty. Only where nothing holds an offset into Text: between statements,
-// between the parts of the head.
+// Moves the buffer's text and kept texts to the spill (or writes them to its
+// Stream), in order, leaving Text empty. Only where nothing holds an offset
+// into Text: between statements, between the parts of the head.
 void SpillOutput(OutputBuffer& buffer);
 inline void SpillOutputIfLarge(OutputBuffer& buffer) {
   if (buffer.Text.size() >= SpillBlockSize) SpillOutput(buffer);

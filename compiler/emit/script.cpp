@@ -12,38 +12,55 @@
 #include "front/datasections.h"
 #include "front/debugstatements.h"
 #include "lib/descriptors.h"
+#include <sys/stat.h>
 #include <cerrno>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
+#include <optional>
 
 namespace {
 
 std::string SecondsText() { return std::to_string(static_cast<long long>(std::time(nullptr))); }
 
-// Writes the parts of the script in file order, each straight from its buffer
-// or the spill.
-bool WriteScriptParts(const std::string& path, const char* prefix, bool isPreprocessed,
-                      bool withDebugger) {
-  OutputFile output;
-  if (!OpenOutputFile(path, output)) return false;
-  SpillWriter writer(fileno(output.Stream));
+// The script being written: the head streams into it once it is open.
+struct ScriptFile {
+  OutputFile Output;
+  std::optional<SpillWriter> Writer;
+};
+ScriptFile Script;
+
+bool OpenScript(const std::string& path, const char* prefix) {
+  AbandonScriptFile();
+  if (!OpenOutputFile(path, Script.Output)) return false;
+  Script.Writer.emplace(fileno(Script.Output.Stream));
+  Script.Writer->Put(prefix);
+  HeaderBuffer.Stream = &*Script.Writer;
+  return true;
+}
+
+// Writes what is left of the script's parts in file order, each straight from
+// its buffer or the spill.
+bool FinishScript(bool isPreprocessed, bool withDebugger) {
+  SpillWriter& writer = *Script.Writer;
   auto put = [&](std::string_view text) { writer.Put(text); };
   auto putKept = [&](const SpillExtent& text) { writer.PutSpilled(text); };
   auto putBuffer = [&](const OutputBuffer& buffer) { ForEachPart(buffer, put, putKept); };
-  put(prefix);
   putBuffer(HeaderBuffer), putBuffer(DataSectionBuffer), putBuffer(CurrentOutput());
+  HeaderBuffer.Stream = nullptr;
   if (!isPreprocessed) {
     put(DeclarationText);
     if (withDebugger)
       put(DebuggerDeclarationText), putBuffer(DebuggerMiddleBuffer), putBuffer(DebuggerTailBuffer);
   }
-  if (!writer.Finish()) {
-    int error = errno;
-    AbandonOutputFile(output);
+  bool written = writer.Finish();
+  int error = errno;
+  Script.Writer.reset();
+  if (!written) {
+    AbandonOutputFile(Script.Output);
     errno = error;
     return false;
   }
-  return CommitOutputFile(output);
+  return CommitOutputFile(Script.Output);
 }
 
 }  // namespace
@@ -76,12 +93,30 @@ void WriteFunctionTableInit() {
 }
 
 bool WriteJavaScriptFile(const std::string& path, bool byteOrderMark, bool isPreprocessed) {
-  return WriteScriptParts(path, byteOrderMark ? "\xEF\xBB\xBF" : "", isPreprocessed,
-                          Options.Debugger && !isPreprocessed);
+  return OpenScript(path, byteOrderMark ? "\xEF\xBB\xBF" : "") &&
+         FinishScript(isPreprocessed, Options.Debugger && !isPreprocessed);
 }
 
 bool WriteCommentedJavaScriptFile(const std::string& path) {
-  return WriteScriptParts(path, "", false, Options.Debugger);
+  return OpenScript(path, "") && FinishScript(false, Options.Debugger);
+}
+
+// Only a file that is replaced whole: a device or pipe would get the head of
+// a build that may still stop.
+bool OpenScriptFile(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return errno = EEXIST, false;
+  return OpenScript(path, "");
+}
+
+bool IsScriptFileOpen() { return Script.Writer.has_value(); }
+
+bool FinishScriptFile(bool withDebugger) { return FinishScript(false, withDebugger); }
+
+void AbandonScriptFile() {
+  HeaderBuffer.Stream = nullptr;
+  Script.Writer.reset();
+  AbandonOutputFile(Script.Output);
 }
 
 std::string HtmlPageText(bool isAppBuild) {

@@ -176,6 +176,34 @@ def test_failed_writes_keep_the_last_good_outputs():
                 expect_equal(sorted(os.listdir(d)), ["a.mw", "mallowscript.js", "page.html"], "no temporary left")
 
 
+def test_a_build_stopped_after_its_script_head_keeps_the_last_good_outputs():
+    """A plain build writes its script's head straight into the new script as the
+    head is built (here over 256 KB, so in pieces). Each way the build can still
+    stop after that keeps the last good outputs and leaves no temporary file."""
+    head = "".join(f'Global g{i}$ = "text {i} of a head that goes out in pieces"\n' for i in range(8000))
+    with scratch() as d:
+        page = os.path.join(d, "page.html")
+        write(d, "a.mw", "x = 1\n")
+        expect_equal(run(["a.mw", "-q", "-o", page], cwd=d)[0], 0, "first build")
+        write(d, "a.mw", head)
+        before = {f: open(os.path.join(d, f)).read() for f in sorted(os.listdir(d))}
+        missing_temp = dict(os.environ, TMPDIR=os.path.join(d, "missing"))
+        script = os.path.join(d, "mallowscript.js")
+        rows = [(["-js", "a.mw"], {}, "Error: The output file would overwrite a source file (" + d + "/a.mw).\n"),
+                (["-js", "page.html"], {}, "Error: Two outputs of the build would be written to one file (" +
+                 page + ").\n"),
+                ([], {"env": missing_temp}, "Error: Can't create the temporary build folder ("),
+                ([], {"preexec_fn": file_size_limit(65536, False)},
+                 "Error: Output file write failed (" + script + ": File too large).\n")]
+        for args, how, message in rows:
+            code, out = run(["a.mw", "-q", "-o", page, *args], cwd=d, **how)
+            expect_equal((code, out[:len(message)]), (1, message), f"{args} {how.keys()}")
+            expect_equal({f: open(os.path.join(d, f)).read() for f in sorted(os.listdir(d))}, before,
+                         f"outputs kept, nothing left, for {args} {how.keys()}")
+        expect_equal(run(["a.mw", "-q", "-o", page], cwd=d)[0], 0, "whole build")
+        check(open(script).read().count("var g_g") == 8000, "the whole head in the script")
+
+
 def test_failed_or_refused_copies_fail_the_build():
     with scratch() as d:
         write(d, "a.mw", "x = 1\n")
