@@ -14,6 +14,7 @@
 #include "driver/test_file.h"
 #include "front/macros.h"
 #include "lib/loaders.h"
+#include <malloc.h>
 #include <cstdio>
 #include <cstdlib>
 
@@ -88,6 +89,11 @@ int CompilerMain(int argc, char** argv) {
 // at once, where freeing a large program's records one by one would cost a
 // tenth of the run. Only the standby loop resets between compilations.
 int main(int argc, char** argv) {
+  // Tables grow by doubling. Left to itself, the allocator maps each array of
+  // a big table's later sizes on its own and gives it back when the table
+  // outgrows it, so every size costs fresh pages; from the heap, an outgrown
+  // array is used again by the records made after it.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   int status = CompilerMain(argc, argv);
   std::fflush(nullptr);
   std::_Exit(status);
