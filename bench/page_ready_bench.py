@@ -23,9 +23,9 @@
 #   start; a trace shows the network service's IO thread inside the loader's
 #   constructor that long, growing its heap as it goes). A context pays that
 #   once: a later first visit in the same context, to a new site with
-#   everything cleared, does not. The hand-written page starts later there
-#   too. A visitor's browser has its profile running already, so these
-#   figures are printed beside the warm ones, not as the headline.
+#   everything cleared, does not, nor does a later one in a profile on disk.
+#   A visitor's browser has its profile running already, so these figures are
+#   printed beside the warm ones, not as the headline.
 #
 # With --nginx the same pages are also served by nginx, the peer for the fetch
 # phase; --files prints when each file was asked for, sent, begun and done;
