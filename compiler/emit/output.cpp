@@ -85,6 +85,22 @@ void SpillOutput(OutputBuffer& buffer) {
   buffer.Text.clear();
 }
 
+namespace {
+// Most parts are a few bytes: they are copied in at most two overlapping
+// moves, where a call to memcpy costs more than the copy.
+[[gnu::always_inline]] inline void CopyPart(char* out, const char* in, size_t n) {
+  auto move = [&]<class Word>(Word) {
+    Word first, last;
+    std::memcpy(&first, in, sizeof first), std::memcpy(&last, in + n - sizeof last, sizeof last);
+    std::memcpy(out, &first, sizeof first), std::memcpy(out + n - sizeof last, &last, sizeof last);
+  };
+  if (n > 16) std::memcpy(out, in, n);
+  else if (n >= 8) move(uint64_t());
+  else if (n >= 4) move(uint32_t());
+  else if (n > 0) out[0] = in[0], out[n / 2] = in[n / 2], out[n - 1] = in[n - 1];
+}
+}  // namespace
+
 // A line is put together on the stack and appended in one piece: a call per
 // part, each with its own growth check, costs more than the copy.
 void AppendParts(std::string& text, const std::string_view* parts, size_t count) {
@@ -96,7 +112,7 @@ void AppendParts(std::string& text, const std::string_view* parts, size_t count)
     return;
   }
   char* out = line;
-  for (size_t i = 0; i < count; ++i) std::memcpy(out, parts[i].data(), parts[i].size()), out += parts[i].size();
+  for (size_t i = 0; i < count; ++i) CopyPart(out, parts[i].data(), parts[i].size()), out += parts[i].size();
   text.append(line, total);
 }
 

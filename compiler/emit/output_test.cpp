@@ -30,6 +30,20 @@ TEST(Output, StackAndEmitters) {
   EXPECT_EQ(DoubleText(0.5), "0.5");
 }
 
+// Parts of every length up to past the stack line's size, each byte its own:
+// a short part is copied in overlapping moves, a long line part by part.
+TEST(Output, LinePartsOfEveryLength) {
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes += char('!' + i % 90);
+  for (size_t length = 0; length <= 40; ++length) {
+    InitOutputBuffers();
+    std::string_view part = std::string_view(bytes).substr(length, length);
+    EmitLine(part, "|", part, std::string_view(bytes).substr(0, length * 7));
+    EXPECT_EQ(MainCodeBuffer.Text, std::string(part) + "|" + std::string(part) + bytes.substr(0, length * 7) + "\n")
+        << "length " << length;
+  }
+}
+
 TEST(Output, CommentLines) {
   InitOutputBuffers();
   Options.Commented = true;
