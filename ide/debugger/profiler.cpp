@@ -573,6 +573,9 @@ void GadgetEvent(RunningDebugger& d, const WindowEvent& event) {
       case pl::GadgetMouseMove: case pl::GadgetMouseEnter: MouseMove(d, event.X, event.Y); break;
       case pl::GadgetLeftButtonUp: MouseUp(d); break;
       case pl::GadgetRightButtonDown: ShowPopupMenu(d, event.X, event.Y); break;
+      // The layout draws at once, but the canvas takes its new size only
+      // later, white beyond its old one: the graph is drawn again then.
+      case pl::GadgetResize: DrawGraph(d); break;
       default: break;
     }
   }

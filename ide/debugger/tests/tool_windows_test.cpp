@@ -16,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "debugger/datawindows.h"
@@ -190,19 +191,22 @@ void CheckMemoryViewer(RunningDebugger& d) {
   EXPECT_EQ(DebuggerSetting("MemoryDisplayType"), 8) << "the mode is kept for the next viewer";
 }
 
+constexpr uint32_t NoPixel = 0xFF000000;  // outside the canvas drawn so far
+
 uint32_t CanvasPixel(int canvas, int x, int y) {
-  if (!pl::StartDrawingCanvas(canvas)) return 0;
-  uint32_t color = pl::Point(x, y) & 0xFFFFFF;
+  if (!pl::StartDrawingCanvas(canvas)) return NoPixel;
+  bool inside = x >= 0 && y >= 0 && x < pl::OutputWidth() && y < pl::OutputHeight();
+  uint32_t color = inside ? pl::Point(x, y) & 0xFFFFFF : NoPixel;
   pl::StopDrawing();
   return color;
 }
 
-// Pixels of a canvas region that are not white.
+// Pixels of a canvas region that are not white (none outside the canvas).
 int InkIn(int canvas, int x, int y, int w, int h) {
   int ink = 0;
   if (!pl::StartDrawingCanvas(canvas)) return 0;
-  for (int py = y; py < y + h; py++)
-    for (int px = x; px < x + w; px++) ink += (pl::Point(px, py) & 0xFFFFFF) != 0xFFFFFF;
+  for (int py = y; py < std::min(y + h, pl::OutputHeight()); py++)
+    for (int px = x; px < std::min(x + w, pl::OutputWidth()); px++) ink += (pl::Point(px, py) & 0xFFFFFF) != 0xFFFFFF;
   pl::StopDrawing();
   return ink;
 }
@@ -228,6 +232,16 @@ void CheckProfiler(RunningDebugger& d) {
   EXPECT_EQ(barAt(0, 0.5), 0x0000FFu);
   EXPECT_EQ(barAt(0, 1.5), 0xFFFFFFu) << "line 1 ran once";
   EXPECT_EQ(barAt(3, 0.5), 0xFFFFFFu) << "line 4 never ran";
+  // The layout after the window grows draws before the canvas has grown.
+  int height = pl::GadgetHeight(g.ProfilerCanvas);
+  pl::ResizeWindow(window, pl::Ignore, pl::Ignore, pl::WindowWidth(window) + 150, pl::WindowHeight(window) + 120);
+  auto frameBottom = [&] {
+    ProfilerRect area = ProfilerGraphRect(pl::GadgetWidth(g.ProfilerCanvas), pl::GadgetHeight(g.ProfilerCanvas), g.ProfilerDigits);
+    return CanvasPixel(g.ProfilerCanvas, area.X + area.Width / 2, area.Y + area.Height);
+  };
+  EXPECT_TRUE(WaitFor([&] { return pl::GadgetHeight(g.ProfilerCanvas) >= height + 100 && frameBottom() == 0; }))
+      << "the graph's frame fills the grown canvas";
+  EXPECT_EQ(barAt(1, 2.5), 0x0000FFu);
   double zoom = g.ProfilerZoom.ZoomX;
   Click(window, g.ProfilerZoomOutButton);
   EXPECT_NEAR(g.ProfilerZoom.ZoomX, zoom * 0.85, 1e-9);
@@ -523,9 +537,9 @@ void CheckWebSession() {
   ASSERT_TRUE(web.Windows[ProfilerSlot]);
   Click(web.Windows[ProfilerSlot], g.ProfilerZoomInButton);
   EXPECT_FALSE(g.ProfilerZoom.IsSet()) << "no zoom before a fit";
-  EXPECT_TRUE(WaitFor([&] { return pl::GadgetWidth(g.ProfilerCanvas) > 100; }, 5000));
-  DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::SizeWindow, .Window = web.Windows[ProfilerSlot]});
-  EXPECT_GT(InkIn(g.ProfilerCanvas, 10, 10, 150, 14), 20) << "the no-data text";
+  // The window's first layout draws on a canvas that has not taken its size yet.
+  EXPECT_TRUE(WaitFor([&] { return pl::GadgetWidth(g.ProfilerCanvas) > 100 && InkIn(g.ProfilerCanvas, 10, 10, 150, 14) > 20; }, 5000))
+      << "the no-data text, once the canvas has its size";
 
   OpenAsmWindow(web);
   ASSERT_TRUE(web.Windows[AsmSlot]);
