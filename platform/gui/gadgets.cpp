@@ -33,6 +33,12 @@ gboolean OnFocusOut(GtkWidget* widget, GdkEvent*, gpointer) {
   return FALSE;
 }
 
+// Only text fields, combo boxes and canvases report the focus: a window
+// reading any event of a button as a press must not see the focus land on it.
+bool ReportsFocus(GadgetKind kind) {
+  return kind == GadgetKind::String || kind == GadgetKind::ComboBox || kind == GadgetKind::Canvas;
+}
+
 // Removes the record and those of every gadget inside it; returns them so the
 // widgets can be released after the registry is consistent again.
 std::vector<std::unique_ptr<GadgetRecord>> TakeGadgetTree(int number) {
@@ -127,6 +133,7 @@ int AddGadget(GadgetKind kind, int number, GtkWidget* outer, GtkWidget* inner,
 }
 
 void ConnectCommonSignals(GadgetRecord& gadget) {
+  if (!ReportsFocus(gadget.kind)) return;
   GtkWidget* focusable = gadget.inner;
   if (GTK_IS_COMBO_BOX(focusable) && gtk_combo_box_get_has_entry(GTK_COMBO_BOX(focusable))) {
     focusable = gtk_bin_get_child(GTK_BIN(focusable));   // the field holds the focus

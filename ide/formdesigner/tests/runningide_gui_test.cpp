@@ -3,13 +3,15 @@
 // window's Apply hands it (Services.FormApplySkinMetrics), gives the canvas the
 // new skin at once, the new grid step and the new settings of new gadgets; the
 // canvas scroll bars follow the canvas size over the window's extent; a
-// second Image Manager command brings the open window to the front, refilled.
+// second Image Manager command brings the open window to the front, refilled;
+// the keyboard focus moving onto the splitter dialog's buttons presses neither.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "ide/formdesigner/canvas.h"
+#include "ide/formdesigner/designerpanel.h"
 #include "ide/formdesigner/designergui.h"
 #include "ide/formdesigner/editing.h"
 #include "ide/formdesigner/formdialogs.h"
@@ -23,6 +25,7 @@
 #include "preferences.h"
 #include "shell.h"
 #include "shell/commands.h"
+#include "shell/windownumbers.h"
 #include "sources/opensources.h"
 #include "testing/gui_test_support.h"
 
@@ -82,18 +85,46 @@ void SecondImageManagerCommandRefillsTheOpenWindow() {
   EXPECT_TRUE(WaitUntil([] { return pl::GetActiveWindow() == ImageManagerWindow; }));
 }
 
+int MessagesShown = 0;
+
+// The dialog's handler reads any event of its buttons as a press: Cancel would
+// close it, OK would complain that no gadgets are chosen.
+void FocusOnTheSplitterButtonsPressesNothing() {
+  constexpr int SplitterWindow = 116;
+  int messagesBefore = MessagesShown;
+  OpenSplitterDialog();
+  ASSERT_TRUE(pl::IsWindow(SplitterWindow));
+  pl::SetActiveWindow(SplitterWindow);
+  ASSERT_TRUE(WaitUntil([] { return pl::GetActiveWindow() == SplitterWindow; }));
+  for (int button : {Form_Splitter_Cancel, Form_Splitter_OK, Form_Splitter_Cancel}) {
+    pl::SetActiveGadget(button);
+    Settle(200);
+  }
+  EXPECT_EQ(pl::GetActiveGadget(), Form_Splitter_Cancel);
+  EXPECT_TRUE(pl::IsWindow(SplitterWindow)) << "the focus landing on Cancel closed the dialog";
+  EXPECT_EQ(MessagesShown, messagesBefore) << "the focus landing on OK took the (empty) choice";
+  pl::Event escape;
+  escape.kind = pl::EventKind::Menu, escape.window = SplitterWindow, escape.menuItem = Form_Splitter_Cancel;
+  pl::PostEvent(escape);
+  EXPECT_TRUE(WaitUntil([] { return !pl::IsWindow(SplitterWindow); }));
+}
+
 TEST(FormDesignerInTheIde, PreferencesAndTheImageManager) {
   std::string home = NewHomeFolder("formprefs");
   ConnectGui();
   ConnectEditor();
   ConnectSources();
   ConnectFormDesigner();
-  MessageBoxHook = [](const std::string&, const std::string&, int) { return 7; };   // No: nothing is saved
+  MessageBoxHook = [](const std::string&, const std::string&, int) {
+    ++MessagesShown;
+    return 7;   // No: nothing is saved
+  };
   EXPECT_TRUE(RunIdeScenario({"-p", home + "session.prefs"}, [] {
     Settle(300);
     PreferencesReachTheDesigner();
     CanvasScrollBarsFollowTheCanvasSize();
     SecondImageManagerCommandRefillsTheOpenWindow();
+    FocusOnTheSplitterButtonsPressesNothing();
   }));
   std::filesystem::remove_all(home);
 }

@@ -1,6 +1,6 @@
 // The event queue: order, posts from threads, nested polls inside a handler,
-// timers, keyboard shortcuts (Tab included) ahead of the focused gadget, the
-// synchronous size callback, and drops.
+// timers, keyboard shortcuts (Tab included) ahead of the focused gadget, focus
+// reports, the synchronous size callback, and drops.
 #include "gui_test_support.h"
 
 #include "platform/gui/gadgets.h"
@@ -179,6 +179,32 @@ TEST_F(EventTest, ShortcutsFireBeforeTheFocusedGadget) {
   Press(GDK_KEY_Tab, GdkModifierType(0));
   Settle(100);
   EXPECT_EQ(GetActiveGadget(), other) << "without the shortcut Tab moves the focus again";
+}
+
+TEST_F(EventTest, OnlyFieldsAndCanvasesReportTheFocus) {
+  int field = StringGadget(-1, 10, 10, 200, 30, "");
+  int button = ButtonGadget(-1, 10, 50, 100, 30, "OK");
+  int check = CheckBoxGadget(-1, 10, 90, 100, 30, "Check");
+  SetActiveWindow(window_);
+  Settle(200);
+  std::vector<Event> seen;
+  auto focusEvents = [&](int gadget) {
+    std::vector<int> types;
+    for (const Event& e : seen) {
+      if (e.kind == EventKind::Gadget && e.gadget == gadget) types.push_back(e.type);
+    }
+    return types;
+  };
+  auto fieldFocused = [&](const Event& e) { return e.gadget == field && e.type == GadgetFocus; };
+  SetActiveGadget(field);
+  ASSERT_TRUE(WaitFor(fieldFocused, 5000, &seen));
+  SetActiveGadget(button);
+  SetActiveGadget(check);
+  SetActiveGadget(field);   // its report comes after any of the others
+  ASSERT_TRUE(WaitFor(fieldFocused, 5000, &seen));
+  EXPECT_TRUE(focusEvents(button).empty()) << "the focus landing on a button is no press";
+  EXPECT_TRUE(focusEvents(check).empty());
+  EXPECT_EQ(focusEvents(field), (std::vector<int>{GadgetFocus, GadgetLostFocus, GadgetFocus}));
 }
 
 TEST_F(EventTest, GadgetKeyHandlerSeesKeysAfterWindowShortcuts) {
