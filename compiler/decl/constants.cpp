@@ -62,7 +62,7 @@ bool SameValue(const ConstantRecord& c, const ConstantRecord& other) {
 
 void StoreValue(ConstantRecord& c, const ExpressionResult& v) {
   c.Flags &= ~(ConstString | ConstDouble);
-  if (v.IsString()) c.Flags |= ConstString, c.Text = v.LiteralText;
+  if (v.IsString()) c.Flags |= ConstString, c.Text = v.Text;
   else if (v.IsFloat()) c.Flags |= ConstDouble, c.DoubleValue = v.FloatValue;
   else c.IntValue = v.IntValue;
 }
@@ -79,7 +79,7 @@ ExpressionResult TextValue(const std::string& text) {
   ExpressionResult v;
   v.Kind = KindString;
   v.IsPendingLiteral = true;
-  v.LiteralText = text;
+  v.Text = text;
   return v;
 }
 

@@ -44,7 +44,7 @@ bool ReadMethodDefault(MethodParameter& p) {
   bool isText = value.IsString() && value.IsPendingLiteral;
   if (IsStringParameter(p.TypeCode) != isText || (!isText && value.Kind != KindConstant)) return SetError(1), false;
   p.HasDefault = true;
-  if (isText) p.DefaultString = value.LiteralText;
+  if (isText) p.DefaultString = value.Text;
   else if (IsFloatType(p.TypeCode)) p.DefaultBits = std::bit_cast<uint64_t>(value.FloatValue);
   else p.DefaultBits = uint64_t(value.IntValue);
   --SourceCursor;   // back onto the ',' or ')' the expression consumed

@@ -162,9 +162,9 @@ bool ReadDefault(Parameter& p) {
   bool isText = value.IsString() && value.IsPendingLiteral;
   if ((p.Type == TypeString) != isText || (!isText && value.Kind != KindConstant)) return SetError(1), false;
   p.HasDefault = true;
-  p.DefaultText = isText ? LiteralPoolName(AddStringLiteral(value.LiteralText))
+  p.DefaultText = isText ? LiteralPoolName(AddStringLiteral(value.Text))
                          : ConstantText(value, IsFloatType(p.Type));
-  if (isText) p.DefaultString = value.LiteralText;
+  if (isText) p.DefaultString = value.Text;
   else if (IsFloatType(p.Type)) p.DefaultBits = std::bit_cast<uint64_t>(value.FloatValue);
   else p.DefaultBits = uint64_t(value.IntValue);
   return true;

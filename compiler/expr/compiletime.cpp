@@ -238,7 +238,7 @@ int64_t SubsystemValue() {
   ExpressionResult name;
   if (!CompileExpression(ExprKeepLiteral, ClassInteger, name)) return 0;
   if (!name.IsPendingLiteral) return SetCompileErrorFormatted(25, {"Subsystem"}), 0;
-  return IsSubsystemUsed(name.LiteralText) ? 1 : 0;
+  return IsSubsystemUsed(name.Text) ? 1 : 0;
 }
 
 // The closing `)` read, and the operator after it made current.

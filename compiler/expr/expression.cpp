@@ -123,7 +123,7 @@ void WidenFor(const Operand& o) {
 // Pools a pending literal; its text becomes the pool name.
 void PoolLiteral(Operand& o) {
   if (!o.IsPendingLiteral) return;
-  o.Text = LiteralPoolName(AddStringLiteral(o.LiteralText));
+  o.Text = LiteralPoolName(AddStringLiteral(o.Text));
   o.IsPendingLiteral = false;
   o.TypeFlags = FlagLiteral;
 }
@@ -163,21 +163,21 @@ void ParseConcatenation(Operand& left) {
     if (literalText == NullStringMarker) literalText.clear();
     return std::move(literalText);
   };
-  if (hasLiteral) literal = textOf(left.LiteralText);
+  if (hasLiteral) literal = textOf(left.Text);
   else chain = std::move(left.Text);
   bool wasConcatenating = Context.InConcatenation;
   Context.InConcatenation = true;
   while (LevelOf('+') == 3 && !ErrorPending()) {
     Operand right = ParseFull(4);
-    if (right.IsPendingLiteral) right.LiteralText = textOf(right.LiteralText);
+    if (right.IsPendingLiteral) right.Text = textOf(right.Text);
     if (right.IsString()) {
       if (right.IsPendingLiteral && hasLiteral) {
-        if (literal.size() + right.LiteralText.size() > LiteralLimit) return SetError(252);
-        literal += right.LiteralText;
+        if (literal.size() + right.Text.size() > LiteralLimit) return SetError(252);
+        literal += right.Text;
         continue;
       }
       flushLiteral();
-      if (right.IsPendingLiteral) hasLiteral = true, literal = std::move(right.LiteralText);
+      if (right.IsPendingLiteral) hasLiteral = true, literal = std::move(right.Text);
       else AppendTerm(chain, {right.Text});
     } else if (right.Kind == KindConstant && !(right.TypeFlags & FlagCompileTime)) {
       std::string text = NumberAsLiteralText(right);
@@ -194,7 +194,7 @@ void ParseConcatenation(Operand& left) {
   left.Kind = KindString;
   if (chain.empty()) {
     left.IsPendingLiteral = true;
-    left.LiteralText = std::move(literal);
+    left.Text = std::move(literal);
     return;
   }
   flushLiteral();
@@ -323,7 +323,7 @@ Operand LiteralOperand() {
   if (Tokens.StringLiteralLength >= 0) {
     o.Kind = KindString;
     o.IsPendingLiteral = true;
-    o.LiteralText = Tokens.LiteralBuffer;
+    o.Text = Tokens.LiteralBuffer;
   } else if (Tokens.IsCharacterLiteral) {
     MakeConstant(o, Tokens.CharacterValue, 0, false);
   } else {
@@ -527,7 +527,7 @@ void StringComparison(Operand& l, int op, Operand& r) {
   if (!r.IsString()) return SetError(117);
   if (l.IsPendingLiteral && r.IsPendingLiteral) {
     auto text = [](const std::string& t) { return t == NullStringMarker ? std::string() : t; };
-    int c = text(l.LiteralText).compare(text(r.LiteralText));
+    int c = text(l.Text).compare(text(r.Text));
     bool result = op == '=' ? c == 0 : op == OpNotEqual ? c != 0 : op == '<' ? c < 0 : op == '>' ? c > 0
                   : op == OpLessEqual ? c <= 0 : c >= 0;
     Operand folded;

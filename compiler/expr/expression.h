@@ -38,10 +38,9 @@ struct ExpressionResult {
   uint32_t TypeFlags = 0;
   int64_t IntValue = 0;       // value of a constant (a floating one rounded, ties to even)
   double FloatValue = 0;      // value of a constant
-  std::string Text;           // JavaScript text
+  std::string Text;           // JavaScript text; a pending literal's own text
   int Type = 0;               // native type of a variable operand
-  bool IsPendingLiteral = false;   // string literal text still held for joining
-  std::string LiteralText;         // its text
+  bool IsPendingLiteral = false;   // string literal text still held for joining (in Text)
   const CollectionRecord* Collection = nullptr;   // the array, list or map read, while the operand stands alone
   CollectionUse Use = CollectionUse::None;
   std::string CollectionText;      // the array's, list's or map's own script text

@@ -258,7 +258,7 @@ bool FoldChr(ExpressionResult& result) {
   ReadOperator();
   result.Kind = KindString;
   result.IsPendingLiteral = true;
-  result.LiteralText = reinterpret_cast<const char*>(utf8);
+  result.Text = reinterpret_cast<const char*>(utf8);
   return true;
 }
 
