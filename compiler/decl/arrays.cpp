@@ -122,7 +122,8 @@ ExpressionResult WholeArrayOperand(ArrayRecord& a, std::string_view name) {
   if (Tokens.TokenOperator == '\\') return SetCompileErrorFormatted(186, {CollectionDisplayName(a)}), ExpressionResult();
   ExpressionResult whole;
   whole.Kind = KindValue;
-  whole.Text = whole.CollectionText = name;
+  whole.Text = name;
+  whole.CollectionTextSize = uint32_t(name.size());
   whole.Collection = &a;
   whole.Use = CollectionUse::Whole;
   return whole;

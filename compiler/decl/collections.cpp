@@ -492,7 +492,7 @@ void DescribeElement(const CollectionRecord& r, ExpressionResult& o, std::string
     if (InAddressOperand() && r.Kind != CollectionKind::Array && !(o.TypeFlags & FlagStructure))
       o.Kind = KindValue, o.TypeFlags = FlagAddress;   // the element object itself
     o.Collection = &r;
-    o.CollectionText = collectionText;
+    o.CollectionTextSize = uint32_t(collectionText.size());   // the element's text begins with it
     return;
   }
   if (!r.Structure) {
@@ -531,7 +531,7 @@ const CollectionRecord* CompileForEachHead(std::string& loopText) {
   bool isList = r->Kind == CollectionKind::List;
   UseLibraryCommand(isList ? "ResetList" : "ResetMap");
   UseLibraryCommand(isList ? "NextElement" : "NextMapElement");
-  const std::string& text = loopText = loop.CollectionText;
+  const std::string& text = loopText = loop.CollectionText();
   if (isList) EmitLine("mallow_ResetList(", text, "); while (mallow_NextElement(", text, ")) {");
   else EmitLine("mallow_ResetMap(", text, "); while (mallow_NextMapElement(", text, ")) {");
   return r;
@@ -543,7 +543,7 @@ int ForEachNextError(const CollectionRecord* loop, const std::string& loopText) 
   ExpressionResult next;
   if (!CompileExpression(ExprWholeStatement | ExprAcceptsWhole, ClassInteger, next)) return 0;
   if (!next.Collection || next.Use != CollectionUse::Current) return 168;
-  if (next.Collection == loop && next.CollectionText == loopText) return 0;
+  if (next.Collection == loop && next.CollectionText() == loopText) return 0;
   return next.Collection->Kind == CollectionKind::List ? 169 : 206;
 }
 
@@ -630,7 +630,7 @@ bool CollectionArgumentText(CollectionKind kind, const CollectionSignature* para
     if (anyStructure) given.Structure = parameter->Structure;
     if (!(given == *parameter)) return SetError(RowOf(kind).MismatchError), false;
   }
-  text = value.CollectionText;
+  text = value.CollectionText();
   return true;
 }
 

@@ -27,7 +27,7 @@ CollectionRecord* CreateCollection(CollectionKind kind, const std::string& name,
 bool CheckCollectionName(CollectionKind kind, const std::string& name);
 // Makes a fresh descriptor holding an element's script text the element operand
 // of the record's element type; a backslash after it continues with field
-// access or a method call.
+// access or a method call. The element's text begins with `collectionText`.
 void DescribeElement(const CollectionRecord& record, ExpressionResult& element, std::string_view collectionText);
 // Element constructor: a structure's constructor name, else the native type's one.
 std::string ElementConstructorName(const CollectionRecord& record);

@@ -80,7 +80,7 @@ ExpressionResult CompileMapElement(MapRecord& m, std::string_view name) {
   }
   ReadOperator();
   AppendValueField(text, m);
-  DescribeElement(m, element, name);
+  DescribeElement(m, element, isCurrent ? name : std::string_view());   // a keyed element's text does not begin with it
   element.Use = isCurrent ? CollectionUse::Current : CollectionUse::Element;
   return element;
 }

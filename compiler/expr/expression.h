@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct CollectionRecord;
 
@@ -43,11 +44,14 @@ struct ExpressionResult {
   bool IsPendingLiteral = false;   // string literal text still held for joining (in Text)
   const CollectionRecord* Collection = nullptr;   // the array, list or map read, while the operand stands alone
   CollectionUse Use = CollectionUse::None;
-  std::string CollectionText;      // the array's, list's or map's own script text
+  uint32_t CollectionTextSize = 0;   // length of the array's, list's or map's own script text
   int FixedLength = 0;             // length of a fixed-string operand
   StructureRecord* StructureOfOperand = nullptr;  // the structure of a whole-structure operand
   bool IsCallResult = false;       // the text is a call: as a statement it is written as it stands
   bool IsFloat() const { return TypeFlags & FlagFloat; }
+  // The collection's own script text, which a whole array's or a current
+  // element's Text begins with.
+  std::string_view CollectionText() const { return std::string_view(Text).substr(0, CollectionTextSize); }
   bool IsString() const { return Kind == KindString; }
 };
 
