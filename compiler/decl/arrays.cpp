@@ -8,6 +8,8 @@
 #include "emit/output.h"
 #include "front/tokenizer.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // mallow_Dim(name,type,[dimensions],constructor): the runtime makes each
@@ -134,12 +136,12 @@ ExpressionResult WholeArrayOperand(ArrayRecord& a, std::string_view name) {
 ExpressionResult IndexedElement(ArrayRecord& a, std::string_view name) {
   ExpressionResult element;
   std::string& text = element.Text;
-  text.append(name).append(".array");
+  text.append(name).append(".array"sv);
   int count = 0;
   do {
     ExpressionResult index = CompileExpression(ExprNumericOnly, ClassInteger);
     if (ErrorPending()) break;
-    text.append("[").append(IndexText(index)).append("]");
+    (text += '[').append(IndexText(index)) += ']';
     ++count;
   } while (Tokens.TokenOperator == ',' && a.Dimensions > 1);
   if (!ErrorPending() && a.Dimensions > 1 && count != a.Dimensions) SetCompileErrorFormatted(176, {CollectionDisplayName(a)});

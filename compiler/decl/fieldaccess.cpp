@@ -12,6 +12,8 @@
 #include "front/tokenizer.h"
 #include <strings.h>
 
+using namespace std::string_view_literals;
+
 namespace {
 
 bool IsReferenceField(const FieldRecord& f) {
@@ -45,7 +47,7 @@ void CompileFixedIndex(ExpressionResult& operand) {
   if (Tokens.TokenOperator != ']') return SetError(179);
   std::string text = index.Text;
   if (index.IsFloat()) text = index.Kind == KindConstant ? std::to_string(index.IntValue) : "mallow_BankerRound(" + text + ")";
-  operand.Text.append(".array[").append(text).append("]");
+  operand.Text.append(".array["sv).append(text) += ']';
   ReadOperator();
 }
 
@@ -90,7 +92,7 @@ void CompileFieldAccess(StructureRecord& start, ExpressionResult& operand) {
     if (name.empty()) return SetError(180);
     FieldRecord* f = FindField(*structure, name);
     if (!f) return SetCompileErrorFormatted(51, {std::string(name)});
-    AppendFieldScriptName(operand.Text.append("."), *f);
+    AppendFieldScriptName(operand.Text += '.', *f);
     CheckRepeatedSuffix(*f);
     if (ErrorPending()) return;
     if (f->TypeCode == TypeArray || f->TypeCode == TypeList || f->TypeCode == TypeMap)

@@ -8,6 +8,8 @@
 #include "emit/output.h"
 #include "front/tokenizer.h"
 
+using namespace std::string_view_literals;
+
 // The "()" after the name, then the script line: a static list's goes to the
 // script's top, a field's is its structure's (unless reached through a path).
 void InitList(ListRecord& l, bool isNew, const DeclarationTarget& target) {
@@ -33,9 +35,9 @@ std::string NewListLine(const ListRecord& l, const std::string& target) {
 
 // The current element's text by element type; a native one's address is its element.
 void AppendCurrentText(std::string& text, const ListRecord& l, std::string_view name) {
-  text.append(name).append(".current");
-  if (HoldsReferences(l)) text.append("._i");
-  else if (!l.Structure && !InAddressOperand()) text.append(".").append(TypeNameSuffix(l.TypeCode));
+  text.append(name).append(".current"sv);
+  if (HoldsReferences(l)) text.append("._i"sv);
+  else if (!l.Structure && !InAddressOperand()) (text += '.').append(TypeNameSuffix(l.TypeCode));
 }
 
 // NewList [*]name[.type]()

@@ -9,14 +9,16 @@
 #include "emit/output.h"
 #include "front/tokenizer.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // What follows an element's text: its value field, none for structures and
 // inside '@' (the element itself).
 void AppendValueField(std::string& text, const MapRecord& m) {
   if (InAddressOperand()) return;
-  if (HoldsReferences(m)) text.append("._i");
-  else if (!m.Structure) text.append(".").append(TypeNameSuffix(m.TypeCode));
+  if (HoldsReferences(m)) text.append("._i"sv);
+  else if (!m.Structure) (text += '.').append(TypeNameSuffix(m.TypeCode));
 }
 
 // The optional slot count (which the script does not need) and ')'.
@@ -68,7 +70,7 @@ ExpressionResult CompileMapElement(MapRecord& m, std::string_view name) {
   std::string& text = element.Text;
   if (isCurrent) {
     ++SourceCursor;
-    text.append(name).append(".current");
+    text.append(name).append(".current"sv);
   } else {
     ExpressionResult key = CompileExpression(ExprStringOnly, ClassInteger);
     if (ErrorPending()) return element;
@@ -76,7 +78,8 @@ ExpressionResult CompileMapElement(MapRecord& m, std::string_view name) {
       SetError(1);
       return element;
     }
-    text.append("mallow_GetMapElement(").append(name).append(",").append(key.Text).append(")");
+    text.append("mallow_GetMapElement("sv).append(name);
+    (text += ',').append(key.Text) += ')';
   }
   ReadOperator();
   AppendValueField(text, m);

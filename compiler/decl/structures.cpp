@@ -507,7 +507,7 @@ std::string FieldScriptName(const FieldRecord& field) {
   AppendFieldScriptName(name, field);
   return name;
 }
-void AppendFieldScriptName(std::string& text, const FieldRecord& field) { text.append("_").append(field.Name); }
+void AppendFieldScriptName(std::string& text, const FieldRecord& field) { (text += '_').append(field.Name); }
 
 void MarkStructureUsed(StructureRecord& structure) {
   structure.Flags |= StructUsed;

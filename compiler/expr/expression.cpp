@@ -204,7 +204,7 @@ void ParseConcatenation(Operand& left) {
 
 // ---- operands ----
 
-const char* ComparisonText(int op) {
+std::string_view ComparisonText(int op) {
   switch (op) {
     case '=': return "==";
     case OpNotEqual: return "!=";
@@ -592,7 +592,9 @@ void ApplyAdditive(LevelState& level, int op, Operand& right) {
     level.HasComputed = true;
   } else {
     level.Before.Add("(");
-    level.Left.Text.append(op == '+' ? "+" : "-").append(right.Text).append(")");
+    std::string& text = level.Left.Text;
+    text += op == '+' ? '+' : '-';
+    text.append(right.Text) += ')';
   }
 }
 
@@ -775,8 +777,8 @@ void ParseLogical(Operand& left) {
     } else {
       // The language groups left to right: keep that grouping in the script.
       std::string_view joint = op == OpAnd ? " && " : " || ";
-      if (op == OpXOr) openings.Add("mallow_XOr("), left.Text.append(",").append(right.Text).append(")");
-      else if (leftIsChain) openings.Add("("), left.Text.append(")").append(joint).append(right.Text);
+      if (op == OpXOr) openings.Add("mallow_XOr("), (left.Text += ',').append(right.Text) += ')';
+      else if (leftIsChain) openings.Add("("), (left.Text += ')').append(joint).append(right.Text);
       else left.Text.append(joint).append(right.Text);
       MarkValue(left, false);
       leftIsChain = op != OpXOr;

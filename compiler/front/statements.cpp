@@ -36,6 +36,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace std::string_view_literals;
+
 StatementState Statements;
 
 namespace {
@@ -231,15 +233,15 @@ bool CompileCaseItem(SelectRecord& select, std::string& condition, bool isFirst)
   if (select.IsString && !value.IsString()) return SetCompileErrorFormatted(94, {"Case"}), false;
   if (!select.IsString && value.IsString()) return SetCompileErrorFormatted(189, {"Case"}), false;
   if (value.TypeFlags & (FlagLogical | FlagComparison)) return SetError(value.TypeFlags & FlagLogical ? 209 : 1), false;
-  if (!isFirst) condition += " || ";
+  if (!isFirst) condition += " || "sv;
   if (Tokens.TokenOperator == OpTo) {
     if (select.IsString) return SetError(1), false;
     ExpressionResult last;
     if (!CompileExpression(0, ClassOfOperands, last)) return false;
-    condition.append("(").append(select.Variable).append(">=").append(value.Text);
-    condition.append(" && ").append(select.Variable).append("<=").append(last.Text).append(")");
+    (condition += '(').append(select.Variable).append(">="sv).append(value.Text);
+    condition.append(" && "sv).append(select.Variable).append("<="sv).append(last.Text) += ')';
   } else {
-    condition.append(select.Variable).append("==").append(value.Text);
+    condition.append(select.Variable).append("=="sv).append(value.Text);
   }
   if (Tokens.TokenOperator != ',' && Tokens.TokenOperator != OpEnd) return SetError(1), false;
   return true;
