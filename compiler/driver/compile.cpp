@@ -131,22 +131,14 @@ void WriteSourceResidents() {
   WriteResidentFile(path, own);
 }
 
-// The working folder serves the optimizer, app builds and the copies, and is
-// kept on request; a plain build writes its outputs straight to their absolute
-// paths, which no working folder changes.
-bool NeedsWorkingFolder(const std::string& outputPath) {
-  return IsAppBuild() || Options.KeepAppDirectory || (Options.Optimize && !Options.Commented) ||
-         !Options.ResourceDirectory.empty() || !Options.CopyLibrariesPath.empty() || !Options.IconFile.empty() ||
-         outputPath.empty() || outputPath[0] != '/';
-}
-
 std::string ScriptTarget(const std::string& webDirectory) { return JoinPath(webDirectory, Options.JavaScriptFile); }
 
-// A plain build knows where its script goes before the head is built, so the
-// head is written straight into it; other builds make that place later
-// (working folder, app project).
+// A web build with an absolute page path knows where its script goes before
+// the head is built, so the head is written straight into it; the optimizer's
+// input and an app project's script have their place made later.
 void OpenScriptBeforeHead(const std::string& outputPath) {
-  if (Options.PreprocessFile.empty() && !NeedsWorkingFolder(outputPath))
+  bool optimized = Options.Optimize && !Options.Commented;
+  if (Options.PreprocessFile.empty() && !IsAppBuild() && !optimized && !outputPath.empty() && outputPath[0] == '/')
     OpenScriptFile(ScriptTarget(PathPart(outputPath)));
 }
 
@@ -248,6 +240,15 @@ void CopyIcon(const std::string& webDirectory, const std::string& projectDirecto
   std::string favicon = JoinPath(webDirectory, "favicon.png");
   if (IsSameFile(Options.IconFile, favicon)) return;
   if (!CopyFile(Options.IconFile, favicon)) SetCompileErrorFormattedAlways(312, {Options.IconFile});
+}
+
+// The working folder serves the optimizer, app builds and the copies, and is
+// kept on request; a plain build writes its outputs straight to their absolute
+// paths, which no working folder changes.
+bool NeedsWorkingFolder(const std::string& outputPath) {
+  return IsAppBuild() || Options.KeepAppDirectory || (Options.Optimize && !Options.Commented) ||
+         !Options.ResourceDirectory.empty() || !Options.CopyLibrariesPath.empty() || !Options.IconFile.empty() ||
+         outputPath.empty() || outputPath[0] != '/';
 }
 
 void WriteOutputs(const std::string& outputPath) {

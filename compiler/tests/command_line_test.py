@@ -177,7 +177,7 @@ def test_failed_writes_keep_the_last_good_outputs():
 
 
 def test_a_build_stopped_after_its_script_head_keeps_the_last_good_outputs():
-    """A plain build writes its script's head straight into the new script as the
+    """A web build writes its script's head straight into the new script as the
     head is built (here over 256 KB, so in pieces). Each way the build can still
     stop after that keeps the last good outputs and leaves no temporary file."""
     head = "".join(f'Global g{i}$ = "text {i} of a head that goes out in pieces"\n' for i in range(8000))
@@ -186,6 +186,7 @@ def test_a_build_stopped_after_its_script_head_keeps_the_last_good_outputs():
         write(d, "a.mw", "x = 1\n")
         expect_equal(run(["a.mw", "-q", "-o", page], cwd=d)[0], 0, "first build")
         write(d, "a.mw", head)
+        write(d, "icon.png", "PNG")
         before = {f: open(os.path.join(d, f)).read() for f in sorted(os.listdir(d))}
         missing_temp = dict(os.environ, TMPDIR=os.path.join(d, "missing"))
         script = os.path.join(d, "mallowscript.js")
@@ -193,6 +194,7 @@ def test_a_build_stopped_after_its_script_head_keeps_the_last_good_outputs():
                 (["-js", "page.html"], {}, "Error: Two outputs of the build would be written to one file (" +
                  page + ").\n"),
                 ([], {"env": missing_temp}, "Error: Can't create the temporary build folder ("),
+                (["-n", "icon.png"], {"env": missing_temp}, "Error: Can't create the temporary build folder ("),
                 ([], {"preexec_fn": file_size_limit(65536, False)},
                  "Error: Output file write failed (" + script + ": File too large).\n")]
         for args, how, message in rows:
