@@ -614,6 +614,7 @@ void RefreshCompilerOptionsLists() {
     }
   }
   Window->DialogWindowLanguageUpdate();
+  FillToolsList(CheckedTools());  // the trigger and state texts in the new language, the checks kept
   if (ForProject) {
     SetTargetButtons();
     CreateTargetPopupMenu();

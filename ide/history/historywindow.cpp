@@ -166,6 +166,7 @@ int64_t HistoryWindowEvents(const WindowEvent& event) {
       Window.SplitterPosition = -1;
       break;
     case WindowEventKind::Gadget:
+      if (event.IsFocusChange()) break;  // refilling a list on a focus move would lose its selection
       switch (event.Gadget) {
         case GADGET_History_Splitter:
           if (pl::GetGadgetState(GADGET_History_Splitter) != Window.SplitterPosition) {

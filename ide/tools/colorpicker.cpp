@@ -280,6 +280,9 @@ void InsertColor(bool asCall) {
 
 void Events(PanelTool&, int gadget) {
   if (IsFocusChangeEvent()) return;
+  // The layout draws before the toolkit gives the canvases their new sizes, and
+  // what they gained would stay white: the tool is drawn again once they have them.
+  if (PanelToolEventType == pl::GadgetResize) return ColorPickerRelayout();
   if (gadget >= GADGET_Color_RGB && gadget <= GADGET_Color_Name) {
     std::string mode = ModeNames[gadget - GADGET_Color_RGB];
     for (int i = 0; i < 6; i++) pl::SetGadgetState(GADGET_Color_RGB + i, GADGET_Color_RGB + i == gadget);

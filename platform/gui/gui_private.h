@@ -40,6 +40,10 @@ struct WindowRecord {
   int lastX = 0, lastY = 0, lastWidth = 0, lastHeight = 0;   // for move/size events
   int lastState = WindowNormal;
   int minimumWidth = 0, minimumHeight = 0;
+  bool isOnScreen = false;            // the window manager has shown it
+  // Where the program last moved the window while it was not on the screen.
+  bool hasAskedPlace = false;
+  int askedX = 0, askedY = 0;
   bool isClosing = false;
 };
 

@@ -92,6 +92,29 @@ void ApplySizeHints(WindowRecord& record, int width, int height) {
   gtk_window_set_geometry_hints(GTK_WINDOW(record.window), nullptr, &hints, GdkWindowHints(mask));
 }
 
+// Until the window manager has shown a window, the toolkit reports no reliable
+// place for it: a window the program moved meanwhile is where it was asked to go.
+void MoveWindowTo(WindowRecord& record, int x, int y) {
+  gtk_window_move(GTK_WINDOW(record.window), x, y);
+  record.hasAskedPlace = !record.isOnScreen;
+  record.askedX = x, record.askedY = y;
+}
+
+void WindowPlace(const WindowRecord& record, int& x, int& y) {
+  if (record.hasAskedPlace) x = record.askedX, y = record.askedY;
+  else gtk_window_get_position(GTK_WINDOW(record.window), &x, &y);
+}
+
+// Shown, the window is where the window manager put it; hidden, it comes back
+// where the toolkit puts it, unless it is moved again.
+gboolean OnWindowMapChanged(GtkWidget* widget, GdkEvent* event, gpointer) {
+  if (WindowRecord* record = RecordOf(widget)) {
+    record->isOnScreen = event->type == GDK_MAP;
+    record->hasAskedPlace = false;
+  }
+  return FALSE;
+}
+
 void PlaceWindow(WindowRecord& record, int x, int y, int width, int height, int parent) {
   GtkWindow* window = GTK_WINDOW(record.window);
   gtk_window_set_default_size(window, width, height);
@@ -100,14 +123,14 @@ void PlaceWindow(WindowRecord& record, int x, int y, int width, int height, int 
   if (owner) gtk_window_set_transient_for(window, GTK_WINDOW(owner->window));
   if ((record.flags & WindowParentCentered) && owner) {
     int ox, oy, ow, oh;
-    gtk_window_get_position(GTK_WINDOW(owner->window), &ox, &oy);
+    WindowPlace(*owner, ox, oy);
     gtk_window_get_size(GTK_WINDOW(owner->window), &ow, &oh);
     x = ox + (ow - width) / 2, y = oy + (oh - height) / 2;
   } else if (record.flags & (WindowScreenCentered | WindowParentCentered)) {
     Rect area = DesktopArea(0);
     x = area.x + (area.width - width) / 2, y = area.y + (area.height - height) / 2;
   }
-  gtk_window_move(window, x, y);
+  MoveWindowTo(record, x, y);
 }
 
 // The window manager's buttons and actions follow the flags (Motif hints).
@@ -130,6 +153,8 @@ void ConnectWindowSignals(GtkWidget* window) {
   g_signal_connect(window, "configure-event", G_CALLBACK(OnConfigure), nullptr);
   g_signal_connect(window, "window-state-event", G_CALLBACK(OnWindowState), nullptr);
   g_signal_connect(window, "notify::is-active", G_CALLBACK(OnActiveChanged), nullptr);
+  g_signal_connect(window, "map-event", G_CALLBACK(OnWindowMapChanged), nullptr);
+  g_signal_connect(window, "unmap-event", G_CALLBACK(OnWindowMapChanged), nullptr);
 }
 
 bool IsWindowNumberUsed(int number) { return windowRegistry.count(number) != 0; }
@@ -250,7 +275,7 @@ void ResizeWindow(int window, int x, int y, int width, int height) {
   if (!record) return;
   GtkWindow* widget = GTK_WINDOW(record->window);
   int oldX, oldY, oldWidth, oldHeight;
-  gtk_window_get_position(widget, &oldX, &oldY);
+  WindowPlace(*record, oldX, oldY);
   gtk_window_get_size(widget, &oldWidth, &oldHeight);
   bool keepsPlace = x == Ignore && y == Ignore;
   x = x == Ignore ? oldX : x, y = y == Ignore ? oldY : y;
@@ -260,20 +285,20 @@ void ResizeWindow(int window, int x, int y, int width, int height) {
   // A size alone leaves the place to the window manager: a window it has not
   // placed yet reports 0, 0, and moving it there would undo where it opened.
   if (keepsPlace) return;
-  gtk_window_move(widget, x, y);
+  MoveWindowTo(*record, x, y);
 }
 
 int WindowX(int window) {
   WindowRecord* record = FindWindowRecord(window);
   int x = 0, y = 0;
-  if (record) gtk_window_get_position(GTK_WINDOW(record->window), &x, &y);
+  if (record) WindowPlace(*record, x, y);
   return x;
 }
 
 int WindowY(int window) {
   WindowRecord* record = FindWindowRecord(window);
   int x = 0, y = 0;
-  if (record) gtk_window_get_position(GTK_WINDOW(record->window), &x, &y);
+  if (record) WindowPlace(*record, x, y);
   return y;
 }
 

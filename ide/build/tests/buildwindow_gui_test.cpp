@@ -16,6 +16,7 @@
 #include "build/compilecommands.h"
 #include "build/tests/fakecompiler.h"
 #include "build/projectbuilds.h"
+#include "catalog.h"
 #include "debugger/debugger.h"
 #include "editor/editor.h"
 #include "externaltools/externaltools.h"
@@ -409,6 +410,23 @@ void ToolsListOfASource() {
   pl::SetGadgetState(GADGET_Option_UseMainFile, 0);
   Click(WINDOW_Option, GADGET_Option_UseMainFile);
   pl::SetGadgetItemState(GADGET_Option_ToolsList, 1, pl::ItemChecked);
+  // A language change while the window is open: the rows take the new texts and keep their checks.
+  auto useLanguage = [](std::string language) {
+    std::string file;
+    LoadLanguage({&language, &file, Home, {}});
+    RefreshBuildWindowTexts();  // as the open windows are refreshed after the preferences are applied
+  };
+  pl::CreateDirectories(Home + "catalogs");
+  std::ofstream(Home + "catalogs/test.catalog") << "[LanguageInfo]\nApplication = MW_IDE\nLanguage = Testish\n"
+                                                   "[AddTools]\nTrigger0 = Menue oder Tastenkuerzel\nTrigger3 = Vor dem Kompilieren\n"
+                                                   "[Misc]\nEnabled = Aktiviert\nDisabled = Deaktiviert\n";
+  useLanguage("Testish");
+  EXPECT_EQ(Lines(GADGET_Option_ToolsList, 0), (std::vector<std::string>{"Lint", "My tool "}));
+  EXPECT_EQ(Lines(GADGET_Option_ToolsList, 1), (std::vector<std::string>{"Vor dem Kompilieren", "Menue oder Tastenkuerzel"}));
+  EXPECT_EQ(Lines(GADGET_Option_ToolsList, 2), (std::vector<std::string>{"Deaktiviert", "Aktiviert"}));
+  for (int row : {0, 1}) EXPECT_EQ(pl::GetGadgetItemState(GADGET_Option_ToolsList, row) & pl::ItemChecked, pl::ItemChecked) << row;
+  useLanguage("English");
+  EXPECT_EQ(Lines(GADGET_Option_ToolsList, 2), (std::vector<std::string>{"Disabled", "Enabled"}));
   ASSERT_NO_FATAL_FAILURE(pressOk());
   EXPECT_EQ(source->EnabledTools, "LINT,MY_TOOL");
   EXPECT_TRUE(IsSourceModified(source)) << "a newly checked tool is a change";

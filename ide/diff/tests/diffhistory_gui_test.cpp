@@ -5,6 +5,7 @@
 // versions by session and by file. States are read back from the gadgets.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +19,7 @@
 #include "platform/gui/windows.h"
 #include "platform/system/environment.h"
 #include "platform/system/process.h"
+#include "preferences.h"
 #include "services/services.h"
 #include "shell.h"
 #include "sources/opensources.h"
@@ -246,8 +248,20 @@ void CheckHistory() {
   Click(WINDOW_EditHistory, combo, pl::GadgetChange);
   ASSERT_EQ(pl::CountGadgetItems(list), 2);
   EXPECT_EQ(pl::GetGadgetState(list), 1);
-  EXPECT_EQ(SelectAndShow(WINDOW_EditHistory, list, 0), Original);
   EXPECT_EQ(SelectAndShow(WINDOW_EditHistory, list, 1), Edited);
+  EXPECT_EQ(SelectAndShow(WINDOW_EditHistory, list, 0), Original);
+  // The focus moving onto or off the combos and lists refills nothing: the rows chosen stay.
+  pl::SetGadgetState(tree, fileNode + 1);
+  pl::SetActiveWindow(WINDOW_EditHistory);
+  for (int gadget : {GADGET_History_SessionCombo, tree}) {
+    pl::SetActiveGadget(gadget);
+    Settle(200);
+  }
+  for (int gadget : {GADGET_History_SessionCombo, tree, combo, list})
+    for (int type : {pl::GadgetFocus, pl::GadgetLostFocus}) Click(WINDOW_EditHistory, gadget, type);
+  EXPECT_EQ(pl::GetGadgetState(tree), fileNode + 1);
+  EXPECT_EQ(pl::GetGadgetState(list), 0);
+  EXPECT_EQ(pl::sci::GetText(GADGET_History_Source), Original);
   // Opening it again lists the session once.
   Command(WINDOW_Main, 16);
   EXPECT_EQ(pl::CountGadgetItems(GADGET_History_SessionCombo), 1);
@@ -269,6 +283,40 @@ void CheckHistoryComboFitsItsPane() {
     for (const std::string& fault :
          GadgetLayoutFaults({GADGET_History_SessionCombo, GADGET_History_SessionTree}, width, height))
       ADD_FAILURE() << "splitter at " << position << ": " << fault;
+  }
+}
+
+bool IsPlacedAt(int window, int x, int y) { return std::abs(pl::WindowX(window) - x) <= 2 && std::abs(pl::WindowY(window) - y) <= 2; }
+
+// Where the history window opens over a main window larger than it: centred over
+// it without a remembered place, at a remembered place, and on the desktop when
+// the remembered place lies off every desktop. The window manager keeps it there.
+void CheckHistoryWindowPlace() {
+  auto close = [] {
+    pl::Event event;
+    event.kind = pl::EventKind::CloseWindow, event.window = WINDOW_EditHistory;
+    pl::PostEvent(event);
+    ASSERT_TRUE(WaitUntil([] { return !pl::IsWindow(WINDOW_EditHistory); }, 5000));
+  };
+  ASSERT_NO_FATAL_FAILURE(close());
+  pl::ResizeWindow(WINDOW_Main, 100, 50, 1000, 800);
+  ASSERT_TRUE(WaitUntil([] { return IsPlacedAt(WINDOW_Main, 100, 50) && pl::WindowWidth(WINDOW_Main) == 1000; }, 5000));
+  struct Case {
+    DialogWindowPosition Place;
+    int X, Y;  // -1: centred over the main window
+  };
+  const Case cases[] = {{{-1, -1, 800, 600, 0}, -1, -1}, {{150, 120, 700, 500, 0}, 150, 120}, {{5000, 4000, 700, 500, 0}, 100, 100}};
+  for (const Case& c : cases) {
+    Prefs.EditHistory.Window = c.Place;
+    Command(WINDOW_Main, 16);
+    ASSERT_TRUE(pl::IsWindow(WINDOW_EditHistory));
+    int w = pl::WindowWidth(WINDOW_EditHistory), h = pl::WindowHeight(WINDOW_EditHistory);
+    int x = c.X != -1 ? c.X : 100 + (1000 - w) / 2, y = c.Y != -1 ? c.Y : 50 + (pl::WindowHeight(WINDOW_Main) - h) / 2;
+    // Once the window manager shows it, the place read is the one it gave.
+    Keys({"search", "--sync", "--onlyvisible", "--name", "^Session History$"});
+    EXPECT_TRUE(WaitUntil([&] { return IsPlacedAt(WINDOW_EditHistory, x, y); }, 5000)) << "remembered " << c.Place.X << "," << c.Place.Y << ": at "
+        << pl::WindowX(WINDOW_EditHistory) << "," << pl::WindowY(WINDOW_EditHistory) << ", not " << x << "," << y;
+    ASSERT_NO_FATAL_FAILURE(close());
   }
 }
 
@@ -325,6 +373,7 @@ TEST(DiffAndHistory, CompareAndBrowseInTheRunningIde) {
     CheckDirectories();
     CheckHistory();
     CheckHistoryComboFitsItsPane();
+    CheckHistoryWindowPlace();
     CheckClosingTheComparedSource();
     CheckViewDifferencesOfAChangedFile();
   }));

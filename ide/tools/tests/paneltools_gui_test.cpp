@@ -23,6 +23,7 @@
 #include "sources/sourcetabs.h"
 #include "testing/gui_test_support.h"
 #include "testing/ide_parts.h"
+#include "platform/gui/images.h"
 #include "tools/paneltools_private.h"
 #include "tools/tools.h"
 #include "debugger/debugger.h"
@@ -110,6 +111,51 @@ bool SettleToolWindow(int window) {
   }, 10000);
 }
 
+// Handles the events for a while as the IDE's own loop does: each one as soon as
+// it is raised, where Settle lets the toolkit first finish all it has pending,
+// its layout too. A timer of no meaning keeps the waits short.
+void HandleEventsAsTheIdeLoop(int milliseconds) {
+  constexpr int WakeTimer = 99;
+  pl::AddWindowTimer(WINDOW_Main, WakeTimer, 20);
+  for (int64_t end = pl::ElapsedMilliseconds() + milliseconds; pl::ElapsedMilliseconds() < end;)
+    DispatchWindowEvent(Services.NextEvent(true));
+  pl::RemoveWindowTimer(WINDOW_Main, WakeTimer);
+}
+
+// The colour picker's current-colour box on the screen, as the IDE's loop left
+// it: filled with the colour inside its outline, at its first size and after a
+// wider window gave it a new one.
+void CheckColorBoxOnScreen(int window) {
+  auto boxFaults = [&](const std::string& when) {
+    int x = 0, y = 0, shownX = 0, shownY = 0, w = 0, h = 0;
+    if (!pl::GadgetDesktopPosition(GADGET_Color_Current, x, y) || !pl::GadgetShownRect(GADGET_Color_Current, shownX, shownY, w, h) ||
+        w < 10 || h < 10)
+      return ADD_FAILURE() << when << ": the box is not shown";
+    std::string shot = Home + "colorbox.png";
+    pl::RunAndWait("import", {"-window", "root", shot}, 10000, nullptr, {});
+    int image = pl::LoadImage(-1, shot);
+    if (image == -1) return ADD_FAILURE() << when << ": no screenshot";
+    uint32_t expected = 0;  // the screen's 0xRRGGBB, from the R, G and B fields
+    for (int field = GADGET_Color_Input0; field <= GADGET_Color_Input2; field++)
+      expected = expected << 8 | uint32_t(std::stoi(pl::GetGadgetText(field)));
+    for (auto [px, py] : {std::pair{3, 3}, {w / 2, h / 2}, {w - 4, 3}, {w - 4, h - 4}, {3, h - 4}}) {
+      uint32_t pixel = pl::GetImagePixel(image, x + px, y + py) & 0xFFFFFF;
+      EXPECT_EQ(pixel, expected) << when << ": pixel " << px << "," << py << " of the " << w << "x" << h << " box";
+    }
+    pl::FreeImage(image);
+  };
+  ASSERT_EQ(pl::GetGadgetState(GADGET_Color_UseAlpha), 0) << "with alpha the box shows a checker pattern";
+  HandleEventsAsTheIdeLoop(1500);
+  boxFaults("at the first open");
+  int width = pl::WindowWidth(window);
+  for (int grown : {width + 80, width}) {  // back to where it opened for the layout checks that follow
+    pl::ResizeWindow(window, pl::Ignore, pl::Ignore, grown, pl::WindowHeight(window));
+    HandleEventsAsTheIdeLoop(1500);
+    ASSERT_EQ(pl::WindowWidth(window), grown);
+    if (grown > width) boxFaults("after the window grew wider");
+  }
+}
+
 std::vector<int> GadgetRange(int first, int last) {
   std::vector<int> gadgets;
   for (int gadget = first; gadget <= last; gadget++) gadgets.push_back(gadget);
@@ -138,7 +184,9 @@ void CheckToolWindowLayouts() {
     OpenPanelTool(c.ToolId);
     PanelTool* tool = FindPanelTool(c.ToolId);
     ASSERT_TRUE(tool && tool->ToolWindowOpen) << c.ToolId;
-    int window = int(tool->ToolWindow), openingWidth = pl::WindowWidth(window);
+    int window = int(tool->ToolWindow);
+    if (c.ToolId == std::string("ColorPicker")) ASSERT_NO_FATAL_FAILURE(CheckColorBoxOnScreen(window));
+    int openingWidth = pl::WindowWidth(window);
     std::vector<int> gadgets = c.Gadgets;
     gadgets.push_back(int(tool->StayOnTopGadget));
     for (bool withAlpha : {false, true}) {
