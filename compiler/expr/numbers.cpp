@@ -64,27 +64,10 @@ std::string ReadDecimalText() {
   return text;
 }
 
-}  // namespace
-
-void ParseNumericLiteral(int radix, ExpressionResult& out) {
-  if (radix != 10) {
-    ParseRadixInteger(Tokens.TokenText, radix, out);
-    return;
-  }
-  std::string_view word = Tokens.TokenText;
-  bool plainInteger = Tokens.TokenOperator != '.' && word.size() < 10 &&
-                      std::all_of(word.begin(), word.end(), IsDigit);
-  if (plainInteger) {   // fits 32 bits: no overflow check needed
-    int64_t value = 0;
-    for (char c : word) value = value * 10 + (c - '0');
-    out.Kind = KindConstant;
-    out.IntValue = value;
-    out.FloatValue = double(value);
-    out.TypeFlags = 0;
-    if (word[0] != '0' || word.size() == 1) out.Text = std::string(word);   // already its decimal text
-    else out.Text = std::to_string(value);
-    return;
-  }
+// Any decimal literal but a short plain integer: a fraction, an exponent, or
+// digits that may pass the 64-bit range. Kept out of line, so that the plain
+// integers, by far the most frequent literals, take a light call.
+[[gnu::noinline]] void ParseDecimalLiteral(ExpressionResult& out) {
   std::string text = ReadDecimalText();
   bool isFloat = false;
   int dots = 0;
@@ -123,4 +106,25 @@ void ParseNumericLiteral(int radix, ExpressionResult& out) {
     if (value > limit) return SetError(306);
   }
   SetIntegerConstant(out, int64_t(uint64_t(value)));
+}
+
+}  // namespace
+
+void ParseNumericLiteral(int radix, ExpressionResult& out) {
+  if (radix != 10) {
+    ParseRadixInteger(Tokens.TokenText, radix, out);
+    return;
+  }
+  std::string_view word = Tokens.TokenText;
+  bool plainInteger = Tokens.TokenOperator != '.' && word.size() < 10 &&
+                      std::all_of(word.begin(), word.end(), IsDigit);
+  if (!plainInteger) return ParseDecimalLiteral(out);
+  int64_t value = 0;   // fits 32 bits: no overflow check needed
+  for (char c : word) value = value * 10 + (c - '0');
+  out.Kind = KindConstant;
+  out.IntValue = value;
+  out.FloatValue = double(value);
+  out.TypeFlags = 0;
+  if (word[0] != '0' || word.size() == 1) out.Text.assign(word);   // already its decimal text
+  else out.Text = std::to_string(value);
 }
