@@ -295,10 +295,13 @@ ArrayRecord* FindGlobalArray(const std::string& name) { return FindCollection(Co
 ListRecord* FindList(const std::string& name) { return FindCollection(CollectionKind::List, name); }
 MapRecord* FindMap(const std::string& name) { return FindCollection(CollectionKind::Map, name); }
 
-bool IsCollectionName(std::string_view word) {
-  std::string_view name = word;
-  if (name.ends_with('$')) name.remove_suffix(1);
-  return FirstOf(LookupKinds(name, InsideProcedure())) != nullptr;
+bool IsCollectionName(std::string_view word) { return VisibleCollection(word) != nullptr; }
+
+CollectionRecord* VisibleCollection(const HashedName& word) {
+  std::string_view name = word.Text();
+  if (!name.ends_with('$')) return FirstOf(LookupKinds(word, InsideProcedure()));
+  name.remove_suffix(1);
+  return FirstOf(LookupKinds(name, InsideProcedure()));
 }
 
 int CollectionNameClash(const std::string& name) {
@@ -474,6 +477,13 @@ ExpressionResult CollectionOperand(std::string_view word, int writtenType) {
   if (r) return CompileElementOf(*r, written, r->ScriptName);
   if (!ErrorPending()) SetCompileErrorFormatted(PrefixPending() ? 281 : 12, {std::string(name)});
   return ExpressionResult();
+}
+
+ExpressionResult CollectionOperand(CollectionRecord& record, std::string_view word, int writtenType) {
+  bool dollar = !word.empty() && word.back() == '$';
+  ElementType written = WrittenElementType(dollar ? int(TypeString) : writtenType);
+  CollectionRecord* r = ErrorPending() ? nullptr : TakePrefix(&record, word.substr(0, word.size() - dollar));
+  return r ? CompileElementOf(*r, written, r->ScriptName) : ExpressionResult();
 }
 
 void CompileCollectionField(const FieldRecord& field, ExpressionResult& operand) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 #include "decl/compacttext.h"
+#include "decl/names.h"
 #include "expr/expression.h"
 
 struct StructureRecord;   // an element structure, from the structure declarations
@@ -64,6 +65,8 @@ MapRecord* FindMap(const std::string& name);
 CollectionRecord* FindCollection(CollectionKind kind, const std::string& name, bool asOutsideProcedures = false);
 // An array, list or map of the name is visible; the pending module prefix is kept.
 bool IsCollectionName(std::string_view name);
+// The array, list or map IsCollectionName finds, or none.
+CollectionRecord* VisibleCollection(const HashedName& name);
 // A procedure may not share the name of an array (98), list (99) or map (140): the code, or 0.
 int CollectionNameClash(const std::string& name);
 
@@ -82,6 +85,8 @@ void ShareCollection(const std::string& name);
 // `name(` just read, with the type suffix written (0 for none): the element,
 // current element or whole item. Error 12 when no array, list or map has the name.
 ExpressionResult CollectionOperand(std::string_view name, int writtenType);
+// The same for the record VisibleCollection found for the name.
+ExpressionResult CollectionOperand(CollectionRecord& record, std::string_view name, int writtenType);
 // ForEach <list or map>: the loop head written; the list or map looped over, none after an error.
 // `loopText` receives its script text.
 const CollectionRecord* CompileForEachHead(std::string& loopText);

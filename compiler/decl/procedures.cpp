@@ -480,7 +480,16 @@ std::string ProcedureAddressText(const std::string& name) {
 }
 
 bool IsProcedureName(std::string_view name) {
-  return PrefixPending() || Find(name) != nullptr || (!ErrorPending() && IsImportedFunctionName(std::string(name)));
+  bool isProcedureName;
+  ProcedureForCall(name, isProcedureName);
+  return isProcedureName;
+}
+
+ProcedureRecord* ProcedureForCall(const HashedName& name, bool& isProcedureName) {
+  // After a prefix the call reports what the prefix misses: Find would use the prefix up.
+  ProcedureRecord* p = PrefixPending() ? nullptr : Find(name);
+  isProcedureName = PrefixPending() || p || (!ErrorPending() && IsImportedFunctionName(name.Text()));
+  return p;
 }
 bool IsProcedureDeclared(const std::string& name) { return Find(name) != nullptr; }
 
@@ -528,6 +537,8 @@ ExpressionResult ProcedureCallOperand(std::string_view name) {
   if (!p && !ErrorPending()) SetCompileErrorFormatted(prefixed ? 281 : 12, {std::string(name)});
   return p ? CallOperandOf(*p) : ExpressionResult();
 }
+
+ExpressionResult ProcedureCallOperand(ProcedureRecord& procedure) { return CallOperandOf(procedure); }
 
 void NoteOpenProcedureWaits() {
   if (!Open || Open->Waits) return;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "decl/names.h"
 #include "expr/expression.h"
 
 struct ProcedureRecord;
@@ -50,10 +51,15 @@ ExpressionResult CallThroughHead(const ProcedureRecord& head, std::string_view c
 // True when a procedure of the name is visible (or a module prefix is pending,
 // so that the call reports what the prefix misses).
 bool IsProcedureName(std::string_view name);
+// The visible procedure of the name, or none; `isProcedureName` receives what
+// IsProcedureName tells. The pending module prefix is kept.
+ProcedureRecord* ProcedureForCall(const HashedName& name, bool& isProcedureName);
 // True only when a procedure of the name is visible.
 bool IsProcedureDeclared(const std::string& name);
 // The call of the named procedure; the tokenizer has just read `name(`.
 ExpressionResult ProcedureCallOperand(std::string_view name);
+// The same for the procedure ProcedureForCall found.
+ExpressionResult ProcedureCallOperand(ProcedureRecord& procedure);
 // The open procedure's body waits: it becomes an async function. An error when
 // a call of it was written already, since that call could not wait for it.
 void NoteOpenProcedureWaits();

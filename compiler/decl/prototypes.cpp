@@ -71,7 +71,7 @@ void DeclarePrototype(const std::string& name, std::shared_ptr<ProcedureRecord> 
   Records.push_back(std::move(record));
 }
 
-bool IsPrototypeVariable(std::string_view name) {
+bool IsPrototypeVariable(const HashedName& name) {
   VariableRecord* v = FindDeclaredVariable(name);
   return v && v->Prototype;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include "decl/names.h"
 #include "expr/expression.h"
 
 struct ModuleRecord;
@@ -28,7 +29,7 @@ PrototypeRecord* FindPrototype(const std::string& name);
 void DeclarePrototype(const std::string& name, std::shared_ptr<ProcedureRecord> head);
 // `name(` of a variable holding a prototype, the '(' just read; none when the
 // name is no such variable (nothing is read then).
-bool IsPrototypeVariable(std::string_view name);
+bool IsPrototypeVariable(const HashedName& name);
 ExpressionResult PrototypeVariableCall(const std::string& name);
 // A call through an operand text holding the prototype; the '(' just read.
 ExpressionResult PrototypeCall(const PrototypeRecord& prototype, const std::string& calleeText);

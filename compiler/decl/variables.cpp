@@ -296,10 +296,9 @@ VariableRecord* DeclareImportedVariable(const std::string& name, int explicitTyp
   return v;
 }
 
-VariableRecord* FindDeclaredVariable(std::string_view name) {
-  HashedName key(name);
+VariableRecord* FindDeclaredVariable(const HashedName& key) {
   VariableRecord* local = InProcedure && !PrefixPending() ? LocalVariables.Find(key) : nullptr;
-  return local ? local : FindOuter(name, key);
+  return local ? local : FindOuter(key.Text(), key);
 }
 
 void WriteRuntimeVariableRegistrations() {

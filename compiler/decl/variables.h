@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include "decl/compacttext.h"
+#include "decl/names.h"
 
 // Native type codes.
 enum NativeType : int {
@@ -78,7 +79,7 @@ void CheckPublicVariableClash(const std::string& module);
 // A variable of an Import block, visible to procedures, under its JavaScript name.
 VariableRecord* DeclareImportedVariable(const std::string& name, int explicitType, const std::string& scriptName);
 // An existing variable as the current scope sees it, none when there is none.
-VariableRecord* FindDeclaredVariable(std::string_view name);
+VariableRecord* FindDeclaredVariable(const HashedName& name);
 void WriteGlobalVariableDeclarations();
 // The runtime's registration lines of the variables marked Runtime.
 void WriteRuntimeVariableRegistrations();

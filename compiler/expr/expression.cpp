@@ -344,12 +344,15 @@ Operand RadixLiteralOperand(int radix) {
 }
 
 // `name(`: a library command's call, a prototype variable's call, an element or
-// a procedure call.
+// a procedure call. Each table is asked once.
 Operand CallOperand(std::string_view name) {
-  if (IsLibraryCommandName(name)) return LibraryCallOperand(name);
-  if (!IsProcedureName(name) && IsPrototypeVariable(name)) return PrototypeVariableCall(std::string(name));
-  if (IsCollectionName(name)) return CollectionOperand(name, TypeNone);
-  return ProcedureCallOperand(name);
+  HashedName key(name);   // hashed once for all the tables
+  if (LibraryCommand* command = FindLibraryCommand(key)) return LibraryCallOperand(*command, name);
+  bool isProcedureName;
+  ProcedureRecord* procedure = ProcedureForCall(key, isProcedureName);
+  if (!isProcedureName && IsPrototypeVariable(key)) return PrototypeVariableCall(std::string(name));
+  if (CollectionRecord* collection = VisibleCollection(key)) return CollectionOperand(*collection, name, TypeNone);
+  return procedure ? ProcedureCallOperand(*procedure) : ProcedureCallOperand(name);
 }
 
 // One operand with its prefixes; the token holding it is already read. Each

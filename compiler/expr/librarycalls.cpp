@@ -333,18 +333,15 @@ void ResetLibraryCalls() { MainCodeAwaits = false, CountingDepth = 0; }
 
 bool IsLibraryCommandName(std::string_view name) { return FindLibraryCommand(name) != nullptr; }
 
-ExpressionResult LibraryCallOperand(std::string_view name) {
-  LibraryCommand* command = FindLibraryCommand(name);
-  if (!command) return ExpressionResult();
-  if (command->Flags & CommandCompileTime) return CompileTimeFunction(std::string(name));   // evaluated, not called
-  bool silent = !Options.Debugger && (command->ExtraFlags & ExtraDebuggerOnly);
-  return silent ? SilentCall(command) : CompileCall(command);
+ExpressionResult LibraryCallOperand(LibraryCommand& command, std::string_view name) {
+  if (command.Flags & CommandCompileTime) return CompileTimeFunction(std::string(name));   // evaluated, not called
+  bool silent = !Options.Debugger && (command.ExtraFlags & ExtraDebuggerOnly);
+  return silent ? SilentCall(&command) : CompileCall(&command);
 }
 
-void CompileLibraryCallStatement(std::string_view name) {
-  const LibraryCommand* command = FindLibraryCommand(name);
-  if (command && (command->Flags & CommandCompileTime)) return CompileCompileTimeStatement(std::string(name));
-  bool silent = command && !Options.Debugger && (command->ExtraFlags & ExtraDebuggerOnly);
-  ExpressionResult call = LibraryCallOperand(name);
+void CompileLibraryCallStatement(LibraryCommand& command, std::string_view name) {
+  if (command.Flags & CommandCompileTime) return CompileCompileTimeStatement(std::string(name));
+  bool silent = !Options.Debugger && (command.ExtraFlags & ExtraDebuggerOnly);
+  ExpressionResult call = LibraryCallOperand(command, name);
   if (!ErrorPending() && !silent) EmitLine(call.Text, ";");
 }

@@ -490,10 +490,14 @@ void CompileInlineJavaScript(const char* bang) {
 // `name(...)` as a statement: a call, or an element assigned to.
 void CompileCallStatement(const char* statementStart) {
   std::string_view name = Tokens.TokenText;
-  if (IsLibraryCommandName(name)) return CompileLibraryCallStatement(name);
-  if (IsCollectionName(name)) return CompileAssignment(statementStart), void();
+  HashedName key(name);   // hashed once for all the tables
+  if (LibraryCommand* command = FindLibraryCommand(key)) return CompileLibraryCallStatement(*command, name);
+  if (VisibleCollection(key)) return CompileAssignment(statementStart), void();
   ExpressionResult call;
-  if (IsProcedureName(name)) call = ProcedureCallOperand(name);
+  bool isProcedureName;
+  ProcedureRecord* procedure = ProcedureForCall(key, isProcedureName);
+  if (procedure) call = ProcedureCallOperand(*procedure);
+  else if (isProcedureName) call = ProcedureCallOperand(name);
   else if (IsPrototypeVariable(name)) call = PrototypeVariableCall(std::string(name));
   else return SetCompileErrorFormatted(12, {std::string(name)});
   if (!ErrorPending()) EmitLine(call.Text, ";");

@@ -298,7 +298,7 @@ void ScanLibraryFolder(const std::string& folder, FolderMode mode, int errorCode
   if (LibraryCommand* chr = CommandMap.Find("chr")) chr->ExtraFlags |= ExtraFoldsChr;
 }
 
-LibraryCommand* FindLibraryCommand(std::string_view name) {
+LibraryCommand* FindLibraryCommand(const HashedName& name) {
   if (PrefixPending()) return nullptr;   // `M::name` names a module's item, never a command
   LibraryCommand* command = CommandMap.Find(name);   // case-blind: no lower-case copy
   if (!command) return nullptr;

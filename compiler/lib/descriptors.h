@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "decl/names.h"
 
 struct LibraryRecord;
 
@@ -74,8 +75,9 @@ enum class FolderMode { Libraries, ImportFiles, Residents };
 void ScanLibraryFolder(const std::string& folder, FolderMode mode, int errorCode);
 
 // Command lookup without case; none while a module prefix is pending, for
-// disabled libraries and for start-up, end and overload records.
-LibraryCommand* FindLibraryCommand(std::string_view name);
+// disabled libraries and for start-up, end and overload records. The name's
+// hash serves the other tables too.
+LibraryCommand* FindLibraryCommand(const HashedName& name);
 // Finds the command and marks its library used (unless in a dry run).
 LibraryCommand* UseLibraryCommand(const std::string& name);
 // The overload variants that follow a command in name order.

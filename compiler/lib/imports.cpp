@@ -105,7 +105,7 @@ ImportedFunction* FindImportedFunction(const std::string& name) {
   return found;
 }
 
-bool IsImportedFunctionName(const std::string& name) { return FunctionMap.Find(name) != nullptr; }
+bool IsImportedFunctionName(std::string_view name) { return FunctionMap.Find(name) != nullptr; }
 
 std::vector<std::string> ImportListLines() {
   std::vector<std::string> lines;

@@ -37,7 +37,7 @@ void LoadImportImage(const std::string& image);
 // Finds a function without case, counts the use and marks its library used.
 ImportedFunction* FindImportedFunction(const std::string& name);
 // The same lookup without counting a use.
-bool IsImportedFunctionName(const std::string& name);
+bool IsImportedFunctionName(std::string_view name);
 // The IMPORTLIST lines: "name(parameters)" or the name alone.
 std::vector<std::string> ImportListLines();
 

@@ -119,6 +119,9 @@ CODE_CASES = [
     ("Repeat : Continue : ForEver", "do {\ncontinue;\n} while(true);"),
     ("x = 1 + ; note\n  2", "v_x=3;"),
     ("If a = b And\n c : EndIf", "if (v_a==v_b && v_c) {\n}"),
+    # `name(` of a prototype variable that shares its name with an array: a call in an expression,
+    # the element as a statement.
+    ("Prototype.i P(v.i)\nfp.P\nDim fp(3)\nx = fp(2)\nfp(1) = 5", "mallow_Dim(a_fp,21,[3],null);\nv_x=v_fp(2);\na_fp.array[1]=5;"),
 ]
 
 # Source -> the console error line.
