@@ -1,7 +1,8 @@
 // Library command calls: the written arguments are counted in a dry run first,
 // which picks the overload, then compiled from the last to the first so the
-// rightmost wrong argument is the one reported; a lone plain argument is
-// compiled once, with no count ahead. Chr() of a constant folds.
+// rightmost wrong argument is the one reported. A lone plain argument, and
+// several simple ones, are compiled once, with no count ahead. Chr() of a
+// constant folds.
 #include "expr/librarycalls.h"
 #include "expr/compiletime.h"
 #include "base/encodings.h"
@@ -15,6 +16,7 @@
 #include "emit/output.h"
 #include "front/tokenizer.h"
 #include "lib/descriptors.h"
+#include <algorithm>
 #include <strings.h>
 #include <vector>
 
@@ -41,16 +43,10 @@ struct SourceMark {
 SourceMark Here() { return {SourceCursor, Tokens}; }
 void GoTo(const SourceMark& mark) { SourceCursor = mark.Cursor, Tokens = mark.State; }
 
-// The written arguments up to `)`, counted without writing anything; false after
-// an error. `end` receives the state after the closing `)`.
-bool PrescanArguments(const std::string& name, std::vector<SourceMark>& starts, SourceMark& end) {
-  SkipBlanks();
-  if (*SourceCursor == ')') {
-    ++SourceCursor;
-    ReadOperator();
-    end = Here();
-    return true;
-  }
+// The written arguments from the start of one on up to `)`, counted without
+// writing anything; `starts` holds those before it. False after an error; `end`
+// receives the state after the closing `)`.
+bool CountArgumentsFrom(const std::string& name, std::vector<SourceMark>& starts, SourceMark& end) {
   ++DryRunDepth, ++CountingDepth;
   do {
     starts.push_back(Here());
@@ -60,6 +56,16 @@ bool PrescanArguments(const std::string& name, std::vector<SourceMark>& starts, 
   --DryRunDepth, --CountingDepth;
   if (ErrorPending()) return false;
   if (Tokens.TokenOperator != ')') return SetCompileErrorFormatted(49, {name}), false;
+  ReadOperator();
+  end = Here();
+  return true;
+}
+
+// The same for all the written arguments.
+bool PrescanArguments(const std::string& name, std::vector<SourceMark>& starts, SourceMark& end) {
+  SkipBlanks();
+  if (*SourceCursor != ')') return CountArgumentsFrom(name, starts, end);
+  ++SourceCursor;
   ReadOperator();
   end = Here();
   return true;
@@ -83,6 +89,46 @@ bool HoldsOnePlainArgument() {
       case ',': case '"': case '\'': case '~': case '<': case '>': case ':': case ';': case 0: case LineEndMark:
         return false;
       default: break;
+    }
+  }
+}
+
+bool IsSimpleSign(char c) {
+  switch (c) {
+    case '$': case '.': case '+': case '-': case '*': case '/': case '%': case '&': case '|': return true;
+    default: return false;
+  }
+}
+
+// Where each argument starts when the parentheses at the cursor hold two or
+// more simple ones: names, decimal numbers of up to 15 characters without an
+// exponent, `$` and `%` literals, blanks and the signs + - * / % & | only, and
+// something in each. The commas tell their count, and such an argument pools
+// no text and calls nothing, whatever its parameter.
+bool SimpleArgumentStarts(std::vector<SourceMark>& starts) {
+  SkipBlanks();
+  starts.push_back(Here());
+  bool empty = true;
+  for (const char* at = SourceCursor;; ++at) {
+    char c = *at;
+    if (IsDigit(c) && !IsIdentifierChar(at[-1])) {   // a decimal number
+      const char* end = at;
+      while (IsIdentifierChar(*end) || *end == '.') ++end;
+      if (end - at > 15 || std::any_of(at, end, [](char d) { return (d | 0x20) == 'e'; })) return false;
+      at = end - 1;
+      empty = false;
+    } else if (c == ',' || c == ')') {
+      if (empty) return false;
+      if (c == ')') return starts.size() >= 2;
+      SourceMark next = Here();   // as the count leaves the tokenizer after the comma
+      next.Cursor = at + 1;
+      next.State.TokenOperator = ',';
+      next.State.OperatorPrecedence = 0;
+      starts.push_back(next);
+      empty = true;
+    } else if (c != ' ' && c != '\t') {
+      if (!IsIdentifierChar(c) && !IsSimpleSign(c)) return false;   // the zero ending the text too
+      empty = false;
     }
   }
 }
@@ -289,25 +335,79 @@ bool CompileOneArgumentCall(LibraryCommand* command, ExpressionResult& result) {
   return true;
 }
 
+// The call once its written arguments are counted: the variant for the count,
+// then the arguments compiled last to first.
+void CompileCountedCall(LibraryCommand* command, const std::vector<SourceMark>& starts, const SourceMark& end,
+                        ExpressionResult& result) {
+  std::vector<size_t> slots;
+  command = VariantFor(command, starts.size(), slots);
+  if (!command) return;
+  CountUse(*command);
+  std::vector<std::string> texts;
+  // While counting, the end and the result type are all that matter.
+  if (CountingDepth == 0 && !CompileArguments(*command, starts, slots, texts)) return;
+  GoTo(end);
+  result.Text = CallText(*command, texts);
+  SetResultType(*command, result);
+}
+
+// The call of two or more simple arguments (SimpleArgumentStarts), compiled
+// once, first to last: new variables are declared in the order the count would
+// declare them. Each is then taken for its parameter last to first, as
+// CompileArguments takes them. After an error the count is made from that
+// argument on and every argument compiled again, as CompileCall does, so that
+// the same error is reported. False (nothing read) when the call takes the
+// count first.
+bool CompileSimpleArgumentsCall(LibraryCommand* command, ExpressionResult& result) {
+  if (CountingDepth > 0 || SkipDepth > 0 || (command->Flags & CommandDeprecated)) return false;
+  std::vector<SourceMark> starts;
+  if (!SimpleArgumentStarts(starts)) return false;
+  std::vector<size_t> slots;
+  LibraryCommand* variant = VariantOfCount(command, starts.size(), slots);
+  if (!variant || (variant->Flags & CommandDeprecated) || slots.size() != starts.size()) return false;
+  for (uint8_t kind : variant->Parameters) {
+    KindGroup group = GroupOf(kind);
+    if (IsCollectionGroup(group) || group == KindGroup::Structure || group == KindGroup::Null) return false;
+  }
+  std::vector<ExpressionResult> values(starts.size());
+  std::vector<const char*> ends(starts.size());   // where each argument was read to: its errors' place
+  for (size_t i = 0; i < starts.size(); ++i) {
+    GoTo(starts[i]);
+    values[i] = CompileExpression(0, ClassOfGroup(GroupOf(variant->Parameters[i])));
+    ends[i] = SourceCursor;
+    bool last = i + 1 == starts.size();
+    if (!ErrorPending() && Tokens.TokenOperator == (last ? ')' : ',')) continue;
+    ClearPendingError();
+    GoTo(starts[i]);
+    starts.resize(i);
+    SourceMark end{};
+    if (CountArgumentsFrom(command->Name, starts, end)) CompileCountedCall(command, starts, end, result);
+    return true;
+  }
+  CountUse(*variant);
+  ReadOperator();   // after the `)`
+  const char* after = SourceCursor;
+  std::vector<std::string> texts(starts.size());
+  for (size_t i = starts.size(); i-- > 0;) {
+    SourceCursor = ends[i];
+    if (!ArgumentText(variant->Parameters[i], values[i], texts[i])) return true;
+  }
+  SourceCursor = after;
+  result.Text = CallText(*variant, texts);
+  SetResultType(*variant, result);
+  return true;
+}
+
 ExpressionResult CompileCall(LibraryCommand* command) {
   ExpressionResult result;
   bool foldsChr = (command->ExtraFlags & ExtraFoldsChr) && strcasecmp(command->Name.c_str(), "chr") == 0;
   if (foldsChr && CountingDepth == 0 && FoldChr(result)) return result;
   if (ErrorPending()) return result;
   if (CompileOneArgumentCall(command, result)) return result;
+  if (CompileSimpleArgumentsCall(command, result)) return result;
   std::vector<SourceMark> starts;
   SourceMark end{};
-  if (!PrescanArguments(command->Name, starts, end)) return result;
-  std::vector<size_t> slots;
-  command = VariantFor(command, starts.size(), slots);
-  if (!command) return result;
-  CountUse(*command);
-  std::vector<std::string> texts;
-  // While counting, the end and the result type are all that matter.
-  if (CountingDepth == 0 && !CompileArguments(*command, starts, slots, texts)) return result;
-  GoTo(end);
-  result.Text = CallText(*command, texts);
-  SetResultType(*command, result);
+  if (PrescanArguments(command->Name, starts, end)) CompileCountedCall(command, starts, end, result);
   return result;
 }
 

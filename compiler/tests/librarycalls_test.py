@@ -64,6 +64,9 @@ CODE_CASES = [
     ('x = Vibrate(100) + Vibrate("a", "b")', "v_x=(navigator.vibrate(100,_S1)+navigator.vibrate(_S2,_S3));"),
     ("d.d = Ratio(1) : x = Ratio(2, 3)", "v_d=window.ratio(1,0.5);\nv_x=mallow_BankerRound(window.ratio(2,3));"),
     ("Procedure Vibrate(a)\nEndProcedure\nx = Vibrate(1)", "v_x=f_vibrate(1);"),
+    # Overloads by count; simple arguments as they are written, the floating one rounded.
+    ("a$ = Mid(b$, i + 1, n * 2) + StrF(f.f, 2) + Trim(b$, c$)\nx = Random(f.f, -3)",
+     "v_a=mallow_Mid(v_b,(v_i+1),(v_n*2))+mallow_StrF(v_f,2)+mallow_Trim(v_b,v_c);\nv_x=mallow_Random(mallow_BankerRound(v_f),-3);"),
     # A command as a statement; the nested calls are compiled last argument first.
     ('Traced(Trim(Left(b$, Len(c$))))', "mallow_Traced(mallow_Trim(mallow_Left(v_b,mallow_Len(v_c))));"),
     # Commands of the debugger's library leave nothing without the debugger.
@@ -99,6 +102,12 @@ ERROR_CASES = [
     # A lone argument compiled once still ends at its ')'; one with a shift is counted first.
     ("x = Random(y ] )", "Error: Line 1 - Random(): Incorrect number of parameters."),
     ("x = Random(q.q << 64)", "Error: Line 1 - The specified number is incorrect for '<<' or '>>' operators (must be 0-63)."),
+    # Several simple arguments are compiled once, and still report what the count finds first (an
+    # undeclared name, a wrong end), else the error of the rightmost argument, on its own line.
+    ("EnableExplicit\nDefine n, d.d\nd = Pow(n & 1, zzz)", "Error: Line 3 - With 'EnableExplicit', variables have to be declared: zzz."),
+    ("Define n, d.d\nd = Pow(n & 1, 2)", "Error: Line 2 - Can't use any of the following operands with float or double"),
+    ("x = Random(1, n To 2)", "Error: Line 1 - Random(): Incorrect number of parameters."),
+    ("x = InsertString(1,\n 2,\n 3)", "Error: Line 2 - Bad parameter type: a string is expected."),
 ]
 
 
@@ -221,6 +230,16 @@ def test_rows():
             code, out, _ = compile_with(d, env, source)
             expect_equal(code, 1, f"status of {source!r}")
             check(out.startswith(expected), f"{source!r}: expected {expected!r}, got {out!r}")
+
+
+def test_new_variables_are_declared_as_written():
+    """The new variables of a call's arguments are declared first to last, nested or not."""
+    with scratch() as d:
+        env = fixture_home(d)
+        code, out, script = compile_with(d, env, "s$ = Mid(c$, j, i)\nt$ = Mid(e$, Len(h$), g)\n")
+        expect_equal((code, out), (0, ""), "compile")
+        names = [line.split("=")[0][4:] for line in script.splitlines() if line.startswith("var v_")]
+        expect_equal(names, ["v_s", "v_c", "v_j", "v_i", "v_t", "v_e", "v_h", "v_g"], "declaration order")
 
 
 def test_use_marks_debugger_variant_and_warning():
