@@ -27,6 +27,9 @@ std::deque<LibraryCommand> CommandStore;          // owns every command record
 std::vector<LibraryRecord*> LibraryPointers;      // LibraryList, in load order
 std::vector<LibraryCommand*> Commands;            // CommandList, in name order
 NameIndex<LibraryCommand, &LibraryCommand::Name> CommandMap;  // every command by its name, case-blind
+// The overloads of each command asked for, found once in Commands: a call asks
+// whenever its count of arguments is not the command's own.
+std::unordered_map<const LibraryCommand*, std::vector<LibraryCommand*>> OverloadsOf;
 std::vector<std::string> LoadedLibraryFiles, LoadedImportFiles, LoadedResidentFiles;
 std::list<LibraryRecord*> UsedLibraryList;        // per compilation
 std::vector<LibraryRecord*> UsedLibraryCopy;      // the same, for readers
@@ -90,6 +93,7 @@ size_t InsertCommand(LibraryCommand* command, size_t from) {
   }
   Commands.insert(Commands.begin() + long(at), command);
   CommandMap.Add(command);
+  OverloadsOf.clear();
   return at + 1;
 }
 
@@ -227,6 +231,7 @@ void InitCommandTable() {
   CommandStore.clear();
   Commands.clear();
   CommandMap.Clear();
+  OverloadsOf.clear();
   InternalLibrary = LibraryRecord();
   InternalLibrary.Name = "Internal";
   ResetLibraryUse();
@@ -315,12 +320,13 @@ LibraryCommand* UseLibraryCommand(const std::string& name) {
   return command;
 }
 
-std::vector<LibraryCommand*> CommandOverloads(const LibraryCommand* command) {
-  std::vector<LibraryCommand*> variants;
+const std::vector<LibraryCommand*>& CommandOverloads(const LibraryCommand* command) {
+  auto [entry, isNew] = OverloadsOf.try_emplace(command);
+  if (!isNew) return entry->second;
   auto at = std::find(Commands.begin(), Commands.end(), command);
-  if (at == Commands.end()) return variants;
-  for (++at; at != Commands.end() && ((*at)->Flags & CommandOverload); ++at) variants.push_back(*at);
-  return variants;
+  if (at != Commands.end())
+    for (++at; at != Commands.end() && ((*at)->Flags & CommandOverload); ++at) entry->second.push_back(*at);
+  return entry->second;
 }
 
 LibraryRecord* FindLibrary(const std::string& name) {

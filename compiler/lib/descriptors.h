@@ -81,7 +81,7 @@ LibraryCommand* FindLibraryCommand(const HashedName& name);
 // Finds the command and marks its library used (unless in a dry run).
 LibraryCommand* UseLibraryCommand(const std::string& name);
 // The overload variants that follow a command in name order.
-std::vector<LibraryCommand*> CommandOverloads(const LibraryCommand* command);
+const std::vector<LibraryCommand*>& CommandOverloads(const LibraryCommand* command);
 LibraryRecord* FindLibrary(const std::string& name);
 void MarkLibraryUsed(const std::string& name);
 void DisableLibrary(const std::string& name);
