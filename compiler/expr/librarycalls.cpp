@@ -443,5 +443,6 @@ void CompileLibraryCallStatement(LibraryCommand& command, std::string_view name)
   if (command.Flags & CommandCompileTime) return CompileCompileTimeStatement(std::string(name));
   bool silent = !Options.Debugger && (command.ExtraFlags & ExtraDebuggerOnly);
   ExpressionResult call = LibraryCallOperand(command, name);
+  if (call.IsPendingLiteral) call.Text.clear();   // a folded Chr() is a value only: nothing to run
   if (!ErrorPending() && !silent) EmitLine(call.Text, ";");
 }

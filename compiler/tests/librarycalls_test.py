@@ -71,6 +71,8 @@ CODE_CASES = [
     ('Traced(Trim(Left(b$, Len(c$))))', "mallow_Traced(mallow_Trim(mallow_Left(v_b,mallow_Len(v_c))));"),
     # Commands of the debugger's library leave nothing without the debugger.
     ("ShowDebugOutput()\nx = 1", "v_x=1;"),
+    # Chr() of a constant as a statement folds to a value, which leaves nothing to run.
+    ("Chr(65)\nx = 1", ";\nv_x=1;"),
     # Deep nesting compiles in a moment: counting the outer arguments does not compile the inner calls.
     ("a$ = " + "LCase(" * 60 + "b$" + ")" * 60, "v_a=" + "mallow_LCase(" * 60 + "v_b" + ")" * 60 + ";"),
     ("x = " + "Asc(Chr(" * 30 + "65" + "))" * 30,
