@@ -319,7 +319,8 @@ void ShowDiffBusy(bool isBusy) {
   else pl::HideGadget(GADGET_Diff_FileTitle, isBusy);
   if (DiffState.Mode == DiffWindowMode::ListAndViews) pl::HideGadget(GADGET_Diff_Splitter2, isBusy);
   if (DiffState.Mode == DiffWindowMode::ListOnly) pl::HideGadget(GADGET_Diff_Files, isBusy);
-  if (isBusy) LayoutDiffWindow();
+  // Also when the content returns: a title filled while hidden was measured at no height.
+  LayoutDiffWindow();
 }
 
 void UpdateDiffToolbar() {

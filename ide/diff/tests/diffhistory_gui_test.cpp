@@ -199,6 +199,11 @@ void CheckDirectories() {
   EXPECT_EQ(rows(), "gone.mw=Only in (1),mod.mw=Modified,new.mw=Only in (2),same.mw=Unchanged");
   EXPECT_EQ(pl::GetGadgetState(GADGET_Diff_Files), 0);  // the first difference is selected
   EXPECT_EQ(pl::GetGadgetText(GADGET_Diff_FileTitle), "Directory 1: " + Home + "one/\nDirectory 2: " + Home + "two/");
+  // Laid out once the comparison is shown, not while the title was hidden: both lines fit above the list.
+  int needWidth = 0, needHeight = 0;
+  pl::GadgetRequiredSize(GADGET_Diff_FileTitle, needWidth, needHeight);
+  EXPECT_GE(pl::GadgetHeight(GADGET_Diff_FileTitle), needHeight) << "the directory title is cut";
+  EXPECT_GE(pl::GadgetY(GADGET_Diff_Files), pl::GadgetY(GADGET_Diff_FileTitle) + needHeight) << "the list covers the title";
   // A row only on one side opens nothing; a modified one opens its pair below the list.
   Click(WINDOW_Diff, GADGET_Diff_Files, pl::GadgetLeftDoubleClick);
   EXPECT_EQ(DiffState.Mode, DiffWindowMode::ListOnly);
