@@ -47,6 +47,9 @@ struct BuildHooks {
   std::function<void(bool Enabled)> EnableCompileCommands;  // menu items 52, 54, 59, 86
   // An interactive syntax error: open the file, go to the line, show a macro expansion.
   std::function<void(const CompileErrorReport& Error)> ShowCompileError;
+  // The same error once the progress window has gone (an error without a line leaves
+  // it open): the window shows the error, the error box, the focus.
+  std::function<void(const CompileErrorReport& Error)> AfterCompileError;
   std::function<void()> OpenWarningsWindow;
   std::function<void()> PumpEvents;  // handles pending window events, never waits
   std::function<void()> OpenCompilerWindow;  // a target build outside the build window

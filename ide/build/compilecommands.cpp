@@ -12,7 +12,9 @@
 #include "commands.h"
 #include "debugger/debugger.h"
 #include "editor/editor.h"
+#include "platform/gui/gadgets.h"
 #include "platform/gui/scintilla.h"
+#include "platform/gui/windows.h"
 #include "platform/system/files.h"
 #include "preferences/preferences.h"
 #include "services.h"
@@ -197,11 +199,28 @@ void ShowCompileError(const CompileErrorReport& error) {
   if (error.HasMacro) ShowMacroErrorWindow(error.MacroLine, error.MacroLines);
 }
 
+// After the progress window has gone, or while it shows an error without a line: the
+// error in a box when the user wants one, then the focus where the error is shown.
+void AfterCompileError(const CompileErrorReport& error) {
+  bool windowShowsError = ShowErrorInCompilerWindow(error.Text);
+  if (!DebuggerSetting("DisplayErrorWindow")) return;
+  ShowMessageRequester("Mallowscript", error.Text, 0);
+  if (pl::IsWindow(WINDOW_MacroError)) {
+    pl::SetActiveWindow(WINDOW_MacroError);
+    pl::SetActiveGadget(GADGET_MacroError_Close);
+  } else if (windowShowsError) {
+    pl::SetActiveWindow(WINDOW_Compiler);
+  } else if (ActiveSource && ActiveSource != ProjectSource) {
+    FocusSourceEditor(*ActiveSource);
+  }
+}
+
 void ConnectCompileCommands() {
   ConnectErrorLog();
   ConnectCompileWindows();
   Commands.CompileActiveSource = CompileActiveSource;
   Commands.RunActiveSource = RunActiveSource;
   Build.ShowCompileError = ShowCompileError;
+  Build.AfterCompileError = AfterCompileError;
   Services.CleanupRunFiles = StopWebServers;
 }

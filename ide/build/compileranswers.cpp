@@ -186,6 +186,7 @@ void HandleSyntaxError(AnswerState& state, int32_t line, const std::vector<std::
     if (Build.ShowCompileError) Build.ShowCompileError(error);
   }
   if (closesWindow) CloseCompilerWindow();
+  if (!CommandLineBuildMode && !BuildInProgress && Build.AfterCompileError) Build.AfterCompileError(error);
 }
 
 // "ERROR\t<kind>" of a tool: the title, then the tool's lines.

@@ -229,6 +229,19 @@ void SetCompilerWindowProgress(const std::string& status, int permille) {
   if (permille >= 0) pl::SetGadgetState(GADGET_Compiler_Progress, permille);
 }
 
+bool ShowErrorInCompilerWindow(const std::string& text) {
+  if (!pl::IsWindow(WINDOW_Compiler)) return false;
+  pl::SetGadgetText(GADGET_Compiler_Text, Language("Misc", "Error"));  // the whole text is in the details
+  pl::SetEditorTextLayout(GADGET_Compiler_List, true, false);
+  AddCompilerWindowLine(text);
+  pl::SetGadgetText(GADGET_Compiler_Abort, Language("Misc", "Close"));
+  pl::SetGadgetState(GADGET_Compiler_Details, 1);
+  pl::ResizeWindow(WINDOW_Compiler, pl::Ignore, pl::Ignore, pl::Ignore, CompilerWindowLargeHeight);
+  pl::SetActiveWindow(WINDOW_Compiler);
+  pl::SetActiveGadget(GADGET_Compiler_Abort);
+  return true;
+}
+
 void OpenWarningsWindow() {
   CloseWarningsWindow();
   WarningsSourceID = ActiveSource ? ActiveSource->ID : 0;

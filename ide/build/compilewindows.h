@@ -16,6 +16,9 @@ void OpenCompilerWindow();
 void EnableMainWindowAfterCompile();
 void AddCompilerWindowLine(const std::string& text);
 void SetCompilerWindowProgress(const std::string& status, int permille);
+// A compile that ended with an error but left the progress window open: the window
+// shows the error with its details and Close, which closes it. False when it is not open.
+bool ShowErrorInCompilerWindow(const std::string& text);
 
 // Opens the warnings window on WarningList; a double-click on a row goes to its line.
 void OpenWarningsWindow();

@@ -59,6 +59,8 @@ class IDE:
             self.start(user_home, prefs)
             self.quit()
         set_preferences(prefs, "CompilerDefaults", {"WebBrowser": browser, "WebServerPort": str(port)})
+        # Typed keys go to the editor, not to a box with the error (its text is checked beside the compile windows).
+        set_preferences(prefs, "Debugger", {"DisplayErrorWindow": "0"})
         # Without the web view tool the program goes to the browser.
         set_preferences(prefs, "ToolsPanel", {"ActiveTools": "1", "Tool_1": "ProcedureBrowser", "Tool_2": "",
                                               "Tool_3": "", "Tool_4": ""})

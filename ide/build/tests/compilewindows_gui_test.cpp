@@ -119,6 +119,12 @@ void CloseWarningsWindowIfOpen() {
   if (pl::IsWindow(WINDOW_Warnings)) DispatchWindowEvent(close);
 }
 
+void CloseMacroErrorWindowIfOpen() {
+  WindowEvent close;
+  close.Kind = WindowEventKind::CloseWindow, close.Window = WINDOW_MacroError;
+  if (pl::IsWindow(WINDOW_MacroError)) DispatchWindowEvent(close);
+}
+
 void Steer(const std::string& answer) { std::ofstream(Steering + "answers") << answer; }
 
 std::string SelectedText(int gadget) {
@@ -198,9 +204,23 @@ void CheckWarningsWindow(SourceFile& a, SourceFile& b) {
   EXPECT_EQ(SelectedText(a.Editor), "a2 = 2");
 }
 
+// The boxes shown while a command runs, their texts in order; none is really shown.
+std::vector<std::string> BoxesOf(const std::function<void()>& command) {
+  std::vector<std::string> boxes;
+  auto hook = MessageBoxHook;
+  MessageBoxHook = [&](const std::string& title, const std::string& text, int) {
+    return boxes.push_back(title + ": " + text), 0;
+  };
+  command();
+  MessageBoxHook = hook;
+  return boxes;
+}
+
 void CheckMacroErrorWindow(SourceFile& a) {
   Steer("ERROR\tSYNTAX\t3\nMESSAGE\tin macro\nMACRO\t3\t4\nIf x\nb = 1\nc = )\nEndIf\nMACRO\tCOMPLETE\nOUTPUT\tCOMPLETE");
-  HandleMainMenuCommand(52);
+  EXPECT_EQ(BoxesOf([] { HandleMainMenuCommand(52); }), (std::vector<std::string>{"Mallowscript: Line 3: in macro"}))
+      << "the error is shown in a box when the user wants one";
+  EXPECT_FALSE(pl::IsWindow(WINDOW_Compiler));
   EXPECT_FALSE(pl::IsWindow(WINDOW_Warnings)) << "a new compile closes the last one's warnings";
   ASSERT_TRUE(pl::IsWindow(WINDOW_MacroError));
   EXPECT_EQ(SelectedText(a.Editor), "a3 = 3") << "the error's own line in the source";
@@ -213,6 +233,36 @@ void CheckMacroErrorWindow(SourceFile& a) {
   DispatchWindowEvent(close);
   EXPECT_FALSE(pl::IsWindow(WINDOW_MacroError));
   EXPECT_GT(Prefs.MacroErrorWidth, 0) << "its size is kept";
+
+  DebuggerSetting("DisplayErrorWindow") = 0;
+  EXPECT_EQ(BoxesOf([] { HandleMainMenuCommand(52); }), std::vector<std::string>{}) << "no box when the user wants none";
+  DebuggerSetting("DisplayErrorWindow") = 1;
+  CloseMacroErrorWindowIfOpen();
+}
+
+// An error without a line (an output file that cannot be written, an app that cannot be
+// made here) leaves the progress window open: it shows the error, and Close closes it.
+void CheckErrorWithoutLine(SourceFile& a) {
+  Prefs.Global.ShowCompilerProgress = 0;
+  Steer("PROGRESS\tLINES\t3\nERROR\tSYNTAX\t-1\nMESSAGE\tOutput file write failed (out/x.js).\nOUTPUT\tCOMPLETE");
+  EXPECT_EQ(BoxesOf([] { HandleMainMenuCommand(52); }),
+            (std::vector<std::string>{"Mallowscript: Output file write failed (out/x.js)."}));
+  ASSERT_TRUE(pl::IsWindow(WINDOW_Compiler));
+  EXPECT_EQ(CompilerBusy, 0);
+  EXPECT_EQ(pl::GetGadgetText(GADGET_Compiler_Text), "Error");
+  EXPECT_TRUE(pl::GetGadgetText(GADGET_Compiler_List).ends_with("\nOutput file write failed (out/x.js).")) << pl::GetGadgetText(GADGET_Compiler_List);
+  EXPECT_EQ(pl::GetGadgetText(GADGET_Compiler_Abort), "Close");
+  EXPECT_TRUE(WaitUntil([] { return pl::IsGadget(GADGET_Compiler_List) && pl::GadgetHeight(GADGET_Compiler_List) > 100 &&
+                                    pl::WindowHeight(WINDOW_Compiler) > pl::GadgetY(GADGET_Compiler_List) + 200; }))
+      << "the details are shown";
+  EXPECT_EQ(Prefs.Global.ShowCompilerProgress, 0) << "for this error only";
+  EXPECT_FALSE(IsDisabled(52)) << "the IDE takes commands again";
+  EXPECT_TRUE(ClickGadgetMiddle(GADGET_Compiler_Abort));
+  EXPECT_TRUE(WaitUntil([] { return !pl::IsWindow(WINDOW_Compiler); })) << "Close closes the window";
+  Steer("SUCCESS");
+  EXPECT_EQ(BoxesOf([] { HandleMainMenuCommand(52); }), std::vector<std::string>{});
+  EXPECT_FALSE(pl::IsWindow(WINDOW_Compiler)) << "the next compile is as any other";
+  EXPECT_EQ(ActiveSource, &a);
 }
 
 std::string LastSourceRequest() {
@@ -294,6 +344,7 @@ void CheckCompileWindows() {
   CheckProgressWindowAndAbort(*a);
   CheckWarningsWindow(*a, *b);
   CheckMacroErrorWindow(*a);
+  CheckErrorWithoutLine(*a);
   CheckSourceClosedMidCompile();
   ChangeActiveSource(FindSourceByID(id));
   Steer("WARNING\t1\nMESSAGE\tw\nOUTPUT\tCOMPLETE\nSUCCESS");
