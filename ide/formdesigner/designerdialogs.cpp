@@ -123,6 +123,7 @@ void TakeParent() {
 }
 
 int64_t ParentDialogEvents(const WindowEvent& event) {
+  if (event.IsFocusChange()) return 0;   // tabbing onto OK is no press, onto the list no new choice
   bool isMenu = event.Kind == WindowEventKind::Menu, isGadget = event.Kind == WindowEventKind::Gadget;
   int source = isMenu ? event.MenuItem : isGadget ? event.Gadget : -1;
   if (event.Kind == WindowEventKind::CloseWindow || source == GADGET_Form_Parent_Cancel) CloseParentDialog();
@@ -188,6 +189,7 @@ void CancelSplitterDialog() {
 }
 
 int64_t SplitterDialogEvents(const WindowEvent& event) {
+  if (event.IsFocusChange()) return 0;
   bool isMenu = event.Kind == WindowEventKind::Menu, isGadget = event.Kind == WindowEventKind::Gadget;
   int source = isMenu ? event.MenuItem : isGadget ? event.Gadget : -1;
   if (event.Kind == WindowEventKind::CloseWindow || source == Form_Splitter_Cancel) CancelSplitterDialog();

@@ -4,15 +4,16 @@
 // new skin at once, the new grid step and the new settings of new gadgets; the
 // canvas scroll bars follow the canvas size over the window's extent; a
 // second Image Manager command brings the open window to the front, refilled;
-// the keyboard focus moving onto the splitter dialog's buttons presses neither.
+// the keyboard focus moving onto the splitter dialog's buttons presses neither,
+// nor does it over the parent dialog's lists change the chosen tab.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "ide/formdesigner/canvas.h"
-#include "ide/formdesigner/designerpanel.h"
 #include "ide/formdesigner/designergui.h"
+#include "ide/formdesigner/designerpanel.h"
 #include "ide/formdesigner/editing.h"
 #include "ide/formdesigner/formdialogs.h"
 #include "ide/formdesigner/propertygrid.h"
@@ -109,6 +110,45 @@ void FocusOnTheSplitterButtonsPressesNothing() {
   EXPECT_TRUE(WaitUntil([] { return !pl::IsWindow(SplitterWindow); }));
 }
 
+// The focus passing over the parent dialog's two lists, as tabbing does, is no new
+// choice: the tab chosen for the gadget stays chosen.
+void FocusInTheParentDialogKeepsItsChoices() {
+  FormWindow& form = *FormActiveWindow;
+  FormGadget& button = form.gadgets.emplace_back();
+  button.id = FormNextGadgetId++;
+  button.type = FormKindButton, button.variable = "Button_0", button.tqany = true;
+  button.x1 = 10, button.y1 = 10, button.x2 = 60, button.y2 = 30;
+  int64_t buttonId = button.id;   // the reference goes with the next gadget
+  auto moveFocus = [](int window, int gadget) {
+    for (int type : {pl::GadgetFocus, pl::GadgetLostFocus}) {
+      pl::Event event;
+      event.kind = pl::EventKind::Gadget, event.window = window, event.gadget = gadget, event.type = type;
+      pl::PostEvent(event);
+    }
+    Settle(200);
+  };
+  FormGadget& panel = form.gadgets.emplace_back();
+  panel.id = FormNextGadgetId++;
+  panel.type = FormKindPanel, panel.variable = "Panel_0", panel.tqany = true, panel.items = {{"Tab A"}, {"Tab B"}};
+  panel.x1 = 100, panel.y1 = 10, panel.x2 = 300, panel.y2 = 200;
+  FormRequesters.openParentDialog(buttonId);
+  ASSERT_TRUE(WaitUntil([] { return pl::IsWindow(WINDOW_Form_Parent); }));
+  // The panel's second tab chosen, then the focus passes over both lists.
+  pl::SetGadgetState(GADGET_Form_Parent_Select, pl::CountGadgetItems(GADGET_Form_Parent_Select) - 1);
+  pl::Event choose;
+  choose.kind = pl::EventKind::Gadget, choose.window = WINDOW_Form_Parent, choose.gadget = GADGET_Form_Parent_Select;
+  pl::PostEvent(choose);
+  EXPECT_TRUE(WaitUntil([] { return pl::CountGadgetItems(GADGET_Form_Parent_SelectItem) == 2; }));
+  pl::SetGadgetState(GADGET_Form_Parent_SelectItem, 1);
+  for (int gadget : {GADGET_Form_Parent_Select, GADGET_Form_Parent_SelectItem}) moveFocus(WINDOW_Form_Parent, gadget);
+  EXPECT_EQ(pl::GetGadgetState(GADGET_Form_Parent_SelectItem), 1) << "the chosen tab was lost on a focus change";
+  EXPECT_EQ(FormFindGadget(form, buttonId)->parent, 0);
+  pl::Event cancel;
+  cancel.kind = pl::EventKind::Gadget, cancel.window = WINDOW_Form_Parent, cancel.gadget = GADGET_Form_Parent_Cancel;
+  pl::PostEvent(cancel);
+  EXPECT_TRUE(WaitUntil([] { return !pl::IsWindow(WINDOW_Form_Parent); })) << "Cancel closes it";
+}
+
 TEST(FormDesignerInTheIde, PreferencesAndTheImageManager) {
   std::string home = NewHomeFolder("formprefs");
   ConnectGui();
@@ -125,6 +165,7 @@ TEST(FormDesignerInTheIde, PreferencesAndTheImageManager) {
     CanvasScrollBarsFollowTheCanvasSize();
     SecondImageManagerCommandRefillsTheOpenWindow();
     FocusOnTheSplitterButtonsPressesNothing();
+    FocusInTheParentDialogKeepsItsChoices();
   }));
   std::filesystem::remove_all(home);
 }
