@@ -45,7 +45,8 @@ void DispatchToolWindowEvent(PanelTool& tool, const WindowEvent& event) {
       break;
     case WindowEventKind::Gadget:
       if (event.Gadget == tool.StayOnTopGadget) {
-        tool.IsStayOnTop = event.Type;
+        if (event.IsFocusChange()) break;
+        tool.IsStayOnTop = int(event.Value);
         KeepToolWindowMetrics(tool);
         CallService(Dispatch.SetWindowSticky, event.Window, tool.IsStayOnTop != 0);
       } else if (tool.Methods.Events) {

@@ -19,7 +19,7 @@ struct WindowEvent {
   int MenuItem = -1;
   int Timer = -1;
   std::string Data;   // Drop: file names separated by line feeds
-  intptr_t Value = 0; // a posted gadget event's data (the tab bar's tab index); a drop's private type
+  intptr_t Value = 0; // a posted gadget event's data (the tab bar's tab index); a check box's state; a drop's private type
   int X = 0, Y = 0;   // canvas events: the pointer in canvas pixels
 
   // Focus moving between gadgets, which is no action of the user on them.

@@ -46,7 +46,7 @@ WindowEvent NextWindowEvent(bool wait) {
   converted.Value = event.kind == pl::EventKind::Drop ? event.dropPrivateType : event.value;
   converted.X = event.x, converted.Y = event.y;
   if (event.kind == pl::EventKind::Gadget && event.gadget != -1 && pl::GetGadgetKind(event.gadget) == pl::GadgetKind::CheckBox)
-    converted.Type = pl::GetGadgetState(event.gadget);  // a stay-on-top box reports its state
+    converted.Value = pl::GetGadgetState(event.gadget);  // a stay-on-top box reports its state
   return converted;
 }
 

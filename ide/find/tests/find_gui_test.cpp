@@ -1,6 +1,6 @@
 // Find, replace, go to line and find in files in the running IDE under a display,
 // driven with real keys and clicks: Ctrl+F and Find Next select the match, F3 the
-// next one, Replace All (comments left alone) counts and undoes as one step, Ctrl+G
+// next one, ticking Replace with enables replacing, Replace All (comments left alone) counts and undoes as one step, Ctrl+G
 // moves the caret, and find in files over a fixture tree with a link loop, an
 // unreadable file, a binary file and a folder whose name holds ": " lists its lines;
 // a double click on a result opens that file at its line.
@@ -82,6 +82,22 @@ void FindAndReplace() {
   EXPECT_TRUE(WaitFor([] { return !pl::IsWindow(WINDOW_Find); }));
   Key("F3");
   EXPECT_TRUE(WaitFor([] { return SelectionStart() == 21; })) << "F3 selected at " << SelectionStart();
+
+  // Ticking "Replace with" in a window opened for finding only makes replacing possible; clearing it again not.
+  Key("ctrl+f");
+  ASSERT_TRUE(WaitFor([] { return pl::IsWindow(WINDOW_Find); }));
+  auto replaceEnabled = [] {
+    return !pl::IsGadgetDisabled(GADGET_Find_ReplaceWord) && !pl::IsGadgetDisabled(GADGET_Find_Replace) &&
+           !pl::IsGadgetDisabled(GADGET_Find_ReplaceAll);
+  };
+  EXPECT_FALSE(replaceEnabled());
+  ClickGadget(GADGET_Find_DoReplace);
+  EXPECT_TRUE(WaitFor(replaceEnabled)) << "ticking Replace with left replacing disabled";
+  ClickGadget(GADGET_Find_DoReplace);
+  EXPECT_TRUE(WaitFor([] { return pl::IsGadgetDisabled(GADGET_Find_ReplaceAll); }));
+  ClickGadget(GADGET_Find_Close);
+  EXPECT_TRUE(WaitFor([] { return !pl::IsWindow(WINDOW_Find); }));
+  XDoTool({"search", "--sync", "--onlyvisible", "--name", "^Mallowscript [0-9]", "windowactivate", "--sync"});
 
   // Replace All with Don't search in Comments: the comment keeps its word.
   Key("ctrl+h");

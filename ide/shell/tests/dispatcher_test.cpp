@@ -74,7 +74,9 @@ TEST_F(DispatcherTest, ToolWindowEvents) {
   Dispatch.FormDesignerEvent = {};
 
   WindowEvent gadget = Event(WindowEventKind::Gadget, 200);
-  gadget.Gadget = 900, gadget.Type = 1;
+  gadget.Gadget = 900, gadget.Type = pl::GadgetFocus;
+  DispatchWindowEvent(gadget);  // the focus arriving on the box changes nothing
+  gadget.Type = pl::GadgetChange, gadget.Value = 1;
   DispatchWindowEvent(gadget);
   gadget.Gadget = 5;
   DispatchWindowEvent(gadget);

@@ -253,6 +253,11 @@ void CheckKeptPlaces(SourceFile& first) {
   EXPECT_LE(pl::GadgetX(box) + pl::GadgetWidth(box), pl::GadgetX(GADGET_Issues_SingleFile)) << "left of the buttons";
   EXPECT_EQ(rowBottom + 5, pl::WindowHeight(int(issues->ToolWindow))) << "the row stands at the window's bottom";
   EXPECT_EQ(pl::GadgetY(GADGET_Issues_List) + pl::GadgetHeight(GADGET_Issues_List) + 5, rowTop) << "the list reaches the row";
+  // The stay-on-top box follows its clicks, on and off again.
+  ClickGadget(box);
+  EXPECT_TRUE(WaitUntil([&] { return issues->IsStayOnTop == 1; }, 5000)) << "stay on top is " << issues->IsStayOnTop;
+  ClickGadget(box);
+  EXPECT_TRUE(WaitUntil([&] { return issues->IsStayOnTop == 0; }, 5000)) << "stay on top is " << issues->IsStayOnTop;
 }
 
 // At the first start, with the main window at its first size, the tool shown in
