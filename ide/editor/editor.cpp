@@ -6,6 +6,7 @@
 
 #include "editor_private.h"
 #include "highlighter.h"
+#include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/scintilla.h"
 #include "preferences.h"
@@ -83,6 +84,15 @@ void SetUpComponent(int gadget) {
   pl::sci::SetModEventMask(gadget, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
 }
 
+void PostRightClick(int gadget) {
+  pl::Event event;
+  event.kind = pl::EventKind::Gadget;
+  event.window = WINDOW_Main;
+  event.gadget = gadget;
+  event.type = pl::GadgetRightClick;
+  pl::PostEvent(event);
+}
+
 void PlaceEditor(EditorRecord& editor) {
   int width = pl::GadgetWidth(GADGET_SourceContainer), height = pl::GadgetHeight(GADGET_SourceContainer);
   pl::ResizeGadget(editor.Gadget, 0, TabBarHeight, std::max(width, 1), std::max(height - TabBarHeight, 1));
@@ -138,6 +148,11 @@ int CreateSourceEditor(SourceFile& source) {
     if (!target || isRelease) return false;
     NoteEditorKey();
     return EditorKeyPress(*target, shortcut);
+  });
+  // A right click is the main window's to answer (with the editor's popup menu); the press goes on to the editor.
+  pl::SetScintillaPressHandler(gadget, [](int number, int button, int, int) {
+    if (button == 3) PostRightClick(number);
+    return false;
   });
   pl::EnableGadgetDrop(gadget, true, false);
   ApplyEditorStyles(editor);

@@ -5,11 +5,13 @@
 
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
+#include "platform/gui/menus.h"
 #include "platform/gui/scintilla.h"
 #include "platform/gui/windows.h"
 #include "platform/system/environment.h"
 #include "services/services.h"
 #include "shell/commands.h"
+#include "shell/mainmenu.h"
 #include "shell/mainwindow.h"
 #include "shell/maintoolbar.h"
 #include "shell/shell.h"
@@ -119,8 +121,10 @@ void ConnectDispatcher() {
   Dispatch.OpenDroppedFile = [](const std::string& file) { return OpenSourceFile(file, true) != 0; };
   auto gadgetEvent = Dispatch.MainWindowGadgetEvent;
   Dispatch.MainWindowGadgetEvent = [gadgetEvent](const WindowEvent& event) {
-    if (event.Gadget == GADGET_FilesPanel) SourceTabsEvent(event);
-    else if (gadgetEvent) gadgetEvent(event);
+    if (event.Gadget == GADGET_FilesPanel) return SourceTabsEvent(event);
+    if (event.Type == pl::GadgetRightClick && ActiveSource && event.Gadget == ActiveSource->Editor)
+      pl::DisplayPopupMenu(EditorPopupMenu, WINDOW_Main);
+    if (gadgetEvent) gadgetEvent(event);
   };
   SetWindowHandler(WINDOW_FileMonitor, [](const WindowEvent& event) -> int64_t {
     if (event.Kind == WindowEventKind::CloseWindow) FileMonitorWindowEvents(2, -1);

@@ -1,7 +1,8 @@
 // The editor inside the running IDE under a display, on a fresh home: the .mw
 // file named on the command line is shown in the editor area; its styles, fold
 // points and case correction are read back from the editing component, and it
-// is typed into with real key events (Return, Tab, the main window's shortcuts).
+// is typed into with real key events (Return, Tab, the main window's shortcuts);
+// a right click in it offers the editor's popup menu.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "commands.h"
 #include "preferences.h"
 #include "editor/editor.h"
+#include "mainmenu.h"
 #include "mainwindow.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
@@ -546,6 +548,23 @@ void CheckCodeView() {
   pl::FreeGadget(view);
 }
 
+// A right click in the editor offers its popup menu; Select All chosen there with the mouse selects the text.
+void CheckPopupMenu() {
+  ASSERT_NE(ShownSource(), nullptr);
+  int editor = ShownSource()->Editor;
+  pl::sci::SetSelection(editor, 0, 0);
+  int x = 0, y = 0;
+  ASSERT_TRUE(pl::GadgetDesktopPosition(editor, x, y));
+  Keys({"mousemove", std::to_string(x + pl::GadgetWidth(editor) / 2), std::to_string(y + 40), "click", "3"});
+  ASSERT_TRUE(WaitUntil([] { return pl::IsPopupMenuShown(EditorPopupMenu); }, 5000)) << "a right click showed no menu";
+  int itemX = 0, itemY = 0;
+  ASSERT_TRUE(pl::MenuItemScreenCenter(EditorPopupMenu, 27, &itemX, &itemY));
+  EXPECT_TRUE(ClickDesktopPoint(itemX, itemY));
+  EXPECT_TRUE(WaitUntil([&] { return pl::sci::GetSelectionEnd(editor) - pl::sci::GetSelectionStart(editor) == pl::sci::GetLength(editor); }, 5000))
+      << "selected " << pl::sci::GetSelectionStart(editor) << "-" << pl::sci::GetSelectionEnd(editor);
+  EXPECT_TRUE(WaitUntil([] { return !pl::IsPopupMenuShown(EditorPopupMenu); }, 5000));
+}
+
 TEST(Editor, HighlightsFoldsAndTypesInTheRunningIde) {
   std::string home = NewHomeFolder("editorgui");
   std::ofstream(home + "test.mw") << Program;
@@ -563,6 +582,7 @@ TEST(Editor, HighlightsFoldsAndTypesInTheRunningIde) {
     CheckFoldingAndMarkers();
     if (shown) CheckShownSource(*shown);
     CheckCodeView();
+    CheckPopupMenu();
   }));
   std::filesystem::remove_all(home);
 }
