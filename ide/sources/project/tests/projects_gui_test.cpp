@@ -330,7 +330,16 @@ void RunScenario(const std::string& home) {
   std::string stored = ReadFile(home + "app.mwp");
   EXPECT_NE(stored.find("name=\"Second\""), std::string::npos) << stored;
   EXPECT_NE(stored.find("out2/index.html"), std::string::npos) << stored;
+  // Opened with one file gone and one changed on disk meanwhile: the boxes name both.
+  fs::rename(home + "lib/util.mwi", home + "util.moved");
+  std::ofstream(home + "main.mw", std::ios::app) << "; changed\n";
+  Questions.clear();
+  Answer = 7;  // no search for the missing file
   ASSERT_TRUE(Services.LoadProject(home + "app.mwp"));
+  EXPECT_EQ(Questions, (std::vector<std::string>{
+                           "The file '" + home + "lib/util.mwi' cannot be found.\nDo you want to search for it?",
+                           "The following files were modified while the project was closed:\n\n" + home + "main.mw"}));
+  fs::rename(home + "util.moved", home + "lib/util.mwi");
   EXPECT_EQ(TargetNames(), (std::vector<std::string>{"Default Target", "Second"}));
   // At shutdown a project file that cannot be written is asked about, not dropped.
   Project.Settings.ProjectFileName = home + "gone/app.mwp";
