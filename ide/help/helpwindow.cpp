@@ -213,6 +213,8 @@ void CreateGadgets() {
   pl::ButtonGadget(GADGET_Help_SearchGo, 0, 45, 100, 25, Language("Help", "StartSearch"));
   pl::ListViewGadget(GADGET_Help_SearchResults, 0, 80, 390, 190);
   pl::CloseGadgetList();
+  // The pages get their size from the toolkit after the panel's: their gadgets follow then.
+  pl::SetGadgetAttribute(GADGET_Help_Panel, pl::PanelPageResizeEvents, 1);
   pl::ScintillaGadget(GADGET_Help_Editor, 410, ButtonHeight + 10, 200, 300);
   pl::SetScintillaPressHandler(GADGET_Help_Editor, OnHelpViewPress);
   SetupHelpView(GADGET_Help_Editor);
@@ -259,6 +261,9 @@ void OnHelpGadget(const WindowEvent& event) {
     case GADGET_Help_Editor:
       if (event.Type == LinkClickEvent && size_t(event.Value) < ShownPage.Links.size())
         ShowHelpPage(ShownPage.Links[size_t(event.Value)].Target, true);
+      return;
+    case GADGET_Help_Panel:
+      if (event.Type == pl::GadgetResize) HelpPanelResize();
       return;
   }
   if (!isClick) return;

@@ -1,7 +1,7 @@
 // The help window in the running IDE: F1 on a command and on a keyword in the
 // editor opens their pages, a click on a link follows it, Back, Up, << and >> walk
 // the history and the contents, the search lists its pages, and a left click off
-// a link or a right click on one follows nothing.
+// a link or a right click on one follows nothing; the contents follow the window's size.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -92,6 +92,12 @@ void CheckHelp() {
   EXPECT_EQ(ShownPage(), "reference/reference");
   Click(GADGET_Help_Back);
   EXPECT_EQ(ShownPage(), "reference/foreach_next");
+
+  // Made larger by the window manager, the contents fill the panel's page once the toolkit has given it its new size.
+  auto pageHeight = [] { return pl::GetGadgetAttribute(GADGET_Help_Panel, pl::PanelItemHeight); };
+  Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Help", "windowsize", "900", "650"});
+  EXPECT_TRUE(WaitUntil([&] { return pageHeight() > 450 && pl::GadgetHeight(GADGET_Help_Tree) == pageHeight(); }, 5000))
+      << "the tree is " << pl::GadgetHeight(GADGET_Help_Tree) << " high in a page " << pageHeight() << " high";
 
   // A link followed with the left button at its first and last character; a click
   // right of the text or with the right button follows nothing.
