@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,12 +18,27 @@
 #include "shell.h"
 #include "windownumbers.h"
 
+// Folders removed when the test program ends, whether its tests passed or not
+// (and whatever the IDE's helper processes wrote into them until then).
+inline void RemoveWhenTheTestsEnd(const std::string& folder) {
+  static std::vector<std::string> folders;
+  if (folders.empty())
+    std::atexit([] {
+      for (const std::string& each : folders) {
+        std::error_code ignored;
+        std::filesystem::remove_all(each, ignored);
+      }
+    });
+  folders.push_back(folder);
+}
+
 // A fresh folder /tmp/<prefix>XXXXXX, made the home folder of the IDE under test;
-// ends with "/".
+// ends with "/". It goes when the test program ends, if the test has not removed it.
 inline std::string NewHomeFolder(const std::string& prefix) {
   std::string pattern = "/tmp/" + prefix + "XXXXXX";
   std::string folder = std::string(mkdtemp(pattern.data())) + "/";
   pl::SetEnvironment("HOME", folder);
+  RemoveWhenTheTestsEnd(folder);
   return folder;
 }
 

@@ -160,10 +160,12 @@ bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool DeleteDirectory(const std::string& path, bool recursive) {
   if (recursive) {
+    // A link is removed, never followed: what it points to is not this folder's.
     for (const DirectoryEntry& entry : ListDirectory(path)) {
       std::string child = JoinPath(path, entry.name);
-      bool ok = entry.isDirectory ? DeleteDirectory(child, true) : DeleteFile(child);
-      if (!ok) return false;
+      struct stat info;
+      bool folder = ::lstat(child.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+      if (!(folder ? DeleteDirectory(child, true) : DeleteFile(child))) return false;
     }
   }
   return ::rmdir(path.c_str()) == 0;

@@ -89,6 +89,21 @@ TEST_F(FilesTest, ListingWithPatternsAndKinds) {
   EXPECT_TRUE(DeleteDirectory(Path("sub"), true));
 }
 
+// Links inside the folder go with it; the folders and files they point to stay.
+TEST_F(FilesTest, DeletingAFolderRemovesItsLinksNotWhatTheyPointTo) {
+  ASSERT_TRUE(CreateDirectories(Path("outside/kept")));
+  ASSERT_TRUE(WriteFileBytes(Path("outside/kept/file"), "1"));
+  ASSERT_TRUE(WriteFileBytes(Path("outside/file"), "1"));
+  ASSERT_TRUE(CreateDirectories(Path("gone/sub")));
+  ASSERT_EQ(::symlink(Path("outside").c_str(), Path("gone/folder-link").c_str()), 0);
+  ASSERT_EQ(::symlink(Path("outside/file").c_str(), Path("gone/sub/file-link").c_str()), 0);
+  ASSERT_EQ(::symlink(Path("missing").c_str(), Path("gone/dangling").c_str()), 0);
+  EXPECT_TRUE(DeleteDirectory(Path("gone"), true));
+  EXPECT_FALSE(FileExists(Path("gone")));
+  EXPECT_EQ(ReadFileBytes(Path("outside/kept/file")), "1");
+  EXPECT_EQ(ReadFileBytes(Path("outside/file")), "1");
+}
+
 TEST(FilePatterns, Wildcards) {
   struct Row { const char* name; const char* pattern; bool caseSensitive; bool matches; };
   const Row rows[] = {

@@ -105,9 +105,7 @@ void RunWithDebugger() {
 }
 
 TEST(RunWithDebugger, F5InTheWebViewReportsIntoTheIde) {
-  char pattern[] = "/tmp/debugrunXXXXXX";
-  Folder = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", Folder);
+  Folder = NewHomeFolder("debugrun");
   ASSERT_TRUE(pl::WriteFileBytes(Folder + "main.mw", "Debug \"start\"\nIncludeFile \"part.mw\"\nDebug \"after\"\n"));
   ASSERT_TRUE(pl::WriteFileBytes(Folder + "part.mw", "x = 1\nDebug \"in part\"\ny = 2 : ! missingFunction();\nz = 3\n"));
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 
+#include "build/buildcore.h"
 #include "externaltools/externaltools.h"
 #include "platform/system/files.h"
 #include "shell.h"
@@ -60,6 +61,7 @@ class ToolRunner : public ::testing::Test {
     SourceList.clear();
     ActiveSource = ProjectSource = nullptr;
     ExternalToolList.clear();
+    CleanupRunFiles();  // the run folder that holds the temporary copies
     pl::DeleteDirectory(Folder, true);
   }
   SourceFile& OpenSource(const std::string& file) {

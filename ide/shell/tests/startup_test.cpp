@@ -290,7 +290,10 @@ namespace {
 // and leave no temporary file behind.
 TEST(CrashHandlerDeathTest, SignalsAndInternalErrors) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  std::string folder = TemporaryFolder();
+  // Each death runs the test again in a new process: those take the folder made
+  // here from the environment, so their files are the ones checked here.
+  std::string folder = pl::GetEnvironment("CRASH_TEST_FOLDER");
+  if (folder.empty()) pl::SetEnvironment("CRASH_TEST_FOLDER", folder = TemporaryFolder());
   std::string file = folder + "left.js";
   auto crash = [&](auto action) {
     std::ofstream(file) << "x";
@@ -306,6 +309,7 @@ TEST(CrashHandlerDeathTest, SignalsAndInternalErrors) {
   EXPECT_EXIT(crash([] { IDEErrorHandler("Division by zero", "", -1); }), testing::ExitedWithCode(70),
               "Error: Division by zero\n\nMallowscript IDE");
   EXPECT_FALSE(std::filesystem::exists(file));
+  pl::RemoveEnvironment("CRASH_TEST_FOLDER");
   std::filesystem::remove_all(folder);
 }
 

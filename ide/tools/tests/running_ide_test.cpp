@@ -122,9 +122,7 @@ if (window.mallowDebug) {
 </script></body></html>)";
 
 TEST(DebuggerInTheIde, PageReportsIntoEditorLogAndOutput) {
-  char pattern[] = "/tmp/debuggerguiXXXXXX";
-  Folder = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", Folder);
+  Folder = NewHomeFolder("debuggergui");
   std::string page = Page;
   page.replace(page.find("MAIN"), 4, Folder + "main.mw");
   page.replace(page.find("FOLDER"), 6, Folder);
