@@ -62,9 +62,7 @@ void WidenForColumnTitles() {
     unit = std::max(unit, (pl::GadgetColumnTitleWidth(GADGET_AddTools_List, column) + ColumnShares[column] - 1) / ColumnShares[column]);
   int missing = 6 * unit + 20 - pl::GadgetWidth(GADGET_AddTools_List);
   if (missing <= 0) return;
-  int width = pl::WindowWidth(WINDOW_AddTools) + missing, height = pl::WindowHeight(WINDOW_AddTools);
-  pl::ResizeWindow(WINDOW_AddTools, pl::Ignore, pl::Ignore, width, height);
-  ToolsWindows.List->Resize(0, 0, width, height);
+  ToolsWindows.List->SetWindowSize(pl::WindowWidth(WINDOW_AddTools) + missing, pl::WindowHeight(WINDOW_AddTools));
 }
 
 void CloseAddToolsWindow() {
@@ -205,13 +203,13 @@ void OpenAddToolsWindow() {
     BringWindowToFront(WINDOW_AddTools);
   } else {
     if (!(ToolsWindows.List = OpenDialogWindow("addtools", WINDOW_Main, &Prefs.AddTools))) return;
+    WidenForColumnTitles();
     EnsureWindowOnScreen(WINDOW_AddTools);
     pl::EnablePrivateDrop(GADGET_AddTools_List, ToolRowDragType);
     ToolsWindows.Working = ExternalToolList;
     ToolsWindows.Current = -1;
     for (size_t i = 0; i < ToolsWindows.Working.size(); i++)
       AddRow(int(i), ToolsWindows.Working[i], !ToolsWindows.Working[i].Deactivate);
-    WidenForColumnTitles();
     pl::HideWindow(WINDOW_AddTools, false);
     LayOutColumns();
   }

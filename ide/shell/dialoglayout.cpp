@@ -748,19 +748,35 @@ void DialogWindow::DialogWindowLanguageUpdate() {
   LanguageUpdate();
 }
 
+namespace {
+
+// A dialog with no remembered place opens centred over the window it belongs to
+// (kept on the desktop's positive side), rather than where it was made, at 0, 0.
+void CenterOver(DialogBackend& Backend, int Window, int Over, DialogSize Size) {
+  if (Over == -1) return;
+  DialogGeometry over = Backend.WindowGeometry(Over);
+  Backend.MoveWindow(Window, std::max(over.X + (over.Width - Size.Width) / 2, 0), std::max(over.Y + (over.Height - Size.Height) / 2, 0));
+}
+
+}  // namespace
+
+void DialogWindow::SetWindowSize(int Width, int Height) {
+  Backend->ResizeWindow(Window, Width, Height);
+  if (!Backend->IsWindowShown(Window)) CenterOver(*Backend, Window, CenteredOver, {Width, Height});
+  Resize(0, 0, Width, Height);
+}
+
 void DialogWindow::DialogWindowSizeUpdate() {
   DialogSize size = GetRequiredSize();
   DialogGeometry current = Backend->WindowGeometry(Window);
   bool keepsSize = Backend->WindowState(Window) == DialogWindowMaximized || (Definition->Flags & 0x2);
   if (keepsSize && IsDialogAttributeYes(*Definition, "FORCESIZE")) {
-    size = {std::max(size.Width, current.Width), std::max(size.Height, current.Height)};
-    Backend->ResizeWindow(Window, size.Width, size.Height);
+    SetWindowSize(std::max(size.Width, current.Width), std::max(size.Height, current.Height));
   } else if (keepsSize) {
-    size = {current.Width, current.Height};
+    Resize(0, 0, current.Width, current.Height);
   } else {
-    Backend->ResizeWindow(Window, size.Width, size.Height);
+    SetWindowSize(size.Width, size.Height);
   }
-  Resize(0, 0, size.Width, size.Height);
 }
 
 void DialogWindow::DialogWindowOnResize() {
@@ -781,18 +797,6 @@ void DialogWindow::DialogWindowClose(DialogWindowPosition* Position) {
   OpenDialogList.remove_if([this](const std::unique_ptr<DialogWindow>& open) { return open.get() == this; });  // frees the tree
 }
 
-namespace {
-
-// A dialog with no remembered place opens centred over the window it belongs to
-// (kept on the desktop's positive side), rather than where it was made, at 0, 0.
-void CenterOver(DialogBackend& Backend, int Window, int Over, DialogSize Size) {
-  if (Over == -1) return;
-  DialogGeometry over = Backend.WindowGeometry(Over);
-  Backend.MoveWindow(Window, std::max(over.X + (over.Width - Size.Width) / 2, 0), std::max(over.Y + (over.Height - Size.Height) / 2, 0));
-}
-
-}  // namespace
-
 DialogWindow* OpenDialogWindow(const DialogDefinition& Definition, int ParentWindow, DialogWindowPosition* Position,
                                DialogBackend& Backend) {
   const DialogRecord& record = Definition.Window;
@@ -810,7 +814,7 @@ DialogWindow* OpenDialogWindow(const DialogDefinition& Definition, int ParentWin
     else size = {Position->Width, Position->Height};
   }
   if (Position && Position->X != -1 && Position->Y != -1) Backend.MoveWindow(window->Window, Position->X, Position->Y);
-  else CenterOver(Backend, window->Window, ParentWindow != -1 ? ParentWindow : Backend.MainWindow(), size);
+  else CenterOver(Backend, window->Window, window->CenteredOver = ParentWindow != -1 ? ParentWindow : Backend.MainWindow(), size);
   Backend.ResizeWindow(window->Window, size.Width, size.Height);
   if (Position && Position->IsMaximized && (record.Flags & 0x10)) {
     Backend.MaximizeWindow(window->Window);

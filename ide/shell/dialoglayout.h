@@ -39,6 +39,7 @@ class DialogBackend {
   virtual int WindowState(int Window) = 0;  // 0, DialogWindowMaximized or DialogWindowMinimized
   virtual void MaximizeWindow(int Window) = 0;
   virtual void ShowWindow(int Window) = 0;
+  virtual bool IsWindowShown(int Window) = 0;
   virtual void DisableWindow(int Window) = 0;
   virtual void SetWindowTitle(int Window, const std::string& Title) = 0;
   // The window a dialog with neither a parent nor a remembered place is centred over, -1 none.
@@ -153,11 +154,15 @@ class DialogWindow : public DialogElement {
   bool MakeDeferredPage(int Gadget);
   void DialogWindowLanguageUpdate();
   void DialogWindowSizeUpdate();
+  // Gives the window a new size and places its content; a window opened centred
+  // that is not shown yet is centred again for its new size.
+  void SetWindowSize(int Width, int Height);
   void DialogWindowOnResize();
   // Stores the geometry in Position (may be null), closes the window and frees the tree.
   void DialogWindowClose(DialogWindowPosition* Position);
 
   int Window = -1;
+  int CenteredOver = -1;  // the window it opened centred over; -1: opened at its remembered place
   const DialogDefinition* Source = nullptr;  // outlives the window: definitions are static
 
  private:

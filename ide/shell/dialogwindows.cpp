@@ -45,6 +45,7 @@ class PlatformDialogBackend : public DialogBackend {
   int WindowState(int window) override { return pl::GetWindowState(window); }
   void MaximizeWindow(int window) override { pl::SetWindowState(window, pl::WindowStateMaximized); }
   void ShowWindow(int window) override { pl::HideWindow(window, false); }
+  bool IsWindowShown(int window) override { return pl::IsWindowVisible(window); }
   void DisableWindow(int window) override { pl::DisableWindow(window, true); }
   void SetWindowTitle(int window, const std::string& title) override { pl::SetWindowTitle(window, title); }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -21,6 +22,8 @@
 #include "platform/gui/windows.h"
 #include "platform/system/environment.h"
 #include "platform/system/files.h"
+#include "platform/system/process.h"
+#include "preferences/preferences.h"
 #include "shell.h"
 #include "sources/opensources.h"
 #include "sources/sourcetabs.h"
@@ -90,6 +93,31 @@ void CheckDependentFields() {
   EXPECT_TRUE(pl::IsGadgetDisabled(GADGET_EditTools_ReloadNew));
 }
 
+bool IsNear(int value, int expected) { return std::abs(value - expected) <= 2; }
+
+// Opened without a remembered place and a narrow remembered size, the window is
+// widened for its column titles and stands centred over the main window at that
+// final width, where the window manager shows it.
+void CheckWidenedWindowIsCentred() {
+  pl::ResizeWindow(WINDOW_Main, 100, 50, 1000, 800);
+  ASSERT_TRUE(WaitUntil([] { return IsNear(pl::WindowX(WINDOW_Main), 100) && pl::WindowWidth(WINDOW_Main) == 1000; }, 5000));
+  Prefs.AddTools = {-1, -1, 120, 300, 0};
+  Commands.OpenAddToolsWindow();
+  ASSERT_TRUE(pl::IsWindow(WINDOW_AddTools));
+  Settle(300);  // the window's requests reach the X server
+  ASSERT_EQ(pl::RunAndWait("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^" + pl::GetWindowTitle(WINDOW_AddTools) + "$"}, 10000,
+                           nullptr, {}),
+            0);
+  int width = pl::WindowWidth(WINDOW_AddTools), height = pl::WindowHeight(WINDOW_AddTools);
+  EXPECT_GT(width, 120);
+  int x = 100 + (1000 - width) / 2, y = pl::WindowY(WINDOW_Main) + (pl::WindowHeight(WINDOW_Main) - height) / 2;
+  EXPECT_TRUE(WaitUntil([&] { return IsNear(pl::WindowX(WINDOW_AddTools), x) && IsNear(pl::WindowY(WINDOW_AddTools), y); }, 5000))
+      << "at " << pl::WindowX(WINDOW_AddTools) << "," << pl::WindowY(WINDOW_AddTools) << " (" << width << " x " << height << "), not " << x
+      << "," << y;
+  Press(WINDOW_AddTools, GADGET_AddTools_Cancel);
+  ASSERT_TRUE(WaitUntil([] { return !pl::IsWindow(WINDOW_AddTools); }, 5000));
+}
+
 void MakeToolsInTheWindows(const std::string& home) {
   Commands.OpenAddToolsWindow();
   ASSERT_TRUE(pl::IsWindow(WINDOW_AddTools));
@@ -152,6 +180,7 @@ void MakeToolsInTheWindows(const std::string& home) {
 }
 
 void RunScenario(const std::string& home) {
+  ASSERT_NO_FATAL_FAILURE(CheckWidenedWindowIsCentred());
   MakeToolsInTheWindows(home);
   ASSERT_EQ(ExternalToolList.size(), 2u);
   EXPECT_EQ(ExternalToolList[1].Deactivate, 1);

@@ -59,6 +59,7 @@ class FakeBackend : public DialogBackend {
     Windows[window].Geometry.Width = 1000, Windows[window].Geometry.Height = 800;
   }
   void ShowWindow(int window) override { Windows[window].Shown = true; }
+  bool IsWindowShown(int window) override { return Windows[window].Shown; }
   void DisableWindow(int window) override { Windows[window].Disabled = true; }
   void SetWindowTitle(int window, const std::string& title) override { Windows[window].Title = title; }
   int CreateGadget(const DialogRecord& record, const std::string& text) override {
@@ -474,6 +475,32 @@ TEST_F(DialogLayoutTest, WindowsOpenWithTheirRememberedGeometry) {
   DialogDefinition notWindow = fixed;
   notWindow.Window.Kind = DialogKind::VBox;
   EXPECT_EQ(OpenDialogWindow(notWindow, 1, nullptr, backend), nullptr);
+}
+
+// A window opened centred stays centred while it takes new sizes before it is
+// shown; once shown, or opened at its remembered place, a new size leaves it there.
+TEST_F(DialogLayoutTest, AWindowCentredAtOpenStaysCentredUntilShown) {
+  FakeBackend backend;
+  backend.Windows[1].Geometry = {100, 50, 1000, 800};
+  DialogDefinition invisible = WindowOf(0x2, {{"INVISIBLE", "yes"}});
+  DialogWindowPosition none{-1, -1, -1, -1, 0};
+  DialogWindow* window = OpenDialogWindow(invisible, 1, &none, backend);
+  const DialogGeometry& opened = backend.Windows[20].Geometry;
+  EXPECT_EQ(opened.X, 100 + (1000 - opened.Width) / 2);
+  window->SetWindowSize(400, 200);
+  EXPECT_EQ(opened.X, 400);
+  EXPECT_EQ(opened.Y, 350);
+  backend.ShowWindow(20);
+  window->SetWindowSize(600, 300);
+  EXPECT_EQ(opened.X, 400);
+  EXPECT_EQ(opened.Width, 600);
+  window->DialogWindowClose(nullptr);
+
+  DialogWindowPosition placed{30, 40, 200, 100, 0};
+  window = OpenDialogWindow(invisible, 1, &placed, backend);
+  window->SetWindowSize(400, 200);
+  EXPECT_EQ(backend.Windows[20].Geometry.X, 30);
+  window->DialogWindowClose(nullptr);
 }
 
 TEST_F(DialogLayoutTest, FontChangesRelayoutEveryOpenWindow) {
