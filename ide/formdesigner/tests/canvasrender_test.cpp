@@ -373,6 +373,7 @@ TEST_F(CanvasTest, FormFilesRenderToPng) {
     std::string png = testing::TempDir() + "/every-kind.png";
     ASSERT_TRUE(pl::SaveImagePng(FormCanvasImage, png));
     int loaded = pl::LoadImage(-1, png);
+    std::filesystem::remove(png);
     ASSERT_NE(loaded, -1);
     EXPECT_EQ(pl::ImageWidth(loaded), w);
     pl::FreeImage(loaded);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <iterator>
@@ -282,13 +283,19 @@ TEST_F(EditingTest, SavedFileComesBackByteForByteAfterUndoingEverything) {
     std::ifstream in(file, std::ios::binary);
     before.assign(std::istreambuf_iterator<char>(in), {});
   }
+  std::remove(file.c_str());
   Draw(FormKindString, 20, 60, 200, 85);
   Drag(30, 30, 80, 50);
   FormCanvasKeyDown(0xFF54, 0);
   FormUndo(), FormUndo(), FormUndo();
   ASSERT_TRUE(SaveFormFile(*window_, again, 0));
-  std::ifstream in(again, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+  std::string after;
+  {
+    std::ifstream in(again, std::ios::binary);
+    after.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::remove(again.c_str());
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace
