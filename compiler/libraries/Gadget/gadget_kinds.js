@@ -397,7 +397,8 @@
         /* Read-only takes no typing but still steps: the toolkit's read-only
            spinner would ignore its arrows too. */
         g.field.readOnly = has(a.flags, 4);
-        w.on('change', function (value) {
+        /* As the combo box's select: the state follows the value as soon as it changes. */
+        w.watch('value', function (name, old, value) {
           if (typeof value === 'number' && !isNaN(value)) g.state = clamp(g, Math.round(value));
           if (changedByUser(g, value)) gui.postGadget(g, T.Change);
         });

@@ -427,7 +427,9 @@
         w.on('change', changed);
       } else {
         var select = comboWidget(g, 'dijit/form/Select', {options: []});
-        select.on('change', function (value) {
+        /* The toolkit reports a change a moment after the value changed: the
+           state follows the value, so a read right after the click sees the choice. */
+        select.watch('value', function (name, old, value) {
           var index = +value;
           if (g.drawing || index === g.state) return;
           g.state = index;

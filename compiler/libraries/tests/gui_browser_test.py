@@ -342,6 +342,12 @@ mallow_DateGadget(67, 450, 50, 180, 28, '%%dd/%%mm/%%yyyy', %d, TQ.Date_CheckBox
 mallow_DateGadget(70, 450, 90, 160, 28, '%%dd.%%mm.%%yy', %d);
 mallow_ListIconGadget(71, 450, 130, 200, 80, 'Name', 120, TQ.ListIcon_CheckBoxes | TQ.ListIcon_ThreeState);
 mallow_AddGadgetItem(71, -1, 'one');
+mallow_ComboBoxGadget(72, 230, 240, 160, 28);
+['Red', 'Green', 'Blue'].forEach(function (t) { mallow_AddGadgetItem(72, -1, t); });
+mallow_SpinGadget(73, 400, 240, 80, 28, 0, 20, TQ.Spin_Numeric);
+window.press = function (node) {
+  ['mousedown', 'mouseup', 'click'].forEach(function (kind) { node.dispatchEvent(new MouseEvent(kind, {bubbles: true})); });
+};
 window.treeRows = function (n) {
   return Array.from(document.querySelectorAll('#mallow-gadget-' + (n || 60) + ' .dijitTreeRow'))
     .filter(function (row) { return row.offsetParent !== null; })
@@ -427,6 +433,11 @@ WIDGET_STEPS = [
     # What the program sets is no user's change (checked by the test below).
     (evaluate("mallow_SetGadgetState(62, 4); mallow_SetGadgetState(69, 5); [mallow_GetGadgetState(62), mallow_GetGadgetState(69)]"),
      [4, 5]),
+    # A choice is the gadget's state as soon as the page has handled the click:
+    # the click and the read run in one task, before the toolkit's change report.
+    ({"do": "click", "selector": "#mallow-gadget-72 .dijitSelect"}, None),
+    (evaluate("mallow.gui.find('gadget', 72).widget.dropDown.getChildren()[1].domNode.click(); mallow_GetGadgetState(72)"), 1),
+    (evaluate("press(document.querySelector('#mallow-gadget-73 .dijitUpArrowButton')); mallow_GetGadgetState(73)"), 1),
     # An editable combo box's drop-down chooses an item.
     ({"do": "click", "selector": "#mallow-gadget-65 .dijitArrowButton"}, None),
     ({"do": "click", "selector": ".dijitComboBoxMenu .dijitMenuItem >> text='Blue'"}, "gadget 65 type 8"),
