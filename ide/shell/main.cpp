@@ -1,5 +1,7 @@
 // The mallowscript-gui program: the whole IDE with its windows. mallowscript hands it
 // every command line that is not a command-line build, help or the version.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -68,5 +70,10 @@ int main(int argc, char** argv) {
     RefreshOpenWindows();
   };
   PreferenceRefresh.RescanClosedProjectFiles = RescanClosedProjectFiles;
-  return RunIDE(arguments);
+  int status = RunIDE(arguments);
+  if (IsUpdateDownloadLeftRunning()) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }

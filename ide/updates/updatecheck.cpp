@@ -1,6 +1,7 @@
-// The update check in the running IDE. The download thread touches only its output
-// file and the two flags below, writing the result before the done flag; the GUI
-// thread reads the result only after it has seen that flag, from timer 4.
+// The update check in the running IDE. The download thread touches only the
+// downloaded body and the flags below, writing the result before the done flag; the
+// GUI thread reads the result only after it has seen that flag, from timer 4, and
+// writes the feed's file itself: a download cut short by the program's end leaves none.
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -33,20 +34,23 @@ constexpr const char* FrenchDownloadPage = "https://www.mallowscript.org/fr/down
 bool UserRequested = false;                 // errors and "no new versions" are told only then
 std::atomic<bool> DownloadDone{true};       // set by the thread after DownloadResult
 std::atomic<bool> DownloadResult{false};    // the feed was downloaded
+std::string DownloadedBody;                 // the feed, once DownloadResult is set
 std::atomic<bool> DownloadCancelled{false}; // set at shutdown: the transfer gives up
 std::thread Downloader;                     // joined by FinishUpdateCheck or at shutdown
+bool DownloaderLeftRunning = false;         // shutdown could not join it
 bool CheckRunning = false;                  // from StartUpdateCheck to FinishUpdateCheck
 DialogWindow* UpdatesWindow = nullptr;      // while the window is open
 
 std::string CachedFeed() { return UpdateCheckFile; }
 std::string DownloadedFeed() { return UpdateCheckFile + "_new"; }
 
-void UpdateDownloadThread(std::string address, std::string target) {
+void UpdateDownloadThread(std::string address) {
   pl::HttpOptions options;
   options.maximumBytes = 1 << 20;   // a feed lists a few dozen releases
   options.cancel = &DownloadCancelled;
   pl::HttpResult result = pl::HttpDownload(address, options);
-  DownloadResult.store(result.ok && pl::WriteFileBytes(target, result.body), std::memory_order_relaxed);
+  DownloadedBody = std::move(result.body);
+  DownloadResult.store(result.ok, std::memory_order_relaxed);
   DownloadDone.store(true, std::memory_order_release);
 }
 
@@ -128,14 +132,16 @@ int64_t UpdatesWindowEvents(const WindowEvent& Event) {
 
 // A download still under way is cancelled and joined: a thread left running while
 // the program ends crashed it. Should the transfer not end within a few seconds
-// (a name lookup that never calls back), it is left to its time-out.
+// (a name lookup that never calls back), it is left running, and the program ends
+// without the teardown at exit (see IsUpdateDownloadLeftRunning).
 void JoinDownloaderAtShutdown() {
   if (!Downloader.joinable()) return;
   DownloadCancelled = true;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
   while (!DownloadDone.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  DownloadDone ? Downloader.join() : Downloader.detach();
+  DownloaderLeftRunning = !DownloadDone;
+  DownloaderLeftRunning ? Downloader.detach() : Downloader.join();
 }
 
 }  // namespace
@@ -159,7 +165,7 @@ void StartUpdateCheck() {
   DownloadDone = false;
   DownloadCancelled = false;
   std::string address = UpdateFeedAddressForTests.empty() ? FeedAddress : UpdateFeedAddressForTests;
-  Downloader = std::thread(UpdateDownloadThread, address, DownloadedFeed());
+  Downloader = std::thread(UpdateDownloadThread, address);
   pl::AddWindowTimer(WINDOW_Main, TimerUpdateCheck, 500);
 }
 
@@ -168,7 +174,9 @@ void FinishUpdateCheck() {
   pl::RemoveWindowTimer(WINDOW_Main, TimerUpdateCheck);
   if (Downloader.joinable()) Downloader.join();
   CheckRunning = false;
-  if (!DownloadResult.load(std::memory_order_relaxed)) {
+  bool written = DownloadResult.load(std::memory_order_relaxed) && pl::WriteFileBytes(DownloadedFeed(), DownloadedBody);
+  DownloadedBody.clear();
+  if (!written) {
     if (UserRequested) ShowUpdatesMessage("Error");
     pl::DeleteFile(DownloadedFeed());
     return;
@@ -183,6 +191,8 @@ void OpenDownloadPage() {
 }
 
 bool IsUpdateCheckRunning() { return CheckRunning; }
+
+bool IsUpdateDownloadLeftRunning() { return DownloaderLeftRunning; }
 
 void ConnectUpdates() {
   Commands.CheckForUpdatesNow = CheckForUpdatesNow;

@@ -168,6 +168,21 @@ void RunScenarios(FeedServer& server) {
   ClickUpdates(GADGET_Updates_Settings);
   EXPECT_TRUE(settingsOpened);
   EXPECT_FALSE(pl::IsWindow(WINDOW_Updates));
+
+  // The feed's file is written when the IDE takes the download (timer 4, not
+  // dispatched here), never by the download thread: one the program's end cuts
+  // short leaves no file, whole or in part.
+  before = server.Requests;
+  UpdateFeedAddressForTests = server.Base + "/newer";
+  CheckForUpdatesNow();
+  while (server.Requests == before) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::string feedFile = std::filesystem::path(UpdateCheckFile).filename();
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(UpdateCheckFile).parent_path()))
+    EXPECT_NE(entry.path().filename().string().rfind(feedFile, 0), 0u) << entry.path();
+  EXPECT_TRUE(CheckEnded());
+  EXPECT_TRUE(pl::FileExists(UpdateCheckFile));
+  ClickUpdates(GADGET_Updates_Ok);
 }
 
 TEST(UpdateCheckGui, FixtureFeedsFromALoopbackServer) {
