@@ -150,9 +150,10 @@ def test_save_as_reload_close(folder, user_home):
     with open(first, "wb") as f:
         f.write(b"Print 1\n")
     ide = IDE(user_home, first)
-    # Save As through the File menu and the save requester.
+    # Save As through the File menu and the save requester, which opens in the
+    # source's folder: the bare name is typed (see save_through_requester).
     keys("alt+f", "a")
-    check(save_through_requester(second), "Save As: no requester, or it stayed open")
+    check(save_through_requester(os.path.basename(second)), "Save As: no requester, or it stayed open")
     focus(ide.window)
     check(ide.wait_saved(second, b"Print 1"), "Save As: the new file was not written")
     check(wait_for(lambda: ide.title().endswith(" - second.mw"), 5), f"Save As: title {ide.title()!r}")
