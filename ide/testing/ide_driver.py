@@ -3,6 +3,7 @@ through xdotool, windows found by title, waiting for a state, and the failures a
 script collects and reports at its end."""
 import os
 import subprocess
+import sys
 import time
 
 failures = []
@@ -11,12 +12,22 @@ failures = []
 def check(condition, what):
     if not condition:
         failures.append(what)
+        step("failed: " + what)
 
 
 def report_failures():
     """Prints the failures (or "all passed") and ends the script with their verdict."""
     print("\n".join(failures) if failures else "all passed")
     raise SystemExit(1 if failures else 0)
+
+
+def step(what):
+    """Logs a step to stderr as it starts, with the seconds since the script began:
+    a test stopped by a timeout shows where it was stuck."""
+    print(f"[{time.time() - STARTED:6.1f}s] {what}", file=sys.stderr, flush=True)
+
+
+STARTED = time.time()
 
 
 def xdotool(*args):
@@ -134,6 +145,27 @@ def compile_ended(unseen_after=15):
         shown[0] = shown[0] or open_now
         return not open_now and (shown[0] or time.time() - start > unseen_after)
     return ended
+
+
+def open_menus():
+    """The menus showing now, submenus included: popup windows of the menu type."""
+    shown = []
+    for window in xdotool("search", "--onlyvisible", "--class", "^mallowscript$").split():
+        kind = subprocess.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], capture_output=True, text=True, timeout=20).stdout
+        if "_NET_WM_WINDOW_TYPE_POPUP_MENU" in kind:
+            shown.append(window)
+    return shown
+
+
+def menu(*names, seconds=20):
+    """Walks the menu bar with keys, as in menu("alt+f", "i", "w"): each key after the
+    first waits until the menu it picks from shows. A key sent earlier goes to the
+    window below, where a mnemonic letter is typed into the source."""
+    for depth, name in enumerate(names):
+        if depth and not wait_for(lambda: len(open_menus()) >= depth, seconds):
+            return False
+        keys(name)
+    return True
 
 
 def keys(*names):

@@ -12,7 +12,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import check, failures, focus, keys, report_failures, save_again, save_through_requester, wait_for, window_named, xdotool  # noqa: E402
+from ide_driver import check, failures, focus, keys, menu, report_failures, save_again, save_through_requester, step, wait_for, window_named, xdotool  # noqa: E402
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -40,8 +40,10 @@ def code_part(data):
 class IDE:
     def __init__(self, user_home, *files, box_at_start=False):
         self.prefs = os.path.join(user_home, "session.prefs")
+        step("start the IDE with " + (", ".join(os.path.basename(f) for f in files) or "no files"))
+        # Its output goes to ours: a pipe nobody reads would stop it once full.
         self.process = subprocess.Popen([PROGRAM, "-p", self.prefs, *files], env={**os.environ, "HOME": user_home},
-                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+                                        stdout=sys.stderr)
         self.window = wait_for(lambda: window_named("^Mallowscript [0-9]"), 30)
         if self.window is None:
             raise SystemExit("the main window never appeared")
@@ -68,6 +70,7 @@ class IDE:
         return box is not None
 
     def quit(self):
+        step("quit")
         focus(self.window)
         keys("alt+F4")
         try:
@@ -109,14 +112,14 @@ def test_file_format_menu(folder, user_home):
     with open(path, "wb") as f:
         f.write(b"Print \"\xe9\"\nPrint 2")
     ide = IDE(user_home, path)
-    keys("alt+f", "i", "w")  # Newline: Windows (CRLF)
-    keys("alt+f", "i", "u")  # Encoding: UTF-8
+    check(menu("alt+f", "i", "w"), "format: the Newline menu did not open")  # Windows (CRLF)
+    check(menu("alt+f", "i", "u"), "format: the Encoding menu did not open")  # UTF-8
     check(wait_for(lambda: ide.title().endswith("format.mw"), 5), f"format: title {ide.title()!r}")
     keys("ctrl+s")
     saved = ide.wait_saved(path, b"; IDE Options")
     check(code_part(read(path)) == b"\xef\xbb\xbfPrint \"\xc3\xa9\"\r\nPrint 2\r\n",
           f"format: saved {read(path)!r}")
-    keys("alt+f", "l")
+    menu("alt+f", "l")
     check(ide.quit() == 0, "format run: did not quit cleanly")
 
 
@@ -152,7 +155,8 @@ def test_save_as_reload_close(folder, user_home):
     ide = IDE(user_home, first)
     # Save As through the File menu and the save requester, which opens in the
     # source's folder: the bare name is typed (see save_through_requester).
-    keys("alt+f", "a")
+    step("Save As")
+    check(menu("alt+f", "a"), "Save As: the File menu did not open")
     check(save_through_requester(os.path.basename(second)), "Save As: no requester, or it stayed open")
     focus(ide.window)
     check(ide.wait_saved(second, b"Print 1"), "Save As: the new file was not written")
@@ -160,11 +164,13 @@ def test_save_as_reload_close(folder, user_home):
     # Reload drops the editor's changes after its question.
     keys("ctrl+End")
     type_text("junk")
-    keys("alt+f", "e")
+    step("Reload")
+    check(menu("alt+f", "e"), "Reload: the File menu did not open")
     check(ide.answer("^Mallowscript$", "alt+y"), "Reload: no question")
     focus(ide.window)
     check(save_again(second), "Reload: Ctrl+S wrote no file")
     check(b"junk" not in read(second), "Reload: the changes were kept")
+    step("the file-change monitor")
     # The file-change monitor: another program rewrites the file.
     with open(second, "wb") as f:
         f.write(b"Print 9\n")
@@ -183,11 +189,12 @@ def test_save_as_reload_close(folder, user_home):
     check(ide.answer("^Torvane$", "Escape"), "monitor: no question window for the second change")
     time.sleep(0.5)
     focus(ide.window)
+    step("Close")
     keys("ctrl+w")
     check(ide.answer("^Mallowscript$", "alt+y"), "Close: no question after Cancel")
     check(ide.wait_saved(second, b"Print 10"), "Close: Yes did not save the editor's text")
     check(wait_for(lambda: not ide.title().endswith("second.mw"), 5), f"Close: still shown, {ide.title()!r}")
-    keys("alt+f", "l")  # Close All, so the next start reopens nothing
+    menu("alt+f", "l")  # Close All, so the next start reopens nothing
     check(ide.quit() == 0, "Save As run: did not quit cleanly")
     return second
 
@@ -221,7 +228,7 @@ def test_monitor_asks_in_turn(folder, user_home):
     check(ide.wait_saved(gone, b"Print 1"), "monitor: Yes did not write the deleted file again")
     check(read(two) == b"Print 2\n", "monitor: Cancel changed the file")
     focus(ide.window)
-    keys("alt+f", "l")
+    menu("alt+f", "l")
     box = wait_for(lambda: window_named("^Mallowscript$"), 5)  # turn2.mw differs from its file
     if box:
         focus(box)
@@ -232,11 +239,12 @@ def test_monitor_asks_in_turn(folder, user_home):
 def test_recent_files_across_restart(user_home, newest):
     ide = IDE(user_home)
     check(not ide.title().endswith(".mw"), f"restart: a file is open already, {ide.title()!r}")
-    keys("alt+f", "r", "Return")
+    check(menu("alt+f", "r", "Return"), "recent files: the menu did not open")
     check(wait_for(lambda: ide.title().endswith(" - " + os.path.basename(newest)), 5),
           f"recent files: the newest entry did not open, {ide.title()!r}")
     # The session history is open, so its menu item is enabled: its mnemonic opens the window.
-    keys("alt+f", "h")
+    step("Session History")
+    check(menu("alt+f", "h"), "Session History: the File menu did not open")
     history = wait_for(lambda: window_named("^Session History$"), 20)
     check(history, "File > Session History opened no window")
     if history and focus(history):
