@@ -4,6 +4,7 @@
 // into the editor; the issues are exported through the save requester as CSV.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -111,48 +112,60 @@ bool SettleToolWindow(int window) {
   }, 10000);
 }
 
-// Handles the events for a while as the IDE's own loop does: each one as soon as
-// it is raised, where Settle lets the toolkit first finish all it has pending,
-// its layout too. A timer of no meaning keeps the waits short.
-void HandleEventsAsTheIdeLoop(int milliseconds) {
+// Handles the events as the IDE's own loop does until the condition holds (false
+// when it still fails after the time-out): each event as soon as it is raised,
+// where Settle lets the toolkit first finish all it has pending, its layout too.
+// A timer of no meaning keeps the waits short.
+bool HandleEventsAsTheIdeLoopUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
   constexpr int WakeTimer = 99;
   pl::AddWindowTimer(WINDOW_Main, WakeTimer, 20);
-  for (int64_t end = pl::ElapsedMilliseconds() + milliseconds; pl::ElapsedMilliseconds() < end;)
-    DispatchWindowEvent(Services.NextEvent(true));
+  bool held = false;
+  for (int64_t end = pl::ElapsedMilliseconds() + timeoutMs; !(held = condition()) && pl::ElapsedMilliseconds() < end;)
+    for (int64_t step = pl::ElapsedMilliseconds() + 300; pl::ElapsedMilliseconds() < step;)
+      DispatchWindowEvent(Services.NextEvent(true));
   pl::RemoveWindowTimer(WINDOW_Main, WakeTimer);
+  return held;
 }
 
-// The colour picker's current-colour box on the screen, as the IDE's loop left
-// it: filled with the colour inside its outline, at its first size and after a
-// wider window gave it a new one.
+// What is wrong with the colour picker's current-colour box on the screen ("" for
+// nothing): it must be filled with the colour inside its outline.
+std::string ColorBoxFault() {
+  int x = 0, y = 0, shownX = 0, shownY = 0, w = 0, h = 0;
+  if (!pl::GadgetDesktopPosition(GADGET_Color_Current, x, y) || !pl::GadgetShownRect(GADGET_Color_Current, shownX, shownY, w, h) ||
+      w < 10 || h < 10)
+    return "the box is not shown";
+  std::string shot = Home + "colorbox.png";
+  pl::RunAndWait("import", {"-window", "root", shot}, 10000, nullptr, {});
+  int image = pl::LoadImage(-1, shot);
+  if (image == -1) return "no screenshot";
+  uint32_t expected = 0;  // the screen's 0xRRGGBB, from the R, G and B fields
+  for (int field = GADGET_Color_Input0; field <= GADGET_Color_Input2; field++)
+    expected = expected << 8 | uint32_t(std::stoi(pl::GetGadgetText(field)));
+  std::string fault;
+  for (auto [px, py] : {std::pair{3, 3}, {w / 2, h / 2}, {w - 4, 3}, {w - 4, h - 4}, {3, h - 4}}) {
+    uint32_t pixel = pl::GetImagePixel(image, x + px, y + py) & 0xFFFFFF;
+    char text[96];
+    std::snprintf(text, sizeof text, "pixel %d,%d of the %dx%d box is %06X, not %06X", px, py, w, h, pixel, expected);
+    if (pixel != expected && fault.empty()) fault = text;
+  }
+  pl::FreeImage(image);
+  return fault;
+}
+
+// The current-colour box as the IDE's loop leaves it, at its first size and after
+// a wider window gave it a new one. Left to the layout alone it would stay white,
+// however long the loop runs.
 void CheckColorBoxOnScreen(int window) {
-  auto boxFaults = [&](const std::string& when) {
-    int x = 0, y = 0, shownX = 0, shownY = 0, w = 0, h = 0;
-    if (!pl::GadgetDesktopPosition(GADGET_Color_Current, x, y) || !pl::GadgetShownRect(GADGET_Color_Current, shownX, shownY, w, h) ||
-        w < 10 || h < 10)
-      return ADD_FAILURE() << when << ": the box is not shown";
-    std::string shot = Home + "colorbox.png";
-    pl::RunAndWait("import", {"-window", "root", shot}, 10000, nullptr, {});
-    int image = pl::LoadImage(-1, shot);
-    if (image == -1) return ADD_FAILURE() << when << ": no screenshot";
-    uint32_t expected = 0;  // the screen's 0xRRGGBB, from the R, G and B fields
-    for (int field = GADGET_Color_Input0; field <= GADGET_Color_Input2; field++)
-      expected = expected << 8 | uint32_t(std::stoi(pl::GetGadgetText(field)));
-    for (auto [px, py] : {std::pair{3, 3}, {w / 2, h / 2}, {w - 4, 3}, {w - 4, h - 4}, {3, h - 4}}) {
-      uint32_t pixel = pl::GetImagePixel(image, x + px, y + py) & 0xFFFFFF;
-      EXPECT_EQ(pixel, expected) << when << ": pixel " << px << "," << py << " of the " << w << "x" << h << " box";
-    }
-    pl::FreeImage(image);
-  };
   ASSERT_EQ(pl::GetGadgetState(GADGET_Color_UseAlpha), 0) << "with alpha the box shows a checker pattern";
-  HandleEventsAsTheIdeLoop(1500);
-  boxFaults("at the first open");
+  std::string fault;
+  EXPECT_TRUE(HandleEventsAsTheIdeLoopUntil([&] { return (fault = ColorBoxFault()).empty(); })) << "at the first open: " << fault;
   int width = pl::WindowWidth(window);
   for (int grown : {width + 80, width}) {  // back to where it opened for the layout checks that follow
     pl::ResizeWindow(window, pl::Ignore, pl::Ignore, grown, pl::WindowHeight(window));
-    HandleEventsAsTheIdeLoop(1500);
-    ASSERT_EQ(pl::WindowWidth(window), grown);
-    if (grown > width) boxFaults("after the window grew wider");
+    ASSERT_TRUE(HandleEventsAsTheIdeLoopUntil([&] { return pl::WindowWidth(window) == grown; })) << pl::WindowWidth(window);
+    if (grown > width)
+      EXPECT_TRUE(HandleEventsAsTheIdeLoopUntil([&] { return (fault = ColorBoxFault()).empty(); }))
+          << "after the window grew wider: " << fault;
   }
 }
 
