@@ -397,6 +397,8 @@ void MoveSelection(FormWindow& window, const FormPoint& p, int64_t bottom) {
     FormCanvasDirty = true;
   }
   if (d.moveundo) d.undodone = true;
+  if (const FormGadget* moved = FormFindGadget(window, d.movegadget); moved && FormCanvasDirty)
+    PropertyGridShowPlacement(*moved);
   d.lastx = p.sx, d.lasty = p.sy;
   FormLayoutSplitters(window);
   if (FormCanvasDirty) FormSetModified(true);
@@ -434,7 +436,10 @@ void ResizeByHandle(FormWindow& window, const FormPoint& p) {
     if (g.selected && g.id != r->id)
       MoveEdges(g, r->handle, 0, 0, false, r->x1 - before.x1, r->y1 - before.y1, r->x2 - before.x2, r->y2 - before.y2),
           FormCanvasDirty = true;
-  if (changed) FormCanvasDirty = true;
+  if (changed) {
+    FormCanvasDirty = true;
+    PropertyGridShowPlacement(*r);
+  }
   FormSetModified(true);
 }
 

@@ -45,6 +45,9 @@ void PropertyGridShowGadget(const FormGadget& gadget);
 void PropertyGridShowMenuItem(int64_t index);
 void PropertyGridShowToolbarItem(int64_t index);
 void PropertyGridShowStatusBarField(int64_t index);
+// The X, Y, Width and Height rows of the gadget shown follow it while the mouse
+// moves or resizes it; nothing when another object is shown.
+void PropertyGridShowPlacement(const FormGadget& gadget);
 // Shows again what is shown now (after undo, redo or a change on the canvas);
 // the window when the shown gadget or element no longer exists.
 void PropertyGridRefresh();

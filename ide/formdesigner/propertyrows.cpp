@@ -297,6 +297,14 @@ void PropertyGridShowWindow(FormWindow& w) {
   EndShow(true);
 }
 
+void PropertyGridShowPlacement(const FormGadget& g) {
+  if (!PropertyGrid || PropertyGadget != g.id) return;
+  SetText(8, Decimal(g.x1));
+  SetText(9, Decimal(g.y1));
+  SetText(10, Decimal(g.x2 - g.x1));
+  SetText(11, Decimal(g.y2 - g.y1));
+}
+
 void PropertyGridShowGadget(const FormGadget& g) {
   bool hasGrid = BeginShow();
   FormWindow* window = FormActiveWindow;

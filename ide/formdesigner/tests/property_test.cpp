@@ -545,4 +545,33 @@ TEST_F(PropertyTest, WithoutTheGridOnlyTheReferencesMove) {
   EXPECT_EQ(GridGetRowCount(grid_), 0);
 }
 
+// Moving a gadget and dragging its corner with the mouse: the Layout rows follow
+// each step, not only when the gadget is chosen again.
+TEST_F(PropertyTest, LayoutRowsFollowTheMouse) {
+  FormCreateCanvasPictures();
+  FormCanvasDrag = {};
+  FormSetCanvasPreferences(2, 7, true, 10);
+  window_->width = 400, window_->height = 300;
+  FormResizeCanvasImage(600, 500);
+  FormPaintWindow();
+  Add(FormKindButton, "B", 50, 40, 150, 70);
+  auto x = [this](int64_t fx) { return fx + FormBorderWidth + 10 - window_->scrollx; };
+  auto y = [this](int64_t fy) { return fy + FormTitleHeight + FormMenuHeight + FormToolbarHeight + 10 - window_->scrolly; };
+  auto layout = [this] { return std::vector<std::string>{Value(8), Value(9), Value(10), Value(11)}; };
+  using Rows = std::vector<std::string>;
+  FormCanvasPress(x(60), y(50), 0);
+  EXPECT_EQ(layout(), (Rows{"50", "40", "100", "30"}));
+  FormCanvasMove(x(100), y(80));
+  EXPECT_EQ(layout(), (Rows{"90", "70", "100", "30"})) << "while moving";
+  FormCanvasMove(x(140), y(110));
+  FormCanvasRelease(x(140), y(110));
+  EXPECT_EQ(layout(), (Rows{"130", "100", "100", "30"}));
+  FormPaintWindow();
+  FormCanvasPress(x(230), y(130), 0);   // the bottom-right handle
+  FormCanvasMove(x(260), y(150));
+  EXPECT_EQ(layout(), (Rows{"130", "100", "130", "50"})) << "while resizing";
+  FormCanvasRelease(x(260), y(150));
+  EXPECT_EQ(layout(), (Rows{"130", "100", "130", "50"}));
+}
+
 }  // namespace
