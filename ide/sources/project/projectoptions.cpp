@@ -49,11 +49,20 @@ std::string BaseFolder() { return paths::FolderOf(IsNew ? NewProjectFileName : P
 
 std::string Trimmed(int gadget) { return settings_text::Trim(pl::GetGadgetText(gadget)); }
 
-void ShowExplorerFolder() {
+std::string ExplorerFolder() {
   std::string folder = Project.Settings.ProjectExplorerPath;
   if (!folder.ends_with("/")) folder += "/";
-  pl::SetGadgetText(GADGET_Project_Explorer, folder + ExplorerPatternOf(Project.Settings.ProjectExplorerPattern));
-  pl::SetGadgetText(GADGET_Project_ExplorerCombo, folder);
+  return folder;
+}
+
+// The path box is left as it is: the user may be typing in it.
+void ShowFolderInExplorer() {
+  pl::SetGadgetText(GADGET_Project_Explorer, ExplorerFolder() + ExplorerPatternOf(Project.Settings.ProjectExplorerPattern));
+}
+
+void ShowExplorerFolder() {
+  ShowFolderInExplorer();
+  pl::SetGadgetText(GADGET_Project_ExplorerCombo, ExplorerFolder());
 }
 
 // The pattern box holds the explorer tool's entries.
@@ -193,8 +202,7 @@ void AddFiles(const std::string& fileList) {
 }
 
 std::string SelectedExplorerFiles() {
-  std::string folder = pl::GetGadgetText(GADGET_Project_ExplorerCombo), files;
-  if (!folder.ends_with("/")) folder += "/";
+  std::string folder = pl::GetGadgetText(GADGET_Project_Explorer), files;   // the folder listed, with its "/"
   for (int item = 0; item < pl::CountGadgetItems(GADGET_Project_Explorer); item++) {
     std::string name = pl::GetGadgetItemText(GADGET_Project_Explorer, item);
     if (!(pl::GetGadgetItemState(GADGET_Project_Explorer, item) & pl::ItemSelected) || name == "..") continue;
@@ -384,7 +392,7 @@ void FillNewMode() {
 void ExplorerChanged() {
   std::string folder = pl::GetGadgetText(GADGET_Project_Explorer);
   folder = paths::FolderOf(folder.find_first_of("*?") != std::string::npos ? folder : folder + "/");
-  if (!folder.empty() && folder != Project.Settings.ProjectExplorerPath) {
+  if (!folder.empty() && folder != ExplorerFolder()) {
     Project.Settings.ProjectExplorerPath = folder;
     pl::SetGadgetText(GADGET_Project_ExplorerCombo, folder);
   }
@@ -412,7 +420,7 @@ void GadgetEvent(int gadget, int type) {
     case GADGET_Project_ExplorerCombo:
       if (std::string text = pl::GetGadgetText(GADGET_Project_ExplorerCombo); text != Project.Settings.ProjectExplorerPath) {
         Project.Settings.ProjectExplorerPath = text;
-        ShowExplorerFolder();
+        ShowFolderInExplorer();
       }
       return UpdateFileButtons();
     case GADGET_Project_ExplorerPattern:

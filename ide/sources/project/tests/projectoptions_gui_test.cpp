@@ -3,7 +3,8 @@
 // box over two lines, the Return and Escape bindings, Cancel keeping the project's
 // files and the explorer's folder, OK unlinking a removed open file, the default
 // project box; the popup's rescan item in the panel and in the tab's list, and removing
-// one file without a question and two with one. Message boxes are answered by the test.
+// one file without a question and two with one; a folder path typed key by key into the
+// explorer's path box. Message boxes are answered by the test.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -200,6 +201,34 @@ void PopupMenu() {
   EXPECT_EQ(pl::CountGadgetItems(GADGET_ProjectInfo_Files), 0);
 }
 
+// Each typed key changes the path box, and the explorer follows; the box itself is
+// not rewritten under the cursor (it was: "/t" became "/t/" with the cursor at its
+// start), and a file added from the explorer lies in the folder typed.
+void TypedFolderPath(const std::string& home) {
+  OpenOptionsFromTheTab();
+  pl::SetGadgetState(GADGET_Project_Panel, 1);
+  Click(WINDOW_ProjectOptions, GADGET_Project_Panel);
+  pl::SetActiveWindow(WINDOW_ProjectOptions);
+  WaitUntil([] { return pl::GetActiveWindow() == WINDOW_ProjectOptions; }, 3000);
+  Settle(300);
+  Point box = GadgetCentre(GADGET_Project_ExplorerCombo);
+  ClickAt({box.x - pl::GadgetWidth(GADGET_Project_ExplorerCombo) / 4, box.y});
+  XDoTool("key --clearmodifiers ctrl+a");
+  std::string typed = home + "many51";
+  pl::RunDetached("xdotool", pl::SplitArguments("type --delay 40 " + typed));
+  EXPECT_TRUE(WaitUntil([&] { return pl::GetGadgetText(GADGET_Project_ExplorerCombo) == typed; }, 20000))
+      << pl::GetGadgetText(GADGET_Project_ExplorerCombo);
+  Settle(300);
+  EXPECT_EQ(pl::GetGadgetText(GADGET_Project_ExplorerCombo), typed);
+  EXPECT_NE(LineOf(GADGET_Project_Explorer, "f50.mw"), -1) << "the explorer shows the folder typed";
+  SelectLines(GADGET_Project_Explorer, {"f50.mw"});
+  Click(WINDOW_ProjectOptions, GADGET_Project_Explorer);
+  Click(WINDOW_ProjectOptions, GADGET_Project_AddFile);
+  EXPECT_EQ(Lines(GADGET_Project_FileList), std::vector<std::string>{"many51/f50.mw"});
+  PressKeyIn(WINDOW_ProjectOptions, "Escape");
+  EXPECT_TRUE(WaitUntil([] { return !pl::IsWindow(WINDOW_ProjectOptions); }, 5000));
+}
+
 TEST(ProjectOptionsGui, FileListQuestionsKeysCancelOkAndThePopupMenu) {
   std::string home = pl::CreateTemporaryDirectory("projectoptionsgui-");
   pl::SetEnvironment("HOME", home);
@@ -223,6 +252,7 @@ TEST(ProjectOptionsGui, FileListQuestionsKeysCancelOkAndThePopupMenu) {
     MakeProject(home);
     if (!::testing::Test::HasFatalFailure()) CancelAndOk(home);
     if (!::testing::Test::HasFatalFailure()) PopupMenu();
+    if (!::testing::Test::HasFatalFailure()) TypedFolderPath(home);
   }));
   pl::DeleteDirectory(home, true);
 }
