@@ -104,6 +104,7 @@ void ConnectCommands() {
     if (RunningDebugger* debugger = FindDebuggerForSource(DebugHost->ActiveSource())) {
       facts.HasDebugger = true;
       facts.ProgramState = debugger->State;
+      facts.OnlyReports = !debugger->Channel;
     }
     return facts;
   };

@@ -249,7 +249,7 @@ MenuStates DebuggerMenuStates(const DebuggerMenuFacts& Facts) {
   if (Facts.HasDebugger && Facts.ProgramState != -1) {
     bool running = Facts.ProgramState == -2 || Facts.ProgramState == 0;
     bool ended = Facts.ProgramState == 5 || Facts.ProgramState == 6;
-    range(62, 62, !running);
+    range(62, 62, !running || Facts.OnlyReports);
     range(63, 67, running || ended);
     range(84, 84, !Facts.HasPurifier);
     for (int item : {68, 71}) range(item, item, false);

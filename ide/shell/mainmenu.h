@@ -60,6 +60,7 @@ struct DebuggerMenuFacts {
   bool HasDebugger = false;        // a debugger runs for the active source
   int ProgramState = -1;           // its program: -1 none, -2 and 0 running, 5 and 6 ended, else stopped
   bool HasPurifier = false;        // the program reported the purifier at its start
+  bool OnlyReports = false;        // nothing can be sent to the program (the web view's): it cannot be stopped
 };
 // The Debugger menu's states; the check of 61 is the first entry of Checks.
 MenuStates DebuggerMenuStates(const DebuggerMenuFacts& Facts);
