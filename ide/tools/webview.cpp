@@ -19,7 +19,8 @@ int WebViewToolActive = 0;
 namespace {
 
 constexpr int OpenBrowserImage = 123;  // the icon theme's "WebView:OpenBrowser"
-constexpr int ViewTop = 33;
+constexpr int RowTop = 4, RowHeight = 25, ButtonWidth = 25;
+constexpr int ViewTop = RowTop + RowHeight + 4;
 
 int ViewHolder = 0;  // container that receives the web view when it is made
 
@@ -41,8 +42,8 @@ void EnsureWebView() {
 }
 
 void WebViewCreate(PanelTool&) {
-  pl::StringGadget(GADGET_WebView_Url, 4, 4, 10, 25, "", pl::StringReadOnly);
-  pl::ButtonImageGadget(GADGET_WebView_OpenBrowser, 0, 4, 25, 25, OpenBrowserImage);
+  pl::StringGadget(GADGET_WebView_Url, 4, RowTop, 10, RowHeight, "", pl::StringReadOnly);
+  pl::ButtonImageGadget(GADGET_WebView_OpenBrowser, 0, RowTop, ButtonWidth, RowHeight, OpenBrowserImage);
   ViewHolder = pl::ContainerGadget(-1, 0, ViewTop, 10, 10);
   pl::CloseGadgetList();
   WebViewToolActive = 1;
@@ -54,11 +55,18 @@ void WebViewDestroy(PanelTool&) {
   SetDebuggedProgramOrigin("");
 }
 
+// The address row is as high, and the button as wide, as the desktop's theme needs
+// at least; the web view takes the rest below the row.
 void WebViewResize(PanelTool&, int Width, int Height) {
-  pl::ResizeGadget(GADGET_WebView_Url, pl::Ignore, pl::Ignore, std::max(Width - 35, 1), pl::Ignore);
-  pl::ResizeGadget(GADGET_WebView_OpenBrowser, Width - 27, pl::Ignore, pl::Ignore, pl::Ignore);
-  int viewHeight = std::max(Height - ViewTop, 1);
-  pl::ResizeGadget(ViewHolder, 0, ViewTop, std::max(Width, 1), viewHeight);
+  int fieldWidth = 0, fieldHeight = 0, buttonWidth = 0, buttonHeight = 0;
+  pl::GadgetRequiredSize(GADGET_WebView_Url, fieldWidth, fieldHeight);
+  pl::GadgetRequiredSize(GADGET_WebView_OpenBrowser, buttonWidth, buttonHeight);
+  buttonWidth = std::max(buttonWidth, ButtonWidth);
+  int rowHeight = std::max({RowHeight, fieldHeight, buttonHeight});
+  pl::ResizeGadget(GADGET_WebView_Url, pl::Ignore, pl::Ignore, std::max(Width - buttonWidth - 10, 1), rowHeight);
+  pl::ResizeGadget(GADGET_WebView_OpenBrowser, Width - buttonWidth - 2, pl::Ignore, buttonWidth, rowHeight);
+  int viewTop = RowTop + rowHeight + 4, viewHeight = std::max(Height - viewTop, 1);
+  pl::ResizeGadget(ViewHolder, 0, viewTop, std::max(Width, 1), viewHeight);
   if (pl::IsGadget(GADGET_WebView_WebView)) pl::ResizeGadget(GADGET_WebView_WebView, 0, 0, std::max(Width, 1), viewHeight);
 }
 

@@ -62,6 +62,25 @@ void CheckLayouts() {
   EXPECT_EQ(WebViewToolActive, 1);
   EXPECT_EQ(pl::GetSplitterSide(GADGET_ToolsSplitter, 1), GADGET_ToolsPanel);
   EXPECT_TRUE(IsOnScreen(GADGET_SourceContainer));
+  // The web view tool's address field and button stay inside the page at its first width,
+  OpenPanelTool("WebView");
+  Settle();
+  int pageWidth = pl::GetGadgetAttribute(GADGET_ToolsPanel, pl::PanelItemWidth);
+  int pageHeight = pl::GetGadgetAttribute(GADGET_ToolsPanel, pl::PanelItemHeight);
+  for (const std::string& fault : GadgetLayoutFaults({GADGET_WebView_Url, GADGET_WebView_OpenBrowser}, pageWidth, pageHeight))
+    ADD_FAILURE() << "in a page " << pageWidth << " wide: " << fault;
+  // and the web view, made by the first address, stands below them.
+  ShowUrlInWebViewTool("");
+  Settle();
+  int rowX = 0, rowY = 0, viewX = 0, viewY = 0, rowBottom = 0;
+  ASSERT_TRUE(pl::GadgetDesktopPosition(GADGET_WebView_OpenBrowser, rowX, rowY));
+  ASSERT_TRUE(pl::GadgetDesktopPosition(GADGET_WebView_WebView, viewX, viewY));
+  for (int gadget : {GADGET_WebView_Url, GADGET_WebView_OpenBrowser}) {
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(pl::GadgetShownRect(gadget, x, y, w, h));
+    rowBottom = std::max(rowBottom, rowY + h);
+  }
+  EXPECT_LE(rowBottom, viewY) << "the address row reaches into the web view";
   pl::SetGadgetState(GADGET_ToolsSplitter, pl::GadgetWidth(GADGET_ToolsSplitter) - 260);
   Settle();
   int width = PanelWidth();
