@@ -124,6 +124,14 @@ void UpdateGadgetStates() {
   pl::DisableGadget(GADGET_Option_BuildCount, !pl::GetGadgetState(GADGET_Option_UseBuildCount));
 }
 
+// Each column of the tools list wide enough for its title and rows, in whatever language.
+void FitToolsColumns() {
+  for (int column = 0; column < pl::CountGadgetColumns(GADGET_Option_ToolsList); column++) {
+    int needed = pl::GadgetColumnRequiredWidth(GADGET_Option_ToolsList, column);
+    if (needed > pl::GetGadgetColumnWidth(GADGET_Option_ToolsList, column)) pl::SetGadgetColumnWidth(GADGET_Option_ToolsList, column, needed);
+  }
+}
+
 // The source-specific tools, checked where EnabledTools names them.
 void FillToolsList(const std::string& enabledTools) {
   pl::ClearGadgetItems(GADGET_Option_ToolsList);
@@ -136,6 +144,7 @@ void FillToolsList(const std::string& enabledTools) {
     pl::SetGadgetItemState(GADGET_Option_ToolsList, row, tool.IsEnabled ? pl::ItemChecked : 0);
     ToolKeys.push_back(tool.Key);
   }
+  FitToolsColumns();
 }
 
 // The keys of the checked rows, in list order, joined by commas.
@@ -614,7 +623,9 @@ void RefreshCompilerOptionsLists() {
     }
   }
   Window->DialogWindowLanguageUpdate();
-  FillToolsList(CheckedTools());  // the trigger and state texts in the new language, the checks kept
+  int selectedTool = pl::GetGadgetState(GADGET_Option_ToolsList);
+  FillToolsList(CheckedTools());  // the trigger and state texts in the new language, the checks and the selection kept
+  pl::SetGadgetState(GADGET_Option_ToolsList, selectedTool);
   if (ForProject) {
     SetTargetButtons();
     CreateTargetPopupMenu();

@@ -26,6 +26,12 @@ int Attribute(const DialogRecord& record, const char* name, int fallback) {
 // A made gadget's number: the definition's, or the one the toolkit picked.
 int Made(const DialogRecord& record, int result) { return record.Id != -1 ? record.Id : result; }
 
+// A column's title is never cut, whatever font the desktop uses or language it is in.
+void WidenToTitle(int gadget, int column) {
+  int titleWidth = pl::GadgetColumnTitleWidth(gadget, column);
+  if (titleWidth > pl::GetGadgetColumnWidth(gadget, column)) pl::SetGadgetColumnWidth(gadget, column, titleWidth);
+}
+
 class PlatformDialogBackend : public DialogBackend {
  public:
   int OpenWindow(int number, const std::string& title, int flags, int parent) override {
@@ -92,10 +98,12 @@ class PlatformDialogBackend : public DialogBackend {
   }
   void AddColumn(int gadget, int position, const std::string& title, int width) override {
     pl::AddGadgetColumn(gadget, position, title, width);
-    // A column's title is never cut, whatever font the desktop uses.
-    if (int titleWidth = pl::GadgetColumnTitleWidth(gadget, position); titleWidth > width) pl::SetGadgetColumnWidth(gadget, position, titleWidth);
+    WidenToTitle(gadget, position);
   }
-  void SetColumnTitle(int gadget, int column, const std::string& title) override { pl::SetGadgetColumnTitle(gadget, column, title); }
+  void SetColumnTitle(int gadget, int column, const std::string& title) override {
+    pl::SetGadgetColumnTitle(gadget, column, title);
+    WidenToTitle(gadget, column);
+  }
   int GetSelection(int gadget) override { return pl::GetGadgetState(gadget); }
   void SetSelection(int gadget, int item) override { pl::SetGadgetState(gadget, item); }
   DialogSize RequiredSize(int gadget) override {

@@ -410,7 +410,9 @@ void ToolsListOfASource() {
   pl::SetGadgetState(GADGET_Option_UseMainFile, 0);
   Click(WINDOW_Option, GADGET_Option_UseMainFile);
   pl::SetGadgetItemState(GADGET_Option_ToolsList, 1, pl::ItemChecked);
-  // A language change while the window is open: the rows take the new texts and keep their checks.
+  pl::SetGadgetState(GADGET_Option_ToolsList, 1);
+  // A language change while the window is open: the rows take the new texts and keep their checks
+  // and the selection, and each column widens for its longer title or rows.
   auto useLanguage = [](std::string language) {
     std::string file;
     LoadLanguage({&language, &file, Home, {}});
@@ -419,11 +421,17 @@ void ToolsListOfASource() {
   pl::CreateDirectories(Home + "catalogs");
   std::ofstream(Home + "catalogs/test.catalog") << "[LanguageInfo]\nApplication = MW_IDE\nLanguage = Testish\n"
                                                    "[AddTools]\nTrigger0 = Menue oder Tastenkuerzel\nTrigger3 = Vor dem Kompilieren\n"
-                                                   "[Misc]\nEnabled = Aktiviert\nDisabled = Deaktiviert\n";
+                                                   "Name = Name des Werkzeugs im Menue\nTrigger = Ausloeser des Werkzeugs beim Kompilieren\n"
+                                                   "[Compiler]\nGlobalSetting = Globale Einstellung des Werkzeugs\n"
+                                                   "[Misc]\nEnabled = Aktiviert\nDisabled = Deaktiviert bis auf Weiteres und ueberhaupt\n";
   useLanguage("Testish");
+  EXPECT_EQ(pl::GetGadgetState(GADGET_Option_ToolsList), 1) << "the selection is kept";
+  for (int column = 0; column < 3; column++)
+    EXPECT_GE(pl::GetGadgetColumnWidth(GADGET_Option_ToolsList, column), pl::GadgetColumnRequiredWidth(GADGET_Option_ToolsList, column))
+        << "column " << column << " cuts its title or rows";
   EXPECT_EQ(Lines(GADGET_Option_ToolsList, 0), (std::vector<std::string>{"Lint", "My tool "}));
   EXPECT_EQ(Lines(GADGET_Option_ToolsList, 1), (std::vector<std::string>{"Vor dem Kompilieren", "Menue oder Tastenkuerzel"}));
-  EXPECT_EQ(Lines(GADGET_Option_ToolsList, 2), (std::vector<std::string>{"Deaktiviert", "Aktiviert"}));
+  EXPECT_EQ(Lines(GADGET_Option_ToolsList, 2), (std::vector<std::string>{"Deaktiviert bis auf Weiteres und ueberhaupt", "Aktiviert"}));
   for (int row : {0, 1}) EXPECT_EQ(pl::GetGadgetItemState(GADGET_Option_ToolsList, row) & pl::ItemChecked, pl::ItemChecked) << row;
   useLanguage("English");
   EXPECT_EQ(Lines(GADGET_Option_ToolsList, 2), (std::vector<std::string>{"Disabled", "Enabled"}));
