@@ -44,7 +44,7 @@ TEST_F(PreferencesFile, FirstStartHasEveryDefault) {
   EXPECT_EQ(ColorOf(ColorIndex::BasicKeywordColor).Color, 12811043);
   EXPECT_EQ(DebuggerSetting("StartupTimeout"), 10000);
   ASSERT_EQ(Prefs.ExtraCompilerList.size(), 1u);
-  EXPECT_EQ(Prefs.ExtraCompilerList[0].Executable, "compilers/mwcompiler");
+  EXPECT_EQ(Prefs.ExtraCompilerList[0].Executable, "compilers/tqcompilerc");
 }
 
 TEST_F(PreferencesFile, SavedFileStartsWithItsHeaderAndKeepsGroupOrder) {
@@ -216,7 +216,7 @@ TEST_F(PreferencesFile, DamagedCountsReadOnlyTheEntriesPresent) {
   EXPECT_EQ(Prefs.Indentation.IndentKeywords[0].Keyword, "If");
   EXPECT_LE(Prefs.Issues.IssueList.size(), 2u);
   EXPECT_EQ(Prefs.Issues.IssueList[0].Name, "Todo");
-  EXPECT_LE(Prefs.ExtraCompilerList.size(), 3u);  // the installation's own one added
+  EXPECT_LE(Prefs.ExtraCompilerList.size(), 3u);  // the installation's compilers/tqcompilerc added
   EXPECT_LE(Prefs.CustomKeywordList.size(), 2u);
   EXPECT_LE(Prefs.OpenedFiles.size(), 2u);
   EXPECT_EQ(Prefs.OpenedFiles.back(), "/a.mw");
@@ -244,7 +244,7 @@ TEST_F(PreferencesFile, CompilersWithAMatchingFingerprintAreNotRun) {
   ASSERT_EQ(Prefs.ExtraCompilerList.size(), 3u);
   EXPECT_TRUE(Prefs.ExtraCompilerList[0].IsValid);
   EXPECT_EQ(Prefs.ExtraCompilerList[0].Version, 310);
-  EXPECT_EQ(probes, 2);  // the changed one and the installation's own compiler
+  EXPECT_EQ(probes, 2);  // the changed one and the installation's compilers/tqcompilerc
   ASSERT_TRUE(SavePreferences());
   EXPECT_NE(ReadFileText(PreferencesFileName).find("Compiler2_Md5 = -invalid-\n"), std::string::npos);
 }

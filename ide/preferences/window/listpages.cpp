@@ -20,6 +20,7 @@
 #include "preferenceswindow.h"
 #include "preferenceswindow_private.h"
 #include "shell.h"
+#include "utilities.h"
 #include "windownumbers.h"
 
 #define G(name) GADGET_Preferences_##name
@@ -345,13 +346,35 @@ void FillCompilers() {
   pl::SetGadgetText(G(DefaultCompiler), DefaultCompiler.VersionText + "\n" + DefaultCompiler.Executable);
 }
 
-void AddCompiler(const std::string& path) {
+// The compiler program a path names: the file itself, or the one in the folder or
+// in its "compilers" subfolder; empty when there is none.
+std::string CompilerProgramAt(const std::string& path) {
+  for (const std::string& candidate : {path, path + "/mwcompiler", path + "/compilers/mwcompiler"})
+    if (pl::FileSize(candidate) > 0) return NormalizePath(candidate);
+  return "";
+}
+
+// Adds a program to the additional compilers, unless it is the IDE's own compiler
+// (the list loses its selection) or listed already (its row is selected). A path
+// without a program is added as it stands, with no version.
+void AddCompiler(std::string path) {
   if (path.empty()) return;
-  CompilerInfo info;
-  info.Executable = path;
-  if (Host.ReadCompilerVersion) Host.ReadCompilerVersion(info);
-  Copy.Values.ExtraCompilerList.push_back(info);
-  FillCompilers();
+  if (path.size() > 1 && path.back() == '/') path.pop_back();
+  std::string program = CompilerProgramAt(path);
+  if (!program.empty() && IsSameFile(program, DefaultCompiler.Executable)) return pl::SetGadgetState(G(CompilerList), -1);
+  std::string executable = program.empty() ? path : program;
+  auto& list = Copy.Values.ExtraCompilerList;
+  auto listed = std::find_if(list.begin(), list.end(), [&](const CompilerInfo& info) { return IsSameFile(info.Executable, executable); });
+  if (listed != list.end()) {
+    pl::SetGadgetState(G(CompilerList), int(listed - list.begin()));
+  } else {
+    CompilerInfo info;
+    info.Executable = executable;
+    if (!program.empty() && Host.ReadCompilerVersion) Host.ReadCompilerVersion(info);
+    list.push_back(info);
+    FillCompilers();
+  }
+  pl::SetActiveGadget(G(CompilerList));
 }
 
 void CompilerEvent(int gadget) {

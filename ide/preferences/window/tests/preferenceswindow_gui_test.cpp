@@ -27,6 +27,7 @@
 #include "platform/gui/scintilla.h"
 #include "platform/gui/windows.h"
 #include "platform/system/environment.h"
+#include "platform/system/files.h"
 #include "platform/system/process.h"
 #include "preferences.h"
 #include "preferenceswindow.h"
@@ -35,6 +36,7 @@
 #include "sources/sources.h"
 #include "testing/gui_test_support.h"
 #include "tools/tools.h"
+#include "utilities.h"
 
 #define G(name) GADGET_Preferences_##name
 
@@ -441,6 +443,42 @@ struct Scenario {
     Press(G(Cancel));
   }
 
+  // The additional compilers: the installation's own compiler is none of them and
+  // adding it adds nothing; a folder stands for the compiler program in it or in its
+  // "compilers" folder; a program listed already is only selected.
+  void AdditionalCompilers() {
+    std::string own = std::string(std::getenv("MALLOWSCRIPT_HOME")) + "compilers/mwcompiler";
+    auto ownRows = [&] {
+      std::vector<std::string> paths = RowTexts(G(CompilerList), 1);
+      return std::count_if(paths.begin(), paths.end(), [&](const std::string& path) { return IsSameFile(path, own); });
+    };
+    OpenWindow();
+    ShowPage(15);
+    ASSERT_TRUE(pl::IsGadget(G(CompilerList)));
+    EXPECT_EQ(ownRows(), 0) << "the IDE's own compiler is listed as an additional one";
+    int rows = pl::CountGadgetItems(G(CompilerList));
+    pl::SetGadgetText(G(CompilerExe), own);
+    Press(G(AddCompiler));
+    EXPECT_EQ(pl::CountGadgetItems(G(CompilerList)), rows);
+    EXPECT_EQ(pl::GetGadgetState(G(CompilerList)), -1);
+    pl::CreateDirectories(Home + "other/compilers");
+    std::ofstream(Home + "other/compilers/mwcompiler") << "not a program\n";
+    pl::SetGadgetText(G(CompilerExe), Home + "other/");
+    Press(G(AddCompiler));
+    ASSERT_EQ(pl::CountGadgetItems(G(CompilerList)), rows + 1);
+    EXPECT_EQ(pl::GetGadgetItemText(G(CompilerList), rows, 1), Home + "other/compilers/mwcompiler");
+    EXPECT_EQ(pl::GetGadgetItemText(G(CompilerList), rows, 0), "Cannot read version");
+    pl::Event drop;
+    drop.kind = pl::EventKind::Drop, drop.window = WINDOW_Preferences, drop.gadget = G(CompilerList);
+    drop.data = Home + "other/compilers/mwcompiler";
+    pl::SetGadgetState(G(CompilerList), -1);
+    pl::PostEvent(drop);
+    Settle(100);
+    EXPECT_EQ(pl::CountGadgetItems(G(CompilerList)), rows + 1);
+    EXPECT_EQ(pl::GetGadgetState(G(CompilerList)), rows) << "the program listed already is selected";
+    Press(G(Cancel));
+  }
+
   void SetShortcut(int slot, int shortcut) {
     ShowPage(2);
     Set(G(ShortcutList), slot);
@@ -503,11 +541,9 @@ struct Scenario {
 };
 
 TEST(PreferencesWindowInTheIde, OpenEditApplyCancelExportImport) {
-  char pattern[] = "/tmp/prefswindowXXXXXX";
   Scenario scenario;
-  scenario.Home = std::string(mkdtemp(pattern)) + "/";
+  scenario.Home = NewHomeFolder("prefswindow");
   scenario.PrefsFile = scenario.Home + "session.prefs";
-  pl::SetEnvironment("HOME", scenario.Home);
   std::ofstream(scenario.Home + "test.mw") << "; a comment\nDebug 1\n";
   ConnectGui();
   ConnectDebugger();
@@ -525,6 +561,7 @@ TEST(PreferencesWindowInTheIde, OpenEditApplyCancelExportImport) {
     scenario.EditsReachTheIde();
     scenario.ExportAndImport();
     scenario.ToolPages();
+    scenario.AdditionalCompilers();
     scenario.DropsAndOtherWindows();
   }));
   std::filesystem::remove_all(scenario.Home);
