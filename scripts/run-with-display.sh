@@ -2,6 +2,8 @@
 # Runs a command under a private X server with a window manager: Xvfb picks a
 # free display itself (-displayfd), so any number of these run side by side;
 # openbox gives windows real frames, focus, maximise and activation.
+# MALLOW_TEST_SCRATCH names a folder for the command's scratch (the GUI tests'
+# home folders); it goes once the command and every process it started have ended.
 # Usage: run-with-display.sh command [args...]; the command's exit code is ours.
 set -u
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/mallow-display.XXXXXX")
@@ -41,4 +43,5 @@ for _ in $(seq 1 100); do
   sleep 0.05
 done
 
-"$@"
+export MALLOW_TEST_SCRATCH="$scratch"
+python3 "$(dirname "$0")/run-reaped.py" "$@"

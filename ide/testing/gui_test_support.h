@@ -32,10 +32,14 @@ inline void RemoveWhenTheTestsEnd(const std::string& folder) {
   folders.push_back(folder);
 }
 
-// A fresh folder /tmp/<prefix>XXXXXX, made the home folder of the IDE under test;
-// ends with "/". It goes when the test program ends, if the test has not removed it.
+// A fresh folder <prefix>XXXXXX, made the home folder of the IDE under test; ends
+// with "/". It goes when the test program ends, if the test has not removed it. It
+// lies in the display runner's scratch folder, which goes only after the helper
+// processes of the IDE (a web view's, which write its cache) have ended too; run
+// without that runner, it lies in /tmp.
 inline std::string NewHomeFolder(const std::string& prefix) {
-  std::string pattern = "/tmp/" + prefix + "XXXXXX";
+  const char* scratch = std::getenv("MALLOW_TEST_SCRATCH");
+  std::string pattern = std::string(scratch && *scratch ? scratch : "/tmp") + "/" + prefix + "XXXXXX";
   std::string folder = std::string(mkdtemp(pattern.data())) + "/";
   pl::SetEnvironment("HOME", folder);
   RemoveWhenTheTestsEnd(folder);

@@ -263,9 +263,7 @@ void CheckWebSession() {
 }
 
 TEST(DataWindows, ChannelSessionAndWebSession) {
-  char pattern[] = "/tmp/datawindowsXXXXXX";
-  Folder = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", Folder);
+  Folder = NewHomeFolder("datawindows");
   ASSERT_TRUE(pl::WriteFileBytes(Folder + "main.mw", "a = 41\nProcedure Calc(n)\n  i = n + 1\nEndProcedure\nCalc(1)\n"));
   ConnectGui();
   ConnectDebugger();

@@ -581,9 +581,7 @@ void MakeInstallation() {
 }
 
 TEST(ToolWindows, ChannelSessionAndWebSession) {
-  char pattern[] = "/tmp/toolwindowsXXXXXX";
-  Folder = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", Folder);
+  Folder = NewHomeFolder("toolwindows");
   MakeInstallation();
   ASSERT_TRUE(pl::WriteFileBytes(Folder + "main.mw", "a = 41\nProcedure Calc(n)\n  i = n + 1\nEndProcedure\nCalc(1)\n"));
   ConnectGui();

@@ -357,9 +357,7 @@ void CheckViewDifferencesOfAChangedFile() {
 }
 
 TEST(DiffAndHistory, CompareAndBrowseInTheRunningIde) {
-  char pattern[] = "/tmp/diffhistguiXXXXXX";
-  Home = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", Home);
+  Home = NewHomeFolder("diffhistgui");
   Write("a.mw", Original);
   ConnectGui();
   ConnectEditor();

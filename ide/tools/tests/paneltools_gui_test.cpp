@@ -377,9 +377,7 @@ void CheckTools() {
 }
 
 TEST(PanelToolsInTheIde, EachToolWorksOnTheOpenSource) {
-  char pattern[] = "/tmp/paneltoolsXXXXXX";
-  Home = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", Home);
+  Home = NewHomeFolder("paneltools");
   std::ofstream(Home + "main.mw") << Fixture;
   std::ofstream templates(Home + "templates.prefs");
   templates << "TEMPLATES:1.0\n\nTemplate: Loop\n  Code: For i = 1 To 3\\nNext\n";

@@ -21,6 +21,7 @@
 #include "platform/system/process.h"
 #include "preferences.h"
 #include "shell.h"
+#include "testing/gui_test_support.h"
 #include "sources/sources.h"
 #include "tools/tools.h"
 
@@ -55,6 +56,7 @@ if (window.mallowDebug) {
 </script></body></html>)";
 
 TEST(WebViewTool, PageReportsThroughTheBridge) {
+  std::string home = NewHomeFolder("webviewtool");  // before the toolkit starts: the web view's cache goes there
   ASSERT_TRUE(pl::InitGui());
   static std::string english = "English", noFile;
   LoadLanguage({&english, &noFile, "", {}});
@@ -67,15 +69,15 @@ TEST(WebViewTool, PageReportsThroughTheBridge) {
   host.main.FileName = "/p/main.mw";
   SetDebuggerHost(&host);
 
-  std::string folder = "/tmp/webview-tool-test-" + std::to_string(getpid());
+  std::string folder = home + "site";
   ASSERT_TRUE(pl::CreateDirectory(folder));
   ASSERT_TRUE(pl::WriteFileBytes(folder + "/main.html", Page));
   int port = pl::FreeLoopbackPort();
   pl::Process server;
   pl::ProcessOptions options;
   options.pipeOutput = true;
-  std::string home = std::getenv("MALLOWSCRIPT_HOME");
-  ASSERT_TRUE(server.Start(home + "compilers/mwmongoose",
+  std::string installation = std::getenv("MALLOWSCRIPT_HOME");
+  ASSERT_TRUE(server.Start(installation + "compilers/mwmongoose",
                            {" -listening_ports 127.0.0.1:" + std::to_string(port) + " -document_root \"" + folder + "/\""}, options));
   std::string banner;
   ASSERT_EQ(server.ReadLine(banner, 10000), pl::ReadResult::Line);
@@ -106,7 +108,6 @@ TEST(WebViewTool, PageReportsThroughTheBridge) {
   pl::CloseWindow(window);
   EndAllDebuggers();
   server.Kill();
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "shell.h"
 #include "platform/gui/events.h"
 #include "platform/system/clock.h"
+#include "testing/gui_test_support.h"
 #include "updates/updates.h"
 
 namespace {
@@ -77,7 +78,7 @@ bool Pump(const std::function<bool()>& condition, int milliseconds) {
   return condition();
 }
 bool CheckEnded() { return Pump([] { return !IsUpdateCheckRunning(); }, 20000); }
-void Settle(int milliseconds) { Pump([] { return false; }, milliseconds); }
+void PumpFor(int milliseconds) { Pump([] { return false; }, milliseconds); }
 
 // One check from this feed, by the menu or automatically, to its end.
 void Check(FeedServer& server, const std::string& path, bool byMenu) {
@@ -90,7 +91,7 @@ void Check(FeedServer& server, const std::string& path, bool byMenu) {
     AutoCheckForUpdates();
   }
   EXPECT_TRUE(CheckEnded()) << path;
-  Settle(100);
+  PumpFor(100);
 }
 
 std::string UpdatesMessage() {
@@ -101,7 +102,7 @@ void ClickUpdates(int gadget) {
   WindowEvent event;
   event.Kind = WindowEventKind::Gadget, event.Window = WINDOW_Updates, event.Gadget = gadget;
   DispatchWindowEvent(event);
-  Settle(50);
+  PumpFor(50);
 }
 
 void RunScenarios(FeedServer& server) {
@@ -156,11 +157,11 @@ void RunScenarios(FeedServer& server) {
   UpdateFeedAddressForTests = server.Base + "/slow";
   Prefs.Global.UpdateCheckInterval = 0;
   AutoCheckForUpdates();
-  Settle(300);
+  PumpFor(300);
   EXPECT_TRUE(IsUpdateCheckRunning());
   CheckForUpdatesNow();
   EXPECT_TRUE(CheckEnded());
-  Settle(100);
+  PumpFor(100);
   EXPECT_EQ(server.Requests - before, 1);
   EXPECT_EQ(UpdatesMessage(), Language("Updates", "MessageSingle") + ":\n\nMallowscript 3.40\n");
   bool settingsOpened = false;
@@ -186,9 +187,7 @@ void RunScenarios(FeedServer& server) {
 }
 
 TEST(UpdateCheckGui, FixtureFeedsFromALoopbackServer) {
-  char pattern[] = "/tmp/updatesguiXXXXXX";
-  Home = std::string(mkdtemp(pattern)) + "/";
-  pl::SetEnvironment("HOME", Home);
+  Home = NewHomeFolder("updatesgui");
   std::string bin = Home + "bin/";
   std::filesystem::create_directory(bin);
   pl::WriteFileBytes(bin + "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + Home + "browser.record'\n");
