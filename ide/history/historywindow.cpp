@@ -2,7 +2,7 @@
 // file combo with its list of events, and the code view that shows the chosen
 // version. The database is read after the writer has drained; a query that fails
 // (a damaged file, or one locked by another program) says so once and leaves its
-// list empty.
+// list empty. A writer held up by another program's lock is not waited for.
 #include "history.h"
 
 #include <map>
@@ -212,9 +212,15 @@ void OpenHistoryWindow(int64_t sessionId) {
     pl::HideWindow(WINDOW_EditHistory, false);
     pl::SetGadgetState(GADGET_History_Splitter, Prefs.EditHistory.WindowSplitter);
   }
-  WaitForHistoryWriter();
-  FillSessionList(sessionId);
-  FillFileCombo();
+  if (WaitForHistoryWriter(true)) {
+    FillSessionList(sessionId);
+    FillFileCombo();
+  } else {  // another program holds the file: say so at once rather than wait for it
+    for (int gadget : {GADGET_History_SessionCombo, GADGET_History_SessionTree, GADGET_History_FileCombo,
+                       GADGET_History_FileList})
+      pl::ClearGadgetItems(gadget);
+    ReportReadError();
+  }
   Window.ShownFile.clear();
   Window.ShownEvent = -1;
   Window.Dialog->DialogWindowOnResize();

@@ -32,6 +32,8 @@ HistoryEventRow EventRow(const SqliteStatement& query) {
 
 std::string HistoryReadError() { return LastReadError; }
 
+void NoteHistoryReadError(const std::string& error) { LastReadError = error; }
+
 bool ListHistorySessions(std::vector<HistorySessionRow>& rows) {
   rows.clear();
   return Query("SELECT session_id, os_id, version, user, start_time, end_time FROM session "

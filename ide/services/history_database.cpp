@@ -43,17 +43,47 @@ bool EnsureFileExists(const std::string& path) {
   return true;
 }
 
-bool RefuseWithMessage(const std::string& key, const std::string& fallback,
-                       const std::string& path) {
-  History().Host->ShowMessage(ReplaceAll(HistoryMessage(key, fallback), "%filename%", path));
-  CloseHistoryDatabase();
-  return false;
-}
-
 bool ExecuteAll(SqliteDatabase& database, const char* const* first, const char* const* last) {
   for (; first != last; first++)
     if (!database.Execute(*first)) return false;
   return true;
+}
+
+// The options table's value of a key, "" when it has none; false when the query failed.
+bool QueryOption(SqliteDatabase& database, const std::string& key, std::string& value) {
+  SqliteStatement query(database.Connection(), "SELECT value FROM options WHERE key = ?");
+  query.Bind(1, key);
+  value = query.Step() ? query.ColumnText(0) : "";
+  return query.IsValid() && !query.Failed();
+}
+
+bool StoreOption(SqliteDatabase& database, const std::string& key, const std::string& value) {
+  SqliteStatement insert(database.Connection(), "INSERT INTO options(key, value) VALUES (?, ?)");
+  insert.Bind(1, key);
+  insert.Bind(2, value);
+  insert.Step();
+  return !insert.Failed();
+}
+
+// One try at the version check and the schema, every step safe to run again.
+// `isLocked` when a step met another program's lock.
+HistoryFileState PrepareFile(SqliteDatabase& database, bool& isLocked) {
+  std::string major, minor;
+  bool isDone = database.Execute(SchemaStatements[0]) &&  // a foreign file fails here
+                QueryOption(database, "version.major", major) &&
+                QueryOption(database, "version.minor", minor);
+  if (isDone && !major.empty() && major != "1") return HistoryFileState::NewerVersion;
+  isDone = isDone && (!major.empty() || StoreOption(database, "version.major", "1")) &&
+           (!minor.empty() || StoreOption(database, "version.minor", "1")) &&
+           ExecuteAll(database, std::begin(SchemaStatements) + 1, std::end(SchemaStatements));
+  isLocked = !isDone && database.IsLocked();
+  return isDone ? HistoryFileState::Ready : HistoryFileState::Unusable;
+}
+
+int64_t SteadyMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 }  // namespace
@@ -68,33 +98,38 @@ std::string HistoryMessage(const std::string& key, const std::string& fallback) 
   return ReplaceAll(text, "%newline%", "\n");
 }
 
-bool OpenHistoryDatabase(const std::string& path) {
-  HistoryState& history = History();
-  if (!pl::Database::IsThreadSafe()) {
-    history.Host->Fatal("Critical: sqlite is not compiled threadsafe");
-    return false;
+std::string HistoryFileMessage(HistoryFileState state, const std::string& path) {
+  std::string text =
+      state == HistoryFileState::NewerVersion
+          ? HistoryMessage(
+                "VersionError",
+                "The history database is from an incompatible newer version of Torvane.%newline%"
+                "No history will be recorded in this session to prevent corruption.%newline%"
+                "A different database file can be specified via commandline options.%newline%"
+                "%newline%Database file: %filename%")
+          : HistoryMessage("FileError",
+                           "Could not open history database: %newline%%filename%%newline%%newline%"
+                           "No history will be recorded for this session.");
+  return ReplaceAll(text, "%filename%", path);
+}
+
+HistoryFileState OpenHistoryDatabase(const std::string& path) {
+  SqliteDatabase& database = History().Database;
+  HistoryFileState state = HistoryFileState::Unusable;
+  if (EnsureFileExists(path) && database.Open(path)) {
+    // Short, so the GUI thread's reads never wait long behind the writer; the
+    // writer's own units wait out longer locks by trying again.
+    database.SetBusyTimeout(250);
+    RetryWhileLocked([&](bool& isLocked) {
+      std::lock_guard lock(database.WorkLock());
+      state = PrepareFile(database, isLocked);
+      return state == HistoryFileState::Ready;
+    });
   }
-  history.Path = path;
-  const std::string fileError =
-      "Could not open history database: %newline%%filename%%newline%%newline%"
-      "No history will be recorded for this session.";
-  if (!EnsureFileExists(path) || !history.Database.Open(path) ||
-      !history.Database.Execute(SchemaStatements[0]))  // a foreign file fails here
-    return RefuseWithMessage("FileError", fileError, path);
-  std::string major = ReadHistoryOption("version.major");
-  if (!major.empty() && major != "1")
-    return RefuseWithMessage(
-        "VersionError",
-        "The history database is from an incompatible newer version of Torvane.%newline%"
-        "No history will be recorded in this session to prevent corruption.%newline%"
-        "A different database file can be specified via commandline options.%newline%"
-        "%newline%Database file: %filename%",
-        path);
-  if (major.empty()) WriteHistoryOption("version.major", "1");
-  if (ReadHistoryOption("version.minor").empty()) WriteHistoryOption("version.minor", "1");
-  if (!ExecuteAll(history.Database, std::begin(SchemaStatements) + 1, std::end(SchemaStatements)))
-    return RefuseWithMessage("FileError", fileError, path);
-  return true;
+  if (state == HistoryFileState::Unusable && database.IsOpen())
+    History().Host->LogError("Session history: " + path + " cannot be used: " + database.LastError());
+  if (state != HistoryFileState::Ready) CloseHistoryDatabase();
+  return state;
 }
 
 void CloseHistoryDatabase() {
@@ -103,36 +138,43 @@ void CloseHistoryDatabase() {
 }
 
 bool RetryWhileLocked(const std::function<bool(bool& isLocked)>& attempt) {
+  HistoryState& history = History();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   for (;;) {
     bool isLocked = false;
-    if (attempt(isLocked)) return true;
-    if (!isLocked || std::chrono::steady_clock::now() >= deadline) return false;
+    bool isDone = attempt(isLocked);
+    if (isDone || !isLocked || history.IsLockGivenUp || std::chrono::steady_clock::now() >= deadline) {
+      if (isDone) history.IsLockGivenUp = false;
+      else if (isLocked) history.IsLockGivenUp = true;
+      history.LockWaitStart = 0;
+      return isDone;
+    }
+    if (history.LockWaitStart == 0) history.LockWaitStart = SteadyMilliseconds();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
 }
 
-bool IsHistoryOn() { return History().Database.IsOpen(); }
+bool IsWriterHeldByLock(int64_t milliseconds) {
+  int64_t since = History().LockWaitStart;
+  return since != 0 && SteadyMilliseconds() - since > milliseconds;
+}
+
+bool IsHistoryOn() { return History().IsOn; }
 
 int64_t CurrentHistorySession() { return History().SessionID; }
 
 std::string ReadHistoryOption(const std::string& key) {
   SqliteDatabase& database = History().Database;
   std::lock_guard lock(database.WorkLock());
-  SqliteStatement query(database.Connection(), "SELECT value FROM options WHERE key = ?");
-  query.Bind(1, key);
-  return query.Step() ? query.ColumnText(0) : "";
+  std::string value;
+  return QueryOption(database, key, value) ? value : "";
 }
 
 void WriteHistoryOption(const std::string& key, const std::string& value) {
   SqliteDatabase& database = History().Database;
   std::lock_guard lock(database.WorkLock());
-  SqliteStatement insert(database.Connection(), "INSERT INTO options(key, value) VALUES (?, ?)");
-  insert.Bind(1, key);
-  insert.Bind(2, value);
-  insert.Step();
+  StoreOption(database, key, value);
 }
-
 int64_t HistoryNow() {
   time_t now = time(nullptr);
   struct tm local;

@@ -41,6 +41,7 @@ int Record(const char* path, int sources, int events) {
   PlainHistoryHost host;
   host.Path = path;
   StartSessionHistory(host);
+  WaitForHistoryWriter();
   if (!IsHistoryOn()) return 1;
   std::vector<int> versions(size_t(sources), 0);
   for (int source = 0; source < sources; source++) {
@@ -73,6 +74,7 @@ int Verify(const char* path) {
   std::vector<std::pair<int64_t, int64_t>> ids;
   while (query.Step()) ids.emplace_back(query.ColumnInt64(0), query.ColumnInt64(1));
   StartSessionHistory(host);
+  WaitForHistoryWriter();
   std::map<std::pair<int64_t, int>, int> lastVersion;  // by session and source
   for (auto [id, session] : ids) {
     std::string text = LoadHistoryEventText(id).Text;
@@ -88,6 +90,8 @@ int Verify(const char* path) {
     lastVersion[{session, source}] = version;
   }
   CheckCrashedSessions();
+  WaitForHistoryWriter();
+  host.RunPosted();
   printf("verified %zu\ncrashed %zu\n", ids.size(), host.Messages.size());
   EndSessionHistory();
   return 0;
@@ -97,6 +101,7 @@ int BenchEdits(const char* path, int lines, int edits) {
   PlainHistoryHost host;
   host.Path = path;
   StartSessionHistory(host);
+  WaitForHistoryWriter();
   if (!IsHistoryOn()) return 1;
   auto& source = host.AddSource("/synthetic/bench.mw", SyntheticText(0, 0, lines));
   RecordHistoryEvent(source.Record, HistoryEventKind::Open);

@@ -3,32 +3,33 @@
 // in this one file so they can later go through the platform layer.
 #include "history_private.h"
 
-void HistoryEventQueue::Push(std::unique_ptr<HistoryEvent> event) {
+void HistoryEventQueue::Push(HistoryTask task) {
   pending_++;
   {
     std::lock_guard lock(mutex_);
-    events_.push_back(std::move(event));
+    events_.push_back(std::move(task));
   }
   available_.release();  // after the mutex, so the writer never waits on it
 }
 
 void HistoryEventQueue::PushStop() {
-  Push(nullptr);
+  Push({});
   pending_--;  // the stop request is not work the GUI waits for
 }
 
-std::unique_ptr<HistoryEvent> HistoryEventQueue::Pop() {
+HistoryTask HistoryEventQueue::Pop() {
   available_.acquire();
   std::lock_guard lock(mutex_);
-  std::unique_ptr<HistoryEvent> event = std::move(events_.front());
+  HistoryTask task = std::move(events_.front());
   events_.pop_front();
-  return event;
+  return task;
 }
 
 void HistoryWriterThread() {
   HistoryEventQueue& queue = History().Queue;
-  while (std::unique_ptr<HistoryEvent> event = queue.Pop()) {
-    WriteHistoryEvent(std::move(event));
+  for (HistoryTask task = queue.Pop(); task.Event || task.Step; task = queue.Pop()) {
+    if (task.Event) WriteHistoryEvent(std::move(task.Event));
+    else task.Step();
     queue.FinishedOne();
   }
 }
@@ -42,4 +43,6 @@ void StopHistoryWriter() {
   history.Queue.PushStop();
   history.Writer.join();
   history.LastVersions.clear();
+  history.HasSession = false;
+  history.IsLockGivenUp = false;
 }

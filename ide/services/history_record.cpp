@@ -63,7 +63,7 @@ void RecordHistoryEvent(HistorySource& source, HistoryEventKind kind) {
   event->Event = kind;
   event->Time = HistoryNow();
   event->IsUnsavedName = source.HistoryUnsaved;
-  history.Queue.Push(std::move(event));
+  history.Queue.Push({std::move(event), {}});
 }
 
 void RecordAllSourcesClosed() {

@@ -1,6 +1,8 @@
 // History sessions: one row per run of the IDE with history on, written at the
 // start, given the compiler's version once it is ready, checked by the next runs
-// for a crash, and closed at shutdown with the purge of old sessions. GUI thread.
+// for a crash, and closed at shutdown with the purge of old sessions. The calls
+// come from the GUI thread; the database work is queued for the writer thread,
+// which reports back through the host what the user must see or answer.
 #include "history_private.h"
 
 #include "platform/system/environment.h"
@@ -13,45 +15,67 @@ namespace {
 
 constexpr int64_t SecondsPerDay = 86400;
 
+// The values of this run's session row, taken on the GUI thread at the start.
+struct SessionRow {
+  std::string OsID, Version, User;
+  int64_t StartTime = 0;
+};
+
+// A query's ids, waiting out another program's lock; none when it failed.
 std::vector<int64_t> QueryIds(const char* sql, const std::vector<int64_t>& parameters = {}) {
   SqliteDatabase& database = History().Database;
-  std::lock_guard lock(database.WorkLock());
-  SqliteStatement query(database.Connection(), sql);
-  for (size_t i = 0; i < parameters.size(); i++) query.Bind(int(i + 1), parameters[i]);
   std::vector<int64_t> ids;
-  while (query.Step()) ids.push_back(query.ColumnInt64(0));
+  RetryWhileLocked([&](bool& isLocked) {
+    std::lock_guard lock(database.WorkLock());
+    SqliteStatement query(database.Connection(), sql);
+    for (size_t i = 0; i < parameters.size(); i++) query.Bind(int(i + 1), parameters[i]);
+    ids.clear();
+    while (query.Step()) ids.push_back(query.ColumnInt64(0));
+    if (query.IsValid() && !query.Failed()) return true;
+    isLocked = database.IsLocked();
+    ids.clear();
+    return false;
+  });
   return ids;
 }
 
-// One statement run once per id, all in one transaction that nothing else interleaves.
+// One statement run once per id, all in one transaction that nothing else
+// interleaves; rolled back and tried again while another program holds a lock.
 void ExecuteForEach(const std::vector<const char*>& statements, const std::vector<int64_t>& ids) {
   SqliteDatabase& database = History().Database;
-  std::lock_guard lock(database.WorkLock());
-  database.Execute("BEGIN TRANSACTION");
-  for (const char* sql : statements) {
-    SqliteStatement statement(database.Connection(), sql);
-    for (int64_t id : ids) {
-      statement.Bind(1, id);
-      statement.Step();
-      statement.Reset();
+  RetryWhileLocked([&](bool& isLocked) {
+    std::lock_guard lock(database.WorkLock());
+    bool isDone = database.Execute("BEGIN TRANSACTION");
+    for (size_t i = 0; isDone && i < statements.size(); i++) {
+      SqliteStatement statement(database.Connection(), statements[i]);
+      for (size_t j = 0; isDone && j < ids.size(); j++) {
+        statement.Bind(1, ids[j]);
+        statement.Step();
+        isDone = !statement.Failed();
+        statement.Reset();
+      }
     }
-  }
-  if (!database.Execute("COMMIT TRANSACTION")) database.Execute("ROLLBACK TRANSACTION");
+    isDone = isDone && database.Execute("COMMIT TRANSACTION");
+    if (isDone) return true;
+    isLocked = database.IsLocked();  // the failed step's or the commit's error
+    database.Execute("ROLLBACK TRANSACTION");
+    return false;
+  });
 }
 
 // This run's session row. Like every other write it waits out another program's
 // lock, so a second IDE busy with its own history doesn't turn this one's off.
-bool InsertSessionRow() {
+bool InsertSessionRow(const SessionRow& row) {
   HistoryState& history = History();
   return RetryWhileLocked([&](bool& isLocked) {
     std::lock_guard lock(history.Database.WorkLock());
     SqliteStatement insert(history.Database.Connection(),
                            "INSERT INTO session(os_id, version, user, start_time, end_time, warned) "
                            "VALUES (?,?,?,?,0,0)");
-    insert.Bind(1, ProcessIdText());
-    insert.Bind(2, ShortVersionText(history.Host->DefaultCompilerVersion()));
-    insert.Bind(3, history.Host->LoginName());
-    insert.Bind(4, HistoryNow());
+    insert.Bind(1, row.OsID);
+    insert.Bind(2, row.Version);
+    insert.Bind(3, row.User);
+    insert.Bind(4, row.StartTime);
     insert.Step();
     isLocked = insert.Failed() && history.Database.IsLocked();
     if (insert.Failed()) return false;
@@ -68,7 +92,7 @@ void UpdateSession(const char* sql, const auto& value) {
     std::lock_guard lock(history.Database.WorkLock());
     SqliteStatement update(history.Database.Connection(), sql);
     update.Bind(1, value);
-    update.Bind(2, history.SessionID);
+    update.Bind(2, int64_t(history.SessionID));
     update.Step();
     isLocked = update.Failed() && history.Database.IsLocked();
     return !update.Failed();
@@ -95,28 +119,107 @@ std::vector<int64_t> SessionsToPurge(const HistorySettings& settings) {
   return ids;
 }
 
+// ---- The session's steps, done by the writer in the order they were queued.
+
+void PostToGui(std::function<void()> call) { History().Host->RunOnGuiThread(std::move(call)); }
+
+int SnapshotInterval() { return std::clamp(History().Settings.Timer, 1, 1440) * 60000; }
+
+// Opens the file and writes the session row; the versions recorded meanwhile wait
+// in the queue behind this step. When either fails, history is off for this run,
+// the queued versions go nowhere and the user is told why.
+void StartSession(const SessionRow& row) {
+  HistoryState& history = History();
+  HistoryFileState state = OpenHistoryDatabase(history.Path);
+  if (state == HistoryFileState::Ready && !InsertSessionRow(row)) {
+    history.Host->LogError("Session history: the session could not be started: " +
+                           history.Database.LastError());
+    CloseHistoryDatabase();
+    state = HistoryFileState::Unusable;
+  }
+  if (state != HistoryFileState::Ready) {
+    history.IsOn = false;
+    return PostToGui([state, path = history.Path] {
+      History().Host->ShowMessage(HistoryFileMessage(state, path));
+    });
+  }
+  history.HasSession = true;
+  PostToGui([] {
+    if (IsHistoryOn()) History().Host->StartSnapshotTimer(SnapshotInterval());
+  });
+}
+
+// The sessions that ended without closing and were not reported yet, latest first,
+// are marked reported; then the GUI thread asks whether to open the newest.
+void CheckCrashes() {
+  HistoryState& history = History();
+  std::vector<std::pair<int64_t, std::string>> candidates;
+  RetryWhileLocked([&](bool& isLocked) {
+    std::lock_guard lock(history.Database.WorkLock());
+    SqliteStatement query(history.Database.Connection(),
+                          "SELECT session_id, os_id FROM session WHERE end_time = 0 AND warned = 0 "
+                          "ORDER BY start_time DESC");
+    candidates.clear();
+    while (query.Step()) candidates.emplace_back(query.ColumnInt64(0), query.ColumnText(1));
+    if (query.IsValid() && !query.Failed()) return true;
+    isLocked = history.Database.IsLocked();
+    candidates.clear();
+    return false;
+  });
+  std::vector<int64_t> crashed;
+  for (const auto& [id, osId] : candidates)
+    if (id != history.SessionID && !IsSessionProcessRunning(osId)) crashed.push_back(id);
+  if (crashed.empty()) return;
+  ExecuteForEach({"UPDATE session SET warned = 1 WHERE session_id = ?"}, crashed);
+  PostToGui([newest = crashed.front()] {
+    HistoryHost& host = *History().Host;
+    if (IsHistoryOn() &&
+        host.AskYesNo(HistoryMessage(
+            "CrashedInfo", "A previous IDE session seems to have ended improperly.%newline%"
+                           "Do you want to open the session history to recover unsaved changes?")))
+      host.OpenHistoryWindow(newest);
+  });
+}
+
+void EndSession(const HistorySettings& settings) {
+  UpdateSession("UPDATE session SET os_id = NULL, end_time = ? WHERE session_id = ?", HistoryNow());
+  std::vector<int64_t> purged = SessionsToPurge(settings);
+  if (!purged.empty())
+    ExecuteForEach({"DELETE FROM event WHERE session_id = ?", "DELETE FROM session WHERE session_id = ?"},
+                   purged);
+}
+
+// A step that only means something once the session row exists.
+void QueueSessionStep(std::function<void()> step) {
+  History().Queue.Push({nullptr, [step = std::move(step)] {
+                          if (History().HasSession) step();
+                        }});
+}
+
 }  // namespace
 
 void StartSessionHistory(HistoryHost& host) {
   HistoryState& history = History();
-  if (IsHistoryOn()) return;  // one session per run
+  if (history.Writer.joinable()) {
+    if (IsHistoryOn()) return;  // one session per run
+    EndSessionHistory();        // a session whose start failed
+  }
   history.Host = &host;
   history.Settings = host.Settings();
   history.IsVersionWritten = false;
+  history.SessionID = 0;
   if (!history.Settings.Enable) return;
-  if (!OpenHistoryDatabase(host.HistoryFilePath())) return;
-  if (!InsertSessionRow()) {
-    host.LogError("Session history: the session could not be started: " +
-                  history.Database.LastError());
-    return CloseHistoryDatabase();
-  }
-  host.StartSnapshotTimer(std::clamp(history.Settings.Timer, 1, 1440) * 60000);
+  if (!pl::Database::IsThreadSafe()) return host.Fatal("Critical: sqlite is not compiled threadsafe");
+  history.Path = host.HistoryFilePath();
+  SessionRow row{ProcessIdText(), ShortVersionText(host.DefaultCompilerVersion()), host.LoginName(),
+                 HistoryNow()};
   try {
     StartHistoryWriter();
   } catch (const std::system_error&) {
-    host.ShowMessage("Critical error: Cannot create thread for session history recording");
-    CloseHistoryDatabase();
+    return host.ShowMessage("Critical error: Cannot create thread for session history recording");
   }
+  history.IsOn = true;
+  history.Queue.Push({nullptr, [row] { StartSession(row); }});
 }
 
 void ApplyHistorySettings() {
@@ -125,49 +228,28 @@ void ApplyHistorySettings() {
   bool enabled = history.Settings.Enable;
   history.Settings = history.Host->Settings();
   history.Settings.Enable = enabled;
-  history.Host->StartSnapshotTimer(std::clamp(history.Settings.Timer, 1, 1440) * 60000);
+  history.Host->StartSnapshotTimer(SnapshotInterval());
 }
 
 void SetHistorySessionVersion() {
   HistoryState& history = History();
   if (!IsHistoryOn() || history.IsVersionWritten) return;
-  UpdateSession("UPDATE session SET version = ? WHERE session_id = ?",
-                ShortVersionText(history.Host->DefaultCompilerVersion()));
   history.IsVersionWritten = true;
+  QueueSessionStep([version = ShortVersionText(history.Host->DefaultCompilerVersion())] {
+    UpdateSession("UPDATE session SET version = ? WHERE session_id = ?", version);
+  });
 }
 
 void CheckCrashedSessions() {
-  HistoryState& history = History();
-  if (!IsHistoryOn()) return;
-  std::vector<std::pair<int64_t, std::string>> candidates;
-  {
-    std::lock_guard lock(history.Database.WorkLock());
-    SqliteStatement query(history.Database.Connection(),
-                          "SELECT session_id, os_id FROM session WHERE end_time = 0 AND warned = 0 "
-                          "ORDER BY start_time DESC");
-    while (query.Step()) candidates.emplace_back(query.ColumnInt64(0), query.ColumnText(1));
-  }
-  std::vector<int64_t> crashed;
-  for (const auto& [id, osId] : candidates)
-    if (id != history.SessionID && !IsSessionProcessRunning(osId)) crashed.push_back(id);
-  if (crashed.empty()) return;
-  ExecuteForEach({"UPDATE session SET warned = 1 WHERE session_id = ?"}, crashed);
-  if (history.Host->AskYesNo(HistoryMessage(
-          "CrashedInfo", "A previous IDE session seems to have ended improperly.%newline%"
-                         "Do you want to open the session history to recover unsaved changes?")))
-    history.Host->OpenHistoryWindow(crashed.front());
+  if (IsHistoryOn()) QueueSessionStep(CheckCrashes);
 }
 
 void EndSessionHistory() {
   HistoryState& history = History();
-  if (!IsHistoryOn()) return;
+  if (!history.Writer.joinable()) return;
+  if (history.IsOn.exchange(false)) QueueSessionStep([settings = history.Settings] { EndSession(settings); });
   WaitForHistoryWriter();
   StopHistoryWriter();
-  UpdateSession("UPDATE session SET os_id = NULL, end_time = ? WHERE session_id = ?", HistoryNow());
-  std::vector<int64_t> purged = SessionsToPurge(history.Settings);
-  if (!purged.empty())
-    ExecuteForEach({"DELETE FROM event WHERE session_id = ?", "DELETE FROM session WHERE session_id = ?"},
-                   purged);
   ClearHistoryTextCache();
   CloseHistoryDatabase();
 }

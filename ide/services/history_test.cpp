@@ -60,7 +60,13 @@ class HistoryTest : public ::testing::Test {
   }
   void Start() {
     StartSessionHistory(host);
+    Settle();
     ASSERT_TRUE(IsHistoryOn());
+  }
+  // The writer has done everything queued, and what it handed to the GUI thread ran.
+  void Settle() {
+    WaitForHistoryWriter();
+    host.RunPosted();
   }
   // A second connection, as another program would open the file.
   void Execute(const std::string& sql) {
@@ -318,31 +324,89 @@ TEST_F(HistoryTest, LockedDatabaseDelaysVersionsAndTheSessionEnd) {
   EXPECT_TRUE(host.Errors.empty());
 
   release = lockFor3Seconds();
+  int waitWindowChanges = host.WaitWindowChanges;
   EndSessionHistory();
   release.join();
+  EXPECT_EQ(host.WaitWindowChanges, waitWindowChanges + 2) << "the end says why it waits";
   SqliteStatement query(other.Connection(), "SELECT end_time FROM session WHERE session_id = 1");
   ASSERT_TRUE(query.Step());
   EXPECT_NE(query.ColumnInt64(0), 0);
 }
 
-// A second IDE writing its own history past the busy time-out when this one
-// starts: the session row waits for it instead of leaving history off.
-TEST_F(HistoryTest, LockedDatabaseDelaysTheSessionStart) {
+// Another program holds the file locked while this IDE starts (one lock keeps
+// readers out, the other only writers): no call of the GUI thread waits for it.
+// The session row, the versions recorded meanwhile, the compiler version and the
+// crash check all wait in the writer's queue, and are done once the lock goes.
+TEST_F(HistoryTest, LockedDatabaseDelaysTheSessionStartButNotTheCaller) {
+  for (const char* lock : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+    SCOPED_TRACE(lock);
+    Start();
+    EndSessionHistory();
+    Execute("INSERT INTO session VALUES (NULL, '999999', 'v', 'u', 10, 0, 0)");  // crashed
+    SqliteDatabase other;
+    ASSERT_TRUE(other.Open(host.Path));
+    ASSERT_TRUE(other.Execute(lock));
+    auto started = std::chrono::steady_clock::now();
+    StartSessionHistory(host);
+    auto& source = host.AddSource("/p/a.mw", "");
+    Record(source, Kind::Open, Lines());
+    host.CompilerVersion = "Mallowscript 1.3 Linux - x64";
+    SetHistorySessionVersion();
+    CheckCrashedSessions();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    EXPECT_TRUE(IsHistoryOn());
+    EXPECT_EQ(CurrentHistorySession(), 0);
+    // A reader waiting for the writer gives up once the lock has held it a second.
+    EXPECT_FALSE(WaitForHistoryWriter(true));
+    EXPECT_EQ(HistoryReadError(), "database is locked");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    other.Execute("COMMIT");
+    Settle();
+    ASSERT_TRUE(IsHistoryOn());
+    int64_t session = CurrentHistorySession();
+    EXPECT_GT(session, 0);
+    std::vector<HistoryEventRow> events;
+    ASSERT_TRUE(ListSessionEvents(session, events));
+    EXPECT_EQ(events.size(), 1u);
+    std::vector<HistorySessionRow> sessions;
+    ASSERT_TRUE(ListHistorySessions(sessions));
+    ASSERT_FALSE(sessions.empty());
+    EXPECT_EQ(sessions[0].Version, "1.3 x64");
+    EXPECT_EQ(host.Messages.size(), 1u) << "the crashed session is reported";
+    EXPECT_TRUE(host.Errors.empty()) << host.Errors.front();
+    EndSessionHistory();
+    std::filesystem::remove(host.Path);
+    host.Messages.clear();
+    host.Sources.clear();
+  }
+}
+
+// A session row that cannot be written: history goes off with the file message,
+// what was recorded meanwhile is dropped, no snapshot timer runs, and the waits
+// and the session end still return.
+TEST_F(HistoryTest, FailedSessionStartTurnsHistoryOffAndSaysSo) {
   Start();
   EndSessionHistory();
-  SqliteDatabase other;
-  ASSERT_TRUE(other.Open(host.Path));
-  ASSERT_TRUE(other.Execute("BEGIN IMMEDIATE"));
-  std::thread release([&] {
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    other.Execute("COMMIT");
-  });
+  Execute("CREATE TRIGGER refuse BEFORE INSERT ON session BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  host.SnapshotInterval = 0;
   StartSessionHistory(host);
-  release.join();
-  ASSERT_TRUE(IsHistoryOn());
-  EXPECT_GT(CurrentHistorySession(), 0);
-  EXPECT_TRUE(host.Errors.empty()) << host.Errors.front();
-  EXPECT_TRUE(host.Messages.empty()) << host.Messages.front();
+  auto& source = host.AddSource("/p/a.mw", "");
+  Record(source, Kind::Open, Lines());
+  CheckCrashedSessions();
+  Settle();
+  EXPECT_FALSE(IsHistoryOn());
+  EXPECT_EQ(CurrentHistorySession(), 0);
+  ASSERT_EQ(host.Messages.size(), 1u);
+  EXPECT_EQ(host.Messages[0], "Could not open history database: \n" + host.Path +
+                                  "\n\nNo history will be recorded for this session.");
+  ASSERT_EQ(host.Errors.size(), 1u);
+  EXPECT_NE(host.Errors[0].find("refused"), std::string::npos) << host.Errors[0];
+  EXPECT_EQ(host.SnapshotInterval, 0);
+  Record(source, Kind::Save, Lines({1}));
+  EndSessionHistory();
+  EXPECT_TRUE(Rows().empty());
+  Execute("DROP TRIGGER refuse");
+  Start();  // the next run starts afresh
 }
 
 TEST_F(HistoryTest, RecordingIsSkippedForProjectAndFormSources) {
@@ -383,6 +447,7 @@ TEST_F(HistoryTest, IncompatibleOrForeignFilesAreRefused) {
   WriteHistoryOption("version.major", "2");
   EndSessionHistory();
   StartSessionHistory(host);
+  Settle();
   EXPECT_FALSE(IsHistoryOn());
   ASSERT_EQ(host.Messages.size(), 1u);
   EXPECT_NE(host.Messages[0].find("incompatible newer version"), std::string::npos);
@@ -393,6 +458,7 @@ TEST_F(HistoryTest, IncompatibleOrForeignFilesAreRefused) {
   for (int i = 0; i < 40; i++) fputs("a text file that is not a database at all\n", file);
   fclose(file);
   StartSessionHistory(host);
+  Settle();
   EXPECT_FALSE(IsHistoryOn());
   ASSERT_EQ(host.Messages.size(), 2u);
   EXPECT_EQ(host.Messages[1].rfind("Could not open history database: \n" + host.Path, 0), 0u);
@@ -513,11 +579,13 @@ TEST_F(HistoryTest, CrashedSessionIsReportedOnce) {
   host.RunningIDEs[4242] = true;
   host.AnswerYes = true;
   CheckCrashedSessions();
+  Settle();
   ASSERT_EQ(host.Messages.size(), 1u);
   EXPECT_EQ(host.Messages[0], "A previous IDE session seems to have ended improperly.\n"
                               "Do you want to open the session history to recover unsaved changes?");
   EXPECT_EQ(host.OpenedWindows, std::vector<int64_t>{50});
   CheckCrashedSessions();
+  Settle();
   EXPECT_EQ(host.Messages.size(), 1u);
 }
 

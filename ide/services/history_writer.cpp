@@ -54,10 +54,11 @@ StoredData ChooseStorage(HistoryEvent& event, const HistoryEvent* last) {
   return stored;
 }
 
-void ExecuteDelete(int64_t eventId) {
+bool ExecuteDelete(int64_t eventId) {
   SqliteStatement remove(History().Database.Connection(), "DELETE FROM event WHERE event_id = ?");
   remove.Bind(1, eventId);
   remove.Step();
+  return !remove.Failed();
 }
 
 void ExecuteRename(const std::string& oldName, const std::string& newName) {
@@ -65,7 +66,7 @@ void ExecuteRename(const std::string& oldName, const std::string& newName) {
                          "UPDATE event SET filename = ? WHERE filename = ? AND session_id = ?");
   rename.Bind(1, newName);
   rename.Bind(2, oldName);
-  rename.Bind(3, History().SessionID);
+  rename.Bind(3, int64_t(History().SessionID));
   rename.Step();
 }
 
@@ -74,7 +75,7 @@ bool InsertRow(HistoryEvent& event, const StoredData& stored) {
   SqliteStatement insert(database.Connection(),
                          "INSERT INTO event(session_id, filename, event, time, type, "
                          "previous_event, encoding, data) VALUES (?,?,?,?,?,?,?,?)");
-  insert.Bind(1, History().SessionID);
+  insert.Bind(1, int64_t(History().SessionID));
   insert.Bind(2, event.FileName);
   insert.Bind(3, int64_t(event.Event));
   insert.Bind(4, event.Time);
@@ -106,8 +107,11 @@ std::string StoreEvent(HistoryEvent& event, const HistoryEvent* last, const Stor
 }  // namespace
 
 void DeleteHistoryEvent(int64_t eventId) {
-  std::lock_guard lock(History().Database.WorkLock());
-  ExecuteDelete(eventId);
+  RetryWhileLocked([&](bool& isLocked) {
+    std::lock_guard lock(History().Database.WorkLock());
+    isLocked = !ExecuteDelete(eventId) && History().Database.IsLocked();
+    return !isLocked;
+  });
 }
 
 void RenameHistoryEvents(const std::string& oldName, const std::string& newName) {
@@ -117,6 +121,7 @@ void RenameHistoryEvents(const std::string& oldName, const std::string& newName)
 
 void WriteHistoryEvent(std::unique_ptr<HistoryEvent> event) {
   HistoryState& history = History();
+  if (!history.HasSession) return;  // the session could not be started: nothing is stored
   if (!event->HasChecksum) {
     event->Checksum = event->Text.empty() ? 0 : Crc32(event->Text.data(), event->Text.size());
     event->HasChecksum = true;
@@ -151,12 +156,18 @@ void WriteHistoryEvent(std::unique_ptr<HistoryEvent> event) {
     history.LastVersions[event->SourceID] = std::move(event);
 }
 
-void WaitForHistoryWriter() {
+bool WaitForHistoryWriter(bool isStoppedByLock) {
   HistoryState& history = History();
-  if (!history.Host) return;
+  if (!history.Host) return true;
   auto start = std::chrono::steady_clock::now();
   bool isWindowShown = false;
+  bool isWritten = true;
   while (!history.Queue.IsIdle()) {
+    if (isStoppedByLock && IsWriterHeldByLock(1000)) {
+      NoteHistoryReadError("database is locked");
+      isWritten = false;
+      break;
+    }
     history.Host->WaitForEvents(50);
     if (!isWindowShown && std::chrono::steady_clock::now() - start > std::chrono::seconds(1)) {
       history.Host->ShowHistoryWaitWindow(true);
@@ -164,4 +175,5 @@ void WaitForHistoryWriter() {
     }
   }
   if (isWindowShown) history.Host->ShowHistoryWaitWindow(false);
+  return isWritten;
 }

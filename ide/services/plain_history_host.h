@@ -1,13 +1,17 @@
 // A history host without windows, for the tests and the harness: sources are plain
-// records with their editor text beside them, messages are collected, and waiting
-// for window events is a short sleep.
+// records with their editor text beside them, messages are collected, waiting for
+// window events is a short sleep, and what the writer hands to the GUI thread runs
+// when the caller's thread waits for events or calls RunPosted.
 #pragma once
 
 #include "services.h"
 
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 class PlainHistoryHost : public HistoryHost {
@@ -69,9 +73,31 @@ class PlainHistoryHost : public HistoryHost {
   bool IsIDEProcess(int64_t processId) override { return RunningIDEs[processId]; }
   std::string DefaultCompilerVersion() override { return CompilerVersion; }
   std::string LoginName() override { return "tester"; }
-  void WaitForEvents(int) override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+  void WaitForEvents(int) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    RunPosted();
+  }
   void ShowHistoryWaitWindow(bool) override { WaitWindowChanges++; }
+  void RunOnGuiThread(std::function<void()> call) override {
+    std::lock_guard lock(postedLock_);
+    posted_.push_back(std::move(call));
+  }
+  // Runs what was handed over, in order, on the calling thread.
+  void RunPosted() {
+    for (;;) {
+      std::function<void()> call;
+      {
+        std::lock_guard lock(postedLock_);
+        if (posted_.empty()) return;
+        call = std::move(posted_.front());
+        posted_.pop_front();
+      }
+      call();
+    }
+  }
 
  private:
   std::mutex errorLock_;
+  std::mutex postedLock_;
+  std::deque<std::function<void()>> posted_;
 };

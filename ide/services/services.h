@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,13 +116,16 @@ class HistoryHost {
   virtual void LogError(const std::string& text) = 0;
   virtual void StartSnapshotTimer(int milliseconds) = 0;  // timer 2 of the main window
   virtual void OpenHistoryWindow(int64_t sessionId) = 0;
-  virtual bool IsIDEProcess(int64_t processId) = 0;
+  virtual bool IsIDEProcess(int64_t processId) = 0;  // any thread
   virtual std::string DefaultCompilerVersion() = 0;
   virtual std::string LoginName() = 0;
   // One slice of the writer wait: wait up to `milliseconds` for window events and
   // drop them. The wait window is shown after a second and hidden at the end.
   virtual void WaitForEvents(int milliseconds) = 0;
   virtual void ShowHistoryWaitWindow(bool isShown) = 0;
+  // Any thread: has `call` run on the GUI thread soon, from its event loop. The
+  // writer thread reports through it what the user must see or answer.
+  virtual void RunOnGuiThread(std::function<void()> call) = 0;
 };
 
 // One rebuilt version, owned by the reader's cache; use at once, free nothing.
@@ -131,7 +135,10 @@ struct HistoryTextCacheEntry {
   std::string Text;  // empty for the empty entry
 };
 
-// Session calls of the shell, in the order a run makes them.
+// Session calls of the shell, in the order a run makes them. None waits on the
+// database: the writer thread opens it and writes the session row first, while
+// the versions recorded meanwhile wait in its queue. History is on from the start
+// call until a start that failed (the user is told why) or the session end.
 void StartSessionHistory(HistoryHost& host);
 // The preferences changed: the snapshot period, size limit and purge rules
 // hold from now on (switching recording on or off waits for the next run).
@@ -140,13 +147,17 @@ void SetHistorySessionVersion();
 void CheckCrashedSessions();
 void EndSessionHistory();
 bool IsHistoryOn();
-int64_t CurrentHistorySession();
+int64_t CurrentHistorySession();  // 0 until the writer has written the session row
 
 // Recording, GUI thread. Each call costs one text copy and one queue push.
 void RecordHistoryEvent(HistorySource& source, HistoryEventKind kind);
 void RecordAllSourcesClosed();
 void RecordEditSnapshots();
-void WaitForHistoryWriter();
+// Returns once every queued record has been written: true. With `isStoppedByLock`
+// it returns false instead once the writer has been held up for a second by another
+// program's lock (HistoryReadError() then says so): a reader gives up rather than
+// freeze.
+bool WaitForHistoryWriter(bool isStoppedByLock = false);
 
 // Reading back, GUI thread, after WaitForHistoryWriter.
 const HistoryTextCacheEntry& LoadHistoryEventText(int64_t eventId);

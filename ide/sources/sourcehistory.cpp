@@ -8,12 +8,35 @@
 #include "services/services.h"
 #include "shell/shell.h"
 
+#include <deque>
 #include <filesystem>
 #include <map>
+#include <mutex>
 
 namespace {
 
 std::map<int64_t, HistorySource> Mirrors;  // by source ID, while the source is open
+
+// Calls handed over by the history writer thread: each one posts an event, and the
+// event's binding runs whatever is waiting, on the GUI thread, as soon as the event
+// is raised (also inside a nested wait, which drops the event itself).
+constexpr int HistoryCallEvent = 1;
+std::mutex PostedCallsLock;
+std::deque<std::function<void()>> PostedCalls;
+
+void RunPostedCalls(const pl::Event& event) {
+  if (event.type != HistoryCallEvent) return;
+  for (;;) {
+    std::function<void()> call;
+    {
+      std::lock_guard lock(PostedCallsLock);
+      if (PostedCalls.empty()) return;
+      call = std::move(PostedCalls.front());
+      PostedCalls.pop_front();
+    }
+    call();
+  }
+}
 
 HistorySource& MirrorOf(const SourceFile& source) {
   HistorySource& mirror = Mirrors[source.ID];
@@ -83,6 +106,17 @@ class SourcesHistoryHost : public HistoryHost {
   void ShowHistoryWaitWindow(bool isShown) override {
     if (SourcesEvents.ShowHistoryWaitWindow) SourcesEvents.ShowHistoryWaitWindow(isShown);
   }
+  void RunOnGuiThread(std::function<void()> call) override {
+    {
+      std::lock_guard lock(PostedCallsLock);
+      PostedCalls.push_back(std::move(call));
+    }
+    pl::Event event;
+    event.kind = pl::EventKind::Custom;
+    event.window = WINDOW_Main;
+    event.type = HistoryCallEvent;
+    pl::PostEvent(event);
+  }
 };
 
 SourcesHistoryHost HistoryHostInstance;
@@ -97,7 +131,12 @@ void RecordSourceHistory(SourceFile& source, int eventKind) {
   if (eventKind == 2) Mirrors.erase(source.ID);
 }
 
-void StartSourcesHistory() { StartSessionHistory(HistoryHostInstance); }
+void StartSourcesHistory() {
+  static bool isBound = false;
+  if (!isBound) pl::BindEvent(pl::EventKind::Custom, WINDOW_Main, RunPostedCalls);
+  isBound = true;
+  StartSessionHistory(HistoryHostInstance);
+}
 
 void RecordSourcesSnapshots() {
   RecordEditSnapshots();

@@ -97,6 +97,10 @@ bool Database::Open(const std::string& path, bool createWhenMissing) {
   return true;
 }
 
+void Database::SetBusyTimeout(int milliseconds) {
+  if (handle_) sqlite3_busy_timeout(handle_, milliseconds);
+}
+
 void Database::Close() {
   if (handle_) sqlite3_close_v2(handle_);
   handle_ = nullptr;

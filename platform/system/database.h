@@ -55,6 +55,9 @@ class Database {
   bool Open(const std::string& path, bool createWhenMissing = true);
   void Close();
   bool IsOpen() const { return handle_ != nullptr; }
+  // How long a statement waits for another connection's lock before it fails
+  // (two seconds after Open).
+  void SetBusyTimeout(int milliseconds);
 
   // SQL text with no outside values in it (schema, pragmas, transactions).
   bool Execute(const std::string& sql);
