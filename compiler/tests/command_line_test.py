@@ -1,14 +1,18 @@
 # mwcompiler's command line: exact texts and exit statuses of the switches and
 # their checks, the installation check, and a comment-only source compiled
 # through the whole road to the script and the page.
+import fcntl
 import os
 import re
 import resource
 import signal
+import stat
+import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from mwtest import BASE_LIBRARY_CODE, HOME, check, expect_equal, run, run_tests, scratch, write  # noqa: E402
+from mwtest import BASE_LIBRARY_CODE, COMPILER, HOME, check, expect_equal, run, run_tests, scratch, write  # noqa: E402
 
 VERSION = "Mallowscript 3.10 (Linux - x64)\n"
 HINT = "\n'mwcompiler -h' for quick help.\n"
@@ -172,8 +176,93 @@ def test_failed_writes_keep_the_last_good_outputs():
                 expect_equal((code, out), (1, "Error: Output file write failed (" + os.path.join(d, "mallowscript.js")
                                            + ": File too large).\n"), "full disk")
             expect_equal({f: open(os.path.join(d, f)).read() for f in before}, before, "outputs kept")
-            if not killed:
-                expect_equal(sorted(os.listdir(d)), ["a.mw", "mallowscript.js", "page.html"], "no temporary left")
+            expect_equal(sorted(os.listdir(d)), ["a.mw", "mallowscript.js", "page.html"], "no temporary left")
+
+
+def test_outputs_keep_their_modes_and_the_last_good_files_either_way():
+    """A new output is made unnamed and named once whole, or, where it can't be
+    named that way (here /proc is missing, in a private mount namespace), under a
+    hidden temporary name. Either way a new file gets the umask's mode, a rebuilt
+    one keeps its mode, and a failed write keeps the last outputs with nothing
+    beside them. A kill mid-write shows which way was taken: only the hidden
+    name is left behind."""
+    big = "".join(f's$ = "line {i} of a program that makes a long script"\n' for i in range(4000))
+    without_proc = ["unshare", "-m", "sh", "-c", 'mount -t tmpfs none /proc && exec "$@"', "sh"]
+    for way, prefix in (("unnamed", []), ("named", without_proc)):
+        with scratch() as d:
+            page = os.path.join(d, "page.html")
+            script = os.path.join(d, "mallowscript.js")
+
+            def build(limit=None):
+                def prepare():
+                    os.umask(0o027)
+                    if limit:
+                        limit()
+                done = subprocess.run(prefix + [COMPILER, "a.mw", "-q", "-o", page], cwd=d, preexec_fn=prepare,
+                                      capture_output=True, text=True, timeout=60)
+                return done.returncode, done.stdout
+
+            def mode(path):
+                return stat.S_IMODE(os.stat(path).st_mode)
+            write(d, "a.mw", "x = 1\n")
+            expect_equal(build(), (0, ""), f"{way}: first build")
+            expect_equal((mode(page), mode(script)), (0o640, 0o640), f"{way}: new files")
+            os.chmod(page, 0o604)
+            expect_equal(build(), (0, ""), f"{way}: rebuild")
+            expect_equal(mode(page), 0o604, f"{way}: the page keeps its mode")
+            before = {f: open(os.path.join(d, f)).read() for f in sorted(os.listdir(d))}
+            write(d, "a.mw", big)
+            expect_equal(build(file_size_limit(65536, False)),
+                         (1, "Error: Output file write failed (" + script + ": File too large).\n"), f"{way}: full disk")
+            expect_equal(sorted(os.listdir(d)), list(before), f"{way}: nothing left beside the outputs")
+            check(all(open(os.path.join(d, f)).read() == before[f] for f in before if f != "a.mw"),
+                  f"{way}: outputs kept")
+            expect_equal(build(file_size_limit(65536, True))[0], -signal.SIGXFSZ, f"{way}: killed mid-write")
+            left = [f for f in os.listdir(d) if f not in before]
+            expect_equal((len(left), all(f.startswith(".mallowscript.js.") for f in left)), (int(way == "named"), True),
+                         f"{way}: left behind {left}")
+
+
+def stopped_at_report(pid):
+    """True once the compiler waits in a write to its standard output."""
+    with open(f"/proc/{pid}/syscall") as f:
+        fields = f.read().split()
+    return fields[:2] == ["1", "0x1"]
+
+
+def test_a_build_killed_while_its_script_is_made_leaves_no_file():
+    """The IDE's Abort kills a busy compiler. Killed while the new script is
+    open (its head made), a build leaves the last good outputs and nothing
+    beside them. The build is held there by its own report of the processed
+    lines: its output is a one-page pipe with just room for what it says before
+    the script is opened."""
+    with scratch() as d:
+        page = os.path.join(d, "page.html")
+        write(d, "a.mw", "x = 1\n")
+        code, out = run(["a.mw", "-o", page], cwd=d)
+        expect_equal(code, 0, "first build")
+        opening = "Starting compilation...\n"
+        said_before = out[:out.index(opening) + len(opening)].encode()
+        write(d, "a.mw", "".join(f'Global g{i}$ = "head text {i}"\n' for i in range(3000)))
+        before = {f: open(os.path.join(d, f)).read() for f in sorted(os.listdir(d))}
+        read_end, write_end = os.pipe()
+        fcntl.fcntl(write_end, fcntl.F_SETPIPE_SZ, 4096)
+        os.write(write_end, b"." * (4096 - len(said_before)))
+        build = subprocess.Popen([COMPILER, "a.mw", "-o", page], cwd=d, stdout=write_end)
+        os.close(write_end)
+        try:
+            deadline = time.monotonic() + 60
+            while not stopped_at_report(build.pid):
+                check(build.poll() is None and time.monotonic() < deadline, "the build waits at its report")
+                time.sleep(0.01)
+            check(any(os.readlink(f"/proc/{build.pid}/fd/{fd}").startswith(d + "/")
+                      for fd in os.listdir(f"/proc/{build.pid}/fd")), "the new script is open")
+        finally:
+            build.kill()
+            build.wait()
+            os.close(read_end)
+        expect_equal(sorted(os.listdir(d)), list(before), "nothing left beside the outputs")
+        check({f: open(os.path.join(d, f)).read() for f in before} == before, "outputs kept")
 
 
 def test_a_build_stopped_after_its_script_head_keeps_the_last_good_outputs():
