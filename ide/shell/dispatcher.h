@@ -41,6 +41,7 @@ struct DispatchTargets {
   std::function<int(int Window, const WindowEvent&)> DispatchDebuggerWindowEvent;
   std::function<int64_t(int MenuItem)> HandleMainMenuCommand;  // 1 when the user quits
   std::function<int()> AskSaveAllSources;                       // 1 go on, 0 cancelled
+  std::function<void()> KeepAllSourcesUnsaved;                  // the same, every answer No
   std::function<bool()> IsMainWindowActive;
   std::function<void()> ActivateMainEditor;
   std::function<void()> CheckSourcesChangedOnDisk;

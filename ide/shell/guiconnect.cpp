@@ -158,6 +158,7 @@ void ConnectGui() {
   };
   SplashCloser = CloseSplashWindow;
   Services.NextEvent = NextWindowEvent;
+  Services.WatchEndSignals = pl::WatchEndSignals;
   Services.ShowSplashScreen = ShowSplashScreen;
   Services.CreateMainWindow = CreateMainWindow;
   Services.ShowMainWindow = ShowMainWindow;

@@ -74,6 +74,8 @@ struct ShellServices {
   std::function<void()> CleanupRunFiles;           // web servers
   // The main loop's event source: waits for the next event (Wait) or polls.
   std::function<WindowEvent(bool Wait)> NextEvent;
+  // Calls OnEnd, from the event loop, when the system asks the IDE to end.
+  std::function<void(std::function<void()> OnEnd)> WatchEndSignals;
 };
 extern ShellServices Services;
 

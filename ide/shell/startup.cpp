@@ -24,6 +24,7 @@ std::function<void()> SplashCloser;
 namespace {
 
 constexpr const char* LinePrefix = "--LINE ";
+bool EndRequested = false;   // the system asked the IDE to end (a signal), nobody quit
 
 void CreateGlobalTables() {
   RegisterLibraryViewers();
@@ -191,6 +192,19 @@ void ProcessFileRequests() {
   CallService(Services.BringMainWindowToFront);
 }
 
+// The IDE ends as a quit does, but nobody is asked whether to save: the texts
+// not saved are kept as snapshots in the session history, where they would be
+// if the IDE had died, and that session still ends properly.
+void EndWithoutQuestions() {
+  EndRequested = true;
+  if (QuitFlag == 0) QuitFlag = 1;
+}
+
+void KeepSourcesUnasked() {
+  CallService(Dispatch.RecordEditSnapshots);
+  CallService(Dispatch.KeepAllSourcesUnsaved);
+}
+
 // QuitFlag is not cleared here: a close confirmed while start-up flushed events counts.
 void RunMainLoop() {
   // Only the main loop reads hand-overs: start-up takes its own requests as files.
@@ -255,6 +269,7 @@ int RunIDE(const std::vector<std::string>& Arguments) {
   CallService(Services.ScanHelpDirectory);
   FlushWithSplash();
   if (BuildMode) return RunConsoleBuild();
+  CallService(Services.WatchEndSignals, EndWithoutQuestions);
   if (!(Services.CreateMainWindow && Services.CreateMainWindow())) {
     ShowMessageRequester("Mallowscript", "Critical Error! Can't create GUI!", 0);
     StopCompiler();
@@ -264,6 +279,7 @@ int RunIDE(const std::vector<std::string>& Arguments) {
   }
   OpenWindowsAndFiles();
   RunMainLoop();
+  if (EndRequested) KeepSourcesUnasked();
   ShutdownIDE();
   return static_cast<int>(ExitCode);
 }

@@ -77,6 +77,7 @@ int SaveSourceAs();
 void SaveAllSources();
 int AskSaveSource(SourceFile* source);   // 1 go on, -1 cancelled
 int AskSaveAllSources();                 // 1 every source handled, 0 cancelled
+void KeepAllSourcesUnsaved();            // as AskSaveAllSources answered No for every source
 void AutoSaveSources();
 
 // ---- File menu commands that are more than one call

@@ -43,6 +43,12 @@ void WriteSettingsBeside(SourceFile& source) {
   WriteSourceSettings(source, false, false, IdeSourcesHost(), trailer);
 }
 
+// A named file outside the project opens again at the next start (AutoReload).
+void NoteReopenedFile(const SourceFile& source) {
+  if (!source.FileName.empty() && Prefs.Global.AutoReload && !source.ProjectFileLink)
+    Prefs.OpenedFiles.push_back(source.FileName);
+}
+
 // Walks every source but the project tab with ActiveSource pointed at it, by ID, so
 // a source closed on the way is skipped rather than used.
 template <typename Step>
@@ -189,10 +195,18 @@ int AskSaveAllSources() {
       if ((source = FindSourceByID(*id))) ChangeActiveSource(source);
       return 0;
     }
-    if ((source = FindSourceByID(*id)) && !source->FileName.empty() && Prefs.Global.AutoReload && !source->ProjectFileLink)
-      Prefs.OpenedFiles.push_back(source->FileName);
+    if ((source = FindSourceByID(*id))) NoteReopenedFile(*source);
   }
   return 1;
+}
+
+void KeepAllSourcesUnsaved() {
+  Prefs.OpenedFiles.clear();
+  for (auto source = SourceList.rbegin(); source != SourceList.rend(); ++source) {
+    if (source->get() == ProjectSource) continue;
+    WriteSettingsBeside(**source);
+    NoteReopenedFile(**source);
+  }
 }
 
 void AutoSaveSources() {

@@ -113,6 +113,7 @@ void ConnectShellServices() {
 
 void ConnectDispatcher() {
   Dispatch.AskSaveAllSources = AskSaveAllSources;
+  Dispatch.KeepAllSourcesUnsaved = KeepAllSourcesUnsaved;
   Dispatch.CheckSourcesChangedOnDisk = CheckSourcesChangedOnDisk;
   Dispatch.RecordEditSnapshots = RecordSourcesSnapshots;
   Dispatch.ActivateMainEditor = [] {

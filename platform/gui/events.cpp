@@ -5,6 +5,9 @@
 
 #include "platform/system/clock.h"
 
+#include <glib-unix.h>
+
+#include <csignal>
 #include <deque>
 
 namespace pl {
@@ -67,6 +70,15 @@ gboolean RaisePosted(gpointer data) {
   std::unique_ptr<Event> event(static_cast<Event*>(data));
   gui::RaiseEvent(*event);
   return G_SOURCE_REMOVE;
+}
+
+std::function<void()> endRequested;   // WatchEndSignals' callback
+
+gboolean OnEndSignal(gpointer) {
+  gui::AnswerRequestersAsClosed();
+  queue.push_back(Event{});   // a None event: a WaitEvent returns
+  if (endRequested) gui::Guarded([] { endRequested(); });
+  return G_SOURCE_REMOVE;   // the signal's own action again
 }
 
 gboolean WakeUp(gpointer fired) {
@@ -133,6 +145,11 @@ Event PollEvent() {
 
 void PostEvent(const Event& event) {
   g_idle_add_full(G_PRIORITY_DEFAULT, RaisePosted, new Event(event), nullptr);
+}
+
+void WatchEndSignals(std::function<void()> onEnd) {
+  endRequested = std::move(onEnd);
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) g_unix_signal_add(signal, OnEndSignal, nullptr);
 }
 
 int BindEvent(EventKind kind, int window, EventCallback callback) {

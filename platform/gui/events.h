@@ -102,6 +102,13 @@ void UnbindEventBinding(int binding);           // only this one
 void BindGadgetEvent(int gadget, EventCallback callback, int type = -1);
 void UnbindGadgetEvent(int gadget, int type = -1);
 
+// SIGTERM, SIGHUP and SIGINT ask the program to end: onEnd then runs on the GUI
+// thread from the event loop (never in the signal handler), a WaitEvent wakes,
+// and every requester, shown or still to come, is answered as if closed, so
+// the end asks nothing. Once a signal has been taken, the next one of its kind
+// ends the program at once.
+void WatchEndSignals(std::function<void()> onEnd);
+
 // Window timers: a Timer event every intervalMs while the window is open. A timer
 // that fires while its previous event is still queued adds no second one.
 bool AddWindowTimer(int window, int timer, int intervalMs);

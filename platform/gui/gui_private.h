@@ -101,6 +101,10 @@ void ApplyGadgetColors(GadgetRecord& gadget);   // colours and font as one CSS r
 // ---- Events (events.cpp): bound callbacks first, then the queue ----
 
 void RaiseEvent(const Event& event);
+// The program was asked to end: requesters running now are answered as if
+// closed, and later ones are not shown (requesters.cpp).
+void AnswerRequestersAsClosed();
+bool IsEnding();
 void RaiseGadgetEvent(GadgetRecord& gadget, int type);   // nothing while isUpdating
 
 // Runs a callback body so that no exception escapes into GTK.

@@ -15,8 +15,14 @@ GtkWindow* ActiveParent() {
   return active ? GTK_WINDOW(active->window) : nullptr;
 }
 
+bool isEnding = false;               // the program was asked to end
+std::vector<GtkWidget*> runningDialogs;   // in gtk_dialog_run, the innermost last
+
 int Run(GtkWidget* dialog) {
+  if (isEnding) return GTK_RESPONSE_DELETE_EVENT;
+  runningDialogs.push_back(dialog);
   int response = gtk_dialog_run(GTK_DIALOG(dialog));
+  std::erase(runningDialogs, dialog);
   return response;
 }
 
@@ -99,6 +105,14 @@ GtkWidget* NewChooser(const std::string& title, GtkFileChooserAction action, con
 
 }  // namespace
 
+void AnswerRequestersAsClosed() {
+  isEnding = true;
+  for (GtkWidget* dialog : std::vector<GtkWidget*>(runningDialogs))
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT);
+}
+
+bool IsEnding() { return isEnding; }
+
 }  // namespace pl::gui
 
 namespace pl {
@@ -107,7 +121,7 @@ using namespace gui;
 
 int MessageRequester(const std::string& title, const std::string& text, int flags) {
   int buttons = flags & 0xF;
-  if (!InitGui()) {
+  if (!InitGui() || IsEnding()) {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     return buttons == MessageOk ? ResultOk : buttons == MessageYesNo ? ResultNo : ResultCancel;
   }

@@ -1,6 +1,7 @@
 // Requesters: modal message boxes and choosers. Without a display a message box
 // prints "title: text" to stderr and returns its default answer, so command-line
-// modes can report through the same calls.
+// modes can report through the same calls; so does it once the program has been
+// asked to end (WatchEndSignals), when every requester is answered as if closed.
 #pragma once
 
 #include <optional>

@@ -2,17 +2,21 @@
 program named on the command line compiles it, serves it on loopback and hands the
 address to the browser (here a stand-in that fetches the page and its script and records
 them); a compile error selects the error's line in the right file, the included one
-too; the server ends with the IDE. Every check reads files or the served pages."""
+too; the server ends with the IDE, also when the system ends the IDE with a signal. Every
+check reads files, the served pages, the processes or the session history."""
 import os
 import re
+import signal
 import socket
+import sqlite3
 import stat
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import check, compile_ended, focus, keys, press_f5, report_failures, wait_for, window_named, xdotool  # noqa: E402
+from ide_driver import (check, compile_ended, focus, keys, message_box, press_f5, report_failures, step,  # noqa: E402
+                        wait_for, window_named, xdotool)
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -147,6 +151,70 @@ def test_f5_runs_in_browser(folder, user_home, browser):
         os.remove(browser + ".record")
 
 
+def web_servers(parent):
+    """The web server processes that the process `parent` started."""
+    found = []
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            if int(fields[1]) == parent and os.readlink(f"/proc/{entry}/exe").endswith("/mwmongoose"):
+                found.append(int(entry))
+        except (OSError, ValueError):
+            pass
+    return found
+
+
+def is_running(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def test_signals_end_like_a_quit(folder, user_home, browser, end_signal):
+    """The system ends the IDE (SIGTERM, SIGHUP, SIGINT) while a program runs and a
+    question is open: the IDE ends as a quit does, but asks nothing and saves no
+    source. The web server is gone and its port free, the source file is as it was,
+    its unsaved text is in the session history, and the session ended properly."""
+    name = signal.Signals(end_signal).name
+    program = os.path.join(folder, "signalled.mw")
+    with open(program, "w") as f:
+        f.write('Debug "ended by a signal"\n')
+    port = free_port()
+    ide = IDE(user_home, port, browser, program)
+    record = press_f5(ide.window, lambda: read_text(browser + ".record"))
+    check(record, f"{name}: the browser was never started")
+    servers = web_servers(ide.process.pid)
+    check(servers and accepts(port), f"{name}: no web server runs after F5")
+    ide.activate()
+    keys("ctrl+End")
+    xdotool("type", "--delay", "30", "UNSAVEDTEXT")
+    keys("ctrl+w")   # asks whether to save: the question stays open
+    check(wait_for(lambda: message_box("^Mallowscript$"), 30), f"{name}: Close asked nothing")
+    step(f"{name} to the IDE")
+    ide.process.send_signal(end_signal)
+    try:
+        code = ide.process.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        ide.process.kill()
+        code = "still running"
+    check(code == 0, f"{name}: the IDE ended with {code}")
+    check(not any(is_running(pid) for pid in servers), f"{name}: the web server still runs")
+    check(not accepts(port), f"{name}: the server's port is still taken")
+    check(read_text(program) == 'Debug "ended by a signal"\n', f"{name}: the source was saved: {read_text(program)!r}")
+    history = sqlite3.connect(os.path.join(user_home, ".mallowscript", "history.db"))
+    session, end_time = history.execute("SELECT session_id, end_time FROM session ORDER BY session_id DESC").fetchone()
+    check(end_time != 0, f"{name}: the session did not end properly")
+    kinds = [kind for kind, in history.execute("SELECT event FROM event WHERE session_id = ? AND filename = ? "
+                                                  "ORDER BY event_id", (session, program))]
+    check(kinds[-2:] == [6, 2], f"{name}: the unsaved text was not kept in the history: events {kinds}")
+    history.close()
+    if os.path.exists(browser + ".record"):
+        os.remove(browser + ".record")
+
+
 def test_error_selects_line(folder, user_home, browser, name, files, expected):
     """Typing over the selection after F5 replaces exactly the error line; saving with Ctrl+S
     shows which file and line that was."""
@@ -175,6 +243,8 @@ with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as u
         f.write(BROWSER)
     os.chmod(browser, stat.S_IRWXU)
     test_f5_runs_in_browser(folder, user_home, browser)
+    for end_signal in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        test_signals_end_like_a_quit(folder, user_home, browser, end_signal)
     test_error_selects_line(folder, user_home, browser, "broken.mw",
                             {"broken.mw": "a = 1\nb = 2\nc = (3\nd = 4\n"}, ("broken.mw", 3))
     test_error_selects_line(folder, user_home, browser, "main.mw",
