@@ -116,10 +116,15 @@ std::string HistoryFileMessage(HistoryFileState state, const std::string& path) 
 HistoryFileState OpenHistoryDatabase(const std::string& path) {
   SqliteDatabase& database = History().Database;
   HistoryFileState state = HistoryFileState::Unusable;
-  if (EnsureFileExists(path) && database.Open(path)) {
+  bool isOpen = false;
+  {
+    std::lock_guard lock(database.WorkLock());
+    isOpen = EnsureFileExists(path) && database.Open(path);
     // Short, so the GUI thread's reads never wait long behind the writer; the
     // writer's own units wait out longer locks by trying again.
     database.SetBusyTimeout(250);
+  }
+  if (isOpen) {
     RetryWhileLocked([&](bool& isLocked) {
       std::lock_guard lock(database.WorkLock());
       state = PrepareFile(database, isLocked);
