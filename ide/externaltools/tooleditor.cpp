@@ -173,8 +173,9 @@ void OpenEditToolWindow() {
   pl::EnableGadgetDrop(GADGET_EditTools_CommandLine, true, false);
   pl::EnableGadgetDrop(GADGET_EditTools_WorkingDir, true, false);
   for (int gadget : ListGadgetsDisabledByEditor) pl::DisableGadget(gadget, true);
-  if (const ExternalTool* tool = EditedTool()) FillFields(*tool);
-  else pl::SetGadgetState(GADGET_EditTools_ReloadNew, 1);
+  // A new tool starts as a blank record: a menu tool without shortcut, reloading into a new source.
+  const ExternalTool* tool = EditedTool();
+  FillFields(tool ? *tool : ExternalTool{});
   UpdateEditToolFields();
   pl::HideWindow(WINDOW_EditTools, false);
   pl::SetActiveGadget(GADGET_EditTools_CommandLine);

@@ -128,6 +128,11 @@ void MakeToolsInTheWindows(const std::string& home) {
   Press(WINDOW_AddTools, GADGET_AddTools_New);
   ASSERT_TRUE(pl::IsWindow(WINDOW_EditTools));
   EXPECT_TRUE(pl::IsGadgetDisabled(GADGET_AddTools_OK));
+  // A new tool is a menu tool: its trigger is chosen, its shortcut can be set, it takes no extensions.
+  EXPECT_EQ(pl::GetGadgetState(GADGET_EditTools_Trigger), TriggerMenuOrShortcut);
+  EXPECT_FALSE(pl::IsGadgetDisabled(GADGET_EditTools_Shortcut));
+  EXPECT_TRUE(pl::IsGadgetDisabled(GADGET_EditTools_ConfigLine));
+  EXPECT_EQ(pl::GetGadgetState(GADGET_EditTools_ReloadNew), 1);
   CheckDependentFields();
   pl::SetGadgetText(GADGET_EditTools_Arguments, "");
   Press(WINDOW_EditTools, GADGET_EditTools_Ok);  // no command
