@@ -74,12 +74,16 @@ void FixedSizeAllocate(GtkWidget* widget, GtkAllocation* allocation) {
   for (const FixedChild& entry : *AsFixed(widget)->children) {
     if (!gtk_widget_get_visible(entry.widget)) continue;
     // GTK wants the request asked before an allocation; a child given less
-    // than its CSS minimum would draw broken, so it gets at least that.
-    GtkRequisition minimum;
-    gtk_widget_get_preferred_size(entry.widget, &minimum, nullptr);
-    GtkAllocation child{allocation->x + entry.rect.x, allocation->y + entry.rect.y,
-                        std::max(entry.rect.width, minimum.width),
-                        std::max(entry.rect.height, minimum.height)};
+    // than its CSS minimum would draw broken, so it gets at least that. The
+    // minimum height is the one for the width given: a wrapping text's plain
+    // minimum is its height at its narrowest, one word a line, which would
+    // spill over the gadgets below it.
+    int minimumWidth = 0, minimumHeight = 0;
+    gtk_widget_get_preferred_width(entry.widget, &minimumWidth, nullptr);
+    int width = std::max(entry.rect.width, minimumWidth);
+    gtk_widget_get_preferred_height_for_width(entry.widget, width, &minimumHeight, nullptr);
+    GtkAllocation child{allocation->x + entry.rect.x, allocation->y + entry.rect.y, width,
+                        std::max(entry.rect.height, minimumHeight)};
     gtk_widget_size_allocate(entry.widget, &child);
   }
 }

@@ -125,6 +125,15 @@ void ExpectRoomFor(int gadget) {
   EXPECT_GE(pl::GadgetHeight(gadget), height) << "gadget " << gadget;
 }
 
+// The editor font's preview, drawn in that font, keeps to its row: the check
+// boxes below it are not covered.
+void ExpectFontPreviewAboveItsPage() {
+  int x, y, width, height, boxX, boxY, boxWidth, boxHeight;
+  ASSERT_TRUE(WaitUntil([&] { return pl::GadgetShownRect(G(CurrentFont), x, y, width, height); }, 5000));
+  ASSERT_TRUE(pl::GadgetShownRect(G(EnableBolding), boxX, boxY, boxWidth, boxHeight));
+  EXPECT_LE(y + height, boxY) << "the preview ends at " << y + height << ", the first check box starts at " << boxY;
+}
+
 // Every text of the Shortcuts column fits it, measured in the default font, and
 // both columns fit the list.
 void ExpectShortcutsUnclipped() {
@@ -199,6 +208,7 @@ struct Scenario {
     EXPECT_TRUE(ApplyEnabled());
     // Editing: the editor font size through the font requester.
     ShowPage(6);
+    ExpectFontPreviewAboveItsPage();
     PreferenceRequesters.Font = [](const pl::FontChoice& start) { return pl::FontChoice{start.name, 15, 0}; };
     Press(G(SelectFont));
     // Shortcuts: Ctrl+Alt+K for File > Save.
