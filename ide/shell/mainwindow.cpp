@@ -42,6 +42,9 @@ void CreateToolsPanelTabStrip() {
 
 void CreateWorkArea() {
   pl::ContainerGadget(GADGET_SourceContainer, 0, 0, 100, 100);
+  // A divider dragged gives the source area its new size after the divider's own
+  // event: the tab bar and the active source are laid out again when it comes.
+  pl::SetGadgetAttribute(GADGET_SourceContainer, pl::ContainerResizeEvents, 1);
   CallService(Services.CreateTabBar);
   pl::CloseGadgetList();
   pl::ListViewGadget(GADGET_ErrorLog, 0, 0, 100, 100);

@@ -75,6 +75,10 @@ enum GadgetAttribute : int {
   // gives its shown page a new size. Pages are laid out after the panel itself,
   // so what was placed in a page when the panel was resized used the old size.
   PanelPageResizeEvents = 16,
+  // Containers, set only: 1 makes the container raise GadgetResize whenever the
+  // toolkit gives it a new size, as a splitter does once its divider was dragged;
+  // the divider's own change comes before that, while the old size still holds.
+  ContainerResizeEvents = 17,
 };
 
 enum PanelTabSides : int { PanelTabsTop = 0, PanelTabsLeft = 1, PanelTabsRight = 2 };

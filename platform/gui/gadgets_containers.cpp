@@ -49,6 +49,17 @@ void OnPageSizeAllocate(GtkWidget* page, GtkAllocation* allocation, gpointer) {
   if (GadgetRecord* gadget = GadgetOfWidget(notebook)) RaiseGadgetEvent(*gadget, GadgetResize);
 }
 
+constexpr const char* ResizeEventsKey = "pl-resize-events";
+
+// A container that asked for it got a new size from the toolkit.
+void OnContainerSizeAllocate(GtkWidget* outer, GtkAllocation* allocation, gpointer) {
+  if (!g_object_get_data(G_OBJECT(outer), ResizeEventsKey)) return;
+  auto size = GINT_TO_POINTER((allocation->width << 16) | (allocation->height & 0xFFFF));  // last size told
+  if (g_object_get_data(G_OBJECT(outer), "pl-size") == size) return;
+  g_object_set_data(G_OBJECT(outer), "pl-size", size);
+  if (GadgetRecord* gadget = GadgetOfWidget(outer)) RaiseGadgetEvent(*gadget, GadgetResize);
+}
+
 void OnDividerMoved(GObject* paned, GParamSpec*, gpointer) {
   if (GadgetRecord* gadget = GadgetOfWidget(GTK_WIDGET(paned))) RaiseGadgetEvent(*gadget, GadgetChange);
 }
@@ -164,6 +175,14 @@ void TurnTabTexts(GtkNotebook* notebook) {
 bool SetAttribute(GadgetRecord& gadget, int attribute, int value) {
   if (gadget.kind == GadgetKind::Panel && attribute == PanelPageResizeEvents) {
     g_object_set_data(G_OBJECT(gadget.inner), PageResizeEventsKey, GINT_TO_POINTER(value != 0));
+    return true;
+  }
+  if (gadget.kind == GadgetKind::Container && attribute == ContainerResizeEvents) {
+    if (!g_object_get_data(G_OBJECT(gadget.outer), "pl-resize-connected")) {
+      g_signal_connect(gadget.outer, "size-allocate", G_CALLBACK(OnContainerSizeAllocate), nullptr);
+      g_object_set_data(G_OBJECT(gadget.outer), "pl-resize-connected", GINT_TO_POINTER(1));
+    }
+    g_object_set_data(G_OBJECT(gadget.outer), ResizeEventsKey, GINT_TO_POINTER(value != 0));
     return true;
   }
   if (gadget.kind == GadgetKind::Panel && attribute == PanelTabSide) {

@@ -2,8 +2,9 @@
 // and key events: three sources opened from the command line, switched by a
 // click and by Ctrl+Tab / Ctrl+Shift+Tab, reordered by a drag and closed with a
 // close button, with the active source and the list order checked after each
-// step; and a screenshot whose pixels on the selected tab follow the selected
-// gradient of the tab's back colour.
+// step; a screenshot whose pixels on the selected tab follow the selected
+// gradient of the tab's back colour; and the tab bar and the editor following the
+// tools panel's divider dragged both ways.
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
@@ -101,6 +102,38 @@ void CheckSelectedTabPixels(const std::string& screenshot) {
   pl::FreeImage(image);
 }
 
+// The source area gets its size from the toolkit after the splitters' own events:
+// the bar and the editor kept an older width (wider: hidden under the panel;
+// narrower: a blank band beside them) until something else laid them out. At the
+// start the bar was 73 pixels wider than the area.
+void DraggingTheToolsDividerLaysTheSourcesOut() {
+  int editor = ActiveSource->Editor;
+  auto follows = [editor] {
+    int width = pl::GadgetWidth(GADGET_SourceContainer);
+    return pl::GadgetWidth(GADGET_FilesPanel) == width && pl::GadgetWidth(editor) == width;
+  };
+  EXPECT_TRUE(WaitUntil(follows, 5000)) << "before any drag: area " << pl::GadgetWidth(GADGET_SourceContainer) << ", bar "
+                                        << pl::GadgetWidth(GADGET_FilesPanel) << ", editor " << pl::GadgetWidth(editor);
+  int x = 0, y = 0;
+  ASSERT_TRUE(pl::GadgetDesktopPosition(GADGET_ToolsSplitter, x, y));
+  for (int shift : {-250, 250}) {
+    int before = pl::GadgetWidth(GADGET_SourceContainer);
+    auto* paned = static_cast<GtkWidget*>(pl::GadgetInnerNative(GADGET_ToolsSplitter));
+    GdkWindow* handle = gtk_paned_get_handle_window(GTK_PANED(paned));
+    int handleX = 0, handleY = 0;
+    gdk_window_get_origin(handle, &handleX, &handleY);
+    Point from{handleX + gdk_window_get_width(handle) / 2, y + pl::GadgetHeight(GADGET_ToolsSplitter) / 2};
+    // One quick drag: the IDE sees the pointer's moves together, as on a busy machine.
+    std::string fromX = std::to_string(from.x), toX = std::to_string(from.x + shift), atY = std::to_string(from.y);
+    XDoTool({"mousemove", fromX, atY, "sleep", "0.2", "mousedown", "1", "sleep", "0.2", "mousemove", std::to_string(from.x + shift / 2),
+             atY, "mousemove", toX, atY, "sleep", "0.3", "mouseup", "1"});
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(pl::GadgetWidth(GADGET_SourceContainer) - before - shift) < 20; }, 5000))
+        << "the divider did not move: " << before << " -> " << pl::GadgetWidth(GADGET_SourceContainer);
+    EXPECT_TRUE(WaitUntil(follows, 5000)) << "area " << pl::GadgetWidth(GADGET_SourceContainer) << ", bar "
+                                          << pl::GadgetWidth(GADGET_FilesPanel) << ", editor " << pl::GadgetWidth(editor);
+  }
+}
+
 void RunScenario(const std::string& home) {
   XDoTool({"search", "--sync", "--onlyvisible", "--name", "Mallowscript", "windowactivate", "--sync"});
   Settle(500);
@@ -137,6 +170,8 @@ void RunScenario(const std::string& home) {
   EXPECT_EQ(ListOrder(), (std::vector<std::string>{"two.mw", "one.mw"}));
   EXPECT_EQ(TabOrder(), ListOrder());
   EXPECT_EQ(ActiveName(), "one.mw");
+
+  DraggingTheToolsDividerLaysTheSourcesOut();
 
   // A preferences change takes the FilesPanel settings into the bar and its tabs.
   Prefs.Editor.FilesPanelMultiline = 1, Prefs.Editor.FilesPanelCloseButtons = 0, Prefs.Editor.FilesPanelNewButton = 1;
