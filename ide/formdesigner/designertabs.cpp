@@ -205,6 +205,8 @@ void CanvasEvent(const pl::Event& event) {
     case pl::GadgetLeftButtonUp: FormCanvasRelease(event.x, event.y); break;
     case pl::GadgetRightButtonUp: CanvasPopup(event.x, event.y); break;
     case pl::GadgetKeyDown: FormCanvasKeyDown(event.key, event.modifiers); break;
+    // The canvas takes a new size after the layout drew it: drawn again at that size.
+    case pl::GadgetResize: FormCanvasDirty = true; break;
     case pl::GadgetMouseWheel:
       if (!pl::IsGadgetHidden(GADGET_Form_ScrollV)) {
         pl::SetGadgetState(GADGET_Form_ScrollV, pl::GetGadgetState(GADGET_Form_ScrollV) - 10 * event.wheel);

@@ -2,7 +2,8 @@
 // preferences change of the group "Form", handed over as the preferences
 // window's Apply hands it (Services.FormApplySkinMetrics), gives the canvas the
 // new skin at once, the new grid step and the new settings of new gadgets; the
-// canvas scroll bars follow the canvas size over the window's extent; a
+// canvas scroll bars follow the canvas size over the window's extent, and the
+// canvas is drawn again at the width a wider source area gives it; a
 // second Image Manager command brings the open window to the front, refilled;
 // the keyboard focus moving onto the splitter dialog's buttons presses neither,
 // nor does it over the parent dialog's lists change the chosen tab.
@@ -21,8 +22,10 @@
 #include "editor/editor.h"
 #include "mainwindow.h"
 #include "platform/gui/gadgets.h"
+#include "platform/gui/images.h"
 #include "platform/gui/windows.h"
 #include "platform/system/environment.h"
+#include "platform/system/process.h"
 #include "preferences.h"
 #include "shell.h"
 #include "shell/commands.h"
@@ -69,6 +72,32 @@ void CanvasScrollBarsFollowTheCanvasSize() {
   pl::ResizeWindow(WINDOW_Main, pl::Ignore, pl::Ignore, 1100, 1000);
   EXPECT_TRUE(WaitUntil([&] { return !barShown(); }));
   EXPECT_EQ(FormActiveWindow->scrolly, 0);
+}
+
+// The source area made wider by the tools panel's divider: the canvas gets its
+// new size from the toolkit after the designer drew it, and was left white
+// beyond its old width until something else redrew it.
+void CanvasIsDrawnAgainWhenTheSourceAreaGrows() {
+  ASSERT_TRUE(pl::IsGadget(GADGET_ToolsSplitter));
+  int full = pl::GetGadgetState(GADGET_ToolsSplitter);
+  pl::SetGadgetState(GADGET_ToolsSplitter, full - 400);
+  ASSERT_TRUE(WaitUntil([&] { return pl::GadgetWidth(GADGET_SourceContainer) < full - 300; }));
+  Settle(500);
+  int narrow = pl::GadgetWidth(GADGET_Form_Canvas);
+  pl::SetGadgetState(GADGET_ToolsSplitter, full);
+  ASSERT_TRUE(WaitUntil([&] { return pl::GadgetWidth(GADGET_Form_Canvas) > narrow + 300; })) << narrow << " " << pl::GadgetWidth(GADGET_Form_Canvas);
+  Settle(500);
+  int x = 0, y = 0;
+  ASSERT_TRUE(pl::GadgetDesktopPosition(GADGET_Form_Canvas, x, y));
+  std::string shot = std::string(std::getenv("HOME")) + "/canvas.png";
+  pl::RunAndWait("import", {"-window", "root", shot}, 10000, nullptr, {});
+  int image = pl::LoadImage(-1, shot);
+  ASSERT_NE(image, -1);
+  // Below and right of the drawn window lies the designer's grey, never white.
+  int px = pl::GadgetWidth(GADGET_Form_Canvas) - 10, py = pl::GadgetHeight(GADGET_Form_Canvas) - 10;
+  uint32_t pixel = pl::GetImagePixel(image, x + px, y + py) & 0xFFFFFF;
+  EXPECT_NE(pixel, 0xFFFFFFu) << "pixel " << px << "," << py << ": the canvas was not drawn again at its new width";
+  pl::FreeImage(image);
 }
 
 void SecondImageManagerCommandRefillsTheOpenWindow() {
@@ -163,6 +192,7 @@ TEST(FormDesignerInTheIde, PreferencesAndTheImageManager) {
     Settle(300);
     PreferencesReachTheDesigner();
     CanvasScrollBarsFollowTheCanvasSize();
+    CanvasIsDrawnAgainWhenTheSourceAreaGrows();
     SecondImageManagerCommandRefillsTheOpenWindow();
     FocusOnTheSplitterButtonsPressesNothing();
     FocusInTheParentDialogKeepsItsChoices();
