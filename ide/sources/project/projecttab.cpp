@@ -2,6 +2,8 @@
 // information with two buttons, its files and its targets in place of an editor.
 #include "project_gui.h"
 
+#include <algorithm>
+
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/images.h"
@@ -76,6 +78,15 @@ void AddColumns(int gadget, const std::vector<std::pair<const char*, int>>& colu
   for (size_t i = 1; i < columns.size(); i++) pl::AddGadgetColumn(gadget, int(i), ProjectText(columns[i].first), columns[i].second);
 }
 
+// The titles, each column at least as wide as its title: "Compile" and "OnError" were
+// cut at the width of 60 the short titles get, in a larger font or another language.
+void ShowColumnTitles(int gadget, const std::vector<std::pair<const char*, int>>& columns) {
+  for (size_t i = 0; i < columns.size(); i++) {
+    pl::SetGadgetColumnTitle(gadget, int(i), ProjectText(columns[i].first));
+    pl::SetGadgetColumnWidth(gadget, int(i), std::max(columns[i].second, pl::GadgetColumnTitleWidth(gadget, int(i))));
+  }
+}
+
 const std::vector<std::pair<const char*, int>> FileColumns = {
     {"Filename", 300}, {"FileLoadShort", 60}, {"FileWarnShort", 60}, {"FileScanShort", 60},
     {"FilePanelShort", 60}, {"FileSize", 80}, {"FileModified", 120}};
@@ -97,6 +108,8 @@ void CreateGadgets() {
   pl::ListIconGadget(GADGET_ProjectInfo_Targets, 0, 0, 0, 0, ProjectText(TargetColumns[0].first), TargetColumns[0].second,
                      pl::ListGridLines);
   AddColumns(GADGET_ProjectInfo_Targets, TargetColumns);
+  ShowColumnTitles(GADGET_ProjectInfo_Files, FileColumns);
+  ShowColumnTitles(GADGET_ProjectInfo_Targets, TargetColumns);
   pl::CloseGadgetList();
   // Return in a list acts as a double click there.
   for (int list : {GADGET_ProjectInfo_Files, GADGET_ProjectInfo_Targets})
@@ -220,9 +233,8 @@ void RefreshProjectInfoTexts() {
       {GADGET_ProjectInfo_OpenCompilerOptions, "CompilerOptions"}, {GADGET_ProjectInfo_FrameFiles, "FileTab"},
       {GADGET_ProjectInfo_FrameTargets, "ProjectTargets"}};
   for (const auto& [gadget, key] : texts) pl::SetGadgetText(gadget, ProjectText(key));
-  for (size_t i = 0; i < FileColumns.size(); i++) pl::SetGadgetColumnTitle(GADGET_ProjectInfo_Files, int(i), ProjectText(FileColumns[i].first));
-  for (size_t i = 0; i < TargetColumns.size(); i++)
-    pl::SetGadgetColumnTitle(GADGET_ProjectInfo_Targets, int(i), ProjectText(TargetColumns[i].first));
+  ShowColumnTitles(GADGET_ProjectInfo_Files, FileColumns);
+  ShowColumnTitles(GADGET_ProjectInfo_Targets, TargetColumns);
   RefreshProjectInfo();
 }
 

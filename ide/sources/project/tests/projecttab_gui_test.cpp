@@ -218,10 +218,22 @@ void CheckProjectScopeOfTheTools(const std::string& home) {
 const char* const TestCatalog =
     "[LanguageInfo]\nApplication = MW_IDE\nLanguage = Testish\n"
     "[Project]\nTabTitle = Projekt\nProjectInfo = Projektinfo\nTitle = Projektoptionen\nFileTab = Projektdateien\n"
+    "CompileCountShort = Kompilierungen\n"
     "[Compiler]\nAddTarget = Neues Ziel\nStatusOk = Gut\n";
 
-// After a language change the open project windows show the new texts; with accessibility
-// on, the compiler options window's picture buttons carry their names as labels.
+// No column title of the tab's two lists is cut: "Compile" and "OnError" were.
+void CheckColumnTitlesFit(const char* when) {
+  for (int list : {GADGET_ProjectInfo_Files, GADGET_ProjectInfo_Targets})
+    for (int column = 0; column < pl::CountGadgetColumns(list); column++) {
+      int title = pl::GadgetColumnTitleWidth(list, column);
+      EXPECT_GT(title, 0) << when;
+      EXPECT_GE(pl::GetGadgetColumnWidth(list, column), title) << when << ": column " << column << " of list " << list;
+    }
+}
+
+// After a language change the open project windows show the new texts, the column
+// titles uncut; with accessibility on, the compiler options window's picture buttons
+// carry their names as labels.
 void CheckTextsAfterALanguageChange(const std::string& home) {
   OpenProjectOptionsWindow(false);
   ASSERT_TRUE(WaitUntil([] { return pl::IsWindow(WINDOW_ProjectOptions); }));
@@ -239,6 +251,7 @@ void CheckTextsAfterALanguageChange(const std::string& home) {
   EXPECT_EQ(TabBarGetItem(GADGET_FilesPanel, 0)->Text, "Projekt [Tabs]");
   EXPECT_EQ(pl::GetGadgetText(GADGET_ProjectInfo_FrameProject), "Projektinfo");
   EXPECT_EQ(pl::GetGadgetText(GADGET_ProjectInfo_FrameFiles), "Projektdateien");
+  CheckColumnTitlesFit("in another language");
   EXPECT_EQ(pl::GetWindowTitle(WINDOW_ProjectOptions), "Projektoptionen");
   EXPECT_EQ(pl::GetGadgetText(GADGET_Option_AddTarget), "Neues Ziel");
   EXPECT_EQ(pl::GetGadgetText(GADGET_Option_CopyTarget), "Copy target");
@@ -283,6 +296,7 @@ void RunScenario(const std::string& home) {
   Settle(500);
   MakeProjectWithADrag(home);
   if (::testing::Test::HasFatalFailure()) return;
+  CheckColumnTitlesFit("at first");
   CheckTargetsPopup();
   CheckListKeys();
   CheckProjectScopeOfTheTools(home);
