@@ -4,6 +4,7 @@
 #include "ide/formdesigner/editing.h"
 
 #include "ide/formdesigner/canvas.h"
+#include "ide/formdesigner/propertygrid.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -163,6 +164,7 @@ void FormDuplicateGadget() {
   auto placed = window->gadgets.insert(source + 1, g);
   FormRecordGadgetUndo(true, *window, *placed, FormUndoAction::Create, 0);
   RefreshFormObjectList(window);
+  PropertyGridShowGadget(*placed);   // the copy is the one selected
   FormCanvasDirty = true;
   FormSetModified(true);
 }

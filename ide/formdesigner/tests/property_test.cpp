@@ -574,4 +574,24 @@ TEST_F(PropertyTest, LayoutRowsFollowTheMouse) {
   EXPECT_EQ(layout(), (Rows{"130", "100", "130", "50"}));
 }
 
+// Duplicate selects the copy, and the grid shows it: an edit typed next goes to the
+// copy, not to the gadget it was made from.
+TEST_F(PropertyTest, DuplicateShowsTheCopy) {
+  FormPasteCounter = 0;
+  FormGadget& source = Add(FormKindButton, "Button_0", 50, 40, 150, 70);
+  source.selected = true;
+  PropertyGridShowGadget(source);
+  int64_t sourceId = source.id;
+  FormDuplicateGadget();
+  ASSERT_EQ(window_->gadgets.size(), 2u);
+  const FormGadget& copy = window_->gadgets[1];
+  EXPECT_TRUE(copy.selected);
+  EXPECT_EQ(PropertyGadget, copy.id);
+  EXPECT_EQ(Value(2), "Button_1");
+  EXPECT_EQ(Value(9), "70");
+  Type(4, "Copy");
+  EXPECT_EQ(window_->gadgets[1].caption, "Copy");
+  EXPECT_EQ(FormFindGadget(*window_, sourceId)->caption, "");
+}
+
 }  // namespace
