@@ -374,9 +374,9 @@ void CloseProcedureBody() {
   AppendProcedureLocalDeclarations(header);
   AppendLocalCollectionDeclarations(header);
   // The function is finished: it waits in the spill for the head.
-  std::string& bodies = ProcedureCodeBuffer.Text;
+  ScriptText& bodies = ProcedureCodeBuffer.Text;
   if (DryRunDepth == 0) Open->Function = SpillText(header, std::string_view(bodies).substr(OpenBodyStart));
-  bodies.resize(OpenBodyStart);
+  bodies.Truncate(OpenBodyStart);
 }
 
 // An exported DLL procedure's caller may not pass the runtime's arrays, lists and maps.

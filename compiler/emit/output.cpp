@@ -1,4 +1,4 @@
-// Output buffers and emitters. The buffers are growable strings, so every
+// Output buffers and emitters. The buffers grow as they are written, so every
 // append is bounds-checked; the stack of current buffers nests 16 deep at most.
 #include "emit/output.h"
 #include "base/errors.h"
@@ -101,19 +101,19 @@ namespace {
 }
 }  // namespace
 
-// A line is put together on the stack and appended in one piece: a call per
-// part, each with its own growth check, costs more than the copy.
-void AppendParts(std::string& text, const std::string_view* parts, size_t count) {
-  char line[256];
+// The line goes straight into the room at the text's end: a call per part,
+// each with its own growth check, would cost more than the copy.
+void AppendParts(ScriptText& text, const std::string_view* parts, size_t count) {
   size_t total = 0;
   for (size_t i = 0; i < count; ++i) total += parts[i].size();
-  if (total > sizeof line) {
-    for (size_t i = 0; i < count; ++i) text.append(parts[i]);
+  if (text.Room() < total) {   // the text grows: a part may be in the room it leaves
+    std::string line;
+    for (size_t i = 0; i < count; ++i) line.append(parts[i]);
+    text.append(line);
     return;
   }
-  char* out = line;
+  char* out = text.ExtendInRoom(total);
   for (size_t i = 0; i < count; ++i) CopyPart(out, parts[i].data(), parts[i].size()), out += parts[i].size();
-  text.append(line, total);
 }
 
 void EmitEmptyLine() {
@@ -157,16 +157,16 @@ void EmitCommentLine(std::string_view text) {
 }
 
 void DropLastCharacter() {
-  std::string& text = CurrentOutput().Text;
+  ScriptText& text = CurrentOutput().Text;
   if (DryRunDepth == 0 && !text.empty()) text.pop_back();
 }
 
 void RemoveLastLine() {
-  std::string& text = CurrentOutput().Text;
+  ScriptText& text = CurrentOutput().Text;
   if (DryRunDepth > 0 || text.size() <= 2) return;
   size_t end = text.back() == '\n' ? text.size() - 1 : text.size();
-  size_t start = text.rfind('\n', end - 1);
-  text.resize(start == std::string::npos ? 0 : start + 1);
+  size_t start = std::string_view(text).rfind('\n', end - 1);
+  text.Truncate(start == std::string_view::npos ? 0 : start + 1);
 }
 
 void AppendDeclarationText(std::string_view text) { DeclarationText.append(text); }

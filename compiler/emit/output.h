@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "emit/scripttext.h"
 #include "emit/spill.h"
 
 // A finished text in the spill, written at its place in a buffer: the
@@ -17,7 +18,7 @@ struct KeptText {
 };
 
 struct OutputBuffer {
-  std::string Text;             // whole lines, each ending in a line feed
+  ScriptText Text;              // whole lines, each ending in a line feed
   std::vector<KeptText> Kept;   // in offset order; not counted in Text's length
   size_t SpilledLength = 0;     // bytes of Text moved to the spill (or to Stream)
   // Set: the buffer is the first part of an open file, and what it would
@@ -95,7 +96,7 @@ void ResetEmissionState();
 // ---- inline emitter ----
 inline void AppendToCurrent(std::string_view text) { CurrentBuffer->Text.append(text); }
 // Appends the parts to the text in one piece.
-void AppendParts(std::string& text, const std::string_view* parts, size_t count);
+void AppendParts(ScriptText& text, const std::string_view* parts, size_t count);
 // Inline, so that a literal part's length is known where the line is written.
 template <class... Parts>
 [[gnu::always_inline]] inline void EmitLine(const Parts&... parts) {

@@ -16,22 +16,22 @@ TEST(Output, StackAndEmitters) {
   EmitLine("h1", "h2");
   PopOutputBuffer();
   EmitFormattedLine("%d-%s%x", 5, "x");
-  EXPECT_EQ(MainCodeBuffer.Text, "a\n5-x\n");
-  EXPECT_EQ(HeaderBuffer.Text, "h1h2\n");
+  EXPECT_EQ(std::string_view(MainCodeBuffer.Text), "a\n5-x\n");
+  EXPECT_EQ(std::string_view(HeaderBuffer.Text), "h1h2\n");
   ++DryRunDepth;
   EmitLine("hidden");
   AppendDeclarationText("kept");
   --DryRunDepth;
-  EXPECT_EQ(MainCodeBuffer.Text, "a\n5-x\n");
+  EXPECT_EQ(std::string_view(MainCodeBuffer.Text), "a\n5-x\n");
   EXPECT_EQ(DeclarationText, "kept");
   RemoveLastLine();
-  EXPECT_EQ(MainCodeBuffer.Text, "a\n");
+  EXPECT_EQ(std::string_view(MainCodeBuffer.Text), "a\n");
   EXPECT_EQ(DecimalText(INT64_MIN), "-9223372036854775808");
   EXPECT_EQ(DoubleText(0.5), "0.5");
 }
 
-// Parts of every length up to past the stack line's size, each byte its own:
-// a short part is copied in overlapping moves, a long line part by part.
+// Parts of every length, each byte its own: a short part is copied in
+// overlapping moves, a long one whole.
 TEST(Output, LinePartsOfEveryLength) {
   std::string bytes;
   for (int i = 0; i < 300; ++i) bytes += char('!' + i % 90);
@@ -39,9 +39,25 @@ TEST(Output, LinePartsOfEveryLength) {
     InitOutputBuffers();
     std::string_view part = std::string_view(bytes).substr(length, length);
     EmitLine(part, "|", part, std::string_view(bytes).substr(0, length * 7));
-    EXPECT_EQ(MainCodeBuffer.Text, std::string(part) + "|" + std::string(part) + bytes.substr(0, length * 7) + "\n")
+    EXPECT_EQ(std::string_view(MainCodeBuffer.Text), std::string(part) + "|" + std::string(part) + bytes.substr(0, length * 7) + "\n")
         << "length " << length;
   }
+}
+
+// A line may hold the buffer's own text, also when the buffer must grow for it.
+TEST(Output, LinesOfTheBuffersOwnTextAsItGrows) {
+  InitOutputBuffers();
+  PushOutputBuffer(DataSectionBuffer);
+  EmitLine("ab");
+  std::string expected = "ab\n";
+  for (int i = 0; i < 10; ++i) {
+    std::string_view own = DataSectionBuffer.Text;
+    EmitLine(own, "-", own);
+    AppendToCurrent(std::string_view(DataSectionBuffer.Text).substr(0, 2));
+    expected += expected + "-" + expected + "\n" + expected.substr(0, 2);
+    ASSERT_EQ(std::string_view(DataSectionBuffer.Text), expected) << "round " << i;
+  }
+  PopOutputBuffer();
 }
 
 TEST(Output, CommentLines) {
@@ -51,7 +67,7 @@ TEST(Output, CommentLines) {
   EmitCommentLine("a = 1");
   EmitCommentLine("s = \"\xC3\xA9t\xC3\xA9\"");
   Options.Commented = false;
-  EXPECT_EQ(MainCodeBuffer.Text, "// note\n// a = 1\n// s = \"t\"\n");
+  EXPECT_EQ(std::string_view(MainCodeBuffer.Text), "// note\n// a = 1\n// s = \"t\"\n");
 }
 
 namespace {

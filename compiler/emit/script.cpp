@@ -158,7 +158,7 @@ std::string HtmlPageText(bool isAppBuild) {
   page += script + HtmlText(Options.JavaScriptFile) + "?t=" + SecondsText() + "\"></script>\n\n";
   if (!Options.IconFile.empty())
     page += "<link rel=\"icon\" type=\"image/png\" href=\"favicon.png\"/>\n\n";
-  if (!HeaderSectionBuffer.Text.empty()) page += HeaderSectionBuffer.Text + "\n";
+  if (!HeaderSectionBuffer.Text.empty()) page.append(HeaderSectionBuffer.Text).append("\n");
   page += "</head>\n\n";
   page += "<body oncontextmenu=\"return false;\" class=\"" + gadgetTheme +
           "\" id=\"mallowbody\" onload=\"onLoad()\">\n\n";

@@ -396,7 +396,7 @@ void WriteModuleLabelAliases() {
   auto scope = ModuleScopes.find(m);
   if (!m || scope == ModuleScopes.end() || DryRunDepth > 0) return;
   const std::string module = ModulePart(m);
-  std::string& text = DataSectionBuffer.Text;
+  ScriptText& text = DataSectionBuffer.Text;
   for (const LabelReference& reference : scope->second.References)
     if (reference.FromProcedure)
       text += "var " + module + "ll_" + LowerCaseName(reference.Procedure) + "_" + LowerCaseName(reference.Name) +

@@ -149,7 +149,7 @@ void WritePhysicalLineComment(const char* line) {
   if (!Options.Commented || Options.PreprocessFile.empty()) return;
   const char* end = line;
   while (*end && !IsLineEnd(*end)) ++end;
-  std::string& text = MainCodeBuffer.Text;   // also while a raw block has its own buffer current
+  ScriptText& text = MainCodeBuffer.Text;   // also while a raw block has its own buffer current
   text += "; ";
   text.append(line, end);
   text += '\n';

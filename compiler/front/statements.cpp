@@ -544,7 +544,7 @@ void WritePreprocessedStatement(const char* start, bool wholeLine) {
     }
     ++end;
   }
-  std::string& text = MainCodeBuffer.Text;   // raw blocks may have another buffer current
+  ScriptText& text = MainCodeBuffer.Text;   // raw blocks may have another buffer current
   text.append(start, end);
   text += '\n';
 }
