@@ -97,7 +97,7 @@ bool TakeNamedType(VariableRecord& record, int explicitType, bool pointer) {
 VariableRecord* Create(VariableTable& table, std::string_view name, const HashedName& key, int explicitType,
                        unsigned flags) {
   bool pointer = name[0] == '*';
-  if (!pointer && LookupCompilerKeyword(std::string(name)))
+  if (!pointer && LookupCompilerKeyword(name))
     return SetCompileErrorFormatted(142, {std::string(name)}), nullptr;
   VariableRecord& record = *table.Make();   // one refused below stays unadded, never found
   record.Name = name;

@@ -31,7 +31,6 @@
 void InitAllModules() {
   CompilationPool.Reset();
   InitOutputBuffers();
-  BuildKeywordIndex();
   ResetParserState();
   ResetSourceReader();
   ResetStringLiterals();

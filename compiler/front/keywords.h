@@ -2,9 +2,9 @@
 // refuse names that are keywords, and the type letters of suffixes.
 #pragma once
 #include <string>
+#include <string_view>
 
-void BuildKeywordIndex();   // once, at start
 // 1 when the word, letter case ignored, is reserved.
-int LookupCompilerKeyword(const std::string& word);
+int LookupCompilerKeyword(std::string_view word);
 // 1 when the word is one of the type letters a b c d f i l q s u w.
 int IsTypeLetter(const std::string& word);

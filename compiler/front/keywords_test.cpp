@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 TEST(Keywords, LookupIgnoresCaseAndWholeWords) {
-  BuildKeywordIndex();
   for (const char* word : {"endif", "EndIf", "ENDIF", "And", "xor", "XIncludeFile", "with"})
     EXPECT_EQ(LookupCompilerKeyword(word), 1) << word;
   for (const char* word : {"EndIfs", "End_If", "Zebra", "", "Andy", "_x", "A", "XOrs", "\xE1nd", "\xC1S", "En\xC4"})

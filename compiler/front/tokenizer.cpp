@@ -176,6 +176,15 @@ int64_t ReadUtf8CodePoint() {
   ReadOperator();
 }
 
+// A word over 128 characters is an error; its first 128 are read. Out of line,
+// so that ReadToken, which runs for every token, saves no registers for it.
+[[gnu::noinline]] void ReadOverlongWord(const char* start) {
+  SetError(295);
+  SourceCursor = start + 128;
+  Tokens.TokenText = std::string_view(start, 128);
+  ReadOperator();
+}
+
 }  // namespace
 
 void ReadOperator() {
@@ -221,8 +230,8 @@ char ReadToken() {
   if (!IsIdentifierChar(c)) return ReadOperator(), 0;
   const char* end = start + 1;
   while (IsIdentifierChar(*end)) ++end;
-  if (end - start > 128) end = start + 128, SetError(295);
-  else if (IsIdentifierStart(c) && *end == '$') ++end, Tokens.TokenDollar = true;
+  if (end - start > 128) return ReadOverlongWord(start), c;
+  if (IsIdentifierStart(c) && *end == '$') ++end, Tokens.TokenDollar = true;
   SourceCursor = end;
   Tokens.TokenText = std::string_view(start, size_t(end - start));
   ReadOperator();
