@@ -121,19 +121,35 @@ int ContentsEntryOf(const std::string& page) {
 
 void ShowContentsEntry(int entry) { ShowHelpPage(Pack.Contents[size_t(entry)].Page, true); }
 
-void GoUp() {
-  int current = History.empty() ? -1 : ContentsEntryOf(History.back());
-  if (current < 1) return;
+// The contents entry of the page on screen, or -1.
+int CurrentContentsEntry() { return History.empty() ? -1 : ContentsEntryOf(History.back()); }
+
+// The entry Up leads to: the nearest one above, one level up; or -1.
+int ParentEntry() {
+  int current = CurrentContentsEntry();
   for (int i = current - 1; i >= 0; i--)
-    if (Pack.Contents[size_t(i)].Level == Pack.Contents[size_t(current)].Level - 1) return ShowContentsEntry(i);
+    if (Pack.Contents[size_t(i)].Level == Pack.Contents[size_t(current)].Level - 1) return i;
+  return -1;
 }
 
-// The neighbour of the same level, one step back (-1) or on (+1).
-void GoToNeighbour(int step) {
-  int current = History.empty() ? -1 : ContentsEntryOf(History.back());
+// The neighbour of the same level, one step back (-1) or on (+1); or -1.
+int NeighbourEntry(int step) {
+  int current = CurrentContentsEntry();
   int next = current + step;
-  if (current < 0 || next < 0 || next >= int(Pack.Contents.size())) return;
-  if (Pack.Contents[size_t(next)].Level == Pack.Contents[size_t(current)].Level) ShowContentsEntry(next);
+  if (current < 0 || next < 0 || next >= int(Pack.Contents.size())) return -1;
+  return Pack.Contents[size_t(next)].Level == Pack.Contents[size_t(current)].Level ? next : -1;
+}
+
+// A button with nowhere to go is disabled.
+void UpdateHelpButtons() {
+  pl::DisableGadget(GADGET_Help_Parent, ParentEntry() < 0);
+  pl::DisableGadget(GADGET_Help_Back, History.size() < 2);
+  pl::DisableGadget(GADGET_Help_Previous, NeighbourEntry(-1) < 0);
+  pl::DisableGadget(GADGET_Help_Next, NeighbourEntry(+1) < 0);
+}
+
+void GoToEntry(int entry) {
+  if (entry >= 0) ShowContentsEntry(entry);
 }
 
 void GoBack() {
@@ -268,10 +284,10 @@ void OnHelpGadget(const WindowEvent& event) {
   }
   if (!isClick) return;
   switch (event.Gadget) {
-    case GADGET_Help_Parent: return GoUp();
+    case GADGET_Help_Parent: return GoToEntry(ParentEntry());
     case GADGET_Help_Back: return GoBack();
-    case GADGET_Help_Previous: return GoToNeighbour(-1);
-    case GADGET_Help_Next: return GoToNeighbour(+1);
+    case GADGET_Help_Previous: return GoToEntry(NeighbourEntry(-1));
+    case GADGET_Help_Next: return GoToEntry(NeighbourEntry(+1));
     case GADGET_Help_SearchGo: return Search();
   }
 }
@@ -312,6 +328,7 @@ void OpenHelpWindow() {
   pl::HideWindow(WINDOW_Help, false);
   HelpWindowResize();
   History.clear();
+  UpdateHelpButtons();
   BringWindowToFront(WINDOW_Help);
 }
 
@@ -327,6 +344,7 @@ void ShowHelpPage(const std::string& page, bool addToHistory) {
   std::string title = Language("Help", "Title");
   if (contents >= 0) title += " - " + Pack.Contents[size_t(contents)].Title;
   pl::SetWindowTitle(WINDOW_Help, title);
+  UpdateHelpButtons();
 }
 
 void UpdateHelpWindowLanguage() {

@@ -73,6 +73,8 @@ void CheckHelp() {
   PressF1At(source, 4);
   ASSERT_TRUE(WaitUntil([] { return ShownPage() == "window/openwindow"; })) << ShownPage();
   EXPECT_TRUE(pl::IsWindowVisible(WINDOW_Help));
+  EXPECT_TRUE(pl::IsGadgetDisabled(GADGET_Help_Back)) << "one page: nothing to go back to";
+  EXPECT_FALSE(pl::IsGadgetDisabled(GADGET_Help_Parent));
   EXPECT_EQ(ShownText().rfind("OpenWindow", 0), 0u) << "the page starts with its title, without the markup";
   EXPECT_NE(ShownText().find("Parameters"), std::string::npos);
   EXPECT_EQ(pl::sci::GetStyleAt(GADGET_Help_Editor, 0), HelpStyleTitle);
@@ -83,13 +85,20 @@ void CheckHelp() {
   ASSERT_TRUE(WaitUntil([] { return ShownPage() == "reference/for_next"; })) << "a keyword in another letter case";
   EXPECT_EQ(HelpPageHistory().size(), 2u);
 
-  // << on the first topic of its chapter does nothing; >> and Up move in the contents.
+  // << on the first topic of its chapter does nothing and is disabled; >> and Up
+  // move in the contents; Up from the top of the contents is disabled.
+  EXPECT_FALSE(pl::IsGadgetDisabled(GADGET_Help_Back));
+  EXPECT_TRUE(pl::IsGadgetDisabled(GADGET_Help_Previous));
+  EXPECT_FALSE(pl::IsGadgetDisabled(GADGET_Help_Next));
   Click(GADGET_Help_Previous);
   EXPECT_EQ(ShownPage(), "reference/for_next");
   Click(GADGET_Help_Next);
   EXPECT_EQ(ShownPage(), "reference/foreach_next");
+  EXPECT_FALSE(pl::IsGadgetDisabled(GADGET_Help_Previous));
   Click(GADGET_Help_Parent);
   EXPECT_EQ(ShownPage(), "reference/reference");
+  EXPECT_TRUE(pl::IsGadgetDisabled(GADGET_Help_Parent));
+  EXPECT_TRUE(pl::IsGadgetDisabled(GADGET_Help_Previous) && pl::IsGadgetDisabled(GADGET_Help_Next)) << "the only top entry";
   Click(GADGET_Help_Back);
   EXPECT_EQ(ShownPage(), "reference/foreach_next");
 
