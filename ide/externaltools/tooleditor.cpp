@@ -189,6 +189,7 @@ void CloseEditToolWindow() {
   if (Prefs.Global.MemorizeWindow) Prefs.AddToolsEditX = EditorPosition.X, Prefs.AddToolsEditY = EditorPosition.Y;
   if (!ToolsWindows.List) return;
   for (int gadget : ListGadgetsDisabledByEditor) pl::DisableGadget(gadget, false);
+  UpdateToolListButtons();
   BringWindowToFront(WINDOW_AddTools);
 }
 

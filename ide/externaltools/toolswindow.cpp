@@ -144,6 +144,12 @@ void ListGadgetEvent(const WindowEvent& event) {
   }
 }
 
+// Whatever the event did, the buttons follow the selection it left.
+void ToolsListEvent(const WindowEvent& event) {
+  ListGadgetEvent(event);
+  UpdateToolListButtons();
+}
+
 int64_t AddToolsWindowEvents(const WindowEvent& event) {
   if (!ToolsWindows.List) return 0;
   switch (event.Kind) {
@@ -152,17 +158,17 @@ int64_t AddToolsWindowEvents(const WindowEvent& event) {
       ToolsWindows.List->DialogWindowOnResize();
       break;
     case WindowEventKind::Drop:
-      if (event.Gadget == GADGET_AddTools_List) DropRow();
+      if (event.Gadget == GADGET_AddTools_List) DropRow(), UpdateToolListButtons();
       break;
     case WindowEventKind::Menu: {  // Return and Escape send the numbers of OK and Cancel
       WindowEvent asGadget = event;
       asGadget.Kind = WindowEventKind::Gadget;
       asGadget.Gadget = event.MenuItem;
-      ListGadgetEvent(asGadget);
+      ToolsListEvent(asGadget);
       break;
     }
     case WindowEventKind::Gadget:
-      if (!event.IsFocusChange()) ListGadgetEvent(event);  // the focus landing on Delete deletes nothing
+      if (!event.IsFocusChange()) ToolsListEvent(event);  // the focus landing on Delete deletes nothing
       break;
     default: break;
   }
@@ -182,6 +188,16 @@ std::vector<ShortcutTool> ToolsForShortcutCheck() {
 std::string ToolRowTriggerText(const ExternalTool& Tool) {
   if (Tool.Trigger == TriggerMenuOrShortcut && Tool.Shortcut != 0 && Tool.Shortcut != -1) return ShortcutToText(Tool.Shortcut);
   return Language("AddTools", "Trigger" + std::to_string(Tool.Trigger));
+}
+
+void UpdateToolListButtons() {
+  if (!ToolsWindows.List || ToolsWindows.Editor) return;  // the editor keeps them all disabled
+  int count = int(ToolsWindows.Working.size()), row = SelectedRow();
+  pl::DisableGadget(GADGET_AddTools_New, count >= int(MaxExternalTools));
+  pl::DisableGadget(GADGET_AddTools_Edit, row < 0);
+  pl::DisableGadget(GADGET_AddTools_Delete, row < 0);
+  pl::DisableGadget(GADGET_AddTools_Up, row <= 0);
+  pl::DisableGadget(GADGET_AddTools_Down, row < 0 || row >= count - 1);
 }
 
 void UpdateToolListRow(int Index) {
@@ -212,6 +228,7 @@ void OpenAddToolsWindow() {
       AddRow(int(i), ToolsWindows.Working[i], !ToolsWindows.Working[i].Deactivate);
     pl::HideWindow(WINDOW_AddTools, false);
     LayOutColumns();
+    UpdateToolListButtons();
   }
   pl::SetActiveGadget(GADGET_AddTools_List);
 }

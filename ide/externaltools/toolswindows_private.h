@@ -26,6 +26,8 @@ void UpdateToolListRow(int Index);
 // checked row that is selected; it becomes current.
 void InsertToolListRow(const ExternalTool& Tool);
 std::string ToolRowTriggerText(const ExternalTool& Tool);
+// Disables the buttons that cannot act on the selected row (or on a full list).
+void UpdateToolListButtons();
 
 void OpenAddToolsWindow();
 void ConnectToolsWindows();

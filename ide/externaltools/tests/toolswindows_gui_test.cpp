@@ -71,6 +71,14 @@ void DragRow(int from, int to) {
   Settle(100);
 }
 
+// New, Edit, Delete, Move up and Move Down: which are disabled.
+std::vector<bool> DisabledListButtons() {
+  std::vector<bool> disabled;
+  for (int button : {GADGET_AddTools_New, GADGET_AddTools_Edit, GADGET_AddTools_Delete, GADGET_AddTools_Up, GADGET_AddTools_Down})
+    disabled.push_back(pl::IsGadgetDisabled(button));
+  return disabled;
+}
+
 std::string Row(int row, int column) { return pl::GetGadgetItemText(GADGET_AddTools_List, row, column); }
 
 void CheckDependentFields() {
@@ -125,6 +133,8 @@ void MakeToolsInTheWindows(const std::string& home) {
   for (int column = 0; column < 3; column++)
     EXPECT_GE(pl::GetGadgetColumnWidth(GADGET_AddTools_List, column), pl::GadgetColumnTitleWidth(GADGET_AddTools_List, column))
         << "column " << column << " of a list " << pl::GadgetWidth(GADGET_AddTools_List) << " wide";
+  // Without a selected row only New can act.
+  EXPECT_EQ(DisabledListButtons(), (std::vector<bool>{false, true, true, true, true}));
   Press(WINDOW_AddTools, GADGET_AddTools_New);
   ASSERT_TRUE(pl::IsWindow(WINDOW_EditTools));
   EXPECT_TRUE(pl::IsGadgetDisabled(GADGET_AddTools_OK));
@@ -156,11 +166,13 @@ void MakeToolsInTheWindows(const std::string& home) {
   Press(WINDOW_EditTools, GADGET_EditTools_Ok);
   ASSERT_EQ(pl::CountGadgetItems(GADGET_AddTools_List), 2);
   EXPECT_EQ(Row(1, 1), "Editor Startup");
+  EXPECT_EQ(DisabledListButtons(), (std::vector<bool>{false, false, false, false, true})) << "the new last row is selected";
 
   pl::SetGadgetState(GADGET_AddTools_List, 1);
   Press(WINDOW_AddTools, GADGET_AddTools_Up);
   EXPECT_EQ(Row(0, 0), "Startup");
   EXPECT_EQ(pl::GetGadgetState(GADGET_AddTools_List), 0);
+  EXPECT_EQ(DisabledListButtons(), (std::vector<bool>{false, false, false, true, false})) << "the first row is selected";
   Press(WINDOW_AddTools, GADGET_AddTools_Down);
   EXPECT_EQ(Row(1, 0), "Startup");
   DragRow(0, 1);
