@@ -11,9 +11,9 @@
 // into its converted text (false after an error); `defaultText(i)` gives an
 // omitted one. Texts are appended to `list`, each after a ',' once the list
 // is longer than its first `opening` characters (a call's text before its '(').
-template <class Argument, class DefaultText>
+template <class Argument, class DefaultText, class List>
 bool ReadCallArguments(const std::string& name, size_t parameterCount, size_t optionalCount, Argument argument,
-                       DefaultText defaultText, std::string& list, size_t opening = 0) {
+                       DefaultText defaultText, List& list, size_t opening = 0) {
   size_t count = 0;
   std::string text;   // one argument's text, its buffer kept for the next
   SkipBlanks();

@@ -135,7 +135,7 @@ ExpressionResult WholeArrayOperand(ArrayRecord& a, std::string_view name) {
 // error), so the operand is built where the caller keeps it.
 ExpressionResult IndexedElement(ArrayRecord& a, std::string_view name) {
   ExpressionResult element;
-  std::string& text = element.Text;
+  ExpressionText& text = element.Text;
   text.append(name).append(".array"sv);
   int count = 0;
   do {

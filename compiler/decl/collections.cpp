@@ -268,7 +268,7 @@ void DeclareThroughPath(CollectionRecord& r, ExpressionResult& operand) {
   PathDeclaration.Active = false;   // the dimensions' own expressions are ordinary
   if (r.Kind != PathDeclaration.Kind) return SetError(1);
   PathDeclaration.Declared = true;
-  DeclarationTarget target{operand.Text, true};
+  DeclarationTarget target{operand.Text.str(), true};
   if (r.Kind == CollectionKind::Array) DimensionField(r, PathDeclaration.IsReDim, target);
   else if (r.Kind == CollectionKind::List) InitList(r, false, target);
   else InitMap(r, false, target);
@@ -424,7 +424,7 @@ bool CompileDeclarationExpression(unsigned options, ExpressionResult& out) {
 
 std::string IndexText(const ExpressionResult& value) {
   if (value.Kind == KindConstant) return std::to_string(value.IntValue);
-  return value.IsFloat() ? "mallow_BankerRound(" + value.Text + ")" : value.Text;
+  return value.IsFloat() ? "mallow_BankerRound(" + value.Text.str() + ")" : value.Text.str();
 }
 
 bool CheckDeclarationEnd() {

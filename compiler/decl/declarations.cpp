@@ -52,7 +52,7 @@ void ReadStaticValue(VariableRecord* v) {
   bool isText = value.IsString() && value.IsPendingLiteral;
   if (!isText && value.Kind != KindConstant) return SetError(198);
   if (isText != IsStringType(v->Type)) return SetError(isText ? 251 : 198);
-  if (isText) return SetStaticInitialValue(v, StaticTextValue(*v, value.Text));
+  if (isText) return SetStaticInitialValue(v, StaticTextValue(*v, value.Text.str()));
   if (IsFloatType(v->Type)) return SetStaticInitialValue(v, ConstantText(value, true));
   SetStaticInitialValue(v, std::to_string(InTypeWidth(v->Type, value.IntValue)));
 }

@@ -45,7 +45,7 @@ void CompileFixedIndex(ExpressionResult& operand) {
   ExpressionResult index = CompileExpression(ExprNumericOnly, ClassInteger);
   if (ErrorPending()) return;
   if (Tokens.TokenOperator != ']') return SetError(179);
-  std::string text = index.Text;
+  std::string text = index.Text.str();
   if (index.IsFloat()) text = index.Kind == KindConstant ? std::to_string(index.IntValue) : "mallow_BankerRound(" + text + ")";
   operand.Text.append(".array["sv).append(text) += ']';
   ReadOperator();
@@ -61,10 +61,10 @@ void DescribeField(const FieldRecord& f, ExpressionResult& operand) {
     operand.StructureOfOperand = f.Structure;
     return;
   }
-  operand = OperandOfType(IsReferenceField(f) ? int(TypeInteger) : int(f.TypeCode), std::move(operand.Text));
+  operand = OperandOfType(IsReferenceField(f) ? int(TypeInteger) : int(f.TypeCode), operand.Text.str());
   if (f.TypeCode == TypeFixedString) operand.FixedLength = int(f.ElementSize), operand.TypeFlags |= FlagFixedString;
   if ((f.FieldFlags & FieldPrototype) && f.Prototype && Tokens.TokenOperator == '(')
-    operand = PrototypeCall(*f.Prototype, operand.Text);
+    operand = PrototypeCall(*f.Prototype, operand.Text.str());
 }
 
 // Another backslash after the field: into its structure, or a method call.

@@ -168,7 +168,7 @@ void CompileMethodCall(StructureRecord& interface, ExpressionResult& operand) {
   int number = FindMethod(interface, name);
   if (!number) return SetCompileErrorFormatted(167, {name});
   const MethodEntry& m = interface.Methods[size_t(number - 1)];
-  std::string object = operand.Text;
+  std::string object = operand.Text.str();
   if (InAddressOperand()) {   // `@object\Method()`: the method itself
     SkipBlanks();
     if (*SourceCursor++ != ')') return SetError(1);

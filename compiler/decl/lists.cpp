@@ -34,7 +34,7 @@ std::string NewListLine(const ListRecord& l, const std::string& target) {
 }
 
 // The current element's text by element type; a native one's address is its element.
-void AppendCurrentText(std::string& text, const ListRecord& l, std::string_view name) {
+void AppendCurrentText(ExpressionText& text, const ListRecord& l, std::string_view name) {
   text.append(name).append(".current"sv);
   if (HoldsReferences(l)) text.append("._i"sv);
   else if (!l.Structure && !InAddressOperand()) (text += '.').append(TypeNameSuffix(l.TypeCode));

@@ -15,7 +15,7 @@ namespace {
 
 // What follows an element's text: its value field, none for structures and
 // inside '@' (the element itself).
-void AppendValueField(std::string& text, const MapRecord& m) {
+void AppendValueField(ExpressionText& text, const MapRecord& m) {
   if (InAddressOperand()) return;
   if (HoldsReferences(m)) text.append("._i"sv);
   else if (!m.Structure) (text += '.').append(TypeNameSuffix(m.TypeCode));
@@ -67,7 +67,7 @@ ExpressionResult CompileMapElement(MapRecord& m, std::string_view name) {
   SkipBlanks();
   bool isCurrent = *SourceCursor == ')';
   ExpressionResult element;
-  std::string& text = element.Text;
+  ExpressionText& text = element.Text;
   if (isCurrent) {
     ++SourceCursor;
     text.append(name).append(".current"sv);

@@ -346,7 +346,7 @@ bool ArgumentText(const Parameter& p, const ExpressionResult& value, std::string
 }
 
 // Arguments up to the closing ')' (the '(' is read), appended to the call's text.
-bool ReadArguments(const ProcedureRecord& p, std::string& call) {
+bool ReadArguments(const ProcedureRecord& p, ExpressionText& call) {
   auto argument = [&p](size_t index, std::string& text) {
     const Parameter& parameter = p.Parameters[index];
     unsigned options = parameter.IsCollection ? unsigned(ExprAcceptsWhole) : 0u;
@@ -466,7 +466,7 @@ void CompileProcedureReturn(const char* arguments) {
   if (isString && !value.IsString()) return SetCompileErrorFormatted(94, {"ProcedureReturn"});
   if (!isString && value.IsString()) return SetCompileErrorFormatted(189, {"ProcedureReturn"});
   bool wide = Open->ReturnType == TypeInteger || Open->ReturnType == TypeQuad;
-  if (wide && value.IsFloat()) value.Text = "mallow_BankerRound(" + value.Text + ")";
+  if (wide && value.IsFloat()) value.Text = "mallow_BankerRound(" + value.Text.str() + ")";
   EmitReturnLine(Open->ReturnType, value.Text);
 }
 
@@ -495,7 +495,7 @@ bool IsProcedureDeclared(const std::string& name) { return Find(name) != nullptr
 
 ExpressionResult CallThroughHead(const ProcedureRecord& p, std::string_view calleeText) {
   ExpressionResult result;
-  std::string& text = result.Text;   // the call written in place: callee, '(', arguments
+  ExpressionText& text = result.Text;   // the call written in place: callee, '(', arguments
   text.assign(calleeText).append("(");
   if (!ReadArguments(p, text)) {
     text.clear();
@@ -524,7 +524,7 @@ ExpressionResult CallOperandOf(ProcedureRecord& p) {
     p.CalledUnawaited = true;
     return result;
   }
-  result.Text = "(await " + result.Text + ")";
+  result.Text = "(await " + result.Text.str() + ")";
   NoteAwaitedCall();
   return result;
 }

@@ -508,6 +508,7 @@ std::string FieldScriptName(const FieldRecord& field) {
   return name;
 }
 void AppendFieldScriptName(std::string& text, const FieldRecord& field) { (text += '_').append(field.Name); }
+void AppendFieldScriptName(ExpressionText& text, const FieldRecord& field) { (text += '_').append(field.Name); }
 
 void MarkStructureUsed(StructureRecord& structure) {
   structure.Flags |= StructUsed;

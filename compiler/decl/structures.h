@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 #include "decl/compacttext.h"
+#include "expr/expressiontext.h"
 
 struct ModuleRecord;
 struct PrototypeRecord;
@@ -120,6 +121,7 @@ FieldRecord* FindField(StructureRecord& structure, std::string_view name);
 std::string StructureConstructorName(const StructureRecord& structure);
 std::string FieldScriptName(const FieldRecord& field);
 void AppendFieldScriptName(std::string& text, const FieldRecord& field);
+void AppendFieldScriptName(ExpressionText& text, const FieldRecord& field);
 // A structure named by a type suffix becomes Used (it gets a constructor).
 void MarkStructureUsed(StructureRecord& structure);
 // True when the structure of the name got its constructor in this script head.

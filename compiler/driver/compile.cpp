@@ -178,7 +178,7 @@ bool CompileProgram(const std::string& outputPath) {
   SpillOutputIfLarge(HeaderBuffer);
   WriteNativeStructureConstructors();
   WriteProcedureTexts();
-  if (DryRunDepth <= 0) AppendToCurrent(LibraryScriptTexts());
+  if (DryRunDepth <= 0) AppendToCurrent(LibraryExpressionTexts());
   PopOutputBuffer();
   NoteAppPlugins();
   EmitEmptyLine();

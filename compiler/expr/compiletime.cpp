@@ -238,7 +238,7 @@ int64_t SubsystemValue() {
   ExpressionResult name;
   if (!CompileExpression(ExprKeepLiteral, ClassInteger, name)) return 0;
   if (!name.IsPendingLiteral) return SetCompileErrorFormatted(25, {"Subsystem"}), 0;
-  return IsSubsystemUsed(name.Text) ? 1 : 0;
+  return IsSubsystemUsed(name.Text.str()) ? 1 : 0;
 }
 
 // The closing `)` read, and the operator after it made current.
@@ -275,7 +275,7 @@ ExpressionResult BoolFunction() {
   if (value.Kind == KindConstant) return ConstantResult(value.IsFloat() ? value.FloatValue != 0 : value.IntValue != 0);
   ExpressionResult test;
   test.Kind = KindValue;
-  test.Text = "(" + value.Text + "?1:0)";
+  test.Text = "(" + value.Text.str() + "?1:0)";
   test.TypeFlags = FlagCompileTime;
   return test;
 }
@@ -348,11 +348,11 @@ void CompileSwap(const char* arguments) {
   if (!CompileExpression(0, ClassInteger, first)) return;
   if (Tokens.TokenOperator != ',') return SetError(1);
   if (!IsSwappable(first)) return SetError(26);
-  SaveSwapOperand(first.Text);
+  SaveSwapOperand(first.Text.str());
   ExpressionResult second;
   if (!CompileExpression(0, ClassInteger, second)) return;
   if (!IsSwappable(second) || !HaveSameNativeType(first, second)) return SetError(26);
-  WriteSwap(second.Text);
+  WriteSwap(second.Text.str());
 }
 
 bool IsSwapUsed() { return SwapUsed; }

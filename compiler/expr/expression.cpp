@@ -54,10 +54,10 @@ int AddressDepth = 0;   // > 0 while the operand of '@' is compiled
 using Operand = ExpressionResult;
 
 // Joins the parts of an operator form with one allocation.
-std::string Form(std::initializer_list<std::string_view> parts) {
+ExpressionText Form(std::initializer_list<std::string_view> parts) {
   size_t size = 0;
   for (std::string_view part : parts) size += part.size();
-  std::string text;
+  ExpressionText text;
   text.reserve(size);
   for (std::string_view part : parts) text.append(part);
   return text;
@@ -65,16 +65,16 @@ std::string Form(std::initializer_list<std::string_view> parts) {
 
 // Puts an operand's text inside an operator form in place: `before` in front of
 // it, `after` behind it, the string grown once at most rather than copied.
-void Wrap(std::string& text, std::string_view before, std::initializer_list<std::string_view> after) {
+void Wrap(ExpressionText& text, std::string_view before, std::initializer_list<std::string_view> after) {
   size_t size = text.size() + before.size();
   for (std::string_view part : after) size += part.size();
   text.reserve(size);
-  text.insert(0, before);
+  text.prepend(before);
   for (std::string_view part : after) text.append(part);
 }
 
 // Appends one more term of a string concatenation's script text.
-void AppendTerm(std::string& chain, std::initializer_list<std::string_view> parts) {
+void AppendTerm(ExpressionText& chain, std::initializer_list<std::string_view> parts) {
   if (!chain.empty()) chain += '+';
   for (std::string_view part : parts) chain.append(part);
 }
@@ -150,16 +150,16 @@ const char* StrFunctionOf(const Operand& o) {
 // join at compile time; everything else becomes a chain of '+'. The result
 // replaces `left`.
 void ParseConcatenation(Operand& left) {
-  std::string chain;   // JavaScript of the computed part so far
+  ExpressionText chain;   // JavaScript of the computed part so far
   bool hasLiteral = left.IsPendingLiteral;   // a literal part is being joined after it
-  std::string literal;                        // that part's text
+  ExpressionText literal;                         // that part's text
   auto flushLiteral = [&] {
     if (!hasLiteral) return;
     AppendTerm(chain, {LiteralPoolName(AddStringLiteral(literal))});
     hasLiteral = false;
   };
   // The empty-string constant's value is a marker that stands alone only.
-  auto textOf = [](std::string& literalText) {
+  auto textOf = [](ExpressionText& literalText) {
     if (literalText == NullStringMarker) literalText.clear();
     return std::move(literalText);
   };
@@ -469,9 +469,9 @@ OperatorForm ComputedLeftForm(int op, bool rightConstant) {
 }
 
 // The text of an operator with a constant left side and a computed right side.
-std::string ConstantLeftText(int op, const Operand& l, const Operand& r) {
-  const std::string& L = l.Text;
-  const std::string& R = r.Text;
+ExpressionText ConstantLeftText(int op, const Operand& l, const Operand& r) {
+  std::string_view L = l.Text;
+  std::string_view R = r.Text;
   switch (op) {
     case '*':
       if (IsFloatClass()) break;
@@ -529,7 +529,7 @@ void ComparisonResult(Operand& l, int op, Operand& r) {
 void StringComparison(Operand& l, int op, Operand& r) {
   if (!r.IsString()) return SetError(117);
   if (l.IsPendingLiteral && r.IsPendingLiteral) {
-    auto text = [](const std::string& t) { return t == NullStringMarker ? std::string() : t; };
+    auto text = [](std::string_view t) { return t == NullStringMarker ? std::string_view() : t; };
     int c = text(l.Text).compare(text(r.Text));
     bool result = op == '=' ? c == 0 : op == OpNotEqual ? c != 0 : op == '<' ? c < 0 : op == '>' ? c > 0
                   : op == OpLessEqual ? c <= 0 : c >= 0;
@@ -560,12 +560,11 @@ class Openings {
   Openings& operator=(const Openings&) = delete;
   void Add(std::string_view opening) { OpeningStack.push_back(opening); }
   // Puts them in front of the text, outermost first, and drops them.
-  void WriteBefore(std::string& text) {
+  void WriteBefore(ExpressionText& text) {
     size_t size = 0;
     for (size_t i = base_; i < OpeningStack.size(); ++i) size += OpeningStack[i].size();
     if (size == 0) return OpeningStack.resize(base_);
-    text.insert(0, size, ' ');
-    char* at = text.data();
+    char* at = text.OpenFront(size);
     for (size_t i = OpeningStack.size(); i-- > base_;)
       at = std::copy(OpeningStack[i].begin(), OpeningStack[i].end(), at);
     OpeningStack.resize(base_);
@@ -595,7 +594,7 @@ void ApplyAdditive(LevelState& level, int op, Operand& right) {
     level.HasComputed = true;
   } else {
     level.Before.Add("(");
-    std::string& text = level.Left.Text;
+    ExpressionText& text = level.Left.Text;
     text += op == '+' ? '+' : '-';
     text.append(right.Text) += ')';
   }
@@ -878,7 +877,7 @@ std::string ConstantValueFor(int type, const Operand& value) {
 void AssignStructure(const Operand& target, const Operand& value) {
   if (!(value.TypeFlags & FlagStructure) || (value.TypeFlags & FlagAddress)) return SetError(137);
   if (value.StructureOfOperand != target.StructureOfOperand) return SetError(269);
-  WriteStructureCopy(target.Text, value.Text);
+  WriteStructureCopy(target.Text.str(), value.Text.str());
 }
 
 namespace {
@@ -899,8 +898,9 @@ void AssignTo(Operand& target, const char* statementStart, bool wholeStatement, 
   if (target.TypeFlags & FlagStructure) return AssignStructure(target, value);
   if (target.IsString() && !value.IsString()) return SetError(7);
   if (!target.IsString() && value.IsString()) return SetError(9);
-  std::string& text = value.Text;
-  if (target.Type == TypeFixedString) text = "mallow_AssignFixedString(" + text + "," + std::to_string(target.FixedLength) + ")";
+  ExpressionText& text = value.Text;
+  if (target.Type == TypeFixedString)
+    text = "mallow_AssignFixedString(" + text.str() + "," + std::to_string(target.FixedLength) + ")";
   else if (value.Kind == KindConstant) text = ConstantValueFor(target.Type, value);
   else if (value.IsFloat() && !IsFloatType(target.Type) && !target.IsString())
     Wrap(text, "mallow_BankerRound(", {")"});

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include "expr/expressiontext.h"
 
 struct CollectionRecord;
 
@@ -39,7 +40,7 @@ struct ExpressionResult {
   uint32_t TypeFlags = 0;
   int64_t IntValue = 0;       // value of a constant (a floating one rounded, ties to even)
   double FloatValue = 0;      // value of a constant
-  std::string Text;           // JavaScript text; a pending literal's own text
+  ExpressionText Text;            // JavaScript text; a pending literal's own text
   int Type = 0;               // native type of a variable operand
   bool IsPendingLiteral = false;   // string literal text still held for joining (in Text)
   const CollectionRecord* Collection = nullptr;   // the array, list or map read, while the operand stands alone

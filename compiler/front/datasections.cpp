@@ -265,7 +265,7 @@ bool ItemText(int type, std::string& text) {
   if (!CompileExpression(ExprKeepLiteral, ClassOfType(type), value)) return false;
   if (value.IsString() && value.IsPendingLiteral) {
     if (type != TypeString && type != TypeAscii && type != TypeUnicode) return SetError(346), false;
-    std::string literal = value.Text == NullStringMarker ? "" : value.Text;
+    std::string literal = value.Text == NullStringMarker ? "" : value.Text.str();
     text = "\"" + PooledStringText(literal) + "\"";
     return true;
   }

@@ -55,7 +55,7 @@ bool ReadIntegerConstant(int64_t& value) {
 }
 
 std::string PrintedText(const ExpressionResult& value) {
-  if (value.Kind != KindConstant) return value.Text;
+  if (value.Kind != KindConstant) return value.Text.str();
   if (!value.IsFloat()) return std::to_string(value.IntValue);
   char area[160];
   std::snprintf(area, sizeof area, "%.100g", value.FloatValue);

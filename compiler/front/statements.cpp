@@ -73,9 +73,9 @@ std::string CompileCondition() {
   if (first == OpAnd || first == OpOr || first == OpXOr) return SetError(1), "";   // `If And a`
   SourceCursor = AfterFirstWord;
   ExpressionResult condition;
-  if (!CompileExpression(ExprComparisons, ClassOfOperands, condition)) return std::move(condition.Text);
+  if (!CompileExpression(ExprComparisons, ClassOfOperands, condition)) return condition.Text.str();
   if (condition.IsString()) SetError(condition.TypeFlags == FlagLiteral ? 182 : 146);
-  return std::move(condition.Text);
+  return condition.Text.str();
 }
 
 // ---- If ----
@@ -165,7 +165,7 @@ void CompileFor() {
   if (counter.IsString()) return SetError(22);
   if (IsFloatOperand(counter)) return SetError(172);
   if (Tokens.TokenOperator != OpTo) return SetError(21);
-  BlockStack.push_back({BlockFor, ++LabelCounter, counter.Text, -1});
+  BlockStack.push_back({BlockFor, ++LabelCounter, counter.Text.str(), -1});
   ExpressionResult end;
   if (!CompileExpression(ExprNumericOnly, ClassOfOperands, end)) return;
   if (end.TypeFlags & FlagComparison) return SetError(1);

@@ -418,7 +418,7 @@ std::string LibraryDebugTexts() {
   return text;
 }
 
-std::string LibraryScriptTexts() {
+std::string LibraryExpressionTexts() {
   LibraryRecord* base = FindLibrary("SystemBase");
   std::string text;
   if (base) text.append(base->Data) += '\n';

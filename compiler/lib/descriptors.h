@@ -102,7 +102,7 @@ const std::vector<LibraryRecord*>& UsedLibraries();
 // calls of mallow_InitFunctions, the page's script and style tags, and the
 // plug-in lines of used libraries.
 std::string LibraryDebugTexts();
-std::string LibraryScriptTexts();
+std::string LibraryExpressionTexts();
 std::string LibraryStartCalls();
 std::string LibraryPageTags(const std::string& libraryPath);
 std::vector<std::string> LibraryPluginLines();

@@ -252,7 +252,7 @@ TEST_F(DescriptorTest, DependenciesComeFirstInStartCallsAndScripts) {
   UseLibraryCommand("UseA");
   ResolveUsedLibraries(false);
   EXPECT_EQ(LibraryStartCalls(), "mallow_StartB();\nmallow_StartA();\n");
-  EXPECT_EQ(LibraryScriptTexts(), "BASE\nCODE_B\nCODE_A\n");
+  EXPECT_EQ(LibraryExpressionTexts(), "BASE\nCODE_B\nCODE_A\n");
   EXPECT_EQ(LibraryPageTags("lib/"),
             "<script type=\"text/javascript\" src=\"lib/shared.js\"></script>\n"
             "<link rel=\"stylesheet\" href=\"lib/a.css\" type=\"text/css\"/>\n");
@@ -275,10 +275,10 @@ TEST_F(DescriptorTest, ProgramNeedsAndTheDebuggerMarkTheirLibraries) {
   }
   ProgramLibraryNeeds.Lists = true;
   ResolveUsedLibraries(false);
-  EXPECT_EQ(LibraryScriptTexts(), "LinkedList\n");
+  EXPECT_EQ(LibraryExpressionTexts(), "LinkedList\n");
   ResetLibraryUse();   // also forgets the program's needs
   ResolveUsedLibraries(true);
-  EXPECT_EQ(LibraryScriptTexts(), "Map\nDate\n");   // in load order: the list is walked from its end
+  EXPECT_EQ(LibraryExpressionTexts(), "Map\nDate\n");   // in load order: the list is walked from its end
 }
 
 TEST_F(DescriptorTest, TestSourceLinesUsePlaceholdersPerKind) {
