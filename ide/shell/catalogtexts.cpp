@@ -317,7 +317,7 @@ const CatalogEntry BuiltinCatalog[] = {
     {"RunOnce", "Run only one instance"},
     {"ShowMainToolbar", "Show the main toolbar"},
     {"VisualDesigner", "Visual designer"},
-    {"AutoReload", "Reload files changed on disk without asking"},
+    {"AutoReload", "Reopen the files of the last session at start-up"},
     {"FileHistorySize", "Recent files to remember"},
     {"FindHistorySize", "Search texts to remember"},
     {"Language", "Language"},

@@ -55,6 +55,8 @@ TEST(Catalog, LookupRules) {
       {"Misc", "Welcome", "Welcome aboard !"},
       {"Shortcuts", "Key79", "Escape"},
       {"FileStuff", "Modified", "The file '%filename%'has been modified.\nDo you want to save the changes?"},
+      // The setting reopens the last session's files; it has nothing to do with files changed on disk.
+      {"Preferences", "AutoReload", "Reopen the files of the last session at start-up"},
   };
   for (const Row& row : rows) EXPECT_EQ(Language(row.Group, row.Key), row.Expected) << row.Group << "/" << row.Key;
 }
