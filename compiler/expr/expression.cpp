@@ -20,6 +20,7 @@
 #include "front/tokenizer.h"
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -95,7 +96,12 @@ void MakeConstant(Operand& o, int64_t i, double f, bool isFloat) {
   o.IntValue = isFloat ? RoundToInteger(f) : i;
   o.FloatValue = isFloat ? f : double(i);
   o.TypeFlags = isFloat ? (FlagFloat | FlagDouble) : ((i < INT32_MIN || i > INT32_MAX) ? FlagWide : 0);
-  o.Text = ConstantText(o, isFloat);
+  if (isFloat) {
+    o.Text = DoubleText(f);
+    return;
+  }
+  char digits[24];
+  o.Text.assign(std::string_view(digits, size_t(std::to_chars(digits, digits + sizeof digits, i).ptr - digits)));
 }
 
 // The operand, its text already in place, becomes a computed value.

@@ -74,21 +74,21 @@ class ExpressionText {
     if (size > capacity_) Grow(size);
   }
   // The part may be a view of this text's own bytes.
-  ExpressionText& append(std::string_view part) {
+  [[gnu::always_inline]] ExpressionText& append(std::string_view part) {
     size_t n = part.size();
     if (size_ + n > capacity_) return AppendGrowing(part);
     CopySmall(data_ + size_, part.data(), n);
     size_ += uint32_t(n);
     return *this;
   }
-  void push_back(char c) {
+  [[gnu::always_inline]] void push_back(char c) {
     if (size_ == capacity_) Grow(size_ + 1);
     data_[size_++] = c;
   }
-  ExpressionText& operator+=(char c) { return push_back(c), *this; }
-  ExpressionText& operator+=(std::string_view part) { return append(part); }
+  [[gnu::always_inline]] ExpressionText& operator+=(char c) { return push_back(c), *this; }
+  [[gnu::always_inline]] ExpressionText& operator+=(std::string_view part) { return append(part); }
   // Puts `part` (not a view of this text) in front of the text.
-  void prepend(std::string_view part) {
+  [[gnu::always_inline]] void prepend(std::string_view part) {
     size_t n = part.size();
     if (size_ + n > capacity_) Grow(size_ + n);
     std::memmove(data_ + n, data_, size_);

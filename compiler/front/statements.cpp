@@ -68,20 +68,20 @@ const char* AfterFirstWord = nullptr;   // cursor just after the statement's fir
 Block* Innermost() { return BlockStack.empty() ? nullptr : &BlockStack.back(); }
 
 // Compiles the rest of the statement after the keyword as a condition.
-std::string CompileCondition() {
+ExpressionText CompileCondition() {
   int first = Tokens.TokenOperator;
-  if (first == OpAnd || first == OpOr || first == OpXOr) return SetError(1), "";   // `If And a`
+  if (first == OpAnd || first == OpOr || first == OpXOr) return SetError(1), ExpressionText();   // `If And a`
   SourceCursor = AfterFirstWord;
   ExpressionResult condition;
-  if (!CompileExpression(ExprComparisons, ClassOfOperands, condition)) return condition.Text.str();
+  if (!CompileExpression(ExprComparisons, ClassOfOperands, condition)) return std::move(condition.Text);
   if (condition.IsString()) SetError(condition.TypeFlags == FlagLiteral ? 182 : 146);
-  return condition.Text.str();
+  return std::move(condition.Text);
 }
 
 // ---- If ----
 void CompileIf() {
   BlockStack.push_back({BlockIf, ++LabelCounter, "", -1});
-  std::string condition = CompileCondition();
+  ExpressionText condition = CompileCondition();
   EmitLine("if (", condition, ") {");
 }
 
@@ -90,7 +90,7 @@ void CompileElseIf() {
   if (!b) return SetError(41);
   if (b->Kind == BlockElse) return SetError(141);
   if (b->Kind != BlockIf) return SetError(18);
-  std::string condition = CompileCondition();
+  ExpressionText condition = CompileCondition();
   EmitLine("} else if (", condition, ") {");
 }
 
@@ -113,7 +113,7 @@ void CompileEndIf() {
 // ---- While / Repeat ----
 void CompileWhile() {
   BlockStack.push_back({BlockWhile, ++LabelCounter, "", -1});
-  std::string condition = CompileCondition();
+  ExpressionText condition = CompileCondition();
   EmitLine("while (", condition, ") {");
 }
 
@@ -137,7 +137,7 @@ void CompileUntil() {
   if (!b) return SetError(43);
   if (b->Kind != BlockRepeat) return SetError(18);
   BlockStack.pop_back();
-  std::string condition = CompileCondition();
+  ExpressionText condition = CompileCondition();
   EmitLine("} while (!(", condition, "));");
 }
 
