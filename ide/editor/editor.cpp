@@ -2,6 +2,7 @@
 // its editing component, their creation and freeing, whole-text transfers, the
 // save point and read-only state, and the editor area of the main window where
 // the active source's editor is shown. Lives from the first source to shutdown.
+#include <algorithm>
 #include <map>
 
 #include "editor_private.h"
@@ -271,7 +272,8 @@ void GotoSourcePosition(SourceFile& source, int32_t line, int32_t byteColumn) {
   EditorRecord* editor = FindEditor(source);
   if (!editor) return;
   int gadget = editor->Gadget;
-  intptr_t target = std::max<intptr_t>(line - 1, 0);
+  // A line past the end is the last line, as the component's own go-to-line has it.
+  intptr_t target = std::clamp<intptr_t>(line - 1, 0, pl::sci::GetLineCount(gadget) - 1);
   pl::sci::LineScroll(gadget, -99999, -99999);
   pl::sci::EnsureVisible(gadget, target);
   pl::sci::LineScroll(gadget, 0, line - 5);

@@ -125,6 +125,13 @@ void FindAndReplace() {
   Key("Return");
   EXPECT_TRUE(WaitFor([] { return CaretLine() == 4; })) << "caret on line " << CaretLine();
   EXPECT_FALSE(pl::IsWindow(WINDOW_Goto));
+  // A line past the end goes to the last line.
+  Key("ctrl+g");
+  ASSERT_TRUE(WaitFor([] { return pl::IsWindow(WINDOW_Goto); }));
+  Type("999");
+  Key("Return");
+  EXPECT_TRUE(WaitFor([] { return !pl::IsWindow(WINDOW_Goto); }));
+  EXPECT_EQ(CaretLine(), pl::sci::GetLineCount(Editor()));
 }
 
 // The centre of a result row on the screen, through GTK's own geometry of the list.
