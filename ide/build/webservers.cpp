@@ -9,7 +9,9 @@
 #include "platform/system/process.h"
 
 #include <arpa/inet.h>
+#include <signal.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <thread>
@@ -25,6 +27,18 @@ struct WebServer {
 std::map<std::string, std::string> WebServerMap;  // document root -> "address:port"
 std::vector<std::unique_ptr<WebServer>> WebServerList;
 int32_t WebServersStarted = 0;
+// The servers' process ids as a signal handler may read them: appended only,
+// each slot written before the count that makes it visible.
+constexpr int MaxCrashServers = 256;
+std::atomic<int> CrashServerPids[MaxCrashServers];
+std::atomic<int> CrashServerCount{0};
+
+void NoteCrashServer(int pid) {
+  int slot = CrashServerCount.load();
+  if (slot >= MaxCrashServers) return;
+  CrashServerPids[slot].store(pid);
+  CrashServerCount.store(slot + 1);
+}
 
 void ShowError(const std::string& text) {
   if (Build.ShowMessage) Build.ShowMessage("Error", text);
@@ -84,6 +98,7 @@ bool StartServer(const std::string& listenAddress, const std::string& documentRo
     while (process->ReadLine(line, -1) != pl::ReadResult::Closed) {
     }
   });
+  NoteCrashServer(server->Process.Pid());
   WebServerList.push_back(std::move(server));
   return true;
 }
@@ -123,7 +138,13 @@ std::string ProgramAddress(const std::string& serverAddress, const std::string& 
   return "http://" + serverAddress + "/" + pl::GetFilePart(page) + "?t=" + std::to_string(seconds);
 }
 
+void KillWebServersAtCrash() {
+  for (int i = 0; i < CrashServerCount.load(); ++i)
+    if (int pid = CrashServerPids[i].load(); pid > 0) kill(pid, SIGKILL);
+}
+
 void StopWebServers() {
+  CrashServerCount.store(0);
   for (auto& server : WebServerList) server->Process.Kill();
   for (auto& server : WebServerList) {
     if (server->Drain.joinable()) server->Drain.join();

@@ -31,3 +31,6 @@ std::string ProgramAddress(const std::string& serverAddress, const std::string& 
 
 // Ends every server that was started; the IDE calls it once, at its end.
 void StopWebServers();
+// Kills every server with only async-signal-safe calls, for the crash handler's
+// signal handler; the servers' records stay for StopWebServers.
+void KillWebServersAtCrash();

@@ -1,7 +1,7 @@
 // Temporary files deleted when the IDE ends (normally, after a console build or
 // after a crash) and the handlers of internal errors. The signal handler does
-// only async-signal-safe work: it writes to stderr, kills the compiler, unlinks
-// the registered files and ends with a non-zero status.
+// only async-signal-safe work: it writes to stderr, kills the compiler and the
+// web servers, unlinks the registered files and ends with a non-zero status.
 #include <signal.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 
+#include "build/webservers.h"
 #include "platform/system/environment.h"
 #include "platform/system/files.h"
 #include "shell.h"
@@ -51,6 +52,7 @@ void OnCrashSignal(int signal) {
   WriteRaw("\n");
   int compiler = CompilerProcessId();
   if (compiler > 0) kill(compiler, SIGKILL);
+  KillWebServersAtCrash();
   for (int i = 0; i < CrashFileCount.load(); i++) unlink(CrashFileNames[i]);
   _exit(CrashExitStatus);
 }

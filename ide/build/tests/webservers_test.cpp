@@ -65,6 +65,21 @@ class WebServers : public testing::Test {
   std::string first, second;
 };
 
+// A crash's signal handler kills the servers too, so their ports are free for the next IDE.
+TEST_F(WebServers, ACrashKillsEveryServer) {
+  ASSERT_FALSE(ServeFolder(first, "", settings).empty());
+  ASSERT_FALSE(ServeFolder(second, "", settings).empty());
+  KillWebServersAtCrash();
+  for (int port : {settings.BasePort, settings.BasePort + 1}) {
+    bool closed = false;   // the kill is sent; the port closes once the process is gone
+    for (int attempt = 0; attempt < 200 && !closed; ++attempt) {
+      closed = Get(port, "/page.html").empty();
+      if (!closed) usleep(10000);
+    }
+    EXPECT_TRUE(closed) << port;
+  }
+}
+
 TEST_F(WebServers, OneServerPerFolderOnConsecutivePortsEndedWithTheIDE) {
   std::string base = "127.0.0.1:" + std::to_string(settings.BasePort);
   EXPECT_EQ(ServeFolder(first, "", settings), base);
