@@ -227,7 +227,7 @@ void CompileSelect() {
 }
 
 // One Case item: a value, or `a To b` for numbers.
-bool CompileCaseItem(SelectRecord& select, std::string& condition, bool isFirst) {
+bool CompileCaseItem(SelectRecord& select, ExpressionText& condition, bool isFirst) {
   ExpressionResult value;
   if (!CompileExpression(0, ClassOfOperands, value)) return false;
   if (select.IsString && !value.IsString()) return SetCompileErrorFormatted(94, {"Case"}), false;
@@ -254,7 +254,7 @@ void CompileCase() {
   if (b->Kind == BlockDefault) return SetError(152);
   SelectRecord& select = SelectStack[b->Select];
   SourceCursor = AfterFirstWord;
-  std::string condition;
+  ExpressionText condition;
   bool isFirst = true;
   do {
     if (!CompileCaseItem(select, condition, isFirst)) return;
