@@ -78,12 +78,14 @@ void AddColumns(int gadget, const std::vector<std::pair<const char*, int>>& colu
   for (size_t i = 1; i < columns.size(); i++) pl::AddGadgetColumn(gadget, int(i), ProjectText(columns[i].first), columns[i].second);
 }
 
-// The titles, each column at least as wide as its title: "Compile" and "OnError" were
-// cut at the width of 60 the short titles get, in a larger font or another language.
+// The titles, each column widened where its title needs more: "Compile" and "OnError"
+// were cut at the width of 60 the short titles get, in a larger font or another
+// language. A column the user made wider stays so.
 void ShowColumnTitles(int gadget, const std::vector<std::pair<const char*, int>>& columns) {
   for (size_t i = 0; i < columns.size(); i++) {
     pl::SetGadgetColumnTitle(gadget, int(i), ProjectText(columns[i].first));
-    pl::SetGadgetColumnWidth(gadget, int(i), std::max(columns[i].second, pl::GadgetColumnTitleWidth(gadget, int(i))));
+    if (int title = pl::GadgetColumnTitleWidth(gadget, int(i)); title > pl::GetGadgetColumnWidth(gadget, int(i)))
+      pl::SetGadgetColumnWidth(gadget, int(i), title);
   }
 }
 

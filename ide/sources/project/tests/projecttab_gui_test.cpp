@@ -232,7 +232,7 @@ void CheckColumnTitlesFit(const char* when) {
 }
 
 // After a language change the open project windows show the new texts, the column
-// titles uncut; with accessibility on, the compiler options window's picture buttons
+// titles uncut and a column the user widened as wide; with accessibility on, the compiler options window's picture buttons
 // carry their names as labels.
 void CheckTextsAfterALanguageChange(const std::string& home) {
   OpenProjectOptionsWindow(false);
@@ -246,7 +246,9 @@ void CheckTextsAfterALanguageChange(const std::string& home) {
   std::string language = "Testish", file;
   LoadLanguage({&language, &file, home + "install/", {}});
   Prefs.Global.EnableAccessibility = 1;
+  pl::SetGadgetColumnWidth(GADGET_ProjectInfo_Files, 0, 420);   // widened by the user
   RefreshProjectWindowTexts();
+  EXPECT_EQ(pl::GetGadgetColumnWidth(GADGET_ProjectInfo_Files, 0), 420) << "a refresh keeps a widened column";
   RefreshBuildWindowTexts();
   EXPECT_EQ(TabBarGetItem(GADGET_FilesPanel, 0)->Text, "Projekt [Tabs]");
   EXPECT_EQ(pl::GetGadgetText(GADGET_ProjectInfo_FrameProject), "Projektinfo");
