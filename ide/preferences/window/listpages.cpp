@@ -746,6 +746,16 @@ bool ListPageEvent(int Gadget, int Type) {
     if (!chosen.empty()) pl::SetGadgetText(G(SourcePath), chosen), v.Global.SourceDirectory = chosen;
     return true;
   }
+  if (Gadget == G(SelectWebBrowser)) {
+    std::string chosen = PreferenceRequesters.File("Select Web Browser", Prefs.CompilerDefaults.WebBrowser);
+    if (!chosen.empty()) pl::SetGadgetText(G(WebBrowser), chosen), v.CompilerDefaults.WebBrowser = chosen;
+    return true;
+  }
+  if (Gadget == G(SelectJDK)) {
+    std::string chosen = PreferenceRequesters.Folder("Select JDK", Prefs.CompilerDefaults.JDK);
+    if (!chosen.empty()) pl::SetGadgetText(G(JDK), chosen), v.CompilerDefaults.JDK = chosen;
+    return true;
+  }
   if (Gadget >= G(IndentList) && Gadget <= G(IndentRemove)) return IndentEvent(Gadget), true;
   if (Gadget == G(CodeOptions)) return ReadCheckList(Gadget, v.AutoComplete.AutoCompleteItemKinds.data(), 13), true;
   if (Gadget == G(TQOptions)) return ReadCheckList(Gadget, v.AutoComplete.AutoCompleteSources.data(), 7), true;

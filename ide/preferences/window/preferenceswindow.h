@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "dispatcher.h"
 #include "platform/gui/requesters.h"
@@ -26,11 +28,16 @@ struct PreferenceRefreshHooks {
 };
 extern PreferenceRefreshHooks PreferenceRefresh;
 
-// The colour and font requesters of the window's pages; a test answers them in
-// place of the user.
+// The colour, font, file and folder requesters of the window's pages; a test
+// answers them in place of the user. A cancelled file or folder requester gives "".
 struct PreferenceRequesterSet {
   std::function<int(int Color)> Color = [](int color) { return pl::ColorRequester(color); };
   std::function<std::optional<pl::FontChoice>(const pl::FontChoice&)> Font = pl::FontRequester;
+  std::function<std::string(const std::string& Title, const std::string& Start)> File = [](const std::string& title, const std::string& start) {
+    std::vector<std::string> chosen = pl::OpenFileRequester(title, start, "");
+    return chosen.empty() ? std::string() : chosen.front();
+  };
+  std::function<std::string(const std::string& Title, const std::string& Start)> Folder = pl::PathRequester;
 };
 extern PreferenceRequesterSet PreferenceRequesters;
 

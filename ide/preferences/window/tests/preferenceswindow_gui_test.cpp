@@ -453,10 +453,12 @@ struct Scenario {
     Press(G(Cancel));
   }
 
-  // The additional compilers: the installation's own compiler is none of them and
-  // adding it adds nothing; a folder stands for the compiler program in it or in its
-  // "compilers" folder; a program listed already is only selected.
-  void AdditionalCompilers() {
+  // The Compiler page. The "..." buttons choose the browser program and the JDK
+  // folder, starting at the settings in force. The additional compilers: the
+  // installation's own compiler is none of them and adding it adds nothing; a folder
+  // stands for the compiler program in it or in its "compilers" folder; a program
+  // listed already is only selected.
+  void CompilerPage() {
     std::string own = std::string(std::getenv("MALLOWSCRIPT_HOME")) + "compilers/mwcompiler";
     auto ownRows = [&] {
       std::vector<std::string> paths = RowTexts(G(CompilerList), 1);
@@ -465,6 +467,21 @@ struct Scenario {
     OpenWindow();
     ShowPage(15);
     ASSERT_TRUE(pl::IsGadget(G(CompilerList)));
+    PreferenceRequesterSet requesters = PreferenceRequesters;
+    std::vector<std::string> asked;
+    auto answer = [&](const std::string& path) {
+      return [&, path](const std::string& title, const std::string& start) { return asked.push_back(title + "|" + start), path; };
+    };
+    PreferenceRequesters.File = answer(Home + "browser");
+    PreferenceRequesters.Folder = answer(Home + "jdk/");
+    Press(G(SelectWebBrowser));
+    Press(G(SelectJDK));
+    PreferenceRequesters = requesters;
+    EXPECT_EQ(asked, (std::vector<std::string>{"Select Web Browser|" + Prefs.CompilerDefaults.WebBrowser,
+                                               "Select JDK|" + Prefs.CompilerDefaults.JDK}));
+    EXPECT_EQ(pl::GetGadgetText(G(WebBrowser)), Home + "browser");
+    EXPECT_EQ(pl::GetGadgetText(G(JDK)), Home + "jdk/");
+    EXPECT_TRUE(ApplyEnabled());
     EXPECT_EQ(ownRows(), 0) << "the IDE's own compiler is listed as an additional one";
     int rows = pl::CountGadgetItems(G(CompilerList));
     pl::SetGadgetText(G(CompilerExe), own);
@@ -571,7 +588,7 @@ TEST(PreferencesWindowInTheIde, OpenEditApplyCancelExportImport) {
     scenario.EditsReachTheIde();
     scenario.ExportAndImport();
     scenario.ToolPages();
-    scenario.AdditionalCompilers();
+    scenario.CompilerPage();
     scenario.DropsAndOtherWindows();
   }));
   std::filesystem::remove_all(scenario.Home);
