@@ -604,16 +604,6 @@ void LoadExtraCompilers(const pl::PreferenceReader& store) {
     }
     list.push_back(std::move(info));
   }
-  std::string bundled = PreferencesInstallationDirectory + "compilers/tqcompilerc";
-  bool isListed = std::any_of(list.begin(), list.end(), [&](const CompilerInfo& c) {
-    return Host.IsSameFile ? Host.IsSameFile(c.Executable, bundled) : c.Executable == bundled;
-  });
-  if (!isListed) {
-    CompilerInfo info;
-    info.Executable = bundled;
-    ProbeCompiler(info);
-    list.push_back(std::move(info));
-  }
   if (Host.SortCompilerList) Host.SortCompilerList(list);
 }
 

@@ -43,8 +43,7 @@ TEST_F(PreferencesFile, FirstStartHasEveryDefault) {
   EXPECT_EQ(ShortcutTable[0], 131150);
   EXPECT_EQ(ColorOf(ColorIndex::BasicKeywordColor).Color, 12811043);
   EXPECT_EQ(DebuggerSetting("StartupTimeout"), 10000);
-  ASSERT_EQ(Prefs.ExtraCompilerList.size(), 1u);
-  EXPECT_EQ(Prefs.ExtraCompilerList[0].Executable, "compilers/tqcompilerc");
+  EXPECT_TRUE(Prefs.ExtraCompilerList.empty()) << "the installation has only its own compiler, which is no additional one";
 }
 
 TEST_F(PreferencesFile, SavedFileStartsWithItsHeaderAndKeepsGroupOrder) {
@@ -216,7 +215,7 @@ TEST_F(PreferencesFile, DamagedCountsReadOnlyTheEntriesPresent) {
   EXPECT_EQ(Prefs.Indentation.IndentKeywords[0].Keyword, "If");
   EXPECT_LE(Prefs.Issues.IssueList.size(), 2u);
   EXPECT_EQ(Prefs.Issues.IssueList[0].Name, "Todo");
-  EXPECT_LE(Prefs.ExtraCompilerList.size(), 3u);  // the installation's compilers/tqcompilerc added
+  EXPECT_LE(Prefs.ExtraCompilerList.size(), 2u);
   EXPECT_LE(Prefs.CustomKeywordList.size(), 2u);
   EXPECT_LE(Prefs.OpenedFiles.size(), 2u);
   EXPECT_EQ(Prefs.OpenedFiles.back(), "/a.mw");
@@ -241,10 +240,10 @@ TEST_F(PreferencesFile, CompilersWithAMatchingFingerprintAreNotRun) {
   Host.ReadCompilerVersion = [&](CompilerInfo& info) { probes++; info.IsValid = false; };
   LoadText("[MoreCompilers]\nCount = 2\nCompiler1_Exe = /c/one\nCompiler1_Md5 = abc\nCompiler1_Version = Mallowscript 3.10 x\n"
            "Compiler2_Exe = /c/gone\nCompiler2_Md5 = def\n");
-  ASSERT_EQ(Prefs.ExtraCompilerList.size(), 3u);
+  ASSERT_EQ(Prefs.ExtraCompilerList.size(), 2u);
   EXPECT_TRUE(Prefs.ExtraCompilerList[0].IsValid);
   EXPECT_EQ(Prefs.ExtraCompilerList[0].Version, 310);
-  EXPECT_EQ(probes, 2);  // the changed one and the installation's compilers/tqcompilerc
+  EXPECT_EQ(probes, 1);  // the changed one
   ASSERT_TRUE(SavePreferences());
   EXPECT_NE(ReadFileText(PreferencesFileName).find("Compiler2_Md5 = -invalid-\n"), std::string::npos);
 }

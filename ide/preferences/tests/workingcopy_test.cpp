@@ -50,6 +50,7 @@ TEST_F(WorkingCopy, DiffersExactlyWhileAnEditStands) {
     EXPECT_FALSE(WorkingCopyDiffers(copy)) << "edit " << i << " undone";
   }
   // Additional compilers are a set of programs: their order is no change.
+  Prefs.ExtraCompilerList.emplace_back().Executable = "a";
   Prefs.ExtraCompilerList.emplace_back().Executable = "b";
   copy = TakeWorkingCopy();
   std::swap(copy.Values.ExtraCompilerList[0], copy.Values.ExtraCompilerList[1]);

@@ -457,7 +457,7 @@ struct Scenario {
   // folder, starting at the settings in force. The additional compilers: the
   // installation's own compiler is none of them and adding it adds nothing; a folder
   // stands for the compiler program in it or in its "compilers" folder; a program
-  // listed already is only selected.
+  // listed already is only selected. A first start lists no program that is not there.
   void CompilerPage() {
     std::string own = std::string(std::getenv("MALLOWSCRIPT_HOME")) + "compilers/mwcompiler";
     auto ownRows = [&] {
@@ -483,6 +483,7 @@ struct Scenario {
     EXPECT_EQ(pl::GetGadgetText(G(JDK)), Home + "jdk/");
     EXPECT_TRUE(ApplyEnabled());
     EXPECT_EQ(ownRows(), 0) << "the IDE's own compiler is listed as an additional one";
+    for (const std::string& path : RowTexts(G(CompilerList), 1)) EXPECT_GT(pl::FileSize(path), 0) << "a row for a program that is not there: " << path;
     int rows = pl::CountGadgetItems(G(CompilerList));
     pl::SetGadgetText(G(CompilerExe), own);
     Press(G(AddCompiler));
