@@ -105,6 +105,8 @@ void ConnectCommands() {
       facts.HasDebugger = true;
       facts.ProgramState = debugger->State;
       facts.OnlyReports = !debugger->Channel;
+      facts.HasWatchList = debugger->Windows[WatchListSlot] != 0;
+      facts.HasDataBreakpoints = debugger->Windows[DataBreakpointSlot] != 0;
     }
     return facts;
   };

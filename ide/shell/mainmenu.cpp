@@ -252,8 +252,10 @@ MenuStates DebuggerMenuStates(const DebuggerMenuFacts& Facts) {
     range(62, 62, !running || Facts.OnlyReports);
     range(63, 67, running || ended);
     range(84, 84, !Facts.HasPurifier);
-    for (int item : {68, 71}) range(item, item, false);
+    range(68, 68, false);
+    range(71, 71, !Facts.HasDataBreakpoints);
     range(76, 83, false);
+    range(77, 77, !Facts.HasWatchList);
   } else if (Facts.HasDebugger || Facts.DebuggerOn) {
     range(61, 61, false);
     range(62, 67, true);

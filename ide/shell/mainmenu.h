@@ -61,6 +61,7 @@ struct DebuggerMenuFacts {
   int ProgramState = -1;           // its program: -1 none, -2 and 0 running, 5 and 6 ended, else stopped
   bool HasPurifier = false;        // the program reported the purifier at its start
   bool OnlyReports = false;        // nothing can be sent to the program (the web view's): it cannot be stopped
+  bool HasWatchList = false, HasDataBreakpoints = false;  // the session has these windows (the web view's has neither)
 };
 // The Debugger menu's states; the check of 61 is the first entry of Checks.
 MenuStates DebuggerMenuStates(const DebuggerMenuFacts& Facts);

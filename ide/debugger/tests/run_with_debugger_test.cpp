@@ -4,7 +4,9 @@
 // the debugger and runs it in the web view; its Debug lines fill the debug
 // output window, and its run-time error in an included file opens that file
 // with the line marked, the caret on it and the file and line in the error log.
-// The main menu's Kill empties the web view.
+// Of a toolbar with every debugger command, only the buttons that can act on
+// a program that only reports are enabled. The main menu's Kill empties the
+// web view.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "mainwindow.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
+#include "platform/gui/menus.h"
 #include "platform/gui/scintilla.h"
 #include "platform/gui/windows.h"
 #include "platform/system/clock.h"
@@ -62,6 +65,28 @@ void FocusEditorOf(SourceFile& source) {
   FlushEvents();
 }
 
+// The debugger's commands of a toolbar that has them all.
+constexpr const char* DebuggerButtons[] = {"Stop", "Run", "Step", "StepX", "StepOver", "StepOut", "Kill", "DataBreakPoints",
+                                           "DebugOutput", "WatchList", "VariableList", "Profiler", "History"};
+
+std::string ToolbarPreferences() {
+  std::string text = "[ToolbarNew]\nItemCount = " + std::to_string(std::size(DebuggerButtons)) + "\n";
+  for (size_t n = 1; n <= std::size(DebuggerButtons); n++) {
+    std::string action = std::string("Menu:") + DebuggerButtons[n - 1];
+    text += "Icon_" + std::to_string(n) + " = " + action + "\nAction_" + std::to_string(n) + " = " + action + "\n";
+  }
+  return text;
+}
+
+// The web view program only reports: what would be sent to it is disabled,
+// and so are the windows its session never has; the windows that show what it
+// reported, or that it has no data, can be opened.
+void CheckToolbarOfTheWebViewProgram() {
+  FlushEvents();
+  for (int item : {62, 63, 64, 65, 66, 67, 71, 77}) EXPECT_TRUE(pl::IsToolbarButtonDisabled(0, item)) << item;
+  for (int item : {68, 76, 78, 79, 80}) EXPECT_FALSE(pl::IsToolbarButtonDisabled(0, item)) << item;
+}
+
 void RunWithDebugger() {
   ASSERT_TRUE(WaitUntil([] { return CompilerReady != 0; }, 60000)) << "the compiler never became ready";
   SourceFile* main = FindSourceByFileName(Folder + "main.mw");
@@ -99,6 +124,7 @@ void RunWithDebugger() {
   EXPECT_TRUE(WaitUntil([&] { return part->CurrentLine == 3; }, 3000)) << "the caret is on line " << part->CurrentLine;
   EXPECT_TRUE(HasMarker(*main, 3, MarkerBreakpoint)) << "the run keeps the breakpoint";
   EXPECT_FALSE(WebViewToolUrl().empty());
+  CheckToolbarOfTheWebViewProgram();
 
   HandleMainMenuCommand(68);
   EXPECT_EQ(WebViewToolUrl(), "") << "Kill empties the web view";
@@ -107,6 +133,7 @@ void RunWithDebugger() {
 TEST(RunWithDebugger, F5InTheWebViewReportsIntoTheIde) {
   Folder = NewHomeFolder("debugrun");
   ASSERT_TRUE(pl::WriteFileBytes(Folder + "main.mw", "Debug \"start\"\nIncludeFile \"part.mw\"\nDebug \"after\"\n"));
+  ASSERT_TRUE(pl::WriteFileBytes(Folder + "session.prefs", ToolbarPreferences()));
   ASSERT_TRUE(pl::WriteFileBytes(Folder + "part.mw", "x = 1\nDebug \"in part\"\ny = 2 : ! missingFunction();\nz = 3\n"));
 
   ConnectIdeParts({ConnectCompileCommands});

@@ -189,11 +189,14 @@ TEST(DebuggerMenu, StatesFollowTheProgram) {
     DebuggerMenuFacts Facts;
     std::vector<int> Enabled, Disabled;
   } rows[] = {
-      {"running", {.HasActiveSource = true, .HasDebugger = true, .ProgramState = 0}, {62, 68, 76, 69}, {63, 67, 84}},
+      {"running",
+       {.HasActiveSource = true, .HasDebugger = true, .ProgramState = 0, .HasWatchList = true, .HasDataBreakpoints = true},
+       {62, 68, 71, 76, 77, 69},
+       {63, 67, 84}},
       {"stopped", {.HasActiveSource = true, .HasDebugger = true, .ProgramState = 3, .HasPurifier = true}, {63, 67, 84}, {62}},
       {"ended", {.HasActiveSource = true, .HasDebugger = true, .ProgramState = 6}, {68}, {62, 63, 67}},
       {"in the web view", {.HasActiveSource = true, .HasDebugger = true, .ProgramState = 0, .OnlyReports = true},
-       {68, 76, 69}, {62, 63, 67}},
+       {68, 76, 78, 79, 69}, {62, 63, 67, 71, 77}},
       {"debugger on, no program", {.HasActiveSource = true, .DebuggerOn = true}, {61, 69}, {62, 71, 84}},
       {"off, not code", {.HasActiveSource = true, .IsNonCode = true}, {69, 75}, {61, 62, 72, 84}},
       {"project tab", {.HasActiveSource = true, .IsProjectTab = true}, {61}, {69, 70, 75}},
