@@ -586,6 +586,13 @@ void ProbeCompiler(CompilerInfo& info) {
   if (Host.ReadCompilerVersion) Host.ReadCompilerVersion(info);
 }
 
+// Earlier builds listed the installation's own compiler among the additional ones;
+// it is none of them, so an entry naming it is dropped when the file is read.
+bool IsOwnCompiler(const std::string& executable) {
+  std::string own = PreferencesInstallationDirectory + "compilers/mwcompiler";
+  return Host.IsSameFile ? Host.IsSameFile(executable, own) : executable == own;
+}
+
 void LoadExtraCompilers(const pl::PreferenceReader& store) {
   std::vector<CompilerInfo>& list = Prefs.ExtraCompilerList;
   list.clear();
@@ -594,6 +601,7 @@ void LoadExtraCompilers(const pl::PreferenceReader& store) {
     std::string key = "Compiler" + std::to_string(n);
     CompilerInfo info;
     info.Executable = store.ReadString(key + "_Exe", "");
+    if (IsOwnCompiler(info.Executable)) continue;
     info.Fingerprint = store.ReadString(key + "_Md5", "");
     info.VersionText = store.ReadString(key + "_Version", "Unknown");
     if (!info.Fingerprint.empty() && info.Fingerprint == Fingerprint(info.Executable)) {

@@ -248,6 +248,18 @@ TEST_F(PreferencesFile, CompilersWithAMatchingFingerprintAreNotRun) {
   EXPECT_NE(ReadFileText(PreferencesFileName).find("Compiler2_Md5 = -invalid-\n"), std::string::npos);
 }
 
+// A file written by an earlier build lists the installation's own compiler among
+// the additional ones; it is dropped, whichever way its path is written.
+TEST_F(PreferencesFile, TheOwnCompilerIsNoAdditionalOne) {
+  PreferencesInstallationDirectory = "/opt/mw/";
+  Host.IsSameFile = [](const std::string& a, const std::string& b) { return a == b || a == "/opt/mw/compilers/../compilers/mwcompiler"; };
+  Host.ReadCompilerVersion = [](CompilerInfo& info) { info.IsValid = true; };
+  LoadText("[MoreCompilers]\nCount = 3\nCompiler1_Exe = /opt/mw/compilers/mwcompiler\nCompiler2_Exe = /c/other\n"
+           "Compiler3_Exe = /opt/mw/compilers/../compilers/mwcompiler\n");
+  ASSERT_EQ(Prefs.ExtraCompilerList.size(), 1u);
+  EXPECT_EQ(Prefs.ExtraCompilerList[0].Executable, "/c/other");
+}
+
 TEST_F(PreferencesFile, HandEditedFileReadsLikeTheWrittenOne) {
   WriteFileText(PreferencesFileName, "\r\n [global]\r\n\tTABLENGTH\t=  6 \r\nCurrentTheme =\r\n[Editor]\r\n"
                                      "ExtraWordChars = ;[x]\r\n[editor]\r\nEditorFontSize = 30\r\n");
