@@ -149,7 +149,12 @@ void PostEvent(const Event& event) {
 
 void WatchEndSignals(std::function<void()> onEnd) {
   endRequested = std::move(onEnd);
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) g_unix_signal_add(signal, OnEndSignal, nullptr);
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    // One ignored at start (nohup, a background job) stays ignored.
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    g_unix_signal_add(signal, OnEndSignal, nullptr);
+  }
 }
 
 int BindEvent(EventKind kind, int window, EventCallback callback) {

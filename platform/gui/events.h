@@ -106,7 +106,7 @@ void UnbindGadgetEvent(int gadget, int type = -1);
 // thread from the event loop (never in the signal handler), a WaitEvent wakes,
 // and every requester, shown or still to come, is answered as if closed, so
 // the end asks nothing. Once a signal has been taken, the next one of its kind
-// ends the program at once.
+// ends the program at once. A signal ignored when the program started is left so.
 void WatchEndSignals(std::function<void()> onEnd);
 
 // Window timers: a Timer event every intervalMs while the window is open. A timer

@@ -57,7 +57,8 @@ def code_lines(path):
 
 
 class IDE:
-    def __init__(self, user_home, port, browser, *files):
+    def __init__(self, user_home, port, browser, *files, ignored=()):
+        self.ignored = ignored   # signals ignored when the IDE starts, as nohup or a background job has them
         prefs = os.path.join(user_home, "session.prefs")
         if not os.path.exists(prefs):
             self.start(user_home, prefs)
@@ -71,8 +72,11 @@ class IDE:
         self.start(user_home, prefs, *files)
 
     def start(self, user_home, prefs, *files):
+        def ignore():
+            for number in self.ignored:
+                signal.signal(number, signal.SIG_IGN)
         self.process = subprocess.Popen([PROGRAM, "-p", prefs, *files], env={**os.environ, "HOME": user_home},
-                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, preexec_fn=ignore)
         self.window = wait_for(lambda: window_named("^Mallowscript [0-9]"), 30)
         if self.window is None:
             raise SystemExit("the main window never appeared")
@@ -215,6 +219,32 @@ def test_signals_end_like_a_quit(folder, user_home, browser, end_signal):
         os.remove(browser + ".record")
 
 
+def signal_set(pid, field):
+    """The signal numbers of one mask of /proc/PID/status (SigIgn, SigCgt)."""
+    with open(f"/proc/{pid}/status") as f:
+        mask = next(int(line.split()[1], 16) for line in f if line.startswith(field + ":"))
+    return {number for number in range(1, 65) if mask >> (number - 1) & 1}
+
+
+def test_ignored_signals_stay_ignored(user_home, browser):
+    """Started with SIGHUP and SIGINT ignored (nohup, a background job of a script), the
+    IDE leaves them ignored, so a hang-up or a Ctrl+C in its terminal does not end it;
+    SIGTERM still ends it as a quit does."""
+    ide = IDE(user_home, free_port(), browser, ignored=(signal.SIGHUP, signal.SIGINT))
+    pid = ide.process.pid
+    check({signal.SIGHUP, signal.SIGINT} <= signal_set(pid, "SigIgn"),
+          f"ignored at start, now not: {({signal.SIGHUP, signal.SIGINT} - signal_set(pid, 'SigIgn'))}")
+    check(signal.SIGTERM in signal_set(pid, "SigCgt"), "SIGTERM is not watched")
+    ide.process.send_signal(signal.SIGHUP)
+    ide.process.send_signal(signal.SIGTERM)
+    try:
+        code = ide.process.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        ide.process.kill()
+        code = "still running"
+    check(code == 0, f"SIGTERM after an ignored SIGHUP: the IDE ended with {code}")
+
+
 def test_error_selects_line(folder, user_home, browser, name, files, expected):
     """Typing over the selection after F5 replaces exactly the error line; saving with Ctrl+S
     shows which file and line that was."""
@@ -245,6 +275,7 @@ with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as u
     test_f5_runs_in_browser(folder, user_home, browser)
     for end_signal in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
         test_signals_end_like_a_quit(folder, user_home, browser, end_signal)
+    test_ignored_signals_stay_ignored(user_home, browser)
     test_error_selects_line(folder, user_home, browser, "broken.mw",
                             {"broken.mw": "a = 1\nb = 2\nc = (3\nd = 4\n"}, ("broken.mw", 3))
     test_error_selects_line(folder, user_home, browser, "main.mw",
