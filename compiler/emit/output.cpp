@@ -3,6 +3,7 @@
 #include "emit/output.h"
 #include "base/errors.h"
 #include "base/options.h"
+#include "base/smallcopy.h"
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
@@ -85,22 +86,6 @@ void SpillOutput(OutputBuffer& buffer) {
   buffer.Text.clear();
 }
 
-namespace {
-// Most parts are a few bytes: they are copied in at most two overlapping
-// moves, where a call to memcpy costs more than the copy.
-[[gnu::always_inline]] inline void CopyPart(char* out, const char* in, size_t n) {
-  auto move = [&]<class Word>(Word) {
-    Word first, last;
-    std::memcpy(&first, in, sizeof first), std::memcpy(&last, in + n - sizeof last, sizeof last);
-    std::memcpy(out, &first, sizeof first), std::memcpy(out + n - sizeof last, &last, sizeof last);
-  };
-  if (n > 16) std::memcpy(out, in, n);
-  else if (n >= 8) move(uint64_t());
-  else if (n >= 4) move(uint32_t());
-  else if (n > 0) out[0] = in[0], out[n / 2] = in[n / 2], out[n - 1] = in[n - 1];
-}
-}  // namespace
-
 // The line goes straight into the room at the text's end: a call per part,
 // each with its own growth check, would cost more than the copy.
 void AppendParts(ScriptText& text, const std::string_view* parts, size_t count) {
@@ -113,7 +98,7 @@ void AppendParts(ScriptText& text, const std::string_view* parts, size_t count) 
     return;
   }
   char* out = text.ExtendInRoom(total);
-  for (size_t i = 0; i < count; ++i) CopyPart(out, parts[i].data(), parts[i].size()), out += parts[i].size();
+  for (size_t i = 0; i < count; ++i) CopySmall(out, parts[i].data(), parts[i].size()), out += parts[i].size();
 }
 
 void EmitEmptyLine() {
