@@ -4,10 +4,10 @@
 // when the caller's thread waits for events or calls RunPosted.
 #pragma once
 
+#include "callqueue.h"
 #include "services.h"
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -78,26 +78,11 @@ class PlainHistoryHost : public HistoryHost {
     RunPosted();
   }
   void ShowHistoryWaitWindow(bool) override { WaitWindowChanges++; }
-  void RunOnGuiThread(std::function<void()> call) override {
-    std::lock_guard lock(postedLock_);
-    posted_.push_back(std::move(call));
-  }
+  void RunOnGuiThread(std::function<void()> call) override { posted_.Add(std::move(call)); }
   // Runs what was handed over, in order, on the calling thread.
-  void RunPosted() {
-    for (;;) {
-      std::function<void()> call;
-      {
-        std::lock_guard lock(postedLock_);
-        if (posted_.empty()) return;
-        call = std::move(posted_.front());
-        posted_.pop_front();
-      }
-      call();
-    }
-  }
+  void RunPosted() { posted_.RunAll(); }
 
  private:
   std::mutex errorLock_;
-  std::mutex postedLock_;
-  std::deque<std::function<void()>> posted_;
+  CallQueue posted_;
 };

@@ -5,13 +5,12 @@
 
 #include "platform/gui/events.h"
 #include "platform/system/environment.h"
+#include "services/callqueue.h"
 #include "services/services.h"
 #include "shell/shell.h"
 
-#include <deque>
 #include <filesystem>
 #include <map>
-#include <mutex>
 
 namespace {
 
@@ -21,21 +20,10 @@ std::map<int64_t, HistorySource> Mirrors;  // by source ID, while the source is 
 // event's binding runs whatever is waiting, on the GUI thread, as soon as the event
 // is raised (also inside a nested wait, which drops the event itself).
 constexpr int HistoryCallEvent = 1;
-std::mutex PostedCallsLock;
-std::deque<std::function<void()>> PostedCalls;
+CallQueue PostedCalls;
 
 void RunPostedCalls(const pl::Event& event) {
-  if (event.type != HistoryCallEvent) return;
-  for (;;) {
-    std::function<void()> call;
-    {
-      std::lock_guard lock(PostedCallsLock);
-      if (PostedCalls.empty()) return;
-      call = std::move(PostedCalls.front());
-      PostedCalls.pop_front();
-    }
-    call();
-  }
+  if (event.type == HistoryCallEvent) PostedCalls.RunAll();
 }
 
 HistorySource& MirrorOf(const SourceFile& source) {
@@ -107,10 +95,7 @@ class SourcesHistoryHost : public HistoryHost {
     if (SourcesEvents.ShowHistoryWaitWindow) SourcesEvents.ShowHistoryWaitWindow(isShown);
   }
   void RunOnGuiThread(std::function<void()> call) override {
-    {
-      std::lock_guard lock(PostedCallsLock);
-      PostedCalls.push_back(std::move(call));
-    }
+    PostedCalls.Add(std::move(call));
     pl::Event event;
     event.kind = pl::EventKind::Custom;
     event.window = WINDOW_Main;
