@@ -312,14 +312,17 @@ int CollectionNameClash(const std::string& name) {
 // ---- declarations ----
 
 bool CheckCollectionName(CollectionKind kind, const std::string& name) {
-  std::string bare = BareName(name);
-  if (LookupCompilerKeyword(bare)) return SetCompileErrorFormatted(RowOf(kind).KeywordError, {bare}), false;
+  std::string_view bareText = std::string_view(name).substr(name[0] == '*');
+  if (LookupCompilerKeyword(bareText))
+    return SetCompileErrorFormatted(RowOf(kind).KeywordError, {std::string(bareText)}), false;
+  HashedName bare(bareText);   // hashed once for the tables that follow
   if (const LibraryCommand* command = FindLibraryCommand(bare)) {
     std::string library = command->Owner ? command->Owner->Name : "Internal";
     return SetCompileErrorFormatted(97, {library}), false;
   }
   unsigned others = 0x7 & ~(1u << int(kind));
-  if (CollectionRecord* other = FirstOf(LookupKinds(name, InsideProcedure(), others)))
+  HashedName key = bareText.size() == name.size() ? bare : HashedName(name);
+  if (CollectionRecord* other = FirstOf(LookupKinds(key, InsideProcedure(), others)))
     return SetError(RowOf(other->Kind).ClashError), false;
   if (!PrefixPending() && IsProcedureName(bare)) return SetError(100), false;
   return true;

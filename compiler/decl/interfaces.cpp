@@ -99,7 +99,7 @@ bool ReadMethodParameter(MethodEntry& m) {
 
 // The arguments of a method call up to ')', each converted for its parameter.
 bool ReadMethodArguments(const MethodEntry& m, std::string& list) {
-  auto argument = [&m](size_t index, std::string& text) {
+  auto argument = [&m](size_t index, std::string& list) {
     int type = m.Parameters[index].TypeCode;
     bool isContainer = type == TypeArray || type == TypeList || type == TypeMap;
     ExpressionResult value = CompileExpression(isContainer ? unsigned(ExprAcceptsWhole) : 0u, ClassOfType(type));
@@ -107,12 +107,12 @@ bool ReadMethodArguments(const MethodEntry& m, std::string& list) {
     if (isContainer) {
       CollectionKind kind = type == TypeArray ? CollectionKind::Array
                             : type == TypeList ? CollectionKind::List : CollectionKind::Map;
-      return CollectionArgumentText(kind, nullptr, value, text);
+      std::string text;
+      if (!CollectionArgumentText(kind, nullptr, value, text)) return false;
+      return list.append(text), true;
     }
     if (IsStringParameter(type) != value.IsString()) return SetError(value.IsString() ? 36 : 14), false;
-    text = value.Text;
-    if (value.IsFloat() && !IsFloatType(type))
-      text = value.Kind == KindConstant ? std::to_string(value.IntValue) : "mallow_BankerRound(" + text + ")";
+    AppendArgumentValue(list, value, !IsFloatType(type));
     return true;
   };
   auto defaultText = [&m](size_t index) { return DefaultArgumentText(m.Parameters[index]); };

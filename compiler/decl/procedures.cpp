@@ -334,24 +334,27 @@ void EmitReturnLine(int type, std::string_view value) {
   EmitLine("if (1) return ", value, ";");
 }
 
-// An argument's script text converted for its parameter; false after an error.
-bool ArgumentText(const Parameter& p, const ExpressionResult& value, std::string& text) {
-  if (p.IsCollection) return CollectionArgumentText(p.Signature.Kind, &p.Signature, value, text);
+// An argument's script text converted for its parameter, appended to the
+// call's text; false after an error.
+bool AppendArgumentText(const Parameter& p, const ExpressionResult& value, ExpressionText& call) {
+  if (p.IsCollection) {
+    std::string text;
+    if (!CollectionArgumentText(p.Signature.Kind, &p.Signature, value, text)) return false;
+    return call.append(text), true;
+  }
   if (p.Type == TypeString && !value.IsString()) return SetError(14), false;
   if (p.Type != TypeString && value.IsString() && !p.AcceptsString) return SetError(36), false;
-  text = value.Text;
-  if (value.IsFloat() && !IsFloatType(p.Type) && p.Type != TypeString)
-    text = value.Kind == KindConstant ? std::to_string(value.IntValue) : "mallow_BankerRound(" + text + ")";
+  AppendArgumentValue(call, value, !IsFloatType(p.Type) && p.Type != TypeString);
   return true;
 }
 
 // Arguments up to the closing ')' (the '(' is read), appended to the call's text.
 bool ReadArguments(const ProcedureRecord& p, ExpressionText& call) {
-  auto argument = [&p](size_t index, std::string& text) {
+  auto argument = [&p](size_t index, ExpressionText& list) {
     const Parameter& parameter = p.Parameters[index];
     unsigned options = parameter.IsCollection ? unsigned(ExprAcceptsWhole) : 0u;
     ExpressionResult value = CompileExpression(options, ClassOfType(parameter.Type));
-    return !ErrorPending() && ArgumentText(parameter, value, text);
+    return !ErrorPending() && AppendArgumentText(parameter, value, list);
   };
   auto defaultText = [&p](size_t index) {
     const Parameter& parameter = p.Parameters[index];
@@ -479,7 +482,7 @@ std::string ProcedureAddressText(const std::string& name) {
   return std::string(ScriptNameOf(*p));
 }
 
-bool IsProcedureName(std::string_view name) {
+bool IsProcedureName(const HashedName& name) {
   bool isProcedureName;
   ProcedureForCall(name, isProcedureName);
   return isProcedureName;

@@ -50,7 +50,7 @@ ExpressionResult CallThroughHead(const ProcedureRecord& head, std::string_view c
 
 // True when a procedure of the name is visible (or a module prefix is pending,
 // so that the call reports what the prefix misses).
-bool IsProcedureName(std::string_view name);
+bool IsProcedureName(const HashedName& name);
 // The visible procedure of the name, or none; `isProcedureName` receives what
 // IsProcedureName tells. The pending module prefix is kept.
 ProcedureRecord* ProcedureForCall(const HashedName& name, bool& isProcedureName);
