@@ -633,7 +633,7 @@ CollectionSignature SignatureOf(const CollectionRecord& record) {
 std::string CollectionScriptName(const CollectionRecord& record) { return record.ScriptName; }
 
 bool CollectionArgumentText(CollectionKind kind, const CollectionSignature* parameter,
-                            const ExpressionResult& value, std::string& text) {
+                            const ExpressionResult& value, ExpressionText& text) {
   const CollectionRecord* r = value.Collection;
   CollectionUse whole = kind == CollectionKind::Array ? CollectionUse::Whole : CollectionUse::Current;
   if (!r || r->Kind != kind || value.Use != whole) return SetError(RowOf(kind).ArgumentError), false;

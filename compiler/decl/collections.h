@@ -103,7 +103,7 @@ std::string CollectionScriptName(const CollectionRecord& record);
 // The argument for a parameter of the kind; `parameter` is none for library
 // commands, which take any element type. False after error 15/16/103 or 73/212/242.
 bool CollectionArgumentText(CollectionKind kind, const CollectionSignature* parameter,
-                            const ExpressionResult& value, std::string& text);
+                            const ExpressionResult& value, ExpressionText& text);
 // Appends the "var" lines of the open procedure's own arrays, lists and maps.
 void AppendLocalCollectionDeclarations(std::string& text);
 // EndProcedure: locals go (statics live on in their storage), Shared marks are cleared.

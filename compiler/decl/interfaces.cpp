@@ -107,7 +107,7 @@ bool ReadMethodArguments(const MethodEntry& m, std::string& list) {
     if (isContainer) {
       CollectionKind kind = type == TypeArray ? CollectionKind::Array
                             : type == TypeList ? CollectionKind::List : CollectionKind::Map;
-      std::string text;
+      ExpressionText text;
       if (!CollectionArgumentText(kind, nullptr, value, text)) return false;
       return list.append(text), true;
     }

@@ -338,7 +338,7 @@ void EmitReturnLine(int type, std::string_view value) {
 // call's text; false after an error.
 bool AppendArgumentText(const Parameter& p, const ExpressionResult& value, ExpressionText& call) {
   if (p.IsCollection) {
-    std::string text;
+    ExpressionText text;
     if (!CollectionArgumentText(p.Signature.Kind, &p.Signature, value, text)) return false;
     return call.append(text), true;
   }

@@ -204,7 +204,7 @@ std::string StructureText(StructureRecord* structure) {
 }
 
 // The element structure of an array (27), list (29) or map (31) argument.
-bool ElementStructureText(uint8_t kind, const ExpressionResult& value, std::string& text) {
+bool ElementStructureText(uint8_t kind, const ExpressionResult& value, ExpressionText& text) {
   CollectionKind of = kind == 27 ? CollectionKind::Array : kind == 29 ? CollectionKind::List : CollectionKind::Map;
   if (!CollectionArgumentText(of, nullptr, value, text)) return false;
   text = StructureText(value.Collection->Structure);
@@ -213,7 +213,7 @@ bool ElementStructureText(uint8_t kind, const ExpressionResult& value, std::stri
 
 // The argument's text for its parameter, taken from `value`; false after an
 // error. A command takes arrays, lists and maps of any element type.
-bool ArgumentText(uint8_t kind, ExpressionResult& value, std::string& text) {
+bool ArgumentText(uint8_t kind, ExpressionResult& value, ExpressionText& text) {
   KindGroup group = GroupOf(kind);
   switch (group) {
     case KindGroup::String:
@@ -231,16 +231,18 @@ bool ArgumentText(uint8_t kind, ExpressionResult& value, std::string& text) {
   }
   text = std::move(value.Text);
   bool floatParameter = group == KindGroup::Float || group == KindGroup::Double;
-  if (value.IsFloat() && !floatParameter && group != KindGroup::Any && group != KindGroup::String)
-    text = value.Kind == KindConstant ? std::to_string(value.IntValue) : "mallow_BankerRound(" + text + ")";
+  if (value.IsFloat() && !floatParameter && group != KindGroup::Any && group != KindGroup::String) {
+    if (value.Kind == KindConstant) text = std::to_string(value.IntValue);
+    else text.prepend("mallow_BankerRound("), text += ')';
+  }
   return true;
 }
 
 // Compiles the arguments, last parameter first, into their parameter slots.
 // `wrongEnd` is the error of an argument that ends elsewhere than at its `,` or `)`.
 bool CompileArguments(const LibraryCommand& command, const std::vector<SourceMark>& starts,
-                      const std::vector<size_t>& slots, std::vector<std::string>& texts, int wrongEnd = 1) {
-  texts.assign(slots.size(), std::string());
+                      const std::vector<size_t>& slots, std::vector<ExpressionText>& texts, int wrongEnd = 1) {
+  texts.assign(slots.size(), ExpressionText());
   for (size_t i = slots.size(); i-- > 0;) {
     GoTo(starts[slots[i]]);
     KindGroup group = GroupOf(command.Parameters[i]);
@@ -257,21 +259,22 @@ bool CompileArguments(const LibraryCommand& command, const std::vector<SourceMar
   return true;
 }
 
-// A waiting command's promise is awaited.
-std::string CallText(const LibraryCommand& command, const std::vector<std::string>& texts) {
+// The call's text, written into `text`; a waiting command's promise is awaited.
+void WriteCallText(const LibraryCommand& command, const std::vector<ExpressionText>& texts, ExpressionText& text) {
   std::string_view name = command.Name;
   if ((command.Flags & CommandOverload) && !name.empty()) name.remove_suffix(1);
   std::string_view debugVariant = Options.Debugger && (command.Flags & CommandHasDebugVariant) ? "_DEBUG" : "";
   size_t size = 7 + name.size() + debugVariant.size() + 1 + texts.size() + 1;
-  for (const std::string& argument : texts) size += argument.size();
-  std::string text;
-  text.reserve(size);   // one allocation for the whole call
+  for (const ExpressionText& argument : texts) size += argument.size();
+  text.clear();
+  text.reserve(size);   // one allocation at most for the whole call
   text.append("mallow_").append(name).append(debugVariant).append("(");
   for (size_t i = 0; i < texts.size(); ++i) text.append(i ? "," : "").append(texts[i]);
   text += ')';
-  if (!(command.Flags & CommandWaits)) return text;
+  if (!(command.Flags & CommandWaits)) return;
   NoteAwaitedCall();
-  return "(await " + text + ")";
+  text.prepend("(await ");
+  text += ')';
 }
 
 void SetResultType(const LibraryCommand& command, ExpressionResult& result) {
@@ -327,10 +330,10 @@ bool CompileOneArgumentCall(LibraryCommand* command, ExpressionResult& result) {
   LibraryCommand* variant = VariantOfCount(command, 1, slots);
   if (!variant) return false;   // error 49, after the dry run's own errors
   CountUse(*variant);
-  std::vector<std::string> texts;
+  std::vector<ExpressionText> texts;
   if (!CompileArguments(*variant, {Here()}, slots, texts, 49)) return true;
   ReadOperator();   // after the `)`
-  result.Text = CallText(*variant, texts);
+  WriteCallText(*variant, texts, result.Text);
   SetResultType(*variant, result);
   return true;
 }
@@ -343,11 +346,11 @@ void CompileCountedCall(LibraryCommand* command, const std::vector<SourceMark>& 
   command = VariantFor(command, starts.size(), slots);
   if (!command) return;
   CountUse(*command);
-  std::vector<std::string> texts;
+  std::vector<ExpressionText> texts;
   // While counting, the end and the result type are all that matter.
   if (CountingDepth == 0 && !CompileArguments(*command, starts, slots, texts)) return;
   GoTo(end);
-  result.Text = CallText(*command, texts);
+  WriteCallText(*command, texts, result.Text);
   SetResultType(*command, result);
 }
 
@@ -387,13 +390,13 @@ bool CompileSimpleArgumentsCall(LibraryCommand* command, ExpressionResult& resul
   CountUse(*variant);
   ReadOperator();   // after the `)`
   const char* after = SourceCursor;
-  std::vector<std::string> texts(starts.size());
+  std::vector<ExpressionText> texts(starts.size());
   for (size_t i = starts.size(); i-- > 0;) {
     SourceCursor = ends[i];
     if (!ArgumentText(variant->Parameters[i], values[i], texts[i])) return true;
   }
   SourceCursor = after;
-  result.Text = CallText(*variant, texts);
+  WriteCallText(*variant, texts, result.Text);
   SetResultType(*variant, result);
   return true;
 }
