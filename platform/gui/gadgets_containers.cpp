@@ -43,9 +43,11 @@ void OnPageSizeAllocate(GtkWidget* page, GtkAllocation* allocation, gpointer) {
   if (!GTK_IS_NOTEBOOK(notebook) || !g_object_get_data(G_OBJECT(notebook), PageResizeEventsKey)) return;
   GtkNotebook* panel = GTK_NOTEBOOK(notebook);
   if (gtk_notebook_page_num(panel, page) != gtk_notebook_get_current_page(panel)) return;
-  auto size = GINT_TO_POINTER((allocation->width << 16) | (allocation->height & 0xFFFF));  // last size told, per panel
-  if (g_object_get_data(G_OBJECT(notebook), "pl-page-size") == size) return;
-  g_object_set_data(G_OBJECT(notebook), "pl-page-size", size);
+  // The last size told is kept per page: a page made anew (a panel filled again)
+  // gets the size its predecessor had, and its gadgets still need laying out.
+  auto size = GINT_TO_POINTER((allocation->width << 16) | (allocation->height & 0xFFFF));
+  if (g_object_get_data(G_OBJECT(page), "pl-page-size") == size) return;
+  g_object_set_data(G_OBJECT(page), "pl-page-size", size);
   if (GadgetRecord* gadget = GadgetOfWidget(notebook)) RaiseGadgetEvent(*gadget, GadgetResize);
 }
 

@@ -289,6 +289,18 @@ void CheckFirstLayout() {
   }, 5000)) << "in a page " << pageWidth() << " wide the list is " << listWidth << " wide and the switch button ends at " << x + w;
 }
 
+// Applying changed preferences builds the panel again with the same tools, in a
+// panel that keeps its size: the shown tool is laid out for that size again.
+void CheckLayoutAfterRebuild() {
+  RebuildToolsPanel();
+  auto pageWidth = [] { return pl::GetGadgetAttribute(GADGET_ToolsPanel, pl::PanelItemWidth); };
+  int x = 0, y = 0, w = 0, h = 0, listWidth = 0;
+  EXPECT_TRUE(HandleEventsAsTheIdeLoopUntil([&] {
+    return pl::GadgetShownRect(GADGET_ProcedureBrowser, x, y, listWidth, h) && listWidth == pageWidth() &&
+           pl::GadgetShownRect(GADGET_ProcedureBrowser_SwitchButtons, x, y, w, h) && x + w + 5 == pageWidth();
+  }, 5000)) << "in a page " << pageWidth() << " wide the list is " << listWidth << " wide and the switch button ends at " << x + w;
+}
+
 void CheckTools() {
   pl::ResizeWindow(WINDOW_Main, 0, 0, 1200, 980);  // room for the colour picker's whole height
   Settle(500);
@@ -390,6 +402,7 @@ TEST(PanelToolsInTheIde, EachToolWorksOnTheOpenSource) {
   };
   EXPECT_TRUE(RunIdeScenario({"-p", Home + "session.prefs", "-t", Home + "templates.prefs", "-e", Home}, [&] {
     CheckFirstLayout();
+    CheckLayoutAfterRebuild();
     CheckTools();
   }));
   std::filesystem::remove_all(Home);
