@@ -201,11 +201,14 @@ void HandleOtherError(const std::string& kind, const std::vector<std::string>& b
     for (const std::string& line : block) ReportLine(line, -1, false);
     return;
   }
-  AddLog("[COMPILER] " + title + "!");
+  // An outside tool's report (the optimizer's, an app build's) has no title: its
+  // first line says what went wrong, in the log and in the box.
+  if (!title.empty()) AddLog("[COMPILER] " + title + "!");
+  else if (!block.empty()) AddLog("[COMPILER] " + block.front());
   std::string text;
   for (size_t i = 0; i < block.size() && i < 8; i++) text += block[i] + "\n";
   if (block.size() > 8) text += "...\n" + block.back();
-  if (Build.ShowMessage) Build.ShowMessage("Mallowscript - " + title, text);
+  if (Build.ShowMessage) Build.ShowMessage(title.empty() ? "Mallowscript" : "Mallowscript - " + title, text);
 }
 
 void ReportSuccess(const AnswerState& state) {

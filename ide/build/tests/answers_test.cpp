@@ -145,6 +145,38 @@ TEST_F(AnswersTest, InteractiveErrorCarriesItsMacroExpansion) {
   EXPECT_EQ(CompilerBusy, 0);
 }
 
+// A tool's report in the IDE: the error log's line and the box's title name what
+// failed, also for an outside tool's report, which comes without a title.
+TEST_F(AnswersTest, InteractiveToolErrorsSayWhatFailed) {
+  ASSERT_TRUE(StartFake());
+  CommandLineBuildMode = 0;
+  struct Row {
+    const char* Answer;
+    Lines Log;
+    std::string Title, Text;
+  };
+  const Row rows[] = {
+      {"ERROR\tLINKER\nfirst\nsecond\nOUTPUT\tCOMPLETE", {"[COMPILER] Linker error!"}, "Mallowscript - Linker error",
+       "first\nsecond\n"},
+      {"ERROR\tJAVAOPTIMIZER\nplatform add refused\nsee the log\nOUTPUT\tCOMPLETE", {"[COMPILER] platform add refused"},
+       "Mallowscript", "platform add refused\nsee the log\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Answer);
+    Lines log;
+    std::string title, text;
+    Build.AddLogLine = [&](const std::string& line) { log.push_back(line); };
+    Build.ShowMessage = [&](const std::string& t, const std::string& x) { title = t, text = x; };
+    Steer("answers", row.Answer);
+    CompileTarget target = Target();
+    EXPECT_EQ(Compile(target), 0);
+    EXPECT_EQ(log, row.Log);
+    EXPECT_EQ(title, row.Title);
+    EXPECT_EQ(text, row.Text);
+  }
+  Build.ShowMessage = nullptr;
+}
+
 TEST_F(AnswersTest, QuietBuildLeavesOutProgressAndWarnings) {
   ASSERT_TRUE(StartFake());
   QuietMode = 1;
