@@ -31,6 +31,12 @@
 # phase; --files prints when each file was asked for, sent, begun and done;
 # --hand-file adds the hand-written page with its script in a file of its own,
 # to show what one named file costs each way (a diagnostic, not the peer).
+#
+# The floor row is the hand-written page with the compiled page's file tags
+# added to its head as they stand (same order, kinds and URLs), each naming a
+# near-empty file that mwmongoose serves with the same paths and headers: what
+# the page's fixed tags cost on their own, so the compiled page's distance from
+# it is what the contents of its files and its start cost.
 # Usage: MALLOWSCRIPT_HOME=build/install/ bench/page_ready_bench.py [node_modules] [runs] [--baseline HOME]
 #        [--nginx] [--files] [--hand-file]
 # (node_modules holds playwright-core; the build installs it in build/npm/playwright/).
@@ -226,9 +232,11 @@ def new_sites():
     return (f"127.77.{number // 250}.{number % 250 + 1}" for number in itertools.count())
 
 
-def serve(home, folder, host="127.0.0.1"):
+def serve(home, folder, host="127.0.0.1", runtime_root=None):
+    """mwmongoose of home serving folder, and runtime_root (home) at /mallowscript/."""
     port = free_port(host)
-    line = f' -listening_ports {host}:{port} -document_root "{folder}/" -mallowscript_root "{home}"'
+    line = (f' -listening_ports {host}:{port} -document_root "{folder}/" '
+            f'-mallowscript_root "{runtime_root or home}"')
     server = subprocess.Popen([os.path.join(home, "compilers", "mwmongoose"), line],
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     server.stdout.readline()
@@ -289,6 +297,34 @@ def write_hand_page_with_file(folder):
                                                                    '<script src="hand_file.js"></script>'))
 
 
+# A tag of the compiled page that names a file, and the file's URL.
+NAMED_FILE_TAG = re.compile(r'<(?:script[^>]*\ssrc|link[^>]*\shref)="([^"]*)"[^>]*>(?:</script>)?')
+RUNTIME_PREFIX = "/mallowscript/"
+
+
+def write_floor_page(folder, compiled_page):
+    """The hand-written page with the compiled page's file tags in its head, unchanged, in folder/page.
+    Every file they name is near-empty, in folder/page (the program's files) or folder/home (the
+    installation's), for a server of its own to serve with the same paths and headers."""
+    with open(compiled_page) as f:
+        tags = [(tag.group(0), tag.group(1)) for tag in NAMED_FILE_TAG.finditer(f.read())]
+    if not tags:
+        raise SystemExit("the compiled page names no files")
+    page_folder, home = os.path.join(folder, "page"), os.path.join(folder, "home")
+    for _, url in tags:
+        path = url.split("?", 1)[0]
+        if path.startswith(RUNTIME_PREFIX):
+            path = os.path.join(home, path[len(RUNTIME_PREFIX):])
+        elif "/" not in path and ":" not in path:
+            path = os.path.join(page_folder, path)
+        else:
+            raise SystemExit(f"the compiled page names a file the floor page can't stand in for: {url}")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        write(os.path.dirname(path), os.path.basename(path), "/* */\n")
+    head = "\n".join(tag for tag, _ in tags) + "\n</head>"
+    return write(page_folder, "floor.html", HAND_WRITTEN_PAGE.replace("</head>", head)), home
+
+
 def installation(path):
     return os.path.abspath(path).rstrip("/")
 
@@ -340,24 +376,34 @@ def run_browser(pages, runs, folder, modules):
     return json.loads(result.stdout.strip().splitlines()[-1])
 
 
+FLOOR = "floor: hand-written + the tags' files"
+
+
 def print_table(pages, loads, runs):
     median = lambda page_loads, key: statistics.median(load[key] for load in page_loads)
-    hand = {way: median(loads[0][way], "ready") for way in ("warm", "fresh")}
+    ready = lambda name, way: next(median(page_loads[way], "ready") for (page, _), page_loads in zip(pages, loads)
+                                   if page == name)
+    hand = {way: ready(pages[0][0], way) for way in ("warm", "fresh")}
+    floor = {way: ready(FLOOR, way) for way in ("warm", "fresh")}
     print(f"Median of {runs} first visits each, ms from the start of navigation; x = ready time / the "
-          "hand-written page's.")
+          "hand-written page's;")
+    print("floor x = ready time / the floor page's (the hand-written page with the compiled page's tags, each naming")
+    print("  a near-empty file: what the tags alone cost).")
     print("warm browser: one browser context for the whole run, its cache, cookies and the site's storage cleared")
     print("  before each visit, each visit to a site of its own; fresh context: a new context for each visit.")
     print("fetched: the page and the files its tags name have arrived; parsed: the scripts of its head have run;")
     print("start: the program's first line runs; ready: its window and gadgets exist.")
-    print(f"{'':<40} {'---------- warm browser ----------':^42} {'-- fresh context --':^24}")
-    print(f"{'page':<40} {'fetched':>8} {'parsed':>8} {'start':>8} {'ready':>8} {'x':>6}  {'start':>8} {'ready':>8} "
-          f"{'x':>6} {'files':>6} {'KB':>8}")
+    print(f"{'':<40} {'--------------- warm browser ---------------':^51} {'------ fresh context ------':^31}")
+    print(f"{'page':<40} {'fetched':>8} {'parsed':>8} {'start':>8} {'ready':>8} {'x':>6} {'floor x':>8}  "
+          f"{'start':>8} {'ready':>8} {'x':>6} {'floor x':>8} {'files':>6} {'KB':>8}")
     for (name, _), page_loads in zip(pages, loads):
         warm, fresh = page_loads["warm"], page_loads["fresh"]
         phases = " ".join(f"{median(warm, key):>8.1f}" for key in ("fetched", "parsed", "start", "ready"))
+        ratios = lambda way: (f"{median(page_loads[way], 'ready') / hand[way]:>6.2f} "
+                              f"{median(page_loads[way], 'ready') / floor[way]:>8.2f}")
         fresh_phases = " ".join(f"{median(fresh, key):>8.1f}" for key in ("start", "ready"))
-        print(f"{name:<40} {phases} {median(warm, 'ready') / hand['warm']:>6.2f}  {fresh_phases} "
-              f"{median(fresh, 'ready') / hand['fresh']:>6.2f} {warm[-1]['files']:>6} {warm[-1]['bytes'] / 1024:>8.1f}")
+        print(f"{name:<40} {phases} {ratios('warm')}  {fresh_phases} {ratios('fresh')} {warm[-1]['files']:>6} "
+              f"{warm[-1]['bytes'] / 1024:>8.1f}")
     for way, title in (("warm", "warm browser"), ("fresh", "fresh context")):
         cached = sum(load["cached"] for page_loads in loads for load in page_loads[way])
         files = sum(load["files"] for page_loads in loads for load in page_loads[way])
@@ -375,11 +421,18 @@ def main():
     with tempfile.TemporaryDirectory(prefix="mwpage-") as folder:
         pages, servers = [], []
 
-        def serve_site(installed, subfolder):
+        def serve_site(installed, subfolder, runtime_root=None):
             host = next(sites)
-            server, port = serve(installed, subfolder, host)
+            server, port = serve(installed, subfolder, host, runtime_root)
             servers.append(server)
             return host, port
+
+        def floor_urls(installed, compiled_page):
+            page, runtime_root = write_floor_page(os.path.join(folder, "floor"), compiled_page)
+            page_folder = os.path.dirname(page)
+            server, port = serve(installed, page_folder, runtime_root=runtime_root)
+            servers.append(server)
+            return first_visit_urls(page, port, lambda: serve_site(installed, page_folder, runtime_root), args.runs)
 
         try:
             for index, (label, installed) in enumerate(homes):
@@ -392,13 +445,16 @@ def main():
                     files.append(("hand-written JavaScript", write(subfolder, "hand.html", HAND_WRITTEN_PAGE)))
                     if args.hand_file:
                         files.append(("hand-written, script in a file", write_hand_page_with_file(subfolder)))
-                files += [("compiled" + label, compile_program(installed, subfolder, False)),
+                compiled = compile_program(installed, subfolder, False)
+                files += [("compiled" + label, compiled),
                           ("compiled, debugger" + label, compile_program(installed, subfolder, True))]
                 if index == 0:
                     own_files = files
                 for name, file in files:
                     pages.append((name, first_visit_urls(file, port, lambda: serve_site(installed, subfolder),
                                                          args.runs)))
+                if index == 0:
+                    pages.insert(len(pages) - 2, (FLOOR, floor_urls(installed, os.path.join(subfolder, compiled))))
             if args.nginx:
                 hosts = [next(sites) for _ in range(len(own_files) * (args.runs + 1))]
                 server, port = serve_with_nginx(home, os.path.join(folder, "0"), hosts)
