@@ -48,6 +48,7 @@ int FindReplaceInTarget(FindTarget& target, FindState& state, const FindOptions&
   bool backward = range.Start > range.End;
   int flags = (options.CaseSensitive ? FindFlagMatchCase : 0) | (options.WholeWord ? FindFlagWholeWord : 0);
   int count = 0;
+  intptr_t lastReplacedEnd = -1;  // Replace All: the caret's place once it is done
   bool accepted = false, wrapped = false, replaced = false;
   for (;;) {
     intptr_t match = target.Find(range.Start, range.End, search, flags);
@@ -74,11 +75,10 @@ int FindReplaceInTarget(FindTarget& target, FindState& state, const FindOptions&
         }
         break;
       }
-      target.Select(match, match + searchLength);
-      target.ReplaceSelection(replacement);
+      target.ReplaceRange(match, match + searchLength, replacement);
       state.LastStart = -1, state.LastEnd = 0;
       // Behind the inserted text, so a replacement holding the search text ends.
-      range.Start = match + intptr_t(replacement.size());
+      range.Start = lastReplacedEnd = match + intptr_t(replacement.size());
       range.End += growth;
       selectionEnd += growth;
       continue;
@@ -102,6 +102,7 @@ int FindReplaceInTarget(FindTarget& target, FindState& state, const FindOptions&
   if (replaced) return FindReplaceInTarget(target, state, options, FindModeFind, previous);
   if (mode == FindModeReplaceAll) {
     if (options.SelectionOnly) target.Select(selectionStart, selectionEnd);
+    else if (count > 0) target.Select(lastReplacedEnd, lastReplacedEnd);
     if (count > 0) target.TextReplaced();
     target.ShowReplaceAllCount(count);
   }

@@ -47,6 +47,9 @@ class FindTarget {
   virtual void Select(intptr_t start, intptr_t end) = 0;
   virtual void ShowLine(intptr_t line) = 0;  // unfolded, with three lines above it
   virtual void ReplaceSelection(const std::string& bytes) = 0;
+  // Replaces start..end, leaving the selection and the view alone: Replace All
+  // moves the selection once at its end, not once per match.
+  virtual void ReplaceRange(intptr_t start, intptr_t end, const std::string& bytes) = 0;
   virtual void LineReplaced(intptr_t) {}     // Replace changed that line
   virtual void TextReplaced() {}             // Replace All changed the text
   virtual bool AskWrap(bool backward) = 0;   // true: search again from the other end

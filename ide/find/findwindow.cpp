@@ -65,6 +65,10 @@ class ActiveSourceTarget : public FindTarget {
     pl::sci::LineScroll(Gadget, 0, line - 3);
   }
   void ReplaceSelection(const std::string& bytes) override { pl::sci::ReplaceSelection(Gadget, bytes); }
+  void ReplaceRange(intptr_t start, intptr_t end, const std::string& bytes) override {
+    pl::sci::SetTargetRange(Gadget, start, end);
+    pl::sci::ReplaceTarget(Gadget, bytes);
+  }
   // A single replacement is rescanned by the editor when the caret leaves its line.
   void TextReplaced() override {
     if (Source.IsCode && Commands.RescanActiveSource) Commands.RescanActiveSource();

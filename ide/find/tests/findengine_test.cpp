@@ -38,11 +38,17 @@ class TextTarget : public FindTarget {
     lineStart = lineStart == std::string::npos || position == 0 ? 0 : lineStart + 1;
     return Text.substr(lineStart, size_t(position) - lineStart);
   }
-  void Select(intptr_t start, intptr_t end) override { Start = start, End = end; }
+  void Select(intptr_t start, intptr_t end) override {
+    Start = start, End = end;
+    Selections++;
+  }
   void ShowLine(intptr_t) override {}
   void ReplaceSelection(const std::string& bytes) override {
     Text.replace(size_t(Start), size_t(End - Start), bytes);
     End = Start + intptr_t(bytes.size());
+  }
+  void ReplaceRange(intptr_t start, intptr_t end, const std::string& bytes) override {
+    Text.replace(size_t(start), size_t(end - start), bytes);
   }
   bool AskWrap(bool) override {
     Questions++;
@@ -57,6 +63,7 @@ class TextTarget : public FindTarget {
   intptr_t Start = 0, End = 0;
   bool WrapAnswer = false;
   int Questions = 0, NoMoreBoxes = 0, ReplacedCount = -1;
+  int Selections = 0;  // each one scrolls the editor and claims the X selection
 
  private:
   bool MatchesAt(intptr_t at, const std::string& bytes, int flags) const {
@@ -196,6 +203,15 @@ TEST(FindEngine, ReplaceSelectsFirstThenReplacesAndMovesOn) {
   EXPECT_EQ(target.Selected(), "a");
 }
 
+TEST(FindEngine, ReplaceAllLeavesTheCaretBehindTheLastReplacement) {
+  TextTarget target("x a b a c");
+  FindState state = Texts("a", "aa");
+  Step(target, state, {}, FindModeReplaceAll);
+  EXPECT_EQ(target.Text, "x aa b aa c");
+  EXPECT_EQ(target.Start, 9);
+  EXPECT_EQ(target.End, 9);
+}
+
 TEST(FindEngine, ReplaceAllCases) {
   struct Row {
     const char* name;
@@ -224,6 +240,8 @@ TEST(FindEngine, ReplaceAllCases) {
     if (row.options.SelectionOnly) {
       EXPECT_EQ(target.Selected(), "ww ww") << row.name;
     }
+    // The selection moves once, not once per match: thousands of matches replace quickly.
+    EXPECT_LE(target.Selections, 1) << row.name;
     EXPECT_EQ(state.LastStart, row.count ? -1 : 0) << row.name;
   }
 }
