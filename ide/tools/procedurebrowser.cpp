@@ -30,7 +30,7 @@ std::vector<ProcedureItemColor> ItemColors;  // the user's colours, kept in the 
 // The tool while its gadgets exist; the form (multicoloured or plain) is fixed at creation.
 PanelTool* BrowserTool = nullptr;
 bool IsMulticolor = false;
-std::vector<ProcedureEntry> Entries;    // what the list shows, in its order
+std::vector<ProcedureBrowserEntry> Entries;    // what the list shows, in its order
 std::vector<std::string> ShownTexts;    // the list's rows as they are now
 // The colours each row has now (front, back; ColorDefault for the list's own),
 // moved with the rows, so a refill sets only the colours that change.
@@ -72,11 +72,11 @@ void SetItemColors(int item, int front, int back) {
   pl::SetGadgetItemColor(GADGET_ProcedureBrowser, item, pl::GadgetBackColor, back);
 }
 
-std::string ColorKey(const ProcedureEntry& entry) { return Browser.HideModuleName ? entry.Name : WithoutModulePrefix(entry.Name); }
+std::string ColorKey(const ProcedureBrowserEntry& entry) { return Browser.HideModuleName ? entry.Name : WithoutModulePrefix(entry.Name); }
 
 // An entry's own colours: the user's colour for its name, else the marker's, else none.
 bool EntryColors(int index, int& front, int& back) {
-  const ProcedureEntry& entry = Entries[size_t(index)];
+  const ProcedureBrowserEntry& entry = Entries[size_t(index)];
   bool isMarker = entry.Kind == EntryMarker;
   front = isMarker ? MarkerFront : NormalFront, back = NormalBack;
   if (const ProcedureItemColor* color = MatchProcedureItemColor(ItemColors, ColorKey(entry))) {
@@ -174,7 +174,7 @@ void FillList() {
   std::string selectedText = selected >= 0 && size_t(selected) < ShownTexts.size() ? ShownTexts[size_t(selected)] : "";
   std::vector<std::string> texts;
   texts.reserve(Entries.size());
-  for (const ProcedureEntry& entry : Entries) texts.push_back(ProcedureEntryText(entry, Browser.Prototype != 0));
+  for (const ProcedureBrowserEntry& entry : Entries) texts.push_back(ProcedureEntryText(entry, Browser.Prototype != 0));
   size_t head = 0, tail = 0, oldCount = ShownTexts.size(), newCount = texts.size();
   while (head < oldCount && head < newCount && ShownTexts[head] == texts[head]) head++;
   while (tail < oldCount - head && tail < newCount - head && ShownTexts[oldCount - 1 - tail] == texts[newCount - 1 - tail]) tail++;
@@ -287,7 +287,7 @@ void ListClicked() {
   int item = pl::GetGadgetState(GADGET_ProcedureBrowser);
   if (item < 0 || size_t(item) >= Entries.size()) return;
   SourceFile* source = ActiveCodeSource();
-  const ProcedureEntry entry = Entries[size_t(item)];
+  const ProcedureBrowserEntry entry = Entries[size_t(item)];
   GotoSourcePosition(*source, entry.Line, 1);
   if (!IsMulticolor || Browser.EnableFolding) pl::sci::EnsureVisible(int(source->Editor), entry.Line - 1);
   pl::SetGadgetState(GADGET_ProcedureBrowser, -1);
@@ -407,7 +407,7 @@ void UpdateProcedureBrowser(int scrollPosition) {
   }
   if (!BrowserTool || !pl::IsGadget(GADGET_ProcedureBrowser)) return;
   const SourceScanData* scan = SourceScanDataOf(*source);
-  Entries = scan ? BuildProcedureList(*scan, ListOptions()) : std::vector<ProcedureEntry>{};
+  Entries = scan ? BuildProcedureList(*scan, ListOptions()) : std::vector<ProcedureBrowserEntry>{};
   FillList();
   ShownSourceId = source->ID;
   // The refill keeps the offset by itself; another source's comes back here.

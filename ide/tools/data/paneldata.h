@@ -28,7 +28,7 @@ std::string CharacterInsertText(int code, int mode, bool isUtf8);
 
 enum ProcedureEntryKind { EntryProcedure = 0, EntryMacro = 1, EntryMarker = 2, EntryIssue = 3 };
 
-struct ProcedureEntry {
+struct ProcedureBrowserEntry {
   std::string Name;       // with the module prefix unless hidden; a comment's text
   int32_t Line = 0;       // from 1
   int32_t Kind = 0;       // a ProcedureEntryKind
@@ -43,14 +43,14 @@ struct ProcedureListOptions {
   std::function<bool(int64_t IssueNumber)> IsIssueInBrowser;  // empty: no issues listed
 };
 
-std::vector<ProcedureEntry> BuildProcedureList(const SourceScanData& scanData, const ProcedureListOptions& options);
+std::vector<ProcedureBrowserEntry> BuildProcedureList(const SourceScanData& scanData, const ProcedureListOptions& options);
 // The list text: "+ " before a macro, "> " before a marker, the parameters when asked.
-std::string ProcedureEntryText(const ProcedureEntry& entry, bool showPrototype);
+std::string ProcedureEntryText(const ProcedureBrowserEntry& entry, bool showPrototype);
 // The entry holding `line` (from 1): inside a procedure or macro the nearest entry
 // above the caret, outside them the nearest preceding top-level entry; -1 none.
-int FindCurrentProcedureEntry(const std::vector<ProcedureEntry>& entries, int line, int sort);
+int FindCurrentProcedureEntry(const std::vector<ProcedureBrowserEntry>& entries, int line, int sort);
 // Procedure names one per line (every entry with allEntries), parameters appended on request.
-std::string ProcedureNamesText(const std::vector<ProcedureEntry>& entries, bool allEntries, bool withArguments);
+std::string ProcedureNamesText(const std::vector<ProcedureBrowserEntry>& entries, bool allEntries, bool withArguments);
 std::string WithoutModulePrefix(std::string_view name);
 
 // A user's colour for every entry whose name (without module) starts with Name.

@@ -21,9 +21,9 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
   return found != text.end() || part.empty();
 }
 
-void SortEntries(std::vector<ProcedureEntry>& entries, int sort) {
+void SortEntries(std::vector<ProcedureBrowserEntry>& entries, int sort) {
   bool byKind = sort & 1, byName = sort & 2;
-  std::stable_sort(entries.begin(), entries.end(), [&](const ProcedureEntry& a, const ProcedureEntry& b) {
+  std::stable_sort(entries.begin(), entries.end(), [&](const ProcedureBrowserEntry& a, const ProcedureBrowserEntry& b) {
     if (byKind && a.Kind != b.Kind) return a.Kind < b.Kind;
     return byName ? NameLess(a.Name, b.Name) : a.Line < b.Line;
   });
@@ -32,8 +32,8 @@ void SortEntries(std::vector<ProcedureEntry>& entries, int sort) {
 // The spans of the entries of one kind, sorted, for "does a line lie in one".
 class Spans {
  public:
-  Spans(const std::vector<ProcedureEntry>& entries, int kind) {
-    for (const ProcedureEntry& entry : entries)
+  Spans(const std::vector<ProcedureBrowserEntry>& entries, int kind) {
+    for (const ProcedureBrowserEntry& entry : entries)
       if (entry.Kind == kind && entry.EndLine >= entry.Line) spans_.emplace_back(entry.Line, entry.EndLine);
     std::sort(spans_.begin(), spans_.end());
     for (size_t i = 1; i < spans_.size(); i++) spans_[i].second = std::max(spans_[i].second, spans_[i - 1].second);
@@ -67,8 +67,8 @@ std::string WithoutModulePrefix(std::string_view name) {
 
 // Nothing between Macro and EndMacro is listed except comments: a macro's body
 // is text until it is expanded.
-std::vector<ProcedureEntry> BuildProcedureList(const SourceScanData& scanData, const ProcedureListOptions& options) {
-  std::vector<ProcedureEntry> entries;
+std::vector<ProcedureBrowserEntry> BuildProcedureList(const SourceScanData& scanData, const ProcedureListOptions& options) {
+  std::vector<ProcedureBrowserEntry> entries;
   size_t outlineItems = 0;
   for (int n = 0; n < scanData.LineCount && scanData.Lines; n++) outlineItems += scanData.Lines[size_t(n)].OutlineItems;
   entries.reserve(outlineItems);   // one allocation; the ends and module lines make it a little large
@@ -121,11 +121,11 @@ std::vector<ProcedureEntry> BuildProcedureList(const SourceScanData& scanData, c
   }
   if (entries.size() >= 2 && options.Sort != 0) SortEntries(entries, options.Sort);  // else in line order already
   if (!options.Filter.empty())
-    std::erase_if(entries, [&](const ProcedureEntry& entry) { return !ContainsIgnoringCase(entry.Name, options.Filter); });
+    std::erase_if(entries, [&](const ProcedureBrowserEntry& entry) { return !ContainsIgnoringCase(entry.Name, options.Filter); });
   return entries;
 }
 
-std::string ProcedureEntryText(const ProcedureEntry& entry, bool showPrototype) {
+std::string ProcedureEntryText(const ProcedureBrowserEntry& entry, bool showPrototype) {
   switch (entry.Kind) {
     case EntryMacro: return "+ " + entry.Name + (showPrototype ? entry.Prototype : "");
     case EntryMarker: return "> " + entry.Name;
@@ -134,12 +134,12 @@ std::string ProcedureEntryText(const ProcedureEntry& entry, bool showPrototype) 
   return entry.Name + (showPrototype ? entry.Prototype : "");
 }
 
-int FindCurrentProcedureEntry(const std::vector<ProcedureEntry>& entries, int line, int sort) {
+int FindCurrentProcedureEntry(const std::vector<ProcedureBrowserEntry>& entries, int line, int sort) {
   Spans procedures(entries, EntryProcedure), macros(entries, EntryMacro);
   bool inBlock = procedures.Holds(line) || macros.Holds(line);
   int best = -1, bestLine = -1;
   for (size_t i = 0; i < entries.size(); i++) {
-    const ProcedureEntry& entry = entries[i];
+    const ProcedureBrowserEntry& entry = entries[i];
     if (entry.Line == line) return int(i);
     bool above = bestLine < entry.Line && entry.Line < line, takes;
     if (inBlock) {
@@ -158,9 +158,9 @@ int FindCurrentProcedureEntry(const std::vector<ProcedureEntry>& entries, int li
   return best;
 }
 
-std::string ProcedureNamesText(const std::vector<ProcedureEntry>& entries, bool allEntries, bool withArguments) {
+std::string ProcedureNamesText(const std::vector<ProcedureBrowserEntry>& entries, bool allEntries, bool withArguments) {
   std::string text;
-  for (const ProcedureEntry& entry : entries)
+  for (const ProcedureBrowserEntry& entry : entries)
     if (allEntries || entry.Kind == EntryProcedure) text += entry.Name + (withArguments ? entry.Prototype : "") + "\n";
   return text;
 }

@@ -34,9 +34,9 @@ struct Scan {
   }
 };
 
-std::vector<std::string> Texts(const std::vector<ProcedureEntry>& entries) {
+std::vector<std::string> Texts(const std::vector<ProcedureBrowserEntry>& entries) {
   std::vector<std::string> texts;
-  for (const ProcedureEntry& entry : entries) texts.push_back(ProcedureEntryText(entry, true) + "@" + std::to_string(entry.Line));
+  for (const ProcedureBrowserEntry& entry : entries) texts.push_back(ProcedureEntryText(entry, true) + "@" + std::to_string(entry.Line));
   return texts;
 }
 
@@ -99,7 +99,7 @@ TEST(ProcedureBrowser, EveryOutlineItemOfALineIsListed) {
                    "c = 2", "  ;- Last"}));
   ProcedureListOptions options;
   options.IsIssueInBrowser = [](int64_t) { return true; };
-  std::vector<ProcedureEntry> entries = BuildProcedureList(scan.Data, options);
+  std::vector<ProcedureBrowserEntry> entries = BuildProcedureList(scan.Data, options);
   EXPECT_EQ(Texts(entries), (std::vector<std::string>{"TODO after code@1", "P(x)@2", "Q()@2", "> Last@4"}));
   ASSERT_EQ(entries.size(), 4u);
   EXPECT_EQ(entries[2].EndLine, 2);
@@ -107,7 +107,7 @@ TEST(ProcedureBrowser, EveryOutlineItemOfALineIsListed) {
 
 TEST(ProcedureBrowser, CurrentEntryRule) {
   Scan scan(BrowserFixture());
-  std::vector<ProcedureEntry> entries = BuildProcedureList(scan.Data, {});
+  std::vector<ProcedureBrowserEntry> entries = BuildProcedureList(scan.Data, {});
   ASSERT_EQ(Texts(entries), (std::vector<std::string>{"A(x)@10", "> Marker@15", "B()@30"}));
   EXPECT_EQ(entries[0].EndLine, 20);
   struct Case { int Line; int Expected; };
@@ -115,7 +115,7 @@ TEST(ProcedureBrowser, CurrentEntryRule) {
     EXPECT_EQ(FindCurrentProcedureEntry(entries, c.Line, 0), c.Expected) << "line " << c.Line;
     ProcedureListOptions byName;
     byName.Sort = 2;
-    std::vector<ProcedureEntry> sorted = BuildProcedureList(scan.Data, byName);  // > Marker, A, B
+    std::vector<ProcedureBrowserEntry> sorted = BuildProcedureList(scan.Data, byName);  // > Marker, A, B
     int found = FindCurrentProcedureEntry(sorted, c.Line, 2);
     EXPECT_EQ(found < 0 ? "" : sorted[size_t(found)].Name, c.Expected < 0 ? "" : entries[size_t(c.Expected)].Name)
         << "sorted by name, line " << c.Line;
@@ -126,7 +126,7 @@ TEST(ProcedureBrowser, CurrentEntryRule) {
 
 TEST(ProcedureBrowser, CopyTextAndItemColors) {
   Scan scan(Lines({"Procedure One(a)", "EndProcedure", ";- Mark", "Macro Two(b)", "EndMacro"}));
-  std::vector<ProcedureEntry> entries = BuildProcedureList(scan.Data, {});
+  std::vector<ProcedureBrowserEntry> entries = BuildProcedureList(scan.Data, {});
   EXPECT_EQ(ProcedureNamesText(entries, false, false), "One\n");
   EXPECT_EQ(ProcedureNamesText(entries, false, true), "One(a)\n");
   EXPECT_EQ(ProcedureNamesText(entries, true, false), "One\nMark\nTwo\n");

@@ -1,0 +1,76 @@
+"""The procedure browser's filter in the running mallowscript, typed as a user
+would: a text no procedure holds empties the list, a part of one name leaves that
+entry, and the IDE lives on through every key. The list is read from the screen
+(dark text pixels in its first rows)."""
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
+from ide_driver import check, focus, keys, report_failures, step, wait_for, window_named, xdotool  # noqa: E402
+
+HOME = os.environ["MALLOWSCRIPT_HOME"]
+PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
+# The filter field and the first rows of the list below it, from the main window's
+# top right corner: the tools panel keeps its width when the window is sized.
+FILTER_FROM_RIGHT, FILTER_FROM_TOP = 115, 106
+LIST_FROM_RIGHT, LIST_TOP, LIST_WIDTH, LIST_HEIGHT = 200, 128, 150, 60
+
+
+def text_pixels(window):
+    """Dark pixels in the list's first rows: its entries' text."""
+    x, y, width = geometry(window)
+    region = f"{LIST_WIDTH}x{LIST_HEIGHT}+{x + width - LIST_FROM_RIGHT}+{y + LIST_TOP}"
+    shot = subprocess.run(["import", "-window", "root", "-crop", region, "-depth", "8", "gray:-"],
+                          capture_output=True, timeout=20).stdout
+    return sum(1 for value in shot if value < 100)
+
+
+def geometry(window):
+    values = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", window).split())
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"])
+
+
+def type_filter(window, text):
+    # Not Ctrl+A: that is the main window's Select All of the editor.
+    xdotool("key", "--delay", "30", *["BackSpace"] * 10)
+    xdotool("type", "--delay", "60", text)
+
+
+with tempfile.TemporaryDirectory() as user_home:
+    source = os.path.join(user_home, "procedures.mw")
+    with open(source, "w") as f:
+        f.write("Procedure Alpha(a)\n  x = a\nEndProcedure\n"
+                "Procedure Beta()\nEndProcedure\n"
+                "Macro Gamma()\nEndMacro\n")
+    step("start the IDE with procedures.mw")
+    ide = subprocess.Popen([PROGRAM, "-p", os.path.join(user_home, "session.prefs"), source],
+                           env={**os.environ, "HOME": user_home}, stdout=sys.stderr)
+    window = wait_for(lambda: window_named("^Mallowscript [0-9].* - procedures.mw$"), 30)
+    if window is None or not focus(window):
+        raise SystemExit("the main window never appeared")
+    check(wait_for(lambda: text_pixels(window) > 0, 20), "the procedure browser never listed the procedures")
+
+    step("click into the filter field")
+    x, y, width = geometry(window)
+    xdotool("mousemove", str(x + width - FILTER_FROM_RIGHT), str(y + FILTER_FROM_TOP), "click", "1")
+    for text, listed in (("zq", False), ("alp", True), ("ga", True), ("nothing", False)):
+        step(f"filter {text!r}")
+        type_filter(window, text)
+        shown = wait_for(lambda: ide.poll() is not None or (text_pixels(window) > 0) == listed, 10)
+        check(ide.poll() is None, f"the IDE ended while {text!r} was typed into the filter")
+        if ide.poll() is not None:
+            break
+        check(shown, f"filter {text!r}: the list is {'empty' if listed else 'not empty'}")
+
+    if ide.poll() is None:
+        step("quit")
+        focus(window)
+        keys("alt+F4")
+        try:
+            check(ide.wait(timeout=60) == 0, "the IDE did not quit cleanly")
+        except subprocess.TimeoutExpired:
+            ide.kill()
+            check(False, "the IDE did not quit")
+report_failures()
