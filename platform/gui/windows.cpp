@@ -27,12 +27,27 @@ gboolean OnDelete(GtkWidget* widget, GdkEvent*, gpointer) {
   return TRUE;   // only CloseWindow() closes
 }
 
-// Shortcuts are looked at before GTK hands the key to the focused widget.
+// A text field with the focus edits with its own keys first: Ctrl+V pastes into
+// the field, not into the source the window's Paste shortcut is for. Return,
+// Escape and Tab stay the window's (a dialog's default, cancel and focus moves).
+bool FocusedFieldTakesKey(GtkWidget* window, GdkEventKey* key) {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+  if (!focus || !GTK_IS_EDITABLE(focus)) return false;
+  switch (key->keyval) {
+    case GDK_KEY_Return: case GDK_KEY_KP_Enter: case GDK_KEY_ISO_Enter:
+    case GDK_KEY_Escape: case GDK_KEY_Tab: case GDK_KEY_ISO_Left_Tab: return false;
+    default: return gtk_window_propagate_key_event(GTK_WINDOW(window), key);
+  }
+}
+
+// Shortcuts are looked at before GTK hands the key to the focused widget,
+// unless that is a text field that uses the key.
 gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* key, gpointer) {
   WindowRecord* record = RecordOf(widget);
   if (!record) return FALSE;
   auto found = record->shortcuts.find(ShortcutFromKey(key));
   if (found == record->shortcuts.end()) return FALSE;
+  if (FocusedFieldTakesKey(widget, key)) return TRUE;
   Event event = WindowEvent(*record, EventKind::Menu);
   event.menuItem = found->second;
   RaiseEvent(event);

@@ -1,14 +1,16 @@
 """The procedure browser's filter in the running mallowscript, typed as a user
 would: a text no procedure holds empties the list, a part of one name leaves that
-entry, and the IDE lives on through every key. The list is read from the screen
-(dark text pixels in its first rows)."""
+entry, and the IDE lives on through every key. Ctrl+V and Ctrl+A in the field
+paste into and select the field's text, not the source's, which stays unchanged:
+quitting asks nothing. The list is read from the screen (dark text pixels in its
+first rows)."""
 import os
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import check, focus, keys, report_failures, step, wait_for, window_named, xdotool  # noqa: E402
+from ide_driver import check, focus, keys, message_box, report_failures, step, wait_for, window_named, xdotool  # noqa: E402
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -41,7 +43,7 @@ def type_filter(window, text):
 with tempfile.TemporaryDirectory() as user_home:
     source = os.path.join(user_home, "procedures.mw")
     with open(source, "w") as f:
-        f.write("Procedure Alpha(a)\n  x = a\nEndProcedure\n"
+        f.write("; zq\nProcedure Alpha(a)\n  x = a\nEndProcedure\n"
                 "Procedure Beta()\nEndProcedure\n"
                 "Macro Gamma()\nEndMacro\n")
     step("start the IDE with procedures.mw")
@@ -51,6 +53,9 @@ with tempfile.TemporaryDirectory() as user_home:
     if window is None or not focus(window):
         raise SystemExit("the main window never appeared")
     check(wait_for(lambda: text_pixels(window) > 0, 20), "the procedure browser never listed the procedures")
+
+    step("copy the first line of the source")
+    keys("ctrl+Home", "shift+End", "ctrl+c", "ctrl+Home")
 
     step("click into the filter field")
     x, y, width = geometry(window)
@@ -65,12 +70,22 @@ with tempfile.TemporaryDirectory() as user_home:
         check(shown, f"filter {text!r}: the list is {'empty' if listed else 'not empty'}")
 
     if ide.poll() is None:
-        step("quit")
+        step("paste into the filter, then select the field's text and type over it")
+        type_filter(window, "")
+        check(wait_for(lambda: text_pixels(window) > 0, 10), "the cleared filter lists nothing")
+        keys("ctrl+v")
+        check(wait_for(lambda: text_pixels(window) == 0, 10), "Ctrl+V: the pasted '; zq' does not filter the list")
+        keys("ctrl+a")
+        xdotool("type", "--delay", "60", "alp")
+        check(wait_for(lambda: text_pixels(window) > 0, 10), "Ctrl+A: 'alp' typed over the field lists nothing")
+
+        step("quit: the source was not changed, so nothing is asked")
         focus(window)
         keys("alt+F4")
         try:
-            check(ide.wait(timeout=60) == 0, "the IDE did not quit cleanly")
+            check(ide.wait(timeout=30) == 0, "the IDE did not quit cleanly")
         except subprocess.TimeoutExpired:
+            check(not message_box("^Mallowscript$"), "quitting asked to save: the keys changed the source")
             ide.kill()
             check(False, "the IDE did not quit")
 report_failures()
