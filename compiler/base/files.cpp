@@ -250,7 +250,7 @@ char* SourceFile::Ready(char* from, int lines) {
   if (!window_) {
     // Room for the whole of a small file, so that one read takes it in.
     capacity_ = size_t(std::min<uint64_t>(std::min(size_, end_), SourceWindowSize - 1)) + 1;
-    window_.reset(new char[capacity_]);
+    window_.reset(new char[capacity_ + ReadPastEnd]());
   }
   size_t kept = from ? size_t(window_.get() + length_ - from) : 0;
   if (kept) std::memmove(window_.get(), from, kept);
@@ -260,7 +260,7 @@ char* SourceFile::Ready(char* from, int lines) {
     if (!Fill()) return nullptr;
     if (atEnd_ || (ready_ = SafeLimit(lines)) != nullptr) return window_.get();
     // Lines longer than the window: it grows to hold them.
-    std::unique_ptr<char[]> larger(new char[2 * capacity_]);
+    std::unique_ptr<char[]> larger(new char[2 * capacity_ + ReadPastEnd]());
     std::memcpy(larger.get(), window_.get(), length_);
     window_ = std::move(larger);
     capacity_ *= 2;

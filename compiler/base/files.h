@@ -60,6 +60,9 @@ class SourceFile {
   // window and ending with a zero byte; returns where `from` now is, nullptr
   // on a read error. The text before `from` is gone after the call.
   char* Ready(char* from, int lines);
+  // Bytes that may be read past the zero at the text's end, so that a scan
+  // can read whole 16-byte blocks up to it.
+  static constexpr size_t ReadPastEnd = 16;
 
  private:
   bool Fill();

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <nmmintrin.h>
 #include <strings.h>
 
 SourceReaderState Reader;
@@ -66,9 +67,30 @@ struct LineScan {
   bool InString = false, AfterTilde = false, InCharacter = false;
 };
 
-// Bytes the line scan has to look at (and the zero at the text's end); the C
-// library passes over all others many bytes at a time.
+// Bytes the line scan has to look at (and the zero at the text's end); all
+// others are passed over many bytes at a time.
 constexpr const char* LineScanStops = "\n\r\"';";
+
+// The first stop byte or the zero at or after `at`, sixteen bytes at a time.
+// The source window may be read up to SourceFile::ReadPastEnd bytes past its
+// zero, so the last block never leaves it.
+[[gnu::target("sse4.2")]] char* NextStopInBlocks(char* at) {
+  static_assert(SourceFile::ReadPastEnd >= 16);
+  const __m128i stops = _mm_setr_epi8('\n', '\r', '"', '\'', ';', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  constexpr int mode = _SIDD_UBYTE_OPS | _SIDD_CMP_EQUAL_ANY | _SIDD_LEAST_SIGNIFICANT;
+  for (;; at += 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    int stop = _mm_cmpistri(stops, block, mode);   // 16: none before the block's zero, if any
+    if (stop < 16) return at + stop;
+    if (_mm_cmpistrz(stops, block, mode)) return at + std::strlen(at);
+  }
+}
+
+const bool HasBlockScan = (__builtin_cpu_init(), __builtin_cpu_supports("sse4.2"));
+
+char* NextStop(char* at) {
+  return HasBlockScan ? NextStopInBlocks(at) : at + std::strcspn(at, LineScanStops);
+}
 
 // The last byte before `at` (back to the line's start) that is not a blank.
 const char* LastNonBlankBefore(const char* start, const char* at) {
@@ -106,7 +128,7 @@ char* CutLogicalLine(char* start, bool& isLast) {
   LineScan scan;
   char* at = start;
   for (;;) {
-    at += std::strcspn(at, LineScanStops);
+    at = NextStop(at);
     char c = *at;
     if (c == 0) return isLast = true, EndLogicalLine(at, at);
     if (IsLineEnd(c)) {

@@ -418,6 +418,27 @@ def test_lines_read_across_the_reader_window():
         expect_equal(main_code(script), "".join(expected) + "v_y=500;\nv_w=1;\n", "code of the big source")
 
 
+def test_line_stops_at_every_place_of_a_line():
+    """The line scan reads the source many bytes at a time: a comment, a character literal
+    holding ';' and a line end at every place of a line, and a file that ends at every
+    length without a line end, are cut as when read a byte at a time."""
+    lines, expected = [], []
+    for n in range(48):
+        end = "\r\n" if n % 2 else "\n"
+        lines.append(f"x = ';'{' ' * n} + {n} ; {';' * n}'\"{end}")
+        expected.append(f"v_x={59 + n};\n")
+    with scratch() as d:
+        code, out, script = compile_source("".join(lines), d)
+        expect_equal(code, 0, out)
+        expect_equal(main_code(script), "".join(expected), "stops at every place")
+        for n in range(1, 40):
+            write(d, "t.mw", "x = 1" + (" " * n if n % 2 else " ; " + "c" * n))
+            code, out = run(["t.mw", "-q"], cwd=d)
+            expect_equal(code, 0, out)
+            script = open(os.path.join(d, "mallowscript.js")).read()
+            expect_equal(main_code(script), "v_x=1;\n", f"a file that ends after {n} more bytes")
+
+
 def test_preprocessed_and_commented_outputs():
     with scratch() as d:
         write(d, "inc/i.mwi", "w = 3\n")
