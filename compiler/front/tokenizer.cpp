@@ -69,6 +69,7 @@ void SetOperator(int code) {
 // Operator words; any other word is error 79, left unread. Out of line, so
 // that ReadOperator, which runs for every token, stays small.
 [[gnu::noinline]] void ReadOperatorWord() {
+  Tokens.TokenOperator = OpNone;
   const char* start = SourceCursor;
   struct Row { std::string_view Text; int Code; };
   static constexpr Row rows[] = {{"AND", OpAnd}, {"OR", OpOr},   {"XOR", OpXOr},         {"NOT", OpNot},
@@ -185,36 +186,60 @@ int64_t ReadUtf8CodePoint() {
   ReadOperator();
 }
 
+// What the first byte of an operator asks ReadOperator to do.
+enum class OperatorStart : uint8_t { Single, Blank, Word, TextEnd, LineEnd, Colon, Semicolon, Comparison, Minus };
+
+constexpr auto OperatorStarts = [] {
+  std::array<OperatorStart, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    if (CharacterTable.Of[c] & (CharacterClasses::Letter | CharacterClasses::Underscore)) table[c] = OperatorStart::Word;
+  table[uint8_t(' ')] = table[uint8_t('\t')] = OperatorStart::Blank;
+  table[0] = OperatorStart::TextEnd;
+  table[uint8_t(LineEndMark)] = OperatorStart::LineEnd;
+  table[uint8_t(':')] = OperatorStart::Colon;
+  table[uint8_t(';')] = OperatorStart::Semicolon;
+  table[uint8_t('<')] = table[uint8_t('=')] = table[uint8_t('>')] = OperatorStart::Comparison;
+  table[uint8_t('-')] = OperatorStart::Minus;
+  return table;
+}();
+
 }  // namespace
 
 void ReadOperator() {
-  const char* at = SkipBlanksFrom(SourceCursor);
-  Tokens.BlankBeforeOperator = at != SourceCursor;
+  const char* from = SourceCursor;
+  const char* at = from;
+  OperatorStart start;   // what the first byte after the blanks asks for
+  while ((start = OperatorStarts[(unsigned char)*at]) == OperatorStart::Blank) ++at;
+  unsigned char c = *at;   // read before the stores below, which could alias the text
+  Tokens.BlankBeforeOperator = at != from;
   SourceCursor = at;
-  int previousPrecedence = Tokens.OperatorPrecedence;
-  Tokens.TokenOperator = OpNone;
-  char c = *SourceCursor;
-  if (IsIdentifierStart(c)) return ReadOperatorWord();
+  if (start == OperatorStart::Word) return ReadOperatorWord();
   Tokens.StatementEnded = Tokens.LineEnded = false;
-  if (c == 0) return SetOperator(OpEnd);   // the end stays under the cursor
-  ++SourceCursor;
-  switch (c) {
-    case LineEndMark:
+  // The two most frequent first, ahead of the switch.
+  if (start == OperatorStart::Single) return SourceCursor = at + 1, SetOperator(c);
+  if (start == OperatorStart::TextEnd) return SetOperator(OpEnd);   // the end stays under the cursor
+  switch (start) {
+    case OperatorStart::LineEnd:
+      SourceCursor = at + 1;
       SetOperator(OpEnd);
       Tokens.StatementEnded = Tokens.LineEnded = true;
       return;
-    case ':':
-      if (!Tokens.BlankBeforeOperator && *SourceCursor == ':') return ++SourceCursor, SetOperator(OpModule);
+    case OperatorStart::Colon:
+      if (at == from && at[1] == ':') return SourceCursor = at + 2, SetOperator(OpModule);
+      SourceCursor = at + 1;
       SetOperator(OpEnd);
       Tokens.StatementEnded = true;
       return;
-    case ';': return SetOperator(OpEnd);
-    case '<': case '=': case '>': return ReadComparison(c);
-    case '-':
+    case OperatorStart::Semicolon: return SourceCursor = at + 1, SetOperator(OpEnd);
+    case OperatorStart::Comparison: return SourceCursor = at + 1, ReadComparison(char(c));
+    case OperatorStart::Minus: {
+      bool negation = Tokens.OperatorPrecedence != 0 && Tokens.TokenText.empty();
+      SourceCursor = at + 1;
       SetOperator('-');
-      Tokens.OperatorPrecedence = previousPrecedence != 0 && Tokens.TokenText.empty() ? 9 : 3;
+      Tokens.OperatorPrecedence = negation ? 9 : 3;
       return;
-    default: return SetOperator((unsigned char)c);
+    }
+    default: return;   // Blank, Word, Single and TextEnd are read above
   }
 }
 
