@@ -27,7 +27,7 @@ bool MainExplicit = false;             // the main program's settings while a bl
 bool MainDebuggerLines = true;
 int MainDefaultType = TypeInteger;
 
-ModuleRecord* FindModule(const std::string& name) {
+ModuleRecord* FindModule(std::string_view name) {
   return ModulesByName.Find(name);
 }
 
@@ -106,10 +106,10 @@ std::string_view ScopedKey(const ModuleRecord& module, std::string_view name) {
   return key;
 }
 
-bool ResolveModulePrefix(const std::string& moduleName) {
+bool ResolveModulePrefix(std::string_view moduleName) {
   if (moduleName.empty()) return SetError(1), false;
   Pending = FindModule(moduleName);
-  if (!Pending) return SetCompileErrorFormatted(278, {moduleName}), false;
+  if (!Pending) return SetCompileErrorFormatted(278, {std::string(moduleName)}), false;
   return true;
 }
 

@@ -33,7 +33,7 @@ std::string DeclarationKey(const std::string& name);
 std::string ScriptPrefix();
 // Reads `Name::` (the word before it given); the next lookup uses that module.
 // False after error 278.
-bool ResolveModulePrefix(const std::string& moduleName);
+bool ResolveModulePrefix(std::string_view moduleName);
 bool PrefixPending();
 // A module of the name is declared (letter case ignored).
 bool IsModuleName(const std::string& name);

@@ -21,7 +21,7 @@ PrototypeRecord* FindKey(const HashedName& key) {
   return ByKey.Find(key);
 }
 
-PrototypeRecord* FindResident(const std::string& name) {
+PrototypeRecord* FindResident(const HashedName& name) {
   PrototypeRecord* p = FindKey(name);
   return p && p->Resident ? p : nullptr;
 }
@@ -46,10 +46,11 @@ uint32_t FlagsOfReturnType(int type) {
 
 }  // namespace
 
-PrototypeRecord* FindPrototype(const std::string& name) {
+PrototypeRecord* FindPrototype(std::string_view name) {
   bool prefixed = PrefixPending();
-  PrototypeRecord* p = FindInScope(name, FindKey, [](PrototypeRecord* r) { return r->Public; }, 304, name);
-  if (!p && !prefixed && CurrentModule() && !ErrorPending()) p = FindResident(name);
+  HashedName key(name);   // one hash for the scope's and the residents' lookups
+  PrototypeRecord* p = FindInScope(key, FindKey, [](PrototypeRecord* r) { return r->Public; }, 304, name);
+  if (!p && !prefixed && CurrentModule() && !ErrorPending()) p = FindResident(key);
   return p;
 }
 

@@ -24,7 +24,7 @@ struct PrototypeRecord {
   std::string File;
 };
 
-PrototypeRecord* FindPrototype(const std::string& name);
+PrototypeRecord* FindPrototype(std::string_view name);
 // A parsed Prototype head; refused when the name is taken (174, 68, 298, 305).
 void DeclarePrototype(const std::string& name, std::shared_ptr<ProcedureRecord> head);
 // `name(` of a variable holding a prototype, the '(' just read; none when the

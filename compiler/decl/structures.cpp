@@ -15,7 +15,6 @@
 #include "lib/descriptors.h"
 #include "lib/residents.h"
 #include <memory>
-#include <strings.h>
 
 TypeDescriptor CurrentTypeDescriptor;
 
@@ -42,7 +41,7 @@ constexpr NativeRow NativeTypes[] = {
     {"f", 9, 4, "Float"},     {"d", 12, 8, "Double"},  {"s", 8, 8, "String"},
 };
 
-const NativeRow* NativeRowOfLetter(const std::string& letter) {
+const NativeRow* NativeRowOfLetter(std::string_view letter) {
   if (letter.size() != 1) return nullptr;
   for (const NativeRow& row : NativeTypes)
     if (row.Letter[0] == (letter[0] | 0x20)) return &row;
@@ -59,7 +58,7 @@ StructureRecord* FindKey(const HashedName& key) {
   return ByKey.Find(key);
 }
 
-StructureRecord* FindResident(const std::string& name) {
+StructureRecord* FindResident(const HashedName& name) {
   StructureRecord* s = FindKey(name);
   return s && (s->Flags & StructResident) ? s : nullptr;
 }
@@ -303,11 +302,11 @@ StructureRecord* DeclareStructure(const std::string& name) {
 // `Extends Base` of a structure or interface; the cursor is after the word.
 void ExtendStructure(StructureRecord& s) {
   SkipBlanks();
-  std::string name = ReadIdentifier();
+  std::string_view name = ReadIdentifierView();
   if (SourceCursor[0] == ':' && SourceCursor[1] == ':') {
     SourceCursor += 2;
     if (!ResolveModulePrefix(name)) return;
-    name = ReadIdentifier();
+    name = ReadIdentifierView();
   }
   StructureRecord* base = name.empty() ? nullptr : FindStructure(name);
   if (ErrorPending()) return;
@@ -337,15 +336,15 @@ void OpenBlock(const char* arguments, bool isInterface) {
   Block.Record = s;
   SkipBlanks();
   const char* word = SourceCursor;
-  std::string next = ReadIdentifier();
-  if (strcasecmp(next.c_str(), "Extends") == 0) {
+  std::string_view next = ReadIdentifierView();
+  if (CaseBlindEqual()(next, "Extends")) {
     ExtendStructure(*s);
     if (ErrorPending()) return;
     SkipBlanks();
     word = SourceCursor;
-    next = ReadIdentifier();
+    next = ReadIdentifierView();
   }
-  if (!isInterface && strcasecmp(next.c_str(), "Align") == 0) return SetStructureAlign(*s);
+  if (!isInterface && CaseBlindEqual()(next, "Align")) return SetStructureAlign(*s);
   SourceCursor = word;
   ReadOperator();
 }
@@ -374,16 +373,16 @@ void CloseUnion() {
   Block.Offset = Block.UnionEnd;
 }
 
-void CompileInterfaceLine(const std::string& word, const char* lineStart) {
-  if (strcasecmp(word.c_str(), "EndInterface") == 0) return EndBlock();
-  if (strcasecmp(word.c_str(), "Interface") == 0) return SetCompileErrorFormatted(123, {"Interface"});
-  if (strcasecmp(word.c_str(), "Structure") == 0) return SetError(69);
+void CompileInterfaceLine(std::string_view word, const char* lineStart) {
+  if (CaseBlindEqual()(word, "EndInterface")) return EndBlock();
+  if (CaseBlindEqual()(word, "Interface")) return SetCompileErrorFormatted(123, {"Interface"});
+  if (CaseBlindEqual()(word, "Structure")) return SetError(69);
   SourceCursor = lineStart;
   DeclareMethod(*Block.Record);
 }
 
-void CompileStructureLine(const std::string& word, const char* lineStart) {
-  struct Row { const char* Word; void (*Compile)(); };
+void CompileStructureLine(std::string_view word, const char* lineStart) {
+  struct Row { std::string_view Word; void (*Compile)(); };
   static constexpr Row Rows[] = {
       {"EndStructure", EndBlock}, {"StructureUnion", OpenUnion}, {"EndStructureUnion", CloseUnion},
       {"Structure", [] { SetError(69); }}, {"Interface", [] { SetError(69); }},
@@ -392,7 +391,7 @@ void CompileStructureLine(const std::string& word, const char* lineStart) {
   };
   bool isKeyword = *SourceCursor != '.' && *SourceCursor != '$';   // `List.l` is a field named List
   for (const Row& row : Rows)
-    if (isKeyword && strcasecmp(row.Word, word.c_str()) == 0) return row.Compile();
+    if (isKeyword && CaseBlindEqual()(row.Word, word)) return row.Compile();
   SourceCursor = lineStart;
   DeclareField();
 }
@@ -412,7 +411,7 @@ void BindResidentFields(StructureRecord& s) {
 
 // ---- suffixes ----
 
-int TypeOfSuffixName(const std::string& name) {
+int TypeOfSuffixName(std::string_view name) {
   CurrentTypeDescriptor = TypeDescriptor();
   ModuleRecord* prefix = PendingModule();
   if (const NativeRow* row = prefix ? nullptr : NativeRowOfLetter(name)) return CurrentTypeDescriptor.Type = row->Type;
@@ -428,14 +427,14 @@ int TypeOfSuffixName(const std::string& name) {
     return CurrentTypeDescriptor.Type = TypeInteger;
   }
   if (ErrorPending()) return 0;
-  return SetCompileErrorFormatted(prefix ? 284 : 71, {name}), 0;
+  return SetCompileErrorFormatted(prefix ? 284 : 71, {std::string(name)}), 0;
 }
 
-int SuffixTypeOfName(const std::string& word) {
+int SuffixTypeOfName(std::string_view word) {
   if (SourceCursor[0] != ':' || SourceCursor[1] != ':') return TypeOfSuffixName(word);
   SourceCursor += 2;
   if (!ResolveModulePrefix(word)) return 0;
-  return TypeOfSuffixName(ReadIdentifier());
+  return TypeOfSuffixName(ReadIdentifierView());
 }
 
 int ReadFixedStringType() {
@@ -458,14 +457,14 @@ int ReadFixedStringType() {
 }
 
 int ReadSuffixTypeAtCursor() {
-  int type = SuffixTypeOfName(ReadIdentifier());
+  int type = SuffixTypeOfName(ReadIdentifierView());
   if (type != TypeString || *SourceCursor != '{') return type;
   ++SourceCursor;
   return ReadFixedStringType();
 }
 
 int ReadSuffixTypeFromToken() {
-  std::string word(Tokens.TokenText);
+  std::string_view word = Tokens.TokenText;
   if (Tokens.TokenOperator == OpModule) {
     if (!ResolveModulePrefix(word)) return 0;
     ReadToken();
@@ -480,11 +479,12 @@ int ReadSuffixTypeFromToken() {
 
 // ---- lookups ----
 
-StructureRecord* FindStructure(const std::string& name) {
+StructureRecord* FindStructure(std::string_view name) {
   bool prefixed = PrefixPending();
-  StructureRecord* s = FindInScope(name, FindKey, [](StructureRecord* r) { return (r->Flags & StructPublic) != 0; },
+  HashedName key(name);   // one hash for the scope's and the residents' lookups
+  StructureRecord* s = FindInScope(key, FindKey, [](StructureRecord* r) { return (r->Flags & StructPublic) != 0; },
                                    280, name);
-  if (!s && !prefixed && CurrentModule() && !ErrorPending()) s = FindResident(name);
+  if (!s && !prefixed && CurrentModule() && !ErrorPending()) s = FindResident(key);
   return s;
 }
 
@@ -539,7 +539,7 @@ void CompileInterface(const char* arguments) { OpenBlock(arguments, true); }
 void CompileStructureBlockLine(const char* statementStart) {
   SourceCursor = statementStart;
   const char* lineStart = SourceCursor;
-  std::string word = ReadIdentifier();
+  std::string_view word = ReadIdentifierView();
   if (Block.Record->IsInterface()) {
     if (word.empty()) {   // anything but a method line is passed over
       while (!AtStatementEnd()) ++SourceCursor;

@@ -102,9 +102,9 @@ extern TypeDescriptor CurrentTypeDescriptor;
 int ReadSuffixTypeFromToken();
 // The same for a word read by hand at SourceCursor (`M::` may follow it); a
 // fixed string's `{n}` is left to the caller.
-int SuffixTypeOfName(const std::string& word);
+int SuffixTypeOfName(std::string_view word);
 // The same for a name whose module prefix, if any, is pending already.
-int TypeOfSuffixName(const std::string& name);
+int TypeOfSuffixName(std::string_view name);
 // `{n}` of a fixed string, the '{' read: fills CurrentTypeDescriptor with the
 // fixed string of n characters and returns its Type, 0 after an error. The
 // cursor ends past the '}'.
@@ -113,7 +113,7 @@ int ReadFixedStringType();
 // as ReadSuffixTypeFromToken resolves it.
 int ReadSuffixTypeAtCursor();
 
-StructureRecord* FindStructure(const std::string& name);
+StructureRecord* FindStructure(std::string_view name);
 // "Long", "Byte", ...: the names no Structure, Interface or Prototype may take.
 bool IsNativeTypeName(const std::string& name);
 FieldRecord* FindField(StructureRecord& structure, std::string_view name);

@@ -146,8 +146,8 @@ std::string NumberAsLiteralText(const Operand& o) {
 
 // The runtime's string conversions are library commands: using one loads its library.
 const char* StrFunctionOf(const Operand& o) {
-  const char* command = o.TypeFlags & FlagDouble ? "StrD" : o.IsFloat() ? "StrF" : "Str";
-  UseLibraryCommand(command);
+  static const HashedName str("Str"), strF("StrF"), strD("StrD");   // each hashed once
+  UseLibraryCommand(o.TypeFlags & FlagDouble ? strD : o.IsFloat() ? strF : str);
   if (o.TypeFlags & FlagDouble) return "mallow_StrD(";
   return o.IsFloat() ? "mallow_StrF(" : "mallow_Str(";
 }

@@ -312,7 +312,7 @@ LibraryCommand* FindLibraryCommand(const HashedName& name) {
   return command;
 }
 
-LibraryCommand* UseLibraryCommand(const std::string& name) {
+LibraryCommand* UseLibraryCommand(const HashedName& name) {
   LibraryCommand* command = FindLibraryCommand(name);
   if (!command) return nullptr;
   if (command->UseCount >= 0) ++command->UseCount;

@@ -79,7 +79,7 @@ void ScanLibraryFolder(const std::string& folder, FolderMode mode, int errorCode
 // hash serves the other tables too.
 LibraryCommand* FindLibraryCommand(const HashedName& name);
 // Finds the command and marks its library used (unless in a dry run).
-LibraryCommand* UseLibraryCommand(const std::string& name);
+LibraryCommand* UseLibraryCommand(const HashedName& name);
 // The overload variants that follow a command in name order.
 const std::vector<LibraryCommand*>& CommandOverloads(const LibraryCommand* command);
 LibraryRecord* FindLibrary(const std::string& name);
