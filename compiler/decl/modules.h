@@ -74,9 +74,11 @@ const std::vector<ModuleRecord*>& UsedModules();
 // "Module::name" in one buffer that every lookup reuses: valid until the next call.
 std::string_view ScopedKey(const ModuleRecord& module, std::string_view name);
 
+// FindInScope where a prefix is pending or modules are in scope; out of line,
+// so that the main program's lookups save no registers for it.
 template <class Find, class IsPublic>
-auto FindInScope(const HashedName& name, Find find, IsPublic isPublic, int privateError,
-                 std::string_view shown) -> decltype(find(name)) {
+[[gnu::noinline]] auto FindInModules(const HashedName& name, Find find, IsPublic isPublic, int privateError,
+                                     std::string_view shown) -> decltype(find(name)) {
   if (ModuleRecord* prefix = TakePendingModule()) {
     auto record = find(ScopedKey(*prefix, name.Text()));
     if (record && !isPublic(record) && prefix != CurrentModule())
@@ -88,4 +90,12 @@ auto FindInScope(const HashedName& name, Find find, IsPublic isPublic, int priva
     if (record && (isPublic(record) || m == CurrentModule())) return record;
   }
   return CurrentModule() ? nullptr : find(name);
+}
+
+template <class Find, class IsPublic>
+auto FindInScope(const HashedName& name, Find find, IsPublic isPublic, int privateError,
+                 std::string_view shown) -> decltype(find(name)) {
+  // Most names are the main program's: no prefix pending, no module in scope.
+  if (!PrefixPending() && !CurrentModule() && UsedModules().empty()) return find(name);
+  return FindInModules(name, find, isPublic, privateError, shown);
 }
