@@ -27,16 +27,24 @@ gboolean OnDelete(GtkWidget* widget, GdkEvent*, gpointer) {
   return TRUE;   // only CloseWindow() closes
 }
 
+// Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z: a text field's undo and redo keys.
+bool IsUndoKey(const GdkEventKey* key) {
+  guint letter = gdk_keyval_to_lower(key->keyval);
+  return (key->state & GDK_CONTROL_MASK) && (letter == GDK_KEY_z || letter == GDK_KEY_y);
+}
+
 // A text field with the focus edits with its own keys first: Ctrl+V pastes into
 // the field, not into the source the window's Paste shortcut is for. Return,
 // Escape and Tab stay the window's (a dialog's default, cancel and focus moves).
+// Undo and redo, which the toolkit's fields lack, do nothing there rather than
+// undo the source unseen.
 bool FocusedFieldTakesKey(GtkWidget* window, GdkEventKey* key) {
   GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
   if (!focus || !GTK_IS_EDITABLE(focus)) return false;
   switch (key->keyval) {
     case GDK_KEY_Return: case GDK_KEY_KP_Enter: case GDK_KEY_ISO_Enter:
     case GDK_KEY_Escape: case GDK_KEY_Tab: case GDK_KEY_ISO_Left_Tab: return false;
-    default: return gtk_window_propagate_key_event(GTK_WINDOW(window), key);
+    default: return gtk_window_propagate_key_event(GTK_WINDOW(window), key) || IsUndoKey(key);
   }
 }
 

@@ -1,8 +1,8 @@
 """The procedure browser's filter in the running mallowscript, typed as a user
 would: a text no procedure holds empties the list, a part of one name leaves that
 entry, and the IDE lives on through every key. Ctrl+V and Ctrl+A in the field
-paste into and select the field's text, not the source's, which stays unchanged:
-quitting asks nothing. The list is read from the screen (dark text pixels in its
+paste into and select the field's text, and Ctrl+Z there leaves the source's last
+edit alone: the saved source stays unchanged, so quitting asks nothing. The list is read from the screen (dark text pixels in its
 first rows)."""
 import os
 import subprocess
@@ -54,8 +54,12 @@ with tempfile.TemporaryDirectory() as user_home:
         raise SystemExit("the main window never appeared")
     check(wait_for(lambda: text_pixels(window) > 0, 20), "the procedure browser never listed the procedures")
 
-    step("copy the first line of the source")
-    keys("ctrl+Home", "shift+End", "ctrl+c", "ctrl+Home")
+    step("copy the first line of the source, then add a line and save")
+    keys("ctrl+Home", "shift+End", "ctrl+c", "ctrl+End")
+    xdotool("type", "--delay", "60", "y = 1")
+    saved_before = os.stat(source).st_mtime_ns
+    keys("Return", "ctrl+s")
+    check(wait_for(lambda: os.stat(source).st_mtime_ns != saved_before, 20), "Ctrl+S did not save the source")
 
     step("click into the filter field")
     x, y, width = geometry(window)
@@ -78,6 +82,7 @@ with tempfile.TemporaryDirectory() as user_home:
         keys("ctrl+a")
         xdotool("type", "--delay", "60", "alp")
         check(wait_for(lambda: text_pixels(window) > 0, 10), "Ctrl+A: 'alp' typed over the field lists nothing")
+        keys("ctrl+z")
 
         step("quit: the source was not changed, so nothing is asked")
         focus(window)
