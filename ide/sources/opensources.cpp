@@ -153,6 +153,11 @@ std::string SourceTabTitle(const SourceFile* source) {
   return IsSourceModified(source) ? title + "*" : title;
 }
 
+std::string MainWindowTitleSuffix() {
+  if (!ActiveSource || ActiveSource == ProjectSource || ActiveSource->FileName.empty()) return "";
+  return " - " + (Prefs.Global.DisplayFullPath ? ActiveSource->FileName : paths::FilePart(ActiveSource->FileName));
+}
+
 void UpdateSourceTab(SourceFile* source) {
   int index = SourceIndex(source);
   if (index < 0) return;

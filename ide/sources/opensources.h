@@ -48,6 +48,9 @@ void SetSourceModified(bool isModified);
 // point is reached or left.
 void UpdateSourceModifiedState(int state);
 std::string SourceTabTitle(const SourceFile* source);
+// What the main window's title shows of the active source after the version: its
+// file, as a full path when the preferences ask for it; nothing for the project tab.
+std::string MainWindowTitleSuffix();
 void UpdateSourceTab(SourceFile* source);
 void UpdateSourceMenuStates();
 // After the code file extensions changed: a named source whose file name now says

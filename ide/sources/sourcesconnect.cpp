@@ -89,9 +89,7 @@ void RefreshAfterCompilerReady() {
 void ConnectShellServices() {
   Build.RefreshAfterCompilerReady = RefreshAfterCompilerReady;
   Services.CreateTabBar = CreateSourceTabs;
-  Services.WindowTitleSuffix = [] {
-    return ActiveSource && !ActiveSource->FileName.empty() ? " - " + paths::FilePart(ActiveSource->FileName) : std::string();
-  };
+  Services.WindowTitleSuffix = MainWindowTitleSuffix;
   Services.UpdateFileMonitorTimer = UpdateFileMonitorTimer;
   Services.StartSessionHistory = StartSourcesHistory;
   Services.CheckCrashedSessions = [] { CheckCrashedSessions(); };

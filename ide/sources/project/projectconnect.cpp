@@ -33,6 +33,13 @@ void ConnectServices() {
   Services.IsProjectOpen = [] { return Project.Settings.IsProjectOpen != 0; };
   Services.ProjectFileName = [] { return Project.Settings.ProjectFileName; };
   Services.CloseProjectAtShutdown = [] { CloseProject(true); };
+  // The project's name comes first in the title while its tab or one of its files is shown.
+  auto fileSuffix = Services.WindowTitleSuffix;
+  Services.WindowTitleSuffix = [fileSuffix] {
+    bool isProjectShown = Project.Settings.IsProjectOpen && ActiveSource &&
+                          (ActiveSource == ProjectSource || ActiveSource->ProjectFileLink);
+    return (isProjectShown ? " - " + Project.Settings.ProjectName : std::string()) + (fileSuffix ? fileSuffix() : std::string());
+  };
   auto layout = Services.LayoutActiveSource;
   Services.LayoutActiveSource = [layout](int tabHeight) {
     if (layout) layout(tabHeight);

@@ -215,6 +215,36 @@ void CheckProjectScopeOfTheTools(const std::string& home) {
   OpenPanelTool("ProjectPanel");
 }
 
+// The main window's title names the project while its tab or one of its files is
+// shown, then the file, as its full path when the preferences ask for it.
+void CheckWindowTitle(const std::string& home) {
+  struct Row {
+    SourceFile* Shown;
+    int FullPath;
+    std::string Ending;
+  };
+  const Row rows[] = {
+      {FindSourceByFileName(home + "a.mw"), 0, " - Tabs - a.mw"},
+      {FindSourceByFileName(home + "a.mw"), 1, " - Tabs - " + home + "a.mw"},
+      {FindSourceByFileName(home + "outside.mw"), 1, " - " + home + "outside.mw"},
+      {FindSourceByFileName(home + "outside.mw"), 0, " - outside.mw"},
+      {ProjectSource, 1, " - Tabs"},
+  };
+  for (const Row& row : rows) {
+    ASSERT_TRUE(row.Shown) << row.Ending;
+    Prefs.Global.DisplayFullPath = row.FullPath;
+    ChangeActiveSource(row.Shown);
+    UpdateMainWindowTitle();  // as applying the preferences does
+    std::string title = pl::GetWindowTitle(WINDOW_Main);
+    EXPECT_TRUE(title.ends_with(row.Ending)) << title << " does not end with " << row.Ending;
+    bool isProjectShown = row.Shown == ProjectSource || row.Shown->ProjectFileLink;
+    EXPECT_EQ(title.find(" - Tabs") != std::string::npos, isProjectShown) << title;
+    EXPECT_EQ(title.find(" - Tabs - ") != std::string::npos, isProjectShown && row.Shown != ProjectSource) << title;
+  }
+  Prefs.Global.DisplayFullPath = 0;
+  ChangeActiveSource(FindSourceByFileName(home + "a.mw"));
+}
+
 const char* const TestCatalog =
     "[LanguageInfo]\nApplication = MW_IDE\nLanguage = Testish\n"
     "[Project]\nTabTitle = Projekt\nProjectInfo = Projektinfo\nTitle = Projektoptionen\nFileTab = Projektdateien\n"
@@ -302,6 +332,7 @@ void RunScenario(const std::string& home) {
   CheckTargetsPopup();
   CheckListKeys();
   CheckProjectScopeOfTheTools(home);
+  CheckWindowTitle(home);
   CheckTextsAfterALanguageChange(home);
   CloseWithTheTabsCloseButton();
 }
