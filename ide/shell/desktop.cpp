@@ -70,7 +70,9 @@ std::string Trimmed(const std::string& text) {
 void OpenInBrowser(const std::string& Target) {
   if (Target.empty()) return;
   const std::string& browser = Prefs.CompilerDefaults.WebBrowser;
-  Launch(browser.empty() ? "xdg-open" : browser, {Target});
+  std::string program = browser.empty() ? "xdg-open" : browser;
+  // A program that cannot be started is named: the run would seem to do nothing.
+  if (!Launch(program, {Target})) ShowMessageRequester("Mallowscript", "Cannot open WebBrowser!\n" + program, 0);
 }
 
 void LaunchWebBrowser(const std::string& Url) {

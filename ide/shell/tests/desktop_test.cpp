@@ -142,6 +142,15 @@ TEST_F(DesktopTest, OpenInBrowserUsesThePreferenceElseXdgOpen) {
   Prefs.CompilerDefaults.WebBrowser = Install("chosen browser");
   OpenInBrowser(TrickyUrl);
   EXPECT_EQ(Arguments("chosen browser"), (std::vector<std::string>{TrickyUrl}));
+  EXPECT_TRUE(Messages.empty());
+  // A browser that cannot be started is named in a box, the preference's or xdg-open.
+  for (std::string missing : {Folder + "no such browser", std::string()}) {
+    Prefs.CompilerDefaults.WebBrowser = missing;
+    if (missing.empty()) std::filesystem::remove(Bin + "xdg-open");
+    Messages.clear();
+    OpenInBrowser(TrickyUrl);
+    EXPECT_EQ(Messages, std::vector<std::string>{"Mallowscript: Cannot open WebBrowser!\n" + (missing.empty() ? "xdg-open" : missing)});
+  }
 }
 
 }  // namespace
