@@ -26,6 +26,9 @@ std::string SavePath;  // where the save requesters start; the last file saved
 
 int& Setting(const char* key) { return DebuggerSetting(key); }
 
+constexpr int MinimumInputWidth = 60;    // pixels of the input line at the window's smallest
+constexpr int MinimumOutputHeight = 60;  // pixels of the output at the window's smallest
+
 void Layout(RunningDebugger& d) {
   int window = d.Windows[DebugOutputSlot];
   int w = pl::WindowWidth(window), h = pl::WindowHeight(window) - pl::StatusBarHeight(d.DebugOutputStatusBar);
@@ -39,6 +42,15 @@ void Layout(RunningDebugger& d) {
   int displayWidth = natural(d.DebugDisplayButton, 60).first;
   int inputHeight = natural(d.DebugInputField, 0).second;
   auto [labelWidth, labelHeight] = natural(d.DebugInputLabel, 0);
+  // Never so small that the bottom row's parts cover each other, or that the buttons
+  // sharing the top row get less than their natural widths; the output keeps a few lines.
+  int widestButton = std::max({natural(d.DebugCopyButton, 0).first, natural(d.DebugSaveButton, 0).first,
+                               natural(d.DebugClearButton, 0).first});
+  int buttonsWidth = 3 * widestButton + 40;
+  int bottomWidth = labelWidth + displayWidth + 30 + MinimumInputWidth;
+  int statusHeight = pl::StatusBarHeight(d.DebugOutputStatusBar);
+  pl::SetWindowMinimumSize(window, std::max(buttonsWidth, bottomWidth),
+                           buttonHeight + inputHeight + statusHeight + 35 + MinimumOutputHeight);
   pl::ResizeGadget(d.DebugOutputGadget, 10, buttonHeight + 20, std::max(w - 20, 1), std::max(h - buttonHeight - inputHeight - 35, 1));
   int bottom = h - inputHeight - 10;
   pl::ResizeGadget(d.DebugInputLabel, 10, bottom, labelWidth, labelHeight);

@@ -13,12 +13,14 @@
 #include "debugger/debugger.h"
 #include "platform/gui/app.h"
 #include "platform/gui/events.h"
+#include "platform/gui/menus.h"
 #include "platform/gui/windows.h"
 #include "platform/system/files.h"
 #include "preferences.h"
 #include "dispatcher.h"
 #include "shell.h"
 #include "sources/sources.h"
+#include "testing/gui_test_support.h"
 
 namespace {
 
@@ -268,6 +270,24 @@ TEST_F(BridgeTest, DebugOutputCommands) {
   Send(R"({"command":41,"value":2,"filename":""})");
   EXPECT_TRUE(Lines().empty());
   std::filesystem::remove_all(folder);
+}
+
+// However small the user makes the window, its buttons, label, input line and
+// output keep their room: none covers another or leaves the window.
+TEST_F(BridgeTest, DebugOutputWindowKeepsRoomForItsGadgets) {
+  Start();
+  Send(R"({"command":5,"text":"a"})");
+  const RunningDebugger& d = *WebViewDebugger;
+  int window = OutputWindow();
+  ASSERT_TRUE(pl::IsWindowVisible(window));
+  pl::ResizeWindow(window, pl::Ignore, pl::Ignore, 60, 60);
+  Settle();
+  DispatchDebuggerWindowEvent({.Kind = WindowEventKind::SizeWindow, .Window = window});
+  Settle();
+  std::vector<int> gadgets{d.DebugCopyButton, d.DebugSaveButton, d.DebugClearButton, d.DebugInputLabel,
+                           d.DebugInputField, d.DebugDisplayButton, d.DebugOutputGadget};
+  int height = pl::WindowHeight(window) - pl::StatusBarHeight(d.DebugOutputStatusBar);
+  for (const std::string& fault : GadgetLayoutFaults(gadgets, pl::WindowWidth(window), height)) ADD_FAILURE() << fault;
 }
 
 TEST_F(BridgeTest, SaveButtonAsksBeforeReplacing) {
