@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include "base/smallcopy.h"
 
 class CompactText {
  public:
@@ -83,22 +84,23 @@ class CompactText {
     if (IsLong()) delete[] LongData();
   }
   CompactText& Assign(std::string_view text) {
-    if (text.size() > kInline || IsLong()) {
-      CompactText made(text);   // the text may be a part of this one's own
-      return *this = std::move(made);
-    }
-    if (!text.empty()) std::memmove(bytes_, text.data(), text.size());
-    bytes_[text.size()] = 0;
-    bytes_[kInline] = char(kInline - text.size());
+    if (text.size() > kInline || IsLong()) return AssignLong(text);
+    SetShort(text);
     return *this;
   }
+  [[gnu::noinline]] CompactText& AssignLong(std::string_view text) {
+    CompactText made(text);   // the text may be a part of this one's own
+    return *this = std::move(made);
+  }
+  // The text may be a part of this one's own bytes, at or after their start:
+  // CopySmall reads each byte before it writes over it.
+  void SetShort(std::string_view text) {
+    CopySmall(bytes_, text.data(), text.size());
+    bytes_[text.size()] = 0;
+    bytes_[kInline] = char(kInline - text.size());
+  }
   void Set(std::string_view text) {
-    if (text.size() <= kInline) {
-      if (!text.empty()) std::memcpy(bytes_, text.data(), text.size());
-      bytes_[text.size()] = 0;
-      bytes_[kInline] = char(kInline - text.size());
-      return;
-    }
+    if (text.size() <= kInline) return SetShort(text);
     char* at = new char[text.size() + 1];
     std::memcpy(at, text.data(), text.size());
     at[text.size()] = 0;

@@ -48,6 +48,17 @@ TEST(CompactText, AssignmentsBetweenShortAndLongTexts) {
   EXPECT_EQ("a" + CompactText("b") + "c", "abc");
 }
 
+TEST(CompactText, ShortTextTakesEveryPartOfItsOwnBytes) {
+  const std::string whole = TextOfLength(15);
+  for (size_t from = 0; from <= 15; ++from)
+    for (size_t length = 0; from + length <= 15; ++length) {
+      CompactText text = whole;
+      text = text.View().substr(from, length);
+      EXPECT_EQ(text.View(), whole.substr(from, length)) << from << " " << length;
+      EXPECT_EQ(text.data()[length], '\0');
+    }
+}
+
 struct CompactNamed {
   CompactText Key;
 };
