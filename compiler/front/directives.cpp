@@ -203,15 +203,23 @@ constexpr DirectiveRow ConditionalDirectives[] = {
     {"CompilerDefault", CompilerDefault}, {"CompilerEndSelect", CompilerEndSelect},
 };
 
-// Lower-case first letters of the directive words (these and the raw block
-// ends): a statement starting otherwise is no directive, its word not scanned.
-constexpr uint32_t DirectiveInitials = [] {
-  uint32_t mask = (1u << ('d' - 'a')) | (1u << ('e' - 'a'));   // DisableJS, EndHeaderSection
-  for (const DirectiveRow& row : ConditionalDirectives) mask |= 1u << ((row.Word[0] | 0x20) - 'a');
-  return mask;
-}();
+// The start of a directive word (these and the raw block ends): a statement
+// starting otherwise is no directive, its word not scanned. The letters are
+// tested one by one, so that none is read past the text's end.
+bool StartsLike(const char* text, std::string_view start) {
+  for (char c : start)
+    if ((*text++ | 0x20) != c) return false;
+  return true;
+}
 
-bool MayStartDirective(char c) { return IsLetter(c) && (DirectiveInitials & (1u << ((c | 0x20) - 'a'))); }
+bool MayStartDirective(const char* text) {
+  switch (*text | 0x20) {
+    case 'c': return StartsLike(text + 1, "ompiler");
+    case 'd': return StartsLike(text + 1, "isablejs");
+    case 'e': return StartsLike(text + 1, "ndheadersection");
+    default: return false;
+  }
+}
 
 const DirectiveRow* FindConditionalDirective(std::string_view word) {
   if (word.size() < 10 || (word[0] | 0x20) != 'c') return nullptr;
@@ -269,7 +277,7 @@ namespace {
 }  // namespace
 
 bool CompileDirectiveOrSkip(const char* statementStart) {
-  if (MayStartDirective(*statementStart) && CompileDirectiveWord(statementStart)) return true;
+  if (MayStartDirective(statementStart) && CompileDirectiveWord(statementStart)) return true;
   bool raw = Statements.InlineJsMode || Statements.InHeaderSection;
   if (raw || *statementStart == '!') return PassOrCopyRawLine(statementStart, raw);
   return SkipDepth > 0 && SkipStatement(statementStart);
