@@ -15,11 +15,18 @@ namespace {
 // mallow_Dim(name,type,[dimensions],constructor): the runtime makes each
 // dimension one element longer than its value.
 std::string DimLine(const ArrayRecord& a, const std::string& target) {
-  std::string dimensions;
-  for (const std::string& text : a.DimensionTexts) dimensions += (dimensions.empty() ? "" : ",") + text;
   bool constructs = a.Structure && !(a.Flags & (CollectionPointer | CollectionInterfaceElements));
   std::string constructor = constructs ? ElementConstructorName(a) : "null";
-  return "mallow_Dim(" + target + "," + std::to_string(a.TypeCode) + ",[" + dimensions + "]," + constructor + ");";
+  std::string line;
+  line.append("mallow_Dim("sv).append(target) += ',';
+  line.append(std::to_string(a.TypeCode)).append(",["sv);
+  size_t dimensions = line.size();
+  for (const std::string& text : a.DimensionTexts) {
+    if (line.size() > dimensions) line += ',';
+    line.append(text);
+  }
+  line.append("],"sv).append(constructor).append(");"sv);
+  return line;
 }
 
 // The dimension expressions up to ')' (the '(' read); false after an error.

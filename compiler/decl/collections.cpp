@@ -172,8 +172,8 @@ void NameForScript(CollectionRecord& r) {
     return;
   }
   std::string name;
-  if (!r.Module.empty()) AppendLowerCase(name, r.Module), name.append("$");
-  r.ScriptName = name.append(prefix).append(bare);
+  if (!r.Module.empty()) AppendLowerCase(name, r.Module), name += '$';
+  r.ScriptName = name.append(std::string_view(prefix)).append(bare);
 }
 
 // Dim / NewList / NewMap: [*]name[::name][$|.type], the tokenizer left at the

@@ -29,8 +29,9 @@ void InitList(ListRecord& l, bool isNew, const DeclarationTarget& target) {
 
 std::string NewListLine(const ListRecord& l, const std::string& target) {
   std::string field = HoldsReferences(l) ? "_i" : IsNativeElement(l) ? TypeNameSuffix(l.TypeCode) : "object";
-  return target + "=mallow_NewList(" + ElementConstructorName(l) + ",\"" + field + "\"," +
-         (IsNativeElement(l) ? "true" : "false") + ");";
+  std::string line = target;
+  line.append("=mallow_NewList("sv).append(ElementConstructorName(l)).append(",\""sv).append(field).append("\","sv);
+  return line.append(IsNativeElement(l) ? "true"sv : "false"sv).append(");"sv);
 }
 
 // The current element's text by element type; a native one's address is its element.

@@ -71,8 +71,11 @@ ModuleRecord* FindModuleNamed(const std::string& name) { return FindModule(name)
 std::string DeclarationKey(const std::string& name) { return Current ? Current->Name + "::" + name : name; }
 std::string ScriptPrefix() {
   std::string prefix;
-  if (Current) AppendLowerCase(prefix, Current->Name), prefix += '$';
+  AppendScriptPrefix(prefix);
   return prefix;
+}
+void AppendScriptPrefix(std::string& text) {
+  if (Current) AppendLowerCase(text, Current->Name), text += '$';
 }
 bool PrefixPending() { return Pending != nullptr; }
 bool IsModuleName(const std::string& name) { return FindModule(name) != nullptr; }

@@ -31,6 +31,7 @@ ModuleRecord* FindModuleNamed(const std::string& name);
 std::string DeclarationKey(const std::string& name);
 // The script name prefix of items of the current module: "m$", or "".
 std::string ScriptPrefix();
+void AppendScriptPrefix(std::string& text);   // ScriptPrefix() without a copy of its own
 // Reads `Name::` (the word before it given); the next lookup uses that module.
 // False after error 278.
 bool ResolveModulePrefix(std::string_view moduleName);

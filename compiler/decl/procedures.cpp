@@ -145,14 +145,15 @@ ProcedureRecord* FindCallable(std::string_view name) {
 std::string_view ScriptNameOf(ProcedureRecord& p) {
   if (!p.ScriptName.empty() || p.Imported) return p.ScriptName;
   std::string name;
-  if (!p.Module.empty()) AppendLowerCase(name, p.Module), name.append("$");
-  name.append("f_");
+  if (!p.Module.empty()) AppendLowerCase(name, p.Module), name += '$';
+  name.append(std::string_view("f_"));
   AppendLowerCase(name, p.Name);
   return p.ScriptName = name;
 }
 
 void AddHeadParameterName(std::string_view name) {
-  HeadParameterNames.append(HeadParameterNames.empty() ? "" : ",").append(name);
+  if (!HeadParameterNames.empty()) HeadParameterNames += ',';
+  HeadParameterNames.append(name);
 }
 
 // The default value's script text, from a constant of the parameter's class.

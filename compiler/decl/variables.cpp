@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace std::string_view_literals;
+
 DeclarationMode CurrentDeclaration = DeclarationMode::None;
 bool ExplicitMode = false;
 int DefaultType = TypeInteger;
@@ -69,8 +71,8 @@ constexpr SuffixRow Suffixes[] = {{'b', TypeByte}, {'w', TypeWord}, {'l', TypeLo
                                   {'u', TypeUnicode}};
 
 void AppendInitialText(std::string& text, const VariableRecord& v) {
-  if (IsWholeStructure(v)) text.append("new ").append(StructureConstructorName(*v.Structure)).append("()");
-  else text.append(IsStringType(v.Type) ? "\"\"" : "0");   // a fixed string too: it is never a number
+  if (IsWholeStructure(v)) text.append("new "sv).append(StructureConstructorName(*v.Structure)).append("()"sv);
+  else text.append(IsStringType(v.Type) ? "\"\""sv : "0"sv);   // a fixed string too: it is never a number
 }
 std::string InitialText(const VariableRecord& v) {
   std::string text;
@@ -112,9 +114,9 @@ VariableRecord* Create(VariableTable& table, std::string_view name, const Hashed
   bool topLevel = !local || (flags & VarStatic);
   static std::string script;   // built here and kept at its length
   script.clear();
-  if (topLevel) script = ScriptPrefix();
-  if (flags & VarStatic) script.append("so_").append(ProcedureKey).append("$");
-  script.append((flags & (VarGlobal | VarStatic)) == VarGlobal ? "g_" : pointer ? "p_" : "v_");
+  if (topLevel) AppendScriptPrefix(script);
+  if (flags & VarStatic) script.append("so_"sv).append(ProcedureKey) += '$';
+  script.append((flags & (VarGlobal | VarStatic)) == VarGlobal ? "g_"sv : pointer ? "p_"sv : "v_"sv);
   AppendLowerCase(script, std::string_view(name).substr(pointer));
   if (topLevel) MakeTopLevelNameUnique(script);
   record.ScriptName = script;
