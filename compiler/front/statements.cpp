@@ -579,10 +579,10 @@ void CompileStatementText() {
     return SetError(1);
   }
   const StatementRow* row = Tokens.StringLiteralLength < 0 ? FindStatement(Tokens.TokenText) : nullptr;
-  if (!row && Tokens.StringLiteralLength < 0 && CompileLabelLine(Tokens.TokenText, AfterFirstWord))
-    return WritePreprocessedStatement(statementStart);
+  bool mayBeLabel = !row && Tokens.StringLiteralLength < 0 && *AfterFirstWord == ':';   // `name:` alone
+  if (mayBeLabel && CompileLabelLine(Tokens.TokenText, AfterFirstWord)) return WritePreprocessedStatement(statementStart);
   if (InDataSection() && !AllowedInDataSection(row)) return SetError(221);
-  WriteLineMarkerIfActive();
+  if (Options.Debugger) WriteLineMarkerIfActive();
   Block* b = Innermost();
   if (b && b->Kind == BlockSelect && !(row && (row->Compile == CompileCase || row->Compile == CompileDefault ||
                                               row->Compile == CompileEndSelect)))
