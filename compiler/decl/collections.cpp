@@ -204,7 +204,7 @@ void DeclareArrayByDim(const std::string& name, const ElementType& e) { DeclareA
 void DeclareArrayByReDim(const std::string& name, const ElementType& e) { DeclareArray(name, e, true); }
 
 struct ItemRow {
-  const char* Word;
+  std::string_view Word;
   CollectionKind Kind;
   bool IsReDim;
   int BadName;
@@ -450,7 +450,8 @@ bool CompileCollectionItem() {
   const char* at = SourceCursor;
   std::string_view word = ReadIdentifierView();
   for (const ItemRow& row : ItemRows)
-    if (CaseBlindEqual()(row.Word, word)) return CompileDeclaration(SourceCursor, row), true;
+    if (row.Word.size() == word.size() && CaseBlindEqual()(row.Word, word))
+      return CompileDeclaration(SourceCursor, row), true;
   SourceCursor = at;
   return false;
 }
