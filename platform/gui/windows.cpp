@@ -37,14 +37,16 @@ bool IsUndoKey(const GdkEventKey* key) {
 // the field, not into the source the window's Paste shortcut is for. Return,
 // Escape and Tab stay the window's (a dialog's default, cancel and focus moves).
 // Undo and redo, which the toolkit's fields lack, do nothing there rather than
-// undo the source unseen.
+// undo the source unseen. Only the field is asked: the containers around it
+// have keys of their own (a splitter's F6 and F8, a panel's Ctrl+Page Down)
+// that must not take the window's shortcuts.
 bool FocusedFieldTakesKey(GtkWidget* window, GdkEventKey* key) {
   GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
   if (!focus || !GTK_IS_EDITABLE(focus)) return false;
   switch (key->keyval) {
     case GDK_KEY_Return: case GDK_KEY_KP_Enter: case GDK_KEY_ISO_Enter:
     case GDK_KEY_Escape: case GDK_KEY_Tab: case GDK_KEY_ISO_Left_Tab: return false;
-    default: return gtk_window_propagate_key_event(GTK_WINDOW(window), key) || IsUndoKey(key);
+    default: return gtk_widget_event(focus, reinterpret_cast<GdkEvent*>(key)) || IsUndoKey(key);
   }
 }
 

@@ -181,6 +181,45 @@ TEST_F(EventTest, ShortcutsFireBeforeTheFocusedGadget) {
   EXPECT_EQ(GetActiveGadget(), other) << "without the shortcut Tab moves the focus again";
 }
 
+// A focused text field takes its own editing keys; every other shortcut runs,
+// also one that the splitter or panel around the field has a key binding for,
+// and the focus stays in the field.
+TEST_F(EventTest, FieldInSplitterAndPanelLeavesOtherKeysToTheShortcuts) {
+  int splitter = SplitterGadget(-1, 0, 0, 380, 200, SplitterVertical);
+  ASSERT_TRUE(OpenGadgetList(splitter, 1));
+  int panel = PanelGadget(-1, 0, 0, 180, 180);
+  AddGadgetItem(panel, -1, "First");
+  int field = StringGadget(-1, 5, 5, 150, 30, "text");
+  AddGadgetItem(panel, -1, "Second");
+  CloseGadgetList();
+  CloseGadgetList();
+  ASSERT_TRUE(OpenGadgetList(splitter, 0));
+  StringGadget(-1, 5, 5, 150, 30, "left");
+  CloseGadgetList();
+  struct Row { guint keyval; GdkModifierType modifiers; int shortcut, item; };
+  const Row rows[] = {
+      {GDK_KEY_F6, GdkModifierType(0), 0xFFC3, 701},
+      {GDK_KEY_F8, GdkModifierType(0), 0xFFC5, 702},
+      {GDK_KEY_Page_Down, GDK_CONTROL_MASK, 0xFF56 | ShortcutControl, 703},
+      {GDK_KEY_a, GDK_CONTROL_MASK, 'A' | ShortcutControl, 0},   // the field's select all
+  };
+  for (const Row& row : rows) AddKeyboardShortcut(window_, row.shortcut, row.item ? row.item : 704);
+  SetActiveWindow(window_);
+  for (const Row& row : rows) {
+    SetActiveGadget(field);
+    Settle(100);
+    std::vector<Event> seen;
+    Press(row.keyval, row.modifiers);
+    WaitFor([](const Event& e) { return e.kind == EventKind::Menu; }, row.item ? 2000 : 300, &seen);
+    std::vector<int> items;
+    for (const Event& e : seen)
+      if (e.kind == EventKind::Menu) items.push_back(e.menuItem);
+    EXPECT_EQ(items, row.item ? std::vector<int>{row.item} : std::vector<int>{}) << row.shortcut;
+    EXPECT_EQ(GetActiveGadget(), field) << row.shortcut;
+  }
+  RemoveKeyboardShortcut(window_, AllShortcuts);
+}
+
 TEST_F(EventTest, OnlyFieldsAndCanvasesReportTheFocus) {
   int field = StringGadget(-1, 10, 10, 200, 30, "");
   int button = ButtonGadget(-1, 10, 50, 100, 30, "OK");
