@@ -10,10 +10,13 @@
 
 #include <arpa/inet.h>
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <atomic>
+#include <cerrno>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -22,22 +25,41 @@ namespace {
 struct WebServer {
   pl::Process Process;
   std::thread Drain;
+  std::mutex Reap;      // the drain's reap of a server that ended against the IDE's kill
+  int CrashSlot = -1;   // its place in CrashServerPids, -1 when it has none
 };
 
 std::map<std::string, std::string> WebServerMap;  // document root -> "address:port"
 std::vector<std::unique_ptr<WebServer>> WebServerList;
 int32_t WebServersStarted = 0;
 // The servers' process ids as a signal handler may read them: appended only,
-// each slot written before the count that makes it visible.
+// each slot written before the count that makes it visible. A server's slot is
+// zeroed before its ended process is reaped, so a reused id is never killed.
 constexpr int MaxCrashServers = 256;
 std::atomic<int> CrashServerPids[MaxCrashServers];
 std::atomic<int> CrashServerCount{0};
 
-void NoteCrashServer(int pid) {
+// The slot given to pid, -1 when the list is full.
+int NoteCrashServer(int pid) {
   int slot = CrashServerCount.load();
-  if (slot >= MaxCrashServers) return;
+  if (slot >= MaxCrashServers) return -1;
   CrashServerPids[slot].store(pid);
   CrashServerCount.store(slot + 1);
+  return slot;
+}
+
+// The drain thread: reads the server's log to its end, then waits for the server
+// to end without reaping it, drops its id from the crash list and only then reaps.
+void DrainServer(WebServer* server) {
+  std::string line;
+  while (server->Process.ReadLine(line, -1) != pl::ReadResult::Closed) {
+  }
+  siginfo_t info{};
+  while (waitid(P_PID, id_t(server->Process.Pid()), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  }
+  std::lock_guard lock(server->Reap);
+  if (server->CrashSlot >= 0) CrashServerPids[server->CrashSlot].store(0);
+  server->Process.Wait();
 }
 
 void ShowError(const std::string& text) {
@@ -92,13 +114,8 @@ bool StartServer(const std::string& listenAddress, const std::string& documentRo
   if (server->Process.ReadLine(banner, WebServerBannerTimeout) != pl::ReadResult::Line ||
       banner.compare(0, std::string_view(WebServerBanner).size(), WebServerBanner) != 0)
     return false;  // the record's end kills the process
-  pl::Process* process = &server->Process;
-  server->Drain = std::thread([process] {
-    std::string line;
-    while (process->ReadLine(line, -1) != pl::ReadResult::Closed) {
-    }
-  });
-  NoteCrashServer(server->Process.Pid());
+  server->CrashSlot = NoteCrashServer(server->Process.Pid());
+  server->Drain = std::thread(DrainServer, server.get());
   WebServerList.push_back(std::move(server));
   return true;
 }
@@ -145,10 +162,12 @@ void KillWebServersAtCrash() {
 
 void StopWebServers() {
   CrashServerCount.store(0);
-  for (auto& server : WebServerList) server->Process.Kill();
+  for (auto& server : WebServerList) {
+    std::lock_guard lock(server->Reap);
+    server->Process.Kill();  // nothing when the drain has reaped it
+  }
   for (auto& server : WebServerList) {
     if (server->Drain.joinable()) server->Drain.join();
-    server->Process.Wait(1000);
   }
   WebServerList.clear();
   WebServerMap.clear();

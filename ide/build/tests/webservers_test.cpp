@@ -5,13 +5,19 @@
 #include "platform/system/test_support.h"
 #include "build/webservers.h"
 #include "platform/system/files.h"
+#include "platform/system/process.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <functional>
 
 #include <cstdlib>
 #include <fstream>
@@ -38,6 +44,44 @@ std::string Get(int port, const std::string& path) {
   }
   close(s);
   return answer.substr(0, answer.find("\r\n"));
+}
+
+// Runs check as the first process of a pid namespace of its own, where process ids
+// are handed out in order and can be chosen, and returns what it reports;
+// "unavailable" when no such namespace can be made.
+std::string RunInOwnPidNamespace(const std::function<std::string()>& check) {
+  int report[2];
+  if (pipe(report) != 0) return "unavailable";
+  pid_t child = fork();
+  if (child == 0) {
+    close(report[0]);
+    uid_t uid = getuid();
+    bool isolated = unshare(CLONE_NEWPID) == 0;
+    if (!isolated && unshare(CLONE_NEWUSER | CLONE_NEWPID) == 0) {
+      std::ofstream("/proc/self/setgroups") << "deny";
+      std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+      isolated = true;
+    }
+    pid_t first = isolated ? fork() : -1;
+    if (first == 0) {
+      std::string text = check();
+      ssize_t written = write(report[1], text.data(), text.size());
+      _exit(written == ssize_t(text.size()) ? 0 : 1);
+    }
+    if (first < 0) {
+      ssize_t written = write(report[1], "unavailable", 11);
+      _exit(written == 11 ? 0 : 1);
+    }
+    waitpid(first, nullptr, 0);
+    _exit(0);
+  }
+  close(report[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+  close(report[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return text;
 }
 
 class WebServers : public testing::Test {
@@ -78,6 +122,38 @@ TEST_F(WebServers, ACrashKillsEveryServer) {
     }
     EXPECT_TRUE(closed) << port;
   }
+}
+
+// A server that ends by itself is reaped and its id leaves the crash list before that,
+// so a process given the same id later is killed neither by a crash nor by the IDE's end.
+TEST_F(WebServers, AnEndedServersIdReusedLaterIsNotKilled) {
+  settings.Program = first + "short-server";
+  std::ofstream(settings.Program) << "#!/bin/sh\necho 'Mongoose web server v.4.2 started'\n";
+  chmod(settings.Program.c_str(), 0700);
+  std::string report = RunInOwnPidNamespace([this]() -> std::string {
+    if (ServeFolder(first, "", settings).empty()) return "the server did not start";
+    pid_t server = 0;   // the only child so far: the namespace's second process
+    for (pid_t pid = 2; pid < 10 && !server; ++pid)
+      if (kill(pid, 0) == 0) server = pid;
+    if (!server) return "no server process";
+    bool reaped = false;
+    for (int wait = 0; wait < 1000 && !reaped; ++wait) {
+      reaped = kill(server, 0) != 0 && errno == ESRCH;
+      if (!reaped) usleep(10000);
+    }
+    if (!reaped) return "the ended server was not reaped";
+    std::ofstream("/proc/sys/kernel/ns_last_pid") << server - 1;
+    pl::Process standIn;
+    if (!standIn.Start("sleep", {"60"})) return "no stand-in";
+    if (standIn.Pid() != server) return "the stand-in took id " + std::to_string(standIn.Pid());
+    KillWebServersAtCrash();
+    StopWebServers();
+    standIn.Kill(SIGTERM);
+    standIn.Wait();
+    return standIn.ExitCode() == 128 + SIGTERM ? "ok" : "the stand-in was killed";
+  });
+  if (report == "unavailable") GTEST_SKIP() << "no pid namespace can be made here";
+  EXPECT_EQ(report, "ok");
 }
 
 TEST_F(WebServers, OneServerPerFolderOnConsecutivePortsEndedWithTheIDE) {
