@@ -24,6 +24,11 @@ std::string ReplaceCommas(const std::string& text, const std::string& with) {
   return result;
 }
 
+// A trigger no tool can have (older builds wrote -1 for a new tool) is the default one.
+int32_t KnownTrigger(int32_t trigger) {
+  return trigger >= 0 && trigger < ToolTriggerCount ? trigger : int32_t(TriggerMenuOrShortcut);
+}
+
 ExternalTool ReadTool(const pl::PreferenceReader& reader) {
   ExternalTool tool;
   tool.Command = reader.ReadString("Command");
@@ -32,7 +37,7 @@ ExternalTool ReadTool(const pl::PreferenceReader& reader) {
   tool.MenuItemName = reader.ReadString("MenuItemName");
   tool.Shortcut = reader.ReadInteger("Shortcut");
   tool.ConfigLine = reader.ReadString("ConfigLine");
-  tool.Trigger = reader.ReadInteger("Trigger");
+  tool.Trigger = KnownTrigger(reader.ReadInteger("Trigger"));
   tool.Flags = reader.ReadInteger("Flags");
   tool.ReloadSource = reader.ReadInteger("ReloadSource");
   tool.HideEditor = reader.ReadInteger("HideEditor");

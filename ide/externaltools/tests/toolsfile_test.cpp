@@ -39,6 +39,23 @@ TEST(ToolsFile, CappedAtOneHundredTools) {
   pl::DeleteDirectory(folder, true);
 }
 
+// Every stored trigger is kept; one outside them (older builds saved a new tool with -1)
+// reads as "Menu Or Shortcut", so the tool shows and runs from the Tools menu.
+TEST(ToolsFile, TriggersOutsideTheKnownOnesReadAsMenuOrShortcut) {
+  std::string folder = TemporaryFolder();
+  std::vector<std::pair<std::string, int>> rows{{"-1", TriggerMenuOrShortcut}, {"18", TriggerMenuOrShortcut},
+                                                {"1000", TriggerMenuOrShortcut}};
+  for (int trigger = 0; trigger < ToolTriggerCount; trigger++) rows.emplace_back(std::to_string(trigger), trigger);
+  std::ofstream file(folder + "tools.prefs");
+  file << "[ToolsInfo]\nToolCount = " << rows.size() << "\n";
+  for (size_t n = 0; n < rows.size(); n++) file << "[Tool_" << n << "]\nTrigger = " << rows[n].first << "\n";
+  file.close();
+  std::vector<ExternalTool> tools = ReadToolsFile(folder + "tools.prefs");
+  ASSERT_EQ(tools.size(), rows.size());
+  for (size_t n = 0; n < rows.size(); n++) EXPECT_EQ(tools[n].Trigger, rows[n].second) << rows[n].first;
+  pl::DeleteDirectory(folder, true);
+}
+
 TEST(ToolsFile, RequesterPatternsOfToolsChosenByExtension) {
   std::vector<ExternalTool> tools{
       {.MenuItemName = "T", .ConfigLine = "a, b,", .Trigger = TriggerReplaceViewerSpecial},
