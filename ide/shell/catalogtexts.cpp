@@ -535,6 +535,8 @@ const CatalogEntry BuiltinCatalog[] = {
     {"CompilerVersion", "Version"},
     {"CompilerPath", "Path"},
     {"SelectCompiler", "Choose a compiler"},
+    {"OwnCompiler", "This is the IDE's own compiler. It is always listed as the Default Compiler, so it is not added "
+                    "to the Additional Compilers."},
     {"EditHistory", "Session History"},
     {"EnableHistory", "Record the session history"},
     {"HistoryTimer1", "Record a snapshot every"},

@@ -355,13 +355,17 @@ std::string CompilerProgramAt(const std::string& path) {
 }
 
 // Adds a program to the additional compilers, unless it is the IDE's own compiler
-// (the list loses its selection) or listed already (its row is selected). A path
-// without a program is added as it stands, with no version.
+// (the list loses its selection and the user is told why) or listed already (its row
+// is selected). A path without a program is added as it stands, with no version.
 void AddCompiler(std::string path) {
   if (path.empty()) return;
   if (path.size() > 1 && path.back() == '/') path.pop_back();
   std::string program = CompilerProgramAt(path);
-  if (!program.empty() && IsSameFile(program, DefaultCompiler.Executable)) return pl::SetGadgetState(G(CompilerList), -1);
+  if (!program.empty() && IsSameFile(program, DefaultCompiler.Executable)) {
+    pl::SetGadgetState(G(CompilerList), -1);
+    ShowMessageRequester("Mallowscript", Text("Preferences", "OwnCompiler"), 0);
+    return;
+  }
   std::string executable = program.empty() ? path : program;
   auto& list = Copy.Values.ExtraCompilerList;
   auto listed = std::find_if(list.begin(), list.end(), [&](const CompilerInfo& info) { return IsSameFile(info.Executable, executable); });

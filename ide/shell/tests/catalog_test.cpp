@@ -38,7 +38,7 @@ TEST(Catalog, BuiltinTableHasEveryGroupAndKey) {
   for (const CatalogEntry* entry = BuiltinCatalog; std::string(entry->Key) != "_END_"; entry++)
     (std::string(entry->Key) == "_GROUP_" ? groups : keys)++;
   EXPECT_EQ(groups, 27);
-  EXPECT_EQ(keys, 1539);
+  EXPECT_EQ(keys, 1540);
 }
 
 TEST(Catalog, LookupRules) {

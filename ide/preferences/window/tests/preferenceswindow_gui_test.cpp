@@ -485,10 +485,17 @@ struct Scenario {
     EXPECT_EQ(ownRows(), 0) << "the IDE's own compiler is listed as an additional one";
     for (const std::string& path : RowTexts(G(CompilerList), 1)) EXPECT_GT(pl::FileSize(path), 0) << "a row for a program that is not there: " << path;
     int rows = pl::CountGadgetItems(G(CompilerList));
-    pl::SetGadgetText(G(CompilerExe), own);
-    Press(G(AddCompiler));
-    EXPECT_EQ(pl::CountGadgetItems(G(CompilerList)), rows);
-    EXPECT_EQ(pl::GetGadgetState(G(CompilerList)), -1);
+    size_t shown = Messages.size();
+    for (const std::string& named : {own, std::string(std::getenv("MALLOWSCRIPT_HOME"))}) {  // the program, its installation
+      pl::SetGadgetText(G(CompilerExe), named);
+      Press(G(AddCompiler));
+      EXPECT_EQ(pl::CountGadgetItems(G(CompilerList)), rows);
+      EXPECT_EQ(pl::GetGadgetState(G(CompilerList)), -1);
+    }
+    std::string told = "This is the IDE's own compiler. It is always listed as the Default Compiler, so it is not added "
+                       "to the Additional Compilers.";
+    EXPECT_EQ(std::vector<std::string>(Messages.begin() + long(shown), Messages.end()),
+              (std::vector<std::string>{told, told}));
     pl::CreateDirectories(Home + "other/compilers");
     std::ofstream(Home + "other/compilers/mwcompiler") << "not a program\n";
     pl::SetGadgetText(G(CompilerExe), Home + "other/");
