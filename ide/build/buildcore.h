@@ -71,6 +71,7 @@ extern int32_t QuietMode;               // "-q": progress and information lines 
 extern int32_t CompilerBusy;            // a compile or a project build runs
 extern int32_t BuildInProgress;         // a project build reports into the build window
 extern int32_t CompilerAbortRequested;  // Abort pressed, or the compiler died
+extern int32_t CompilerEndRequested;    // the IDE ends: every compile is aborted, no compiler restarted
 extern int32_t DebuggerForcedOn, DebuggerForcedOff;  // "Compile with/without Debugger"
 extern std::string LastExecutable;      // output of the last successful compile or build
 extern std::string LastCompileFile;     // the temporary copy last compiled
@@ -82,6 +83,10 @@ std::string MakeTemporaryOutputFile();
 std::string MakeOutputFileName(const CompileTarget& target);
 // Deletes a compiled page and the script compiled beside it (same name, ".js").
 void DeleteProgramFiles(const std::string& page);
+
+// The IDE was asked to end (a signal): the compile that runs stops as Abort stops it,
+// and neither it nor a later one starts the compiler again.
+void AbortCompilesForEnd();
 
 // Runs CloseCompilerWindow: CompilerBusy cleared, the window closed outside a build.
 void CloseCompilerWindow();

@@ -11,6 +11,7 @@ int32_t QuietMode = 0;
 int32_t CompilerBusy = 0;
 int32_t BuildInProgress = 0;
 int32_t CompilerAbortRequested = 0;
+int32_t CompilerEndRequested = 0;
 int32_t DebuggerForcedOn = 0, DebuggerForcedOff = 0;
 std::string LastExecutable;
 std::string LastCompileFile;
@@ -20,6 +21,8 @@ namespace {
 std::string RunFolder;  // made on first use, deleted by CleanupRunFiles
 
 }  // namespace
+
+void AbortCompilesForEnd() { CompilerEndRequested = CompilerAbortRequested = 1; }
 
 std::string Text(std::string_view group, std::string_view key) {
   if (Build.Language) return Build.Language(group, key);

@@ -164,7 +164,7 @@ void BuildTargets(const std::vector<CompileTarget*>& targets) {
     SetRowState(row, TargetState::NotBuilt, 0);
   }
   pl::DisableWindow(WINDOW_Main, true);
-  BuildInProgress = 1, CompilerBusy = 1, CompilerAbortRequested = 0;
+  BuildInProgress = 1, CompilerBusy = 1, CompilerAbortRequested = CompilerEndRequested;
   int row = -1;
   TargetBuildHooks hooks;
   hooks.Started = [&row](const CompileTarget& target) {

@@ -264,7 +264,7 @@ int ProtocolError(const std::string& line) {
 int ReadCompilerResult(CompileTarget& target) {
   AnsweringScope answering;
   AnswerState state{target, 0, target.FileName.empty() ? "" : paths::FolderOf(target.FileName)};
-  CompilerAbortRequested = 0;
+  CompilerAbortRequested = CompilerEndRequested;
   int64_t lastAnswer = pl::ElapsedMilliseconds();
   for (;;) {
     if (!CommandLineBuildMode && Build.PumpEvents) Build.PumpEvents();

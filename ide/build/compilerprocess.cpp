@@ -238,6 +238,7 @@ bool RestartAfterFailure() {
   }
   ForgetProgram();
   EnableCommands(false);
+  if (CompilerEndRequested) return false;  // the IDE ends: a new compiler would be stopped at once
   if (StartCompiler(*CurrentCompiler) && WaitCompilerReady(false)) {
     EnableCommands(true);
     return true;

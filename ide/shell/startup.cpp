@@ -197,6 +197,7 @@ void ProcessFileRequests() {
 // if the IDE had died, and that session still ends properly.
 void EndWithoutQuestions() {
   EndRequested = true;
+  AbortCompilesForEnd();  // a compile running waits for no answer more
   if (QuitFlag == 0) QuitFlag = 1;
 }
 

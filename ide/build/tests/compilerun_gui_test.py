@@ -2,8 +2,9 @@
 program named on the command line compiles it, serves it on loopback and hands the
 address to the browser (here a stand-in that fetches the page and its script and records
 them); a compile error selects the error's line in the right file, the included one
-too; the server ends with the IDE, also when the system ends the IDE with a signal. Every
-check reads files, the served pages, the processes or the session history."""
+too; the server ends with the IDE, also when the system ends the IDE with a signal, which
+also aborts a compile that runs. Every check reads files, the served pages, the processes
+or the session history."""
 import os
 import re
 import signal
@@ -13,6 +14,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
 from ide_driver import (check, compile_ended, focus, keys, message_box, press_f5, report_failures, step,  # noqa: E402
@@ -57,8 +59,9 @@ def code_lines(path):
 
 
 class IDE:
-    def __init__(self, user_home, port, browser, *files, ignored=()):
+    def __init__(self, user_home, port, browser, *files, ignored=(), env=None):
         self.ignored = ignored   # signals ignored when the IDE starts, as nohup or a background job has them
+        self.env = {**os.environ, "HOME": user_home, **(env or {})}
         prefs = os.path.join(user_home, "session.prefs")
         if not os.path.exists(prefs):
             self.start(user_home, prefs)
@@ -75,7 +78,7 @@ class IDE:
         def ignore():
             for number in self.ignored:
                 signal.signal(number, signal.SIG_IGN)
-        self.process = subprocess.Popen([PROGRAM, "-p", prefs, *files], env={**os.environ, "HOME": user_home},
+        self.process = subprocess.Popen([PROGRAM, "-p", prefs, *files], env=self.env,
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, preexec_fn=ignore)
         self.window = wait_for(lambda: window_named("^Mallowscript [0-9]"), 30)
         if self.window is None:
@@ -207,7 +210,15 @@ def test_signals_end_like_a_quit(folder, user_home, browser, end_signal):
     check(code == 0, f"{name}: the IDE ended with {code}")
     check(not any(is_running(pid) for pid in servers), f"{name}: the web server still runs")
     check(not accepts(port), f"{name}: the server's port is still taken")
-    check(read_text(program) == 'Debug "ended by a signal"\n', f"{name}: the source was saved: {read_text(program)!r}")
+    check_ended_unasked(name, ide, user_home, program, 'Debug "ended by a signal"\n')
+    if os.path.exists(browser + ".record"):
+        os.remove(browser + ".record")
+
+
+def check_ended_unasked(name, ide, user_home, program, text):
+    """After an end signal: the source file is as it was, its unsaved text is in the
+    session history, and the session ended properly."""
+    check(read_text(program) == text, f"{name}: the source was saved: {read_text(program)!r}")
     history = sqlite3.connect(os.path.join(user_home, ".mallowscript", "history.db"))
     session, end_time = history.execute("SELECT session_id, end_time FROM session ORDER BY session_id DESC").fetchone()
     check(end_time != 0, f"{name}: the session did not end properly")
@@ -215,8 +226,65 @@ def test_signals_end_like_a_quit(folder, user_home, browser, end_signal):
                                                   "ORDER BY event_id", (session, program))]
     check(kinds[-2:] == [6, 2], f"{name}: the unsaved text was not kept in the history: events {kinds}")
     history.close()
-    if os.path.exists(browser + ".record"):
-        os.remove(browser + ".record")
+
+
+def children(parent):
+    """The processes that the process `parent` started, with their command lines."""
+    found = {}
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                if int(f.read().rsplit(")", 1)[1].split()[1]) == parent:
+                    with open(f"/proc/{entry}/cmdline") as f:
+                        found[int(entry)] = f.read().replace("\0", " ")
+        except (OSError, ValueError):
+            pass
+    return found
+
+
+def test_signal_ends_a_compile(folder, user_home, browser):
+    """SIGTERM while a compile runs (a stand-in compiler that would take two minutes):
+    the compile is aborted as Abort does, the compiler is gone and the IDE ends within
+    seconds as a signal ends it, its unsaved text kept in the session history."""
+    installation = os.path.join(folder, "slow-installation")
+    steering = os.path.join(installation, "fake")
+    os.makedirs(os.path.join(installation, "compilers"))
+    os.makedirs(os.path.join(steering, "lists"))
+    os.symlink(os.path.join(os.path.dirname(os.path.abspath(__file__)), "fakecompiler.py"),
+               os.path.join(installation, "compilers", "mwcompiler"))
+    os.symlink(os.path.join(HOME, "compilers", "mwmongoose"), os.path.join(installation, "compilers", "mwmongoose"))
+    program = os.path.join(folder, "held.mw")
+    with open(program, "w") as f:
+        f.write('Debug "held by the compiler"\n')
+    prefs = os.path.join(user_home, "session.prefs")
+    set_preferences(prefs, "Global", {"AutoSave": "0"})   # F5 leaves the text unsaved
+    ide = IDE(user_home, free_port(), browser, program,
+              env={"MALLOWSCRIPT_HOME": installation + "/", "FAKE_COMPILER_DIR": steering + "/"})
+    with open(os.path.join(steering, "answers"), "w") as f:
+        f.write("PROGRESS\tLINES\t1\n!SLEEP 120\nSUCCESS")
+    compilers = [pid for pid, line in children(ide.process.pid).items() if "compilers/mwcompiler" in line]
+    check(len(compilers) == 1, f"the stand-in compiler does not run: {children(ide.process.pid)}")
+    ide.activate()
+    keys("ctrl+End")
+    xdotool("type", "--delay", "30", "UNSAVEDTEXT")
+    requests = os.path.join(steering, "requests.log")
+    compiling = press_f5(ide.window, lambda: "COMPILE" in read_text(requests))
+    check(compiling, "F5 sent the compiler no COMPILE")
+    step("SIGTERM during the compile")
+    sent = time.time()
+    ide.process.send_signal(signal.SIGTERM)
+    try:
+        code = ide.process.wait(timeout=150)
+    except subprocess.TimeoutExpired:
+        ide.process.kill()
+        code = "still running"
+    took = time.time() - sent
+    step(f"the IDE ended {took:.1f} s after SIGTERM")
+    check(code == 0, f"SIGTERM during a compile: the IDE ended with {code}")
+    check(took < 20, f"SIGTERM during a compile: the IDE ended {took:.1f} s later")
+    check(not any(is_running(pid) for pid in compilers), "the compiler still runs after the IDE ended")
+    check_ended_unasked("SIGTERM during a compile", ide, user_home, program, 'Debug "held by the compiler"\n')
+    set_preferences(prefs, "Global", {"AutoSave": "1"})
 
 
 def signal_set(pid, field):
@@ -276,6 +344,7 @@ with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as u
     for end_signal in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
         test_signals_end_like_a_quit(folder, user_home, browser, end_signal)
     test_ignored_signals_stay_ignored(user_home, browser)
+    test_signal_ends_a_compile(folder, user_home, browser)
     test_error_selects_line(folder, user_home, browser, "broken.mw",
                             {"broken.mw": "a = 1\nb = 2\nc = (3\nd = 4\n"}, ("broken.mw", 3))
     test_error_selects_line(folder, user_home, browser, "main.mw",
