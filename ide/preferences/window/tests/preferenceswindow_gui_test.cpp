@@ -599,7 +599,9 @@ TEST(PreferencesWindowInTheIde, OpenEditApplyCancelExportImport) {
     scenario.CompilerPage();
     scenario.DropsAndOtherWindows();
   }));
-  std::filesystem::remove_all(scenario.Home);
+  // The home folder is not removed here: the web view's network process lives
+  // as long as this program and still writes its cookie and cache databases
+  // into it; the folder goes with the display runner's scratch once it has ended.
 }
 
 // The figures bench/dialog_open_bench.py prints (not a test of its own): the
@@ -648,7 +650,6 @@ TEST(PreferencesWindowInTheIde, DISABLED_OpenTime) {
     std::printf("preferences window open, every page made at once: %s\n", before.c_str());
     std::printf("preferences window open, pages made when first shown: %s\n", now.c_str());
   }));
-  std::filesystem::remove_all(home);
 }
 
 }  // namespace
