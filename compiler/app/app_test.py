@@ -3,7 +3,7 @@
 # real one; Cordova, ios-deploy and a failing java are stand-ins first on PATH
 # (testdata/standin.py), so the test checks the commands, their working folders,
 # the project files, the messages, the progress lines and the errors.
-import json, os, shutil, stat, subprocess, sys, tempfile, unittest
+import json, os, shutil, signal, stat, subprocess, sys, tempfile, time, unittest
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -275,6 +275,63 @@ class AppBuildTest(unittest.TestCase):
         self.assertEqual(lines[-1], "SUCCESS")
         self.assertEqual(self.calls()[-1]["args"], ["run", "android"])
         self.assertTrue(self.calls()[-1]["cwd"].endswith("/app"))
+
+    # Stopping a build ---------------------------------------------------------------
+
+    def start_hanging_build(self, step, standby):
+        """Starts a build whose Cordova step hangs with a child of its own; returns
+        the compiler's process and the pids of the step and its child."""
+        self.pids = os.path.join(self.work, "pids")
+        self.tmp = os.path.join(self.work, "tmp")
+        os.mkdir(self.tmp)
+        env = dict(os.environ, MALLOWSCRIPT_HOME=self.home, STANDIN_LOG=self.log, STANDIN_PIDS=self.pids,
+                   STANDIN_SCRIPT=json.dumps({step: {"hang": True}}), TMPDIR=self.tmp,
+                   PATH=self.bin + ":" + os.environ["PATH"])
+        compiler = os.path.join(self.home, "compilers", "mwcompiler")
+        command = [compiler, "-sb"] if standby else [compiler, "app.mw", *self.ANDROID[:-1], "-d"]
+        process = subprocess.Popen(command, cwd=self.source, env=env, stdin=subprocess.PIPE,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, text=True)
+        if standby:  # the pipe stays open, as the IDE keeps it
+            process.stdin.write(f"SOURCE\t{self.source}/app.mw\nTARGET\tout.apk\nPACKAGEID\ta.b\n"
+                                "APPVERSION\t1\nCOMPILE\tANDROID\tDEBUGGER\tPROGRESS\n")
+            process.stdin.flush()
+        deadline = time.monotonic() + 120
+        while not os.path.exists(self.pids):
+            self.assertIsNone(process.poll(), "the build ended before its step hung")
+            self.assertLess(time.monotonic(), deadline, "the hanging step never started")
+            time.sleep(0.05)
+        with open(self.pids) as f:
+            return process, [int(pid) for pid in f.read().split()]
+
+    def assert_gone(self, pid):
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+        except FileNotFoundError:
+            return
+        self.assertEqual(state, "Z", f"process {pid} still runs")
+
+    def test_end_signal_ends_the_tools_and_removes_the_working_folder(self):
+        cases = [  # hanging step, standby mode, signal
+            ("cordova build", False, signal.SIGTERM),
+            ("cordova platform add", False, signal.SIGINT),
+            ("cordova build", True, signal.SIGTERM),
+        ]
+        for step, standby, end_signal in cases:
+            with self.subTest(step=step, standby=standby, signal=end_signal):
+                self.fresh()
+                process, tools = self.start_hanging_build(step, standby)
+                self.assertTrue(os.listdir(self.tmp), "no working folder while building")
+                process.send_signal(end_signal)
+                self.assertEqual(process.wait(timeout=10), -end_signal)
+                process.stdin.close()
+                for pid in tools:
+                    deadline = time.monotonic() + 5
+                    while time.monotonic() < deadline and os.path.exists(f"/proc/{pid}/stat"):
+                        time.sleep(0.05)
+                    self.assert_gone(pid)
+                self.assertEqual(os.listdir(self.tmp), [])
+                self.assertFalse(os.path.exists(os.path.join(self.source, "out.apk")))
 
     # iOS ------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "base/options.h"
 #include "base/process.h"
 #include "base/protocol.h"
+#include "base/stops.h"
 #include "decl/collections.h"
 #include "decl/constants.h"
 #include "decl/elements.h"
@@ -251,6 +252,8 @@ bool NeedsWorkingFolder(const std::string& outputPath) {
          outputPath.empty() || outputPath[0] != '/';
 }
 
+// Stops are held meanwhile: an end signal takes effect at the next tool, or once
+// the outputs are whole and the working folder is gone.
 void WriteOutputs(const std::string& outputPath) {
   bool working = NeedsWorkingFolder(outputPath);
   if (working ? !CreateAppTempDirectory() : !CheckAppTempDirectory()) return;
@@ -288,7 +291,7 @@ void CompileAndBuild() {
   std::string outputPath = JoinPath(SourceDirectory, Options.OutputFile);
   if (!ErrorPending() && CompileProgram(outputPath)) {
     if (!Options.PreprocessFile.empty()) WritePreprocessedFile();
-    else if (!OutputsCollide(outputPath)) WriteOutputs(outputPath);
+    else if (!OutputsCollide(outputPath)) HoldStops(true), WriteOutputs(outputPath), HoldStops(false);
   }
   AbandonScriptFile();   // opened before the head, and the build stopped before the script
   ReportCompileError();

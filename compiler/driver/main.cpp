@@ -5,6 +5,7 @@
 #include "base/files.h"
 #include "base/options.h"
 #include "base/protocol.h"
+#include "base/stops.h"
 #include "decl/prototypes.h"
 #include "decl/structures.h"
 #include "driver/command_line.h"
@@ -62,6 +63,7 @@ void LoadOncePerProcess() {
 }
 
 int CompilerMain(int argc, char** argv) {
+  InstallStopHandlers();
   InitAllModules();
   FindInstallation();
   if (!ParseCompilerOptions(argc, argv)) return 1;

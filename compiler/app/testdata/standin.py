@@ -4,10 +4,12 @@
 # its working directory to $STANDIN_LOG, makes the files the real build would
 # leave, and answers as $STANDIN_SCRIPT says: a JSON object from a command's
 # start ("cordova build") to {"print": [lines], "status": n, "make": false,
-# "quiet": true} (quiet: without the line every Cordova call prints first).
+# "quiet": true, "hang": true} (quiet: without the line every Cordova call
+# prints first; hang: starts a child that sleeps, writes both pids to
+# $STANDIN_PIDS and sleeps too, as a long build step would).
 # With $STANDIN_REAL_CORDOVA, Cordova's project steps run for real and a build
 # runs the real "prepare" before it leaves its package.
-import json, os, subprocess, sys
+import json, os, subprocess, sys, time
 
 tool = os.path.basename(sys.argv[0])
 args = sys.argv[1:]
@@ -58,6 +60,13 @@ if tool == "cordova":
         print("cordova standing in for:", " ".join(args))
     if answer.get("make", True):
         cordova_outputs()
+if answer.get("hang"):
+    child = subprocess.Popen(["sleep", "600"])
+    pids = os.environ["STANDIN_PIDS"]
+    with open(pids + ".part", "w") as f:
+        f.write(f"{os.getpid()} {child.pid}")
+    os.rename(pids + ".part", pids)
+    time.sleep(600)
 for line in answer.get("print", []):
     print(line)
 sys.exit(answer.get("status", 0))
