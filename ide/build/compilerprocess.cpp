@@ -31,9 +31,13 @@ void ForgetProgram() {
   CompilerReady = 0;
 }
 
+// An end signal first: the compiler then ends the outside tool it runs (with all
+// that tool started) and removes its working folder; the kill follows if it
+// does not end.
 void KillProgram() {
   if (CompilerProgram) {
-    CompilerProgram->Kill();
+    CompilerProgram->Kill(SIGTERM);
+    if (!CompilerProgram->Wait(CompilerEndTimeout)) CompilerProgram->Kill(SIGKILL);
     CompilerProgram->Wait(CompilerEndTimeout);
   }
   ForgetProgram();
@@ -212,8 +216,7 @@ void StopCompiler() {
   if (CompilerProgram) {
     CompilerProgram->WriteInput("END\n");
     CompilerProgram->CloseInput();
-    if (!CompilerProgram->Wait(CompilerEndTimeout)) CompilerProgram->Kill();
-    CompilerProgram->Wait(CompilerEndTimeout);
+    if (!CompilerProgram->Wait(CompilerEndTimeout)) KillProgram();
   }
   ForgetProgram();
 }

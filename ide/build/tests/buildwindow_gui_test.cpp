@@ -70,6 +70,8 @@ int LineOf(int gadget, const std::string& text) {
   return -1;
 }
 
+std::string FileText(const std::string& file) { return pl::ReadFileBytes(file).value_or(""); }
+
 bool BuildIsDone() { return pl::IsWindow(WINDOW_Build) && !pl::IsGadgetHidden(GADGET_Build_DoneContainer); }
 
 void MakeProject() {
@@ -182,6 +184,7 @@ void AbortDuringTheSecondTarget() {
   ChangeActiveSource(ProjectSource);
   ASSERT_TRUE(WaitUntil([] { return CompilerReady && !CompilerBusy; }, 15000));
   Steer("SUCCESS\n!NEXT\nPROGRESS\tLINES\t10\n!SLEEP 60\nSUCCESS");
+  pl::DeleteFile(Steering + "signals.log");
   bool clicked = false;
   auto pump = Build.PumpEvents;
   Build.PumpEvents = [&] {
@@ -203,6 +206,8 @@ void AbortDuringTheSecondTarget() {
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(log[log.size() - 2], "  The build sequence was aborted.");
   EXPECT_TRUE(WaitUntil([] { return CompilerReady != 0; }, 15000)) << "the compiler is started again";
+  // Asked to end before it is killed, so that it can end the tools it runs.
+  EXPECT_EQ(FileText(Steering + "signals.log"), "SIGTERM\n");
   Click(WINDOW_Build, GADGET_Build_Close);
   EXPECT_TRUE(WaitUntil([] { return !pl::IsWindow(WINDOW_Build); }));
 }
@@ -269,8 +274,6 @@ void AndroidExportChecks() {
   EXPECT_NE(lines.find("Export successful (" + Home + "app.APK)."), std::string::npos) << lines;
   EXPECT_NE(lines.find("Export successful (" + Home + "app.aab)."), std::string::npos) << lines;
 }
-
-std::string FileText(const std::string& file) { return pl::ReadFileBytes(file).value_or(""); }
 
 // Opens the window on the default target at the given tab.
 void OpenCreateApp(int tab) {

@@ -3,9 +3,11 @@
 "start" replaces the start lines, "answers" holds the answer of the next COMPILE (read
 then deleted; a line "!NEXT" ends one answer and leaves the rest for the next COMPILE),
 "lists/<REQUEST>" the answer of a list or member query. Every line it is
-sent is appended to "requests.log", every start to "starts.log". In an answer "!EXIT"
-ends the program at once and "!SLEEP <s>" waits."""
+sent is appended to "requests.log", every start to "starts.log", an end signal to
+"signals.log" (the program then ends). In an answer "!EXIT" ends the program at once
+and "!SLEEP <s>" waits."""
 import os
+import signal
 import sys
 import time
 
@@ -36,6 +38,13 @@ def read_lines(name):
         return file.read().split("\n")
 
 
+def on_end_signal(number, frame):
+    with open(path("signals.log"), "a", encoding="utf-8") as log:
+        log.write(signal.Signals(number).name + "\n")
+    os._exit(128 + number)
+
+
+signal.signal(signal.SIGTERM, on_end_signal)
 with open(path("starts.log"), "a", encoding="utf-8") as log:
     log.write(" ".join(sys.argv[1:]) + "\n")
 if sys.argv[1:2] == ["--version"]:
