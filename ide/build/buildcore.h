@@ -135,7 +135,8 @@ extern std::string SelectedSubSystems;
 
 constexpr int CompilerStartTimeout = 15000;  // ms for the start line and for READY
 constexpr int CompilerEndTimeout = 1000;     // ms between "END" and the kill at shutdown
-constexpr int CompilerAbortTimeout = 2000;   // ms between "END" and the kill after an abort
+constexpr int CompilerAbortTimeout = 2000;   // ms between "END" and SIGTERM after an abort
+constexpr int CompilerStopTimeout = 10000;   // ms between that SIGTERM and the kill
 
 // Starts the program in standby mode and reads its start line. False when it could not
 // run or answered wrongly (reported; in a command-line build CompilerResponseFailed).

@@ -227,15 +227,28 @@ bool RestartCompiler(CompilerInfo& info, bool noRefresh) {
   return StartCompiler(info) && WaitCompilerReady(noRefresh);
 }
 
+namespace {
+
+// Waits for the compiler to end, the windows kept alive meanwhile; its lines are dropped.
+bool WaitProgramEnded(int timeout) {
+  int64_t deadline = pl::ElapsedMilliseconds() + timeout;
+  std::string discarded;
+  while (!CompilerProgram->Wait(0) && pl::ElapsedMilliseconds() < deadline) {
+    if (!CommandLineBuildMode && Build.PumpEvents) Build.PumpEvents();
+    CompilerProgram->ReadLine(discarded, 10);
+  }
+  return CompilerProgram->Wait(0);
+}
+
+}  // namespace
+
 bool RestartAfterFailure() {
   if (CompilerProgram) {
     CompilerProgram->WriteInput("END\n");
     CompilerProgram->CloseInput();
-    int64_t deadline = pl::ElapsedMilliseconds() + CompilerAbortTimeout;
-    std::string discarded;
-    while (!CompilerProgram->Wait(0) && pl::ElapsedMilliseconds() < deadline) {
-      if (!CommandLineBuildMode && Build.PumpEvents) Build.PumpEvents();
-      CompilerProgram->ReadLine(discarded, 10);
+    if (!WaitProgramEnded(CompilerAbortTimeout)) {
+      CompilerProgram->Kill(SIGTERM);  // busy with a tool: it ends it and removes its folder
+      WaitProgramEnded(CompilerStopTimeout);
     }
     KillProgram();
   }
