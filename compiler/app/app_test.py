@@ -278,7 +278,7 @@ class AppBuildTest(unittest.TestCase):
 
     # Stopping a build ---------------------------------------------------------------
 
-    def start_hanging_build(self, step, standby):
+    def start_hanging_build(self, step, standby, ignored=None):
         """Starts a build whose Cordova step hangs with a child of its own; returns
         the compiler's process and the pids of the step and its child."""
         self.pids = os.path.join(self.work, "pids")
@@ -290,7 +290,8 @@ class AppBuildTest(unittest.TestCase):
         compiler = os.path.join(self.home, "compilers", "mwcompiler")
         command = [compiler, "-sb"] if standby else [compiler, "app.mw", *self.ANDROID[:-1], "-d"]
         process = subprocess.Popen(command, cwd=self.source, env=env, stdin=subprocess.PIPE,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, text=True)
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, text=True,
+                                   preexec_fn=lambda: ignored and signal.signal(ignored, signal.SIG_IGN))
         if standby:  # the pipe stays open, as the IDE keeps it
             process.stdin.write(f"SOURCE\t{self.source}/app.mw\nTARGET\tout.apk\nPACKAGEID\ta.b\n"
                                 "APPVERSION\t1\nCOMPILE\tANDROID\tDEBUGGER\tPROGRESS\n")
@@ -312,16 +313,20 @@ class AppBuildTest(unittest.TestCase):
         self.assertEqual(state, "Z", f"process {pid} still runs")
 
     def test_end_signal_ends_the_tools_and_removes_the_working_folder(self):
-        cases = [  # hanging step, standby mode, signal
-            ("cordova build", False, signal.SIGTERM),
-            ("cordova platform add", False, signal.SIGINT),
-            ("cordova build", True, signal.SIGTERM),
+        cases = [  # hanging step, standby mode, signal, a signal ignored from the start (as nohup does)
+            ("cordova build", False, signal.SIGTERM, None),
+            ("cordova platform add", False, signal.SIGINT, signal.SIGHUP),
+            ("cordova build", True, signal.SIGTERM, None),
         ]
-        for step, standby, end_signal in cases:
+        for step, standby, end_signal, ignored in cases:
             with self.subTest(step=step, standby=standby, signal=end_signal):
                 self.fresh()
-                process, tools = self.start_hanging_build(step, standby)
+                process, tools = self.start_hanging_build(step, standby, ignored)
                 self.assertTrue(os.listdir(self.tmp), "no working folder while building")
+                if ignored:
+                    process.send_signal(ignored)
+                    with self.assertRaises(subprocess.TimeoutExpired, msg="an ignored signal ended the build"):
+                        process.wait(timeout=1)
                 process.send_signal(end_signal)
                 self.assertEqual(process.wait(timeout=10), -end_signal)
                 process.stdin.close()

@@ -36,7 +36,11 @@ void InstallStopHandlers() {
   struct sigaction action {};
   action.sa_handler = OnEndSignal;
   sigemptyset(&action.sa_mask);
-  for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) sigaction(signalNumber, &action, nullptr);
+  for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction before {};
+    sigaction(signalNumber, nullptr, &before);
+    if (before.sa_handler != SIG_IGN) sigaction(signalNumber, &action, nullptr);  // nohup's stays
+  }
 }
 
 void HoldStops(bool isHeld) {
