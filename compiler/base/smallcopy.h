@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-// Copies n bytes; `in` and `out` do not overlap.
+// Copies n bytes. Up to 16 of them, `in` may lie at or after `out` in the same
+// bytes (CompactText takes a part of its own text so): no byte is written over
+// before it has been read. Longer copies must not overlap.
 [[gnu::always_inline]] inline void CopySmall(char* out, const char* in, size_t n) {
   auto move = [&]<class Word>(Word) {
     Word first, last;
