@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-constexpr int PropertyPanelWidth = 280;
+// Room for the labels of a window's rows beside values of a useful width.
+constexpr int PropertyPanelWidth = 380;
 
 // The object tree and the property grid in the current gadget list (the designer container).
 void CreatePropertyPanel(int window);

@@ -127,12 +127,15 @@ void ClearRows() {
   nextRow = 0;
 }
 
-// The labels are fitted to the longest one, but never push the value column
-// out of view: the grid has no horizontal scroll bar.
+// The labels are fitted to the longest one, but leave the values room for a
+// name, a colour swatch with its button or a drop-down: the grid has no
+// horizontal scroll bar, and a value cut to a few letters cannot be read.
+constexpr int ValueRoom = 100;
+
 void FitColumns() {
   GridSetColumnWidth(PropertyGrid, 0, 20, 0);
   GridSetColumnWidth(PropertyGrid, 1, -1, 0);
-  int labels = std::max(0, std::min(GridGetColumnWidth(PropertyGrid, 1), PropertyGrid->inner_width - 20 - 40));
+  int labels = std::max(0, std::min(GridGetColumnWidth(PropertyGrid, 1), PropertyGrid->inner_width - 20 - ValueRoom));
   GridSetColumnWidth(PropertyGrid, 1, labels, 0);
   int rest = PropertyGrid->inner_width - GridGetColumnWidth(PropertyGrid, 0) - GridGetColumnWidth(PropertyGrid, 1);
   GridSetColumnWidth(PropertyGrid, 2, std::max(rest, 40), 0);

@@ -129,7 +129,7 @@ class IDE:
         self.window = wait_for(lambda: window_named("^Mallowscript [0-9]"), 30)
         if self.window is None:
             stop("the main window never appeared")
-        xdotool("windowsize", "--sync", self.window, "1100", "850")   # room for the canvas
+        xdotool("windowsize", "--sync", self.window, "1180", "850")   # room for the canvas
         self.activate()
 
     def activate(self):

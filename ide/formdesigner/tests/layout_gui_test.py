@@ -105,7 +105,7 @@ def main():
 
     # A lower main window leaves the canvas lower than the form: the vertical
     # bar comes, and one wheel step scrolls 10 pixels.
-    xdotool("windowsize", "--sync", ide.window, "1100", "600")
+    xdotool("windowsize", "--sync", ide.window, "1180", "600")
     time.sleep(1)
     ide.activate()
     top = wait_for(find_canvas, 10)

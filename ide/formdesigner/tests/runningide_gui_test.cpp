@@ -3,8 +3,9 @@
 // window's Apply hands it (Services.FormApplySkinMetrics), gives the canvas the
 // new skin at once, the new grid step and the new settings of new gadgets; the
 // canvas scroll bars follow the canvas size over the window's extent, and the
-// canvas is drawn again at the width a wider source area gives it; a
-// second Image Manager command brings the open window to the front, refilled;
+// canvas is drawn again at the width a wider source area gives it; the
+// property grid shows a window's labels and values whole; a second Image
+// Manager command brings the open window to the front, refilled;
 // the keyboard focus moving onto the splitter dialog's buttons presses neither,
 // nor does it over the parent dialog's lists change the chosen tab.
 #include <gtest/gtest.h>
@@ -62,14 +63,14 @@ void CanvasScrollBarsFollowTheCanvasSize() {
   CallService(Services.FormApplySkinMetrics);
   auto barShown = [] { return !pl::IsGadgetHidden(GADGET_Form_ScrollV); };
   auto rest = [] { return 448 - pl::GadgetHeight(GADGET_Form_Canvas); };   // 28 + 400 + 20 high
-  pl::ResizeWindow(WINDOW_Main, pl::Ignore, pl::Ignore, 1100, 500);
+  pl::ResizeWindow(WINDOW_Main, pl::Ignore, pl::Ignore, 1180, 500);
   EXPECT_TRUE(WaitUntil([&] { return barShown() && pl::GetGadgetAttribute(GADGET_Form_ScrollV, pl::AttributeMaximum) == rest(); }));
   pl::Event wheel;   // far down: the bar stops at its end
   wheel.kind = pl::EventKind::Gadget, wheel.window = WINDOW_Main, wheel.gadget = GADGET_Form_Canvas;
   wheel.type = pl::GadgetMouseWheel, wheel.wheel = -100;
   pl::PostEvent(wheel);
   EXPECT_TRUE(WaitUntil([&] { return FormActiveWindow->scrolly == rest(); })) << FormActiveWindow->scrolly;
-  pl::ResizeWindow(WINDOW_Main, pl::Ignore, pl::Ignore, 1100, 1000);
+  pl::ResizeWindow(WINDOW_Main, pl::Ignore, pl::Ignore, 1180, 1000);
   EXPECT_TRUE(WaitUntil([&] { return !barShown(); }));
   EXPECT_EQ(FormActiveWindow->scrolly, 0);
 }
@@ -113,6 +114,28 @@ void SecondImageManagerCommandRefillsTheOpenWindow() {
   EXPECT_EQ(ImageManagerGrid, grid);   // the same window, not a second one
   EXPECT_EQ(grid->row_count, 1);
   EXPECT_TRUE(WaitUntil([] { return pl::GetActiveWindow() == ImageManagerWindow; }));
+}
+
+// Every label and text value of the window's rows is shown whole at the panel's
+// width; the longer labels of a gadget kind leave its values the same room.
+void PropertyGridShowsWholeTexts() {
+  FormWindow& form = *FormActiveWindow;
+  PropertyGridShowWindow(form);
+  int labels = GridGetColumnWidth(PropertyGrid, 1), values = GridGetColumnWidth(PropertyGrid, 2);
+  EXPECT_GE(values, 100);
+  for (int row = 0; row < GridGetRowCount(PropertyGrid); ++row) {
+    EXPECT_LE(GridCellTextWidth(PropertyGrid, 1, row), labels) << "cut label: " << GridGetCellText(PropertyGrid, 1, row);
+    if (GridGetCellType(PropertyGrid, 2, row) == GridTextCell)
+      EXPECT_LE(GridCellTextWidth(PropertyGrid, 2, row), values) << "cut value: " << GridGetCellText(PropertyGrid, 2, row);
+  }
+  FormGadget& list = form.gadgets.emplace_back();
+  list.id = FormNextGadgetId++;
+  list.type = FormKindListIcon, list.variable = "ListIcon_0", list.tqany = true;
+  list.x1 = 10, list.y1 = 10, list.x2 = 200, list.y2 = 100;
+  PropertyGridShowGadget(list);
+  EXPECT_GE(GridGetColumnWidth(PropertyGrid, 2), 100);
+  form.gadgets.clear();
+  PropertyGridShowWindow(form);
 }
 
 int MessagesShown = 0;
@@ -191,6 +214,7 @@ TEST(FormDesignerInTheIde, PreferencesAndTheImageManager) {
   EXPECT_TRUE(RunIdeScenario({"-p", home + "session.prefs"}, [] {
     Settle(300);
     PreferencesReachTheDesigner();
+    PropertyGridShowsWholeTexts();
     CanvasScrollBarsFollowTheCanvasSize();
     CanvasIsDrawnAgainWhenTheSourceAreaGrows();
     SecondImageManagerCommandRefillsTheOpenWindow();
