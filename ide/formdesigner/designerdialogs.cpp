@@ -22,7 +22,7 @@ namespace {
 
 constexpr int WindowItems = 113, WindowColumns = 114, WindowImages = 115, WindowSplitter = 116;
 constexpr int KeyReturn = 0xFF0D, KeyEscape = 0xFF1B;
-constexpr int Copy = 21, Cut = 20, Paste = 22;
+constexpr int Copy = 21, Cut = 20, Paste = 22, SelectAll = 27, EscapePressed = KeyEscape;
 
 DialogWindow* parentDialog = nullptr;
 int64_t parentGadget = 0;   // the gadget whose parent is being chosen
@@ -35,16 +35,17 @@ std::string WithName(const std::string& text, const FormGadget& g) {
   return result;
 }
 
-void AddClipboardKeys(int window) {
+void AddWindowKeys(int window) {
   pl::AddKeyboardShortcut(window, pl::ShortcutControl | 'C', Copy);
   pl::AddKeyboardShortcut(window, pl::ShortcutControl | 'X', Cut);
   pl::AddKeyboardShortcut(window, pl::ShortcutControl | 'V', Paste);
+  pl::AddKeyboardShortcut(window, KeyEscape, EscapePressed);
 }
 
 // A window holding one grid over its whole inner area.
 Grid* OpenGridWindow(int number, int width, int height, const std::string& title, int columns, int flags) {
   if (pl::OpenWindow(number, 0, 0, width, height, title, flags, WINDOW_Main) == -1) return nullptr;
-  AddClipboardKeys(number);
+  AddWindowKeys(number);
   return GridCreate(0, 0, pl::WindowWidth(number), pl::WindowHeight(number), number, columns, 0, 22, 100, "Lucida Grande",
                     11, 0, -1, 0);
 }
@@ -76,7 +77,16 @@ int64_t GridWindowEvents(const WindowEvent& event, Grid* grid, void (*close)()) 
   if (event.Kind == WindowEventKind::SizeWindow && grid)
     GridResize(grid, 0, 0, pl::WindowWidth(event.Window), pl::WindowHeight(event.Window));
   if (event.Kind == WindowEventKind::CloseWindow) close(), FormCanvasDirty = true;
-  if (event.Kind == WindowEventKind::Menu) HandleMainMenuCommand(event.MenuItem);   // Copy, Cut, Paste
+  if (event.Kind != WindowEventKind::Menu) return 0;
+  if (event.MenuItem == EscapePressed) {
+    // Escape gives up the cell's edit, or else closes the window.
+    if (grid && GridHasActiveCell(grid)) GridCanvasInput(grid, GridInput::KeyDown, 0, 0, KeyEscape, 0), GridRedrawPending();
+    else close(), FormCanvasDirty = true;
+  } else {
+    // Ctrl+C, Ctrl+X and Ctrl+V work on the cell being edited, never on the
+    // form's gadgets behind the window.
+    FormGridEditCommand(grid, event.MenuItem);
+  }
   return 0;
 }
 
@@ -263,6 +273,26 @@ void OpenImageManager() {
   FormSetUpImageManagerGrid(ImageManagerGrid);
   FillImageManagerGrid();
   GridRedrawPending();
+}
+
+Grid* FormEditedGrid() {
+  for (Grid* grid : {PropertyGrid, FormItemsGrid, FormColumnsGrid, ImageManagerGrid})
+    if (grid && GridHasActiveCell(grid)) return grid;
+  return nullptr;
+}
+
+bool FormGridEditCommand(Grid* grid, int command) {
+  if (!grid || !GridHasActiveCell(grid)) return false;
+  switch (command) {
+    case Cut: GridCutEditSelection(grid); break;
+    case Copy: GridCopyEditSelection(grid); break;
+    case Paste: GridPasteIntoEdit(grid); break;
+    case SelectAll: GridSelectAllEditText(grid); break;
+    default: return false;
+  }
+  GridSetFocus(grid);
+  GridRedrawPending();
+  return true;
 }
 
 void HandleDesignerDialogEvents() {

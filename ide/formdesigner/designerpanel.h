@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct Grid;
+
 // Room for the labels of a window's rows beside values of a useful width.
 constexpr int PropertyPanelWidth = 380;
 
@@ -26,4 +28,10 @@ void FormShowCurrentTool();
 // The dialogs' grid events, and their windows following the form; after every event.
 void HandleDesignerDialogEvents();
 void ConnectDesignerDialogs();
+// The designer grid with a cell being edited: the property grid, then the
+// edit-items, edit-columns and image manager grids; null when none is.
+Grid* FormEditedGrid();
+// Cut (20), Copy (21), Paste (22) or Select All (27) on the text of the grid's
+// edited cell; false when no cell of it is edited.
+bool FormGridEditCommand(Grid* grid, int command);
 void CloseDesignerDialogs();

@@ -480,9 +480,19 @@ void ConnectFormDesigner() {
   Commands.IsFormDesignViewActive = [] { return ActiveForm() && !ActiveForm()->codeview; };
   Commands.FormUndo = [] { FormUndo(), PropertyGridRefresh(), Redraw(); };
   Commands.FormRedo = [] { FormRedo(), PropertyGridRefresh(), Redraw(); };
-  Commands.FormDesignerCut = [] { FormCutSelection(), PropertyGridRefresh(), Redraw(); };
-  Commands.FormDesignerCopy = [] { FormCopySelection(); };
-  Commands.FormDesignerPaste = [] { FormPasteGadgets(), PropertyGridRefresh(), Redraw(); };
+  // While a grid cell is being edited, the Edit menu works on its text.
+  Commands.FormDesignerCut = [] {
+    if (!FormGridEditCommand(FormEditedGrid(), 20)) FormCutSelection(), PropertyGridRefresh(), Redraw();
+  };
+  Commands.FormDesignerCopy = [] {
+    if (!FormGridEditCommand(FormEditedGrid(), 21)) FormCopySelection();
+  };
+  Commands.FormDesignerPaste = [] {
+    if (!FormGridEditCommand(FormEditedGrid(), 22)) FormPasteGadgets(), PropertyGridRefresh(), Redraw();
+  };
+  Commands.FormDesignerSelectAll = [] {
+    if (!FormGridEditCommand(FormEditedGrid(), 27)) FormSelectAll(), Redraw();
+  };
   Commands.FormUpdateCodeView = [] { FormUpdateCodeView(true); };
   Commands.OpenImageManager = OpenImageManager;
   Dispatch.FormDesignerEvent = DesignerEvent;

@@ -288,6 +288,8 @@ void GridTypeCharacter(Grid* grid, uint32_t code);
 void GridCutEditSelection(Grid* grid);
 void GridCopyEditSelection(Grid* grid);
 void GridPasteIntoEdit(Grid* grid);
+// Selects the whole text of the edited cell, the caret at its end (Ctrl+A).
+void GridSelectAllEditText(Grid* grid);
 // Ends the edit. Callers in code force it; force false keeps editing while the
 // pointer rests inside the edited cell.
 void GridEndEdit(Grid* grid, bool force = true);

@@ -201,6 +201,18 @@ void GridCopyEditSelection(Grid* grid) {
   if (GridCell* cell = GridEditedCell(grid)) grid->host->SetClipboardText(gridtext::Slice(cell->text, Lo(grid), Hi(grid)));
 }
 
+void GridSelectAllEditText(Grid* grid) {
+  GridCell* cell = GridEditedCell(grid);
+  if (!cell) return;
+  grid->edit_anchor = 0;
+  grid->caret = grid->edit_end = gridtext::Length(cell->text);
+  grid->edit_selecting = grid->caret > 0;
+  if (GridIsScrollingType(cell->type) && grid->edit_right > 0) GridScrollRight(grid, 0);
+  GridQueueEvent(grid, GridEditState, 0, 0, 0);
+  grid->typing_style = false;
+  grid->redraw = grid->redraw_quick = true;
+}
+
 void GridPasteIntoEdit(Grid* grid) {
   if (!IsEditing(grid)) return;
   std::string pasted = grid->host->ClipboardText();

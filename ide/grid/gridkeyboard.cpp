@@ -324,6 +324,11 @@ void EditingKey(Grid* grid, int key, int modifiers) {
       DeleteInEditedCell(grid, key == GridKeyBackSpace);
       QuickChange(grid, true);
       return;
+    case 'a':
+    case 'A':
+      ClearTabOrigin(grid);
+      if (modifiers == GridControl) GridSelectAllEditText(grid);
+      return;
     default: ClearTabOrigin(grid); return;
   }
 }

@@ -201,7 +201,7 @@ void RunEditCommand(int item) {
     case 24: return Call(Commands.CommentSelectedLines);
     case 25: return Call(Commands.UncommentSelectedLines);
     case 26: return Call(Commands.ReindentSelectedLines);
-    case 27: return Call(Commands.EditorSelectAll);
+    case 27: return EditOrFormCommand(Commands.EditorSelectAll, Commands.FormDesignerSelectAll);
     case 28: return Call(Commands.OpenGotoWindow);
     case 29: return Call(Commands.GotoMatchingKeyword);
     case 30: return Call(Commands.GotoLastViewedLine);
@@ -343,7 +343,7 @@ bool IsEnumeratedCommandAvailable(int item) {
     case 24: return bool(c.CommentSelectedLines);
     case 25: return bool(c.UncommentSelectedLines);
     case 26: return bool(c.ReindentSelectedLines);
-    case 27: return bool(c.EditorSelectAll);
+    case 27: return c.EditorSelectAll || c.FormDesignerSelectAll;
     case 28: return bool(c.OpenGotoWindow);
     case 29: return bool(c.GotoMatchingKeyword);
     case 30: return bool(c.GotoLastViewedLine);

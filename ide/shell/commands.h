@@ -54,7 +54,7 @@ struct CommandEntryPoints {
   Action RescanActiveSource;        // scan, folding, procedure browser, variable viewer, highlights
   // ---- Form designer.
   Query IsFormDesignViewActive;     // the active source is a form shown in its design view
-  Action FormUndo, FormRedo, FormDesignerCut, FormDesignerCopy, FormDesignerPaste;
+  Action FormUndo, FormRedo, FormDesignerCut, FormDesignerCopy, FormDesignerPaste, FormDesignerSelectAll;
   Action NewFormFile, OpenImageManager;
   Action FormUpdateCodeView;        // writes the form's code before it is compiled
   // ---- Build and run. Compile commands see ForceDebugger and ForceNoDebugger.

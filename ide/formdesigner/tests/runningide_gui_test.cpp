@@ -4,8 +4,10 @@
 // new skin at once, the new grid step and the new settings of new gadgets; the
 // canvas scroll bars follow the canvas size over the window's extent, and the
 // canvas is drawn again at the width a wider source area gives it; the
-// property grid shows a window's labels and values whole; a second Image
-// Manager command brings the open window to the front, refilled;
+// property grid shows a window's labels and values whole; the Edit menu's keys
+// work on a property cell being edited, and with none on the gadgets; a second
+// Image Manager command brings the open window to the front, refilled; its keys
+// work on the cell being edited, and Escape closes it;
 // the keyboard focus moving onto the splitter dialog's buttons presses neither,
 // nor does it over the parent dialog's lists change the chosen tab.
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 #include "ide/grid/grid.h"
 #include "editor/editor.h"
 #include "mainwindow.h"
+#include "platform/gui/app.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/images.h"
 #include "platform/gui/windows.h"
@@ -138,6 +141,77 @@ void PropertyGridShowsWholeTexts() {
   PropertyGridShowWindow(form);
 }
 
+void Keys(const std::vector<std::string>& arguments) {
+  pl::RunAndWait("xdotool", arguments, 10000, nullptr, {});
+  Settle(300);
+}
+
+// Ctrl+A, Ctrl+C and Ctrl+V on a property cell being edited work on its text;
+// they selected nothing, copied the gadgets and pasted gadgets.
+void EditKeysWorkOnTheEditedPropertyCell() {
+  constexpr int VariableRow = 2;
+  FormWindow& form = *FormActiveWindow;
+  FormGadget& button = form.gadgets.emplace_back();
+  button.id = FormNextGadgetId++;
+  button.type = FormKindButton, button.variable = "Button_0", button.tqany = true, button.selected = true;
+  button.x1 = 10, button.y1 = 10, button.x2 = 60, button.y2 = 30;
+  FormClipboard.clear();
+  PropertyGridShowWindow(form);
+  pl::SetActiveWindow(WINDOW_Main);
+  ASSERT_TRUE(WaitUntil([] { return pl::GetActiveWindow() == WINDOW_Main; }));
+  std::string variable = form.variable;
+  GridStartEdit(PropertyGrid, 2, VariableRow);
+  GridSetFocus(PropertyGrid);
+  Settle(200);
+  ASSERT_TRUE(GridHasActiveCell(PropertyGrid));
+  Keys({"key", "ctrl+a", "ctrl+c"});
+  EXPECT_EQ(pl::GetClipboardText(), variable);
+  Keys({"type", "Main"});   // in place of the selected text
+  Keys({"key", "End", "ctrl+v"});   // Return apart: reading the clipboard lets later keys in
+  Keys({"key", "Return"});
+  EXPECT_TRUE(WaitUntil([&] { return form.variable == "Main" + variable; })) << form.variable;
+  EXPECT_TRUE(FormClipboard.empty()) << "Ctrl+C copied the selected gadget";
+  ASSERT_EQ(form.gadgets.size(), 1u);
+  // With no cell edited, Select All selects the gadgets (it selected the hidden code view's text).
+  form.gadgets[0].selected = false;
+  Keys({"key", "ctrl+a"});
+  EXPECT_TRUE(form.gadgets[0].selected);
+  form.gadgets.clear();
+}
+
+// In the image manager, Ctrl+A and Ctrl+X work on the cell being edited (Ctrl+X
+// cut the form's selected gadgets); Escape gives up the edit, a second Escape
+// closes the window.
+void ImageManagerKeys() {
+  constexpr int ImageManagerWindow = 115;
+  FormWindow& form = *FormActiveWindow;
+  FormGadget& button = form.gadgets.emplace_back();
+  button.id = FormNextGadgetId++;
+  button.type = FormKindButton, button.variable = "Button_0", button.tqany = true, button.selected = true;
+  button.x1 = 10, button.y1 = 10, button.x2 = 60, button.y2 = 30;
+  FormAddImage(form, "/images/one.png");
+  Commands.OpenImageManager();
+  ASSERT_TRUE(WaitUntil([] { return pl::GetActiveWindow() == ImageManagerWindow; }));
+  Grid* grid = ImageManagerGrid;
+  ASSERT_EQ(GridGetCellText(grid, 0, 0), "/images/one.png");
+  GridStartEdit(grid, 0, 0);
+  GridSetFocus(grid);
+  Settle(200);
+  Keys({"key", "ctrl+a", "ctrl+x"});
+  EXPECT_EQ(pl::GetClipboardText(), "/images/one.png");
+  EXPECT_EQ(GridGetCellText(grid, 0, 0), "");
+  EXPECT_EQ(form.gadgets.size(), 1u) << "Ctrl+X cut the form's gadget";
+  Keys({"key", "Escape"});
+  EXPECT_TRUE(pl::IsWindow(ImageManagerWindow));
+  EXPECT_FALSE(GridHasActiveCell(grid));
+  EXPECT_EQ(GridGetCellText(grid, 0, 0), "/images/one.png");
+  Keys({"key", "Escape"});
+  EXPECT_TRUE(WaitUntil([] { return !pl::IsWindow(ImageManagerWindow); })) << "Escape left the image manager open";
+  EXPECT_EQ(ImageManagerGrid, nullptr);
+  EXPECT_EQ(form.images.size(), 1u);
+  form.gadgets.clear();
+}
+
 int MessagesShown = 0;
 
 // The dialog's handler reads any event of its buttons as a press: Cancel would
@@ -218,6 +292,8 @@ TEST(FormDesignerInTheIde, PreferencesAndTheImageManager) {
     CanvasScrollBarsFollowTheCanvasSize();
     CanvasIsDrawnAgainWhenTheSourceAreaGrows();
     SecondImageManagerCommandRefillsTheOpenWindow();
+    EditKeysWorkOnTheEditedPropertyCell();
+    ImageManagerKeys();
     FocusOnTheSplitterButtonsPressesNothing();
     FocusInTheParentDialogKeepsItsChoices();
   }));
