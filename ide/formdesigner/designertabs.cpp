@@ -304,6 +304,8 @@ void ShowActiveSource() {
   bool design = window && !window->codeview;
   if (design) ShowSourceEditor(nullptr);
   pl::HideGadget(GADGET_Form, !design);
+  // The tree lists the form shown, never the last one (whose gadgets it points into).
+  RefreshFormObjectList(design ? window : nullptr);
   if (design) {
     PropertyGridShowWindow(*window);
     LayoutDesigner();

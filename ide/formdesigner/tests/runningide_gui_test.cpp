@@ -5,9 +5,10 @@
 // canvas scroll bars follow the canvas size over the window's extent, and the
 // canvas is drawn again at the width a wider source area gives it; the
 // property grid shows a window's labels and values whole; the Edit menu's keys
-// work on a property cell being edited, and with none on the gadgets; a second
-// Image Manager command brings the open window to the front, refilled; its keys
-// work on the cell being edited, and Escape closes it;
+// work on a property cell being edited, and with none on the gadgets; the
+// object tree lists the form of the tab shown; a second Image Manager command
+// brings the open window to the front, refilled; its keys work on the cell
+// being edited, and Escape closes it;
 // the keyboard focus moving onto the splitter dialog's buttons presses neither,
 // nor does it over the parent dialog's lists change the chosen tab.
 #include <gtest/gtest.h>
@@ -179,6 +180,27 @@ void EditKeysWorkOnTheEditedPropertyCell() {
   form.gadgets.clear();
 }
 
+// The object tree lists the form of the tab shown; it kept the entries of the
+// form shown before (pointing into that form's gadgets) when a form tab came up.
+void ObjectTreeFollowsTheShownForm() {
+  FormWindow* first = FormActiveWindow;
+  SourceFile* firstTab = ActiveSource;
+  FormGadget& button = first->gadgets.emplace_back();
+  button.id = FormNextGadgetId++;
+  button.type = FormKindButton, button.variable = "Button_0", button.tqany = true;
+  button.x1 = 10, button.y1 = 10, button.x2 = 60, button.y2 = 30;
+  RefreshFormObjectList(first);
+  ASSERT_EQ(pl::CountGadgetItems(Form_PropObjList), 2);
+  Commands.NewFormFile();
+  ASSERT_TRUE(WaitUntil([&] { return FormActiveWindow && FormActiveWindow != first; }));
+  EXPECT_EQ(pl::CountGadgetItems(Form_PropObjList), 1) << "the tree still lists the other form";
+  ChangeActiveSource(firstTab);
+  ASSERT_TRUE(WaitUntil([&] { return FormActiveWindow == first; }));
+  EXPECT_EQ(pl::CountGadgetItems(Form_PropObjList), 2);
+  first->gadgets.clear();
+  RefreshFormObjectList(first);
+}
+
 // In the image manager, Ctrl+A and Ctrl+X work on the cell being edited (Ctrl+X
 // cut the form's selected gadgets); Escape gives up the edit, a second Escape
 // closes the window.
@@ -293,6 +315,7 @@ TEST(FormDesignerInTheIde, PreferencesAndTheImageManager) {
     CanvasIsDrawnAgainWhenTheSourceAreaGrows();
     SecondImageManagerCommandRefillsTheOpenWindow();
     EditKeysWorkOnTheEditedPropertyCell();
+    ObjectTreeFollowsTheShownForm();
     ImageManagerKeys();
     FocusOnTheSplitterButtonsPressesNothing();
     FocusInTheParentDialogKeepsItsChoices();
