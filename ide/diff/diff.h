@@ -15,9 +15,12 @@ void ConnectDiff();
 void OpenDiffDialog();
 // Compares the source's current text with a file; with `swapped` the file is shown
 // on the left. Does nothing for the project tab or a source without an editor.
-void DiffSourceWithFile(SourceFile* source, const std::string& fileName, bool swapped);
+// With `raise` false an open window shows the new comparison where it stands.
+void DiffSourceWithFile(SourceFile* source, const std::string& fileName, bool swapped, bool raise = true);
 // A source is closing: a window comparing it closes too.
 void CloseDiffOfSource(int64_t sourceId);
+// A source was reloaded or saved: a window comparing it with its file compares again.
+void RefreshDiffOfSource(int64_t sourceId);
 // After a change of language, theme or preferences, while the windows are open.
 void UpdateDiffWindowLanguage();
 void UpdateDiffDialogPreferences();

@@ -22,6 +22,7 @@ void ConnectDiff() {
     CloseDiffOfSource(sourceId);
   };
   SourcesEvents.ViewDifferences = [](SourceFile& source) { DiffSourceWithFile(&source, source.FileName, false); };
+  SourcesEvents.SameAsFile = [](SourceFile& source) { RefreshDiffOfSource(source.ID); };
   auto closeOthers = Services.CloseToolWindows;
   Services.CloseToolWindows = [closeOthers] {
     CallService(closeOthers);

@@ -66,8 +66,8 @@ size_t LengthWithoutSettings(const std::string& bytes, const SourceFile& source)
   return ReadSettingsTrailer(target, &fields, bytes, source.IsUtf8 != 0, values, source.FileName);
 }
 
-void ShowComparison(DiffWindowMode mode) {
-  OpenDiffWindow();
+void ShowComparison(DiffWindowMode mode, bool raise = true) {
+  if (raise || !pl::IsWindow(WINDOW_Diff)) OpenDiffWindow();
   if (!pl::IsWindow(WINDOW_Diff)) return;
   SetDiffWindowMode(mode);
   CompareAndShowDiff();
@@ -103,7 +103,7 @@ bool LoadAndCompareFiles(const std::string& file1, const std::string& file2, boo
   return true;
 }
 
-void DiffSourceWithFile(SourceFile* source, const std::string& fileName, bool swapped) {
+void DiffSourceWithFile(SourceFile* source, const std::string& fileName, bool swapped, bool raise) {
   if (DiffState.IsBusy || !AcceptsSize(fileName, 2)) return;
   std::string fileBytes;
   if (!ReadComparedFile(fileName, fileBytes)) return;
@@ -123,5 +123,5 @@ void DiffSourceWithFile(SourceFile* source, const std::string& fileName, bool sw
   DiffState.FileName2 = fileName;
   SetDiffInput(true, std::move(text), title, isUtf8);
   SetDiffInput(false, std::move(fileBytes), fileName, false);
-  ShowComparison(DiffWindowMode::TwoViews);
+  ShowComparison(DiffWindowMode::TwoViews, raise);
 }

@@ -352,6 +352,12 @@ void CloseDiffOfSource(int64_t sourceId) {
     CloseDiffWindow();
 }
 
+void RefreshDiffOfSource(int64_t sourceId) {
+  if (pl::IsWindow(WINDOW_Diff) && DiffState.CompareKind == DiffCompareKind::SourceWithFile &&
+      DiffState.ComparedSourceID == sourceId && HasViews())
+    DiffSourceWithFile(FindSourceByID(sourceId), DiffState.FileName2, DiffState.Swapped, false);
+}
+
 void UpdateDiffWindowLanguage() {
   if (!pl::IsWindow(WINDOW_Diff)) return;
   pl::SetWindowTitle(WINDOW_Diff, DiffText("Title"));

@@ -27,6 +27,7 @@ void ConnectSources();
 // windows link to the sources). Their owners fill these in; empty ones do nothing.
 struct OpenSourcesHooks {
   std::function<void(SourceFile&)> ViewDifferences;        // its text against its changed file
+  std::function<void(SourceFile&)> SameAsFile;             // reloaded or saved: its text and its file agree
   std::function<void(int64_t SessionID)> OpenHistoryWindow;  // the crash check's Yes
   std::function<void(bool IsShown)> ShowHistoryWaitWindow;   // the history writer is slow
 };

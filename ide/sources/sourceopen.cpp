@@ -140,6 +140,7 @@ int ReloadSourceFromDisk(const std::string& fileName) {
   source_editor::RestoreView(source, values, true);
   NoteWideText(decoded);
   ChangeActiveSource(&source);
+  if (SourcesEvents.SameAsFile) SourcesEvents.SameAsFile(source);
   return 1;
 }
 

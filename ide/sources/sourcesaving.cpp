@@ -79,6 +79,7 @@ int SaveSourceFile(const std::string& fileName) {
     return 0;
   }
   StoreDiskState(source, ReadDiskState(fileName, true));
+  if (SourcesEvents.SameAsFile) SourcesEvents.SameAsFile(source);
   ShowSourceStatus(FileStuffText("StatusSaved"), 1000);
   UpdateSourceModifiedState(0);
   AddRecentSourceFile(fileName, false);

@@ -1,6 +1,7 @@
 // The diff and history windows in the running IDE under a display, on a fresh
 // home: a source opened from the command line is edited with real keys and
-// compared with its file (View changes), two files and two directories are
+// compared with its file (View changes), which a reload or a save of the
+// source compares again, two files and two directories are
 // compared through the compare dialog, and the history window finds the file's
 // versions by session and by file. States are read back from the gadgets.
 #include <gtest/gtest.h>
@@ -356,6 +357,36 @@ void CheckViewDifferencesOfAChangedFile() {
   EXPECT_FALSE(pl::IsWindow(WINDOW_FileMonitor));
 }
 
+// A reload or a save makes the edited text and its file agree: the open
+// comparison of the two shows it at once, without Refresh.
+void CheckReloadAndSaveCompareAgain() {
+  std::string onDisk = std::string(Edited) + "\nvw = 6";   // a size of its own: the last write may share its second
+  Write("a.mw", onDisk);
+  CheckSourcesChangedOnDisk();
+  Settle(300);
+  ASSERT_TRUE(pl::IsWindow(WINDOW_FileMonitor));
+  Click(WINDOW_FileMonitor, GADGET_FileMonitor_ViewDiff);
+  ASSERT_TRUE(pl::IsWindow(WINDOW_Diff));
+  EXPECT_EQ(ViewLines(GADGET_Diff_File1), "=,=,=,=,~*,.");
+  Click(WINDOW_FileMonitor, GADGET_FileMonitor_Reload);
+  EXPECT_EQ(pl::sci::GetText(GADGET_Diff_File1), onDisk) << "the edited side kept the text from before the reload";
+  EXPECT_EQ(ViewLines(GADGET_Diff_File1), "=,=,=,=,=,=");
+
+  ASSERT_NE(ActiveSource, nullptr);
+  int editor = ActiveSource->Editor;
+  pl::SetActiveWindow(WINDOW_Main);
+  ASSERT_TRUE(WaitUntil([] { return pl::GetActiveWindow() == WINDOW_Main; }));
+  FocusSourceEditor(*ActiveSource);
+  Settle(300);
+  pl::sci::GotoPos(editor, pl::sci::GetLength(editor));
+  Keys({"type", "--delay", "30", "7"});
+  Command(WINDOW_Main, 8);   // View changes: the file on the left
+  EXPECT_EQ(ViewLines(GADGET_Diff_File1), "=,=,=,=,=,~*");
+  Command(WINDOW_Main, 2);   // Save
+  EXPECT_EQ(pl::sci::GetText(GADGET_Diff_File1), onDisk + "7") << "the file side kept the file from before the save";
+  EXPECT_EQ(ViewLines(GADGET_Diff_File1), "=,=,=,=,=,=");
+}
+
 TEST(DiffAndHistory, CompareAndBrowseInTheRunningIde) {
   Home = NewHomeFolder("diffhistgui");
   Write("a.mw", Original);
@@ -379,6 +410,7 @@ TEST(DiffAndHistory, CompareAndBrowseInTheRunningIde) {
     CheckHistoryWindowPlace();
     CheckClosingTheComparedSource();
     CheckViewDifferencesOfAChangedFile();
+    CheckReloadAndSaveCompareAgain();
   }));
   std::filesystem::remove_all(Home);
 }
