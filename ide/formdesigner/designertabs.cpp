@@ -474,6 +474,7 @@ void FormSwitchView() {
     RefreshFormObjectList(window);
     ShowActiveSource();
   }
+  UpdateSourceMenuStates();   // the editor's commands follow the view
   CallService(Dispatch.ResizeMainWindow);
 }
 

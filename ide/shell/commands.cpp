@@ -191,6 +191,7 @@ void RunFileCommand(int item) {
 }
 
 void RunEditCommand(int item) {
+  if (IsEditorOnlyCommand(item) && Ask(Commands.IsFormDesignViewActive)) return;   // its menu item is disabled
   switch (item) {
     case 18: return EditOrFormCommand(Commands.EditorUndo, Commands.FormUndo);
     case 19: return EditOrFormCommand(Commands.EditorRedo, Commands.FormRedo);

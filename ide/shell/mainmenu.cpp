@@ -201,6 +201,10 @@ MenuStates StatesWithoutSource(const SourceMenuFacts& facts) {
 
 }  // namespace
 
+bool IsEditorOnlyCommand(int MenuItem) {
+  return MenuItem >= 23 && MenuItem <= 40 && MenuItem != 27 && MenuItem != 39;
+}
+
 MenuStates SourceMenuStates(const SourceMenuFacts& Facts) {
   if (!Facts.HasActiveSource) return StatesWithoutSource(Facts);
   MenuStates states;
@@ -229,6 +233,10 @@ MenuStates SourceMenuStates(const SourceMenuFacts& Facts) {
   set({14}, !Facts.IsProjectTab && !Facts.IsNamed);
   for (int item = 18; item <= 38; item++) set({item}, Facts.IsProjectTab);
   if (!Facts.IsProjectTab) set({24, 25, 26, 29, 31, 32}, nonCode);
+  if (Facts.IsFormSource) set({23}, true);   // never pasted into a form's code
+  if (Facts.IsFormDesignView)
+    for (int item = 23; item <= 40; item++)
+      if (IsEditorOnlyCommand(item)) set({item}, true);
   set({52, 53, 54, 55, 56, 58, 59}, nonCode);
   set({60}, nonCode || !Facts.IsProjectOpen);
   return states;

@@ -40,6 +40,7 @@ MenuPlan PopupMenuPlan(int Menu);
 struct SourceMenuFacts {
   bool HasActiveSource = false, IsProjectTab = false, IsProjectFile = false, IsCodeSource = true;
   bool IsFormSource = false, IsNamed = false, IsModified = false, IsProjectOpen = false, IsHistoryOpen = false;
+  bool IsFormDesignView = false;  // a form shown in its design view: its editor is hidden
   int Encoding = 0;  // 0 plain, 1 UTF-8
   int NewLine = 1;   // 0 Windows, 1 Linux, 2 MacOS
 };
@@ -52,6 +53,9 @@ struct MenuStates {
   std::vector<std::pair<int, bool>> Checks;
 };
 MenuStates SourceMenuStates(const SourceMenuFacts& Facts);
+// The Edit menu's commands that only work in a visible editor: comments,
+// indentation, going to lines, folds, markers, find and replace.
+bool IsEditorOnlyCommand(int MenuItem);
 
 // The facts the Debugger menu depends on.
 struct DebuggerMenuFacts {

@@ -70,6 +70,7 @@ SourceMenuFacts ActiveSourceFacts() {
   facts.IsProjectFile = source->ProjectFileLink != nullptr;
   facts.IsCodeSource = source->IsCode != 0;
   facts.IsFormSource = source->FormWindow != nullptr;
+  facts.IsFormDesignView = facts.IsFormSource && Commands.IsFormDesignViewActive && Commands.IsFormDesignViewActive();
   facts.IsNamed = !source->FileName.empty();
   facts.IsModified = IsSourceModified(source);
   facts.IsProjectOpen = ProjectSource != nullptr;

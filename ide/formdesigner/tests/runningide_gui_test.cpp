@@ -6,7 +6,8 @@
 // canvas is drawn again at the width a wider source area gives it; the
 // property grid shows a window's labels and values whole; the Edit menu's keys
 // work on a property cell being edited, and with none on the gadgets; the
-// object tree lists the form of the tab shown; a second Image Manager command
+// object tree lists the form of the tab shown; the editor's commands are off in
+// the design view; a second Image Manager command
 // brings the open window to the front, refilled; its keys work on the cell
 // being edited, and Escape closes it;
 // the keyboard focus moving onto the splitter dialog's buttons presses neither,
@@ -28,12 +29,14 @@
 #include "platform/gui/app.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/images.h"
+#include "platform/gui/menus.h"
 #include "platform/gui/windows.h"
 #include "platform/system/environment.h"
 #include "platform/system/process.h"
 #include "preferences.h"
 #include "shell.h"
 #include "shell/commands.h"
+#include "shell/mainmenu.h"
 #include "shell/windownumbers.h"
 #include "sources/opensources.h"
 #include "testing/gui_test_support.h"
@@ -180,6 +183,19 @@ void EditKeysWorkOnTheEditedPropertyCell() {
   form.gadgets.clear();
 }
 
+// In the design view the Edit menu's editor commands (here Insert comments)
+// are disabled: they worked on the hidden code view. The code view enables them.
+void EditorCommandsFollowTheView() {
+  constexpr int InsertComment = 24, SelectAll = 27;
+  ASSERT_TRUE(Commands.IsFormDesignViewActive());
+  EXPECT_TRUE(pl::IsMenuItemDisabled(MainMenu, InsertComment));
+  EXPECT_FALSE(pl::IsMenuItemDisabled(MainMenu, SelectAll));   // it works on the form
+  FormSwitchView();
+  EXPECT_FALSE(pl::IsMenuItemDisabled(MainMenu, InsertComment));
+  FormSwitchView();
+  EXPECT_TRUE(pl::IsMenuItemDisabled(MainMenu, InsertComment));
+}
+
 // The object tree lists the form of the tab shown; it kept the entries of the
 // form shown before (pointing into that form's gadgets) when a form tab came up.
 void ObjectTreeFollowsTheShownForm() {
@@ -316,6 +332,7 @@ TEST(FormDesignerInTheIde, PreferencesAndTheImageManager) {
     SecondImageManagerCommandRefillsTheOpenWindow();
     EditKeysWorkOnTheEditedPropertyCell();
     ObjectTreeFollowsTheShownForm();
+    EditorCommandsFollowTheView();
     ImageManagerKeys();
     FocusOnTheSplitterButtonsPressesNothing();
     FocusInTheParentDialogKeepsItsChoices();

@@ -107,6 +107,19 @@ TEST_F(MenusTest, StatesFollowTheActiveSource) {
   for (int item : {2, 3, 6, 18, 27, 38}) EXPECT_FALSE(DisabledIn(states, item)) << item;
 }
 
+// A form's design view hides its editor: what works only there is disabled,
+// and the rest of the Edit menu, which works on the form, stays.
+TEST_F(MenusTest, FormDesignViewDisablesTheEditorOnlyCommands) {
+  SourceMenuFacts design{.HasActiveSource = true, .IsFormSource = true, .IsNamed = true, .IsFormDesignView = true};
+  MenuStates states = SourceMenuStates(design);
+  for (int item : {23, 24, 25, 26, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 40}) EXPECT_TRUE(DisabledIn(states, item)) << item;
+  for (int item : {18, 19, 20, 21, 22, 27, 39, 49}) EXPECT_FALSE(DisabledIn(states, item)) << item;
+  design.IsFormDesignView = false;   // the code view
+  states = SourceMenuStates(design);
+  for (int item : {24, 28, 36, 40}) EXPECT_FALSE(DisabledIn(states, item)) << item;
+  EXPECT_TRUE(DisabledIn(states, 23));
+}
+
 TEST_F(MenusTest, StatesWithoutAnySource) {
   MenuStates states = SourceMenuStates({});
   for (int item : {2, 3, 4, 6, 7, 18, 28, 36, 43, 44, 47, 52, 58, 59, 60, FirstDefaultTargetItem, FirstBuildTargetItem + 5})
