@@ -1,17 +1,23 @@
 """Driving the running mallowscript from a GUI test script, as a user would: keys
 through xdotool, windows found by title, waiting for a state, and the failures a
 script collects and reports at its end."""
+import atexit
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 failures = []
+ides = []   # the IDEs this script started, which a failure's explanation looks at
 
 
 def check(condition, what):
+    """Notes a failure with what explains it: the windows showing, and for the first
+    failure also the live IDEs' stacks and output."""
     if not condition:
-        failures.append(what)
+        failures.append(what + "\n" + explanation(stacks=not failures))
         step("failed: " + what)
 
 
@@ -28,6 +34,64 @@ def step(what):
 
 
 STARTED = time.time()
+
+
+def start_ide(arguments, env, **options):
+    """Starts mallowscript with its output (stdout and stderr) in a file that
+    output() reads: a pipe nobody reads stops the IDE once it is full."""
+    log = tempfile.NamedTemporaryFile(prefix="mallowscript-output-", delete=False)
+    atexit.register(os.unlink, log.name)
+    with open(log.name, "ab") as append:
+        process = subprocess.Popen(arguments, env=env, stdout=append, stderr=subprocess.STDOUT, **options)
+    process.log = log.name
+    ides.append(process)
+    return process
+
+
+def output(process):
+    with open(process.log, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def ended(process, seconds, what):
+    """The IDE's exit status once it has ended, or "still running" after the seconds:
+    then a failure with what explains the hang is noted before the IDE is killed."""
+    try:
+        return process.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        failures.append(f"{what}: still running after {seconds} s\n" + explanation(process))
+        step(f"failed: {what}: still running after {seconds} s")
+        process.kill()
+        process.wait()
+        return "still running"
+
+
+def explanation(process=None, stacks=True):
+    """What the screen and the IDEs (the given one, else every one started) are doing:
+    the active window, the visible windows, a live IDE's thread stacks, an IDE's output."""
+    names = lambda windows: [f"{w} {xdotool('getwindowname', w)!r}" for w in windows.split()]
+    active = xdotool("getactivewindow")
+    lines = [f"  active window: {names(active) if active else 'none'}",
+             f"  visible windows: {names(xdotool('search', '--onlyvisible', '--name', '.'))}"]
+    for ide in [process] if process else ides:
+        status = ide.poll()
+        if stacks and status is None:
+            lines.append(f"  stacks of IDE {ide.pid}:\n{thread_stacks(ide.pid)}")
+        if output(ide):
+            lines.append(f"  output of IDE {ide.pid} ({'running' if status is None else f'ended with {status}'}):\n"
+                         + output(ide)[-6000:])
+    return "\n".join(lines)
+
+
+def thread_stacks(pid):
+    if not shutil.which("gdb"):
+        return "    (no gdb)"
+    try:
+        traced = subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread apply all bt"],
+                                capture_output=True, text=True, timeout=120).stdout
+    except subprocess.TimeoutExpired:
+        return "    (gdb took over 120 s)"
+    return "\n".join("    " + line for line in traced.split("\n") if line.startswith(("Thread ", "#")))
 
 
 def xdotool(*args):

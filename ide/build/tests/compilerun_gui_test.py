@@ -11,14 +11,13 @@ import signal
 import socket
 import sqlite3
 import stat
-import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import (check, compile_ended, focus, keys, message_box, press_f5, report_failures, step,  # noqa: E402
-                        wait_for, window_named, xdotool)
+from ide_driver import (check, compile_ended, ended, focus, keys, message_box, press_f5, report_failures,  # noqa: E402
+                        start_ide, step, wait_for, window_named, xdotool)
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -78,8 +77,7 @@ class IDE:
         def ignore():
             for number in self.ignored:
                 signal.signal(number, signal.SIG_IGN)
-        self.process = subprocess.Popen([PROGRAM, "-p", prefs, *files], env=self.env,
-                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, preexec_fn=ignore)
+        self.process = start_ide([PROGRAM, "-p", prefs, *files], self.env, preexec_fn=ignore)
         self.window = wait_for(lambda: window_named("^Mallowscript [0-9]"), 30)
         if self.window is None:
             raise SystemExit("the main window never appeared")
@@ -96,11 +94,7 @@ class IDE:
     def quit(self):
         self.activate()
         keys("alt+F4")
-        try:
-            return self.process.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            return "still running"
+        return ended(self.process, 60, "the IDE after alt+F4")
 
 
 def set_preferences(prefs, name, values):
@@ -202,11 +196,7 @@ def test_signals_end_like_a_quit(folder, user_home, browser, end_signal):
     check(wait_for(lambda: message_box("^Mallowscript$"), 30), f"{name}: Close asked nothing")
     step(f"{name} to the IDE")
     ide.process.send_signal(end_signal)
-    try:
-        code = ide.process.wait(timeout=60)
-    except subprocess.TimeoutExpired:
-        ide.process.kill()
-        code = "still running"
+    code = ended(ide.process, 60, f"the IDE after {name}")
     check(code == 0, f"{name}: the IDE ended with {code}")
     check(not any(is_running(pid) for pid in servers), f"{name}: the web server still runs")
     check(not accepts(port), f"{name}: the server's port is still taken")
@@ -273,11 +263,7 @@ def test_signal_ends_a_compile(folder, user_home, browser):
     step("SIGTERM during the compile")
     sent = time.time()
     ide.process.send_signal(signal.SIGTERM)
-    try:
-        code = ide.process.wait(timeout=150)
-    except subprocess.TimeoutExpired:
-        ide.process.kill()
-        code = "still running"
+    code = ended(ide.process, 150, "the IDE after SIGTERM during a compile")
     took = time.time() - sent
     step(f"the IDE ended {took:.1f} s after SIGTERM")
     check(code == 0, f"SIGTERM during a compile: the IDE ended with {code}")
@@ -305,11 +291,7 @@ def test_ignored_signals_stay_ignored(user_home, browser):
     check(signal.SIGTERM in signal_set(pid, "SigCgt"), "SIGTERM is not watched")
     ide.process.send_signal(signal.SIGHUP)
     ide.process.send_signal(signal.SIGTERM)
-    try:
-        code = ide.process.wait(timeout=60)
-    except subprocess.TimeoutExpired:
-        ide.process.kill()
-        code = "still running"
+    code = ended(ide.process, 60, "the IDE after SIGTERM")
     check(code == 0, f"SIGTERM after an ignored SIGHUP: the IDE ended with {code}")
 
 

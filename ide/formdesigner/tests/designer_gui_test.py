@@ -15,7 +15,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import check, failures, focus, keys, press_f5, report_failures, save_again, save_through_requester, settled, wait_for, window_named, xdotool  # noqa: E402
+from ide_driver import (check, ended, failures, focus, keys, output, press_f5, report_failures, save_again,  # noqa: E402
+                        save_through_requester, settled, start_ide, wait_for, window_named, xdotool)  # noqa: E402
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -110,7 +111,7 @@ class IDE:
             self.start(user_home, prefs)
             status = self.quit()
             if status != 0 or not os.path.exists(prefs):
-                stop(f"the first start ended with {status} and left no preferences: {self.process.stdout.read()}")
+                stop(f"the first start ended with {status} and left no preferences: {output(self.process)}")
             set_preferences(prefs, "CompilerDefaults", {"WebBrowser": browser, "WebServerPort": str(port)})
             set_preferences(prefs, "ToolsPanel", {"ActiveTools": "1", "Tool_1": "ProcedureBrowser", "Tool_2": "",
                                                   "Tool_3": "", "Tool_4": ""})
@@ -123,8 +124,7 @@ class IDE:
         # there, and the file's bare name is typed. A typed folder path is completed while
         # it is typed, and on a busy machine the completion swallowed the rest of the path.
         folder = os.path.dirname(user_home)
-        self.process = subprocess.Popen([PROGRAM, "-p", prefs, "-s", folder, *files], env={**os.environ, "HOME": user_home},
-                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.process = start_ide([PROGRAM, "-p", prefs, "-s", folder, *files], {**os.environ, "HOME": user_home})
         atexit.register(self.process.kill)   # runs before the folder is removed
         self.window = wait_for(lambda: window_named("^Mallowscript [0-9]"), 30)
         if self.window is None:
@@ -139,11 +139,7 @@ class IDE:
     def quit(self):
         self.activate()
         keys("alt+F4")
-        try:
-            return self.process.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            return "still running"
+        return ended(self.process, 60, "the IDE after alt+F4")
 
 
 def stop(what):

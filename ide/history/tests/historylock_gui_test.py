@@ -13,7 +13,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import check, focus, keys, menu, message_box, report_failures, step, wait_for, window_named, xdotool  # noqa: E402
+from ide_driver import check, ended, focus, keys, menu, message_box, report_failures, start_ide, step, wait_for, window_named, xdotool  # noqa: E402
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -64,8 +64,7 @@ def locked_run(user_home, source, lock):
     check(holder.stdout.readline().strip() == "locked", f"{lock}: the helper took no lock")
 
     step("start the IDE")
-    ide = subprocess.Popen([PROGRAM, "-p", os.path.join(user_home, "session.prefs"), source],
-                           env={**os.environ, "HOME": user_home}, stdout=sys.stderr)
+    ide = start_ide([PROGRAM, "-p", os.path.join(user_home, "session.prefs"), source], {**os.environ, "HOME": user_home})
     window = wait_for(lambda: window_named("^Mallowscript [0-9]"), 60)
     if window is None:
         raise SystemExit("the main window never appeared")
@@ -108,11 +107,7 @@ def locked_run(user_home, source, lock):
     step("quit")
     focus(window)
     keys("alt+F4")
-    try:
-        status = ide.wait(timeout=60)
-    except subprocess.TimeoutExpired:
-        ide.kill()
-        status = "still running"
+    status = ended(ide, 60, f"{lock}: the IDE after alt+F4")
     check(status == 0, f"{lock}: the IDE did not quit cleanly: {status}")
     if session:
         ended = [row for row in session_rows(database) if row[0] == session]

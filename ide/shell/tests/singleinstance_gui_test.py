@@ -12,7 +12,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import check, focus, keys, report_failures, wait_for, xdotool  # noqa: E402
+from ide_driver import check, ended, focus, keys, output, report_failures, start_ide, wait_for, xdotool  # noqa: E402
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -41,8 +41,7 @@ class Session:
         self.history = os.path.join(user_home, ".mallowscript", "history.db")
 
     def start(self, *arguments):
-        started.append(subprocess.Popen([PROGRAM, "-p", self.prefs, *arguments], env=self.env,
-                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True))
+        started.append(start_ide([PROGRAM, "-p", self.prefs, *arguments], self.env))
         return started[-1]
 
     def start_window(self, source):
@@ -113,13 +112,9 @@ def write_source(folder, name):
 def quit_ide(ide, window):
     focus(window)
     keys("alt+F4")
-    try:
-        status = ide.wait(timeout=30)
-    except subprocess.TimeoutExpired:
-        ide.kill()
-        status = "still running"
+    status = ended(ide, 30, f"the IDE {ide.pid} after alt+F4")
     if status != 0:
-        print(f"status {status}: {ide.stdout.read()}")
+        print(f"status {status}: {output(ide)}")
     return status
 
 
@@ -135,12 +130,8 @@ def test_hand_over(session, folder):
     check(os.stat(session.run).st_mode & 0o777 == 0o700, "the run directory is not private")
 
     second = session.start(source, "--LINE", "5")
-    try:
-        status = second.wait(timeout=30)
-    except subprocess.TimeoutExpired:
-        second.kill()
-        status = "still running"
-    check(status == 0, f"the second start ended with {status}: {second.stdout.read()}")
+    status = ended(second, 30, "the second start")
+    check(status == 0, f"the second start ended with {status}: {output(second)}")
     check(len(main_windows()) == 1, f"the second start opened a window: {[xdotool('getwindowname', w) for w in main_windows()]}")
     name = os.path.basename(source)
     check(wait_for(lambda: xdotool("getwindowname", window).endswith(" - " + name), 20),

@@ -6,13 +6,13 @@ across a restart work, and the session history fills and opens from the File men
 Every check reads files on disk or a window's title."""
 import os
 import sqlite3
-import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import check, failures, focus, keys, menu, report_failures, save_again, save_through_requester, step, wait_for, window_named, xdotool  # noqa: E402
+from ide_driver import (check, ended, focus, keys, menu, report_failures, save_again, save_through_requester,  # noqa: E402
+                        start_ide, step, wait_for, window_named, xdotool)  # noqa: E402
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -41,9 +41,7 @@ class IDE:
     def __init__(self, user_home, *files, box_at_start=False):
         self.prefs = os.path.join(user_home, "session.prefs")
         step("start the IDE with " + (", ".join(os.path.basename(f) for f in files) or "no files"))
-        # Its output goes to ours: a pipe nobody reads would stop it once full.
-        self.process = subprocess.Popen([PROGRAM, "-p", self.prefs, *files], env={**os.environ, "HOME": user_home},
-                                        stdout=sys.stderr)
+        self.process = start_ide([PROGRAM, "-p", self.prefs, *files], {**os.environ, "HOME": user_home})
         self.window = wait_for(lambda: window_named("^Mallowscript [0-9]"), 30)
         if self.window is None:
             raise SystemExit("the main window never appeared")
@@ -73,11 +71,7 @@ class IDE:
         step("quit")
         focus(self.window)
         keys("alt+F4")
-        try:
-            return self.process.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            return "still running"
+        return ended(self.process, 60, "the IDE after alt+F4")
 
 
 def typed_save_keeps_format(folder, user_home, name, original, typed_line, expected_code):
@@ -138,11 +132,7 @@ def test_wide_and_nul_texts(folder, user_home):
     focus(ide.window)
     keys("alt+F4")
     check(ide.answer("^Mallowscript$", "alt+y"), "wide: quitting did not ask to save")
-    try:
-        ide.process.wait(timeout=20)
-    except subprocess.TimeoutExpired:
-        ide.process.kill()
-        failures.append("wide run: did not quit")
+    check(ended(ide.process, 20, "wide run: the IDE after Yes") != "still running", "wide run: did not quit")
     check(code_part(read(wide)).startswith(b"\xef\xbb\xbfPrint \"\xc3\xa9\"\n"), f"wide: saved {read(wide)!r}")
     check(read(nul) == b"Print 1\n\0Print 2\n", "NUL: the file was changed")
 
