@@ -113,6 +113,19 @@ def window_named(pattern):
     return found[0] if found else None
 
 
+def main_window(process, seconds=30):
+    """The IDE's main window once it shows, found by its process: the X server gives a
+    new client the numbers of one that has gone, so a window number seen before the
+    IDE started may be its window, and a window found by name may be a gone IDE's."""
+    def shown():
+        for window in xdotool("search", "--onlyvisible", "--name", "^Mallowscript [0-9]").split():
+            owner = subprocess.run(["xprop", "-id", window, "_NET_WM_PID"], capture_output=True, text=True, timeout=20).stdout
+            if owner.split("=")[-1].strip() == str(process.pid):
+                return window
+        return None
+    return wait_for(shown, seconds)
+
+
 def settled(find, seconds=20):
     """find's answer once two looks in a row agree: a window that is still being
     laid out moves its parts, and a place found too early is clicked in vain."""

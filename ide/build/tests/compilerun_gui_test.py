@@ -16,8 +16,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import (check, compile_ended, ended, focus, keys, message_box, press_f5, report_failures,  # noqa: E402
-                        start_ide, step, wait_for, window_named, xdotool)
+from ide_driver import (check, compile_ended, ended, focus, keys, main_window, message_box, press_f5, report_failures,  # noqa: E402
+                        start_ide, step, wait_for, xdotool)
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -78,7 +78,7 @@ class IDE:
             for number in self.ignored:
                 signal.signal(number, signal.SIG_IGN)
         self.process = start_ide([PROGRAM, "-p", prefs, *files], self.env, preexec_fn=ignore)
-        self.window = wait_for(lambda: window_named("^Mallowscript [0-9]"), 30)
+        self.window = main_window(self.process)
         if self.window is None:
             raise SystemExit("the main window never appeared")
         self.activate()

@@ -15,8 +15,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import (check, ended, failures, focus, keys, output, press_f5, report_failures, save_again,  # noqa: E402
-                        save_through_requester, settled, start_ide, wait_for, window_named, xdotool)  # noqa: E402
+from ide_driver import (check, ended, failures, focus, keys, main_window, output, press_f5, report_failures, save_again,  # noqa: E402
+                        save_through_requester, settled, start_ide, wait_for, xdotool)
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -126,7 +126,7 @@ class IDE:
         folder = os.path.dirname(user_home)
         self.process = start_ide([PROGRAM, "-p", prefs, "-s", folder, *files], {**os.environ, "HOME": user_home})
         atexit.register(self.process.kill)   # runs before the folder is removed
-        self.window = wait_for(lambda: window_named("^Mallowscript [0-9]"), 30)
+        self.window = main_window(self.process)
         if self.window is None:
             stop("the main window never appeared")
         xdotool("windowsize", "--sync", self.window, "1180", "850")   # room for the canvas

@@ -13,7 +13,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import check, ended, focus, keys, menu, message_box, report_failures, start_ide, step, wait_for, window_named, xdotool  # noqa: E402
+from ide_driver import check, ended, focus, keys, main_window, menu, message_box, report_failures, start_ide, step, wait_for, window_named, xdotool  # noqa: E402
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -65,7 +65,7 @@ def locked_run(user_home, source, lock):
 
     step("start the IDE")
     ide = start_ide([PROGRAM, "-p", os.path.join(user_home, "session.prefs"), source], {**os.environ, "HOME": user_home})
-    window = wait_for(lambda: window_named("^Mallowscript [0-9]"), 60)
+    window = main_window(ide, 60)
     if window is None:
         raise SystemExit("the main window never appeared")
     shown = time.time()
@@ -110,8 +110,8 @@ def locked_run(user_home, source, lock):
     status = ended(ide, 60, f"{lock}: the IDE after alt+F4")
     check(status == 0, f"{lock}: the IDE did not quit cleanly: {status}")
     if session:
-        ended = [row for row in session_rows(database) if row[0] == session]
-        check(ended and ended[0][1] == 1 and ended[0][2] != 0, f"{lock}: the session did not end cleanly: {ended}")
+        rows = [row for row in session_rows(database) if row[0] == session]
+        check(rows and rows[0][1] == 1 and rows[0][2] != 0, f"{lock}: the session did not end cleanly: {rows}")
 
 
 with tempfile.TemporaryDirectory() as user_home, tempfile.TemporaryDirectory() as folder:

@@ -12,7 +12,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import check, ended, focus, keys, output, report_failures, start_ide, wait_for, xdotool  # noqa: E402
+from ide_driver import check, ended, focus, keys, main_window, output, report_failures, start_ide, wait_for, xdotool  # noqa: E402
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -45,11 +45,10 @@ class Session:
         return started[-1]
 
     def start_window(self, source):
-        """An IDE that opens its own window with this source: waits for one more main
+        """An IDE that opens its own window with this source: waits for its main
         window, and for the source in its title, the end of start-up."""
-        before = set(main_windows())
         ide = self.start(source)
-        window = wait_for(lambda: next((w for w in main_windows() if w not in before), None), 40)
+        window = main_window(ide, 40)
         name = " - " + os.path.basename(source)
         if window is not None and not wait_for(lambda: xdotool("getwindowname", window).endswith(name), 30):
             window = None

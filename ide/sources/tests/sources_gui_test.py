@@ -11,8 +11,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import (check, ended, focus, keys, menu, report_failures, save_again, save_through_requester,  # noqa: E402
-                        start_ide, step, wait_for, window_named, xdotool)  # noqa: E402
+from ide_driver import (check, ended, focus, keys, main_window, menu, report_failures, save_again, save_through_requester,  # noqa: E402
+                        start_ide, step, wait_for, window_named, xdotool)
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -42,7 +42,7 @@ class IDE:
         self.prefs = os.path.join(user_home, "session.prefs")
         step("start the IDE with " + (", ".join(os.path.basename(f) for f in files) or "no files"))
         self.process = start_ide([PROGRAM, "-p", self.prefs, *files], {**os.environ, "HOME": user_home})
-        self.window = wait_for(lambda: window_named("^Mallowscript [0-9]"), 30)
+        self.window = main_window(self.process)
         if self.window is None:
             raise SystemExit("the main window never appeared")
         # A box shown at start-up (a refused file) takes the focus; the test answers it.
