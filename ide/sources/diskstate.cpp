@@ -22,6 +22,14 @@ void StoreDiskState(SourceFile& source, const DiskState& state) {
   source.DiskMD5 = state.MD5;
 }
 
+void StoreDiskStateOfBytes(SourceFile& source, const std::string& fileName, const std::string& bytes) {
+  DiskState state = ReadDiskState(fileName, false);
+  state.Exists = true;
+  state.Size = int64_t(bytes.size());
+  state.MD5 = pl::Md5Fingerprint(bytes);
+  StoreDiskState(source, state);
+}
+
 bool HasFileChangedOnDisk(const SourceFile& source, DiskState& now) {
   now = ReadDiskState(source.FileName, false);
   if (!now.Exists) return true;

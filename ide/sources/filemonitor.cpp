@@ -125,11 +125,14 @@ void FileMonitorWindowEvents(int eventType, int gadget) {
   ChangeActiveSource(source);
   switch (gadget) {
     case GADGET_FileMonitor_Reload:
-      if (ReloadSourceFromDisk(source->FileName) && (source = FindSourceByID(QuestionSourceID))) {
+      // A reload stores the state of the bytes it read: a file read again here could
+      // hold a newer change, which would then never be asked about.
+      if (!ReloadSourceFromDisk(source->FileName)) {
+        RefreshDiskState(*source);
+      } else if ((source = FindSourceByID(QuestionSourceID))) {
         UpdateSourceModifiedState(source->Modified ? 1 : 0);
         RecordSourceHistory(*source, 5);
       }
-      if (source) RefreshDiskState(*source);
       break;
     case GADGET_FileMonitor_Cancel:
       UpdateSourceModifiedState(1);  // the text now differs from the file

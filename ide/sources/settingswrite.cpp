@@ -102,8 +102,10 @@ bool SaveSourceWithSettings(SourceFile& source, const std::string& fileName, std
   std::string trailer;
   bool trailerForm = forCompiler || mode == 0;
   if (trailerForm) WriteSourceSettings(source, forCompiler, false, host, trailer);
-  error = ReplaceFileContents(fileName, std::string(code) + trailer);
+  std::string bytes = std::string(code) + trailer;
+  error = ReplaceFileContents(fileName, bytes);
   if (!error.empty()) return false;
+  if (!forCompiler) StoreDiskStateOfBytes(source, fileName, bytes);
   if (!trailerForm) WriteSourceSettings(source, false, true, host, trailer);
   return true;
 }

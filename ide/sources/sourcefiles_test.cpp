@@ -6,6 +6,7 @@
 #include "testhost.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 
 namespace {
@@ -250,6 +251,29 @@ TEST(HasFileChangedOnDisk, SizeOrContentsButNotATouch) {
   std::filesystem::remove(source.FileName);
   EXPECT_TRUE(HasFileChangedOnDisk(source, now));
   EXPECT_FALSE(now.Exists);
+}
+
+// A save stores the state of the bytes it wrote, not of the file a moment later:
+// another program writing the file just after the save (here while the settings
+// file beside it is written) makes a change, the save itself is none.
+TEST_F(SaveTest, AWriteJustAfterTheSaveIsAChange) {
+  struct WritingHost : TestHost {
+    std::string Path;  // written over once, while the settings are written
+    std::string CompilerVersionText() override {
+      if (!Path.empty()) pl::WriteFileBytes(std::exchange(Path, ""), "Print 20\n");
+      return TestHost::CompilerVersionText();
+    }
+  } host;
+  host.Prefs.Global.SaveSettingsMode = 1;  // the settings go to a ".cfg" file after the source
+  SourceFile source = Source(1, 0);
+  std::string error, path = Folder.Path("a.mw");
+  ASSERT_TRUE(WriteSourceFile(source, path, "Print 9\nPrint 10\n", host, error)) << error;
+  DiskState now;
+  EXPECT_FALSE(HasFileChangedOnDisk(source, now)) << "the save itself";
+  host.Path = path;
+  ASSERT_TRUE(WriteSourceFile(source, path, "Print 9\nPrint 11\n", host, error)) << error;
+  ASSERT_EQ(ReadFileText(path), "Print 20\n");
+  EXPECT_TRUE(HasFileChangedOnDisk(source, now)) << "the other program's write";
 }
 
 // ---- Recent files

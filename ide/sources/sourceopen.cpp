@@ -7,7 +7,6 @@
 #include "debugger/debugger.h"
 #include "platform/gui/requesters.h"
 #include "platform/gui/scintilla.h"
-#include "platform/system/fingerprint.h"
 #include "shell/shell.h"
 
 namespace {
@@ -46,15 +45,6 @@ bool RefuseOtherRoute(const DecodedSource& decoded, const std::string& fileName)
   if (decoded.Route == LoadRoute::FileViewer) OpenInFileViewer(fileName);
   else ShowSourceMessage(FileStuffText("NulBytes") + "\n" + fileName);
   return true;
-}
-
-// The state of the file as read: the size and fingerprint of the bytes themselves.
-void StoreReadState(SourceFile& source, const std::string& fileName, const std::string& bytes) {
-  DiskState state = ReadDiskState(fileName, false);
-  state.Exists = true;
-  state.Size = int64_t(bytes.size());
-  state.MD5 = pl::Md5Fingerprint(bytes);
-  StoreDiskState(source, state);
 }
 
 // A text decoded from UTF-16 or UTF-32 is not what the file holds: it is saved as UTF-8.
@@ -108,7 +98,7 @@ int OpenSourceFile(const std::string& fileName, bool activate) {
   SourceFile& source = *ActiveSource;
   SettingsValues values;
   if (!bytes->empty()) LoadDecodedText(source, decoded, false, values);
-  StoreReadState(source, fileName, *bytes);
+  StoreDiskStateOfBytes(source, fileName, *bytes);
   AddRecentSourceFile(fileName, false);
   int64_t id = source.ID;
   RunSourceTools(8, &source);
@@ -136,7 +126,7 @@ int ReloadSourceFromDisk(const std::string& fileName) {
   if (RefuseOtherRoute(decoded, fileName)) return 0;
   SettingsValues values;
   LoadDecodedText(source, decoded, true, values);
-  StoreReadState(source, fileName, *bytes);
+  StoreDiskStateOfBytes(source, fileName, *bytes);
   source_editor::RestoreView(source, values, true);
   NoteWideText(decoded);
   ChangeActiveSource(&source);

@@ -170,6 +170,10 @@ struct DiskState {
 };
 DiskState ReadDiskState(const std::string& fileName, bool withFingerprint);
 void StoreDiskState(SourceFile& source, const DiskState& state);  // FileOnDisk, DiskSize, ...
+// Stores the state of the file as the IDE just read or wrote it: the size and fingerprint
+// of those bytes, not of the file a moment later, which another program may have
+// written meanwhile; that write still counts as a change.
+void StoreDiskStateOfBytes(SourceFile& source, const std::string& fileName, const std::string& bytes);
 // Compares the file with the source's disk fields: a new size, or a new date with other
 // bytes (a touched file is no change). `now` is filled as far as the test read it.
 bool HasFileChangedOnDisk(const SourceFile& source, DiskState& now);

@@ -78,7 +78,8 @@ int SaveSourceFile(const std::string& fileName) {
     UpdateSourceMenuStates();
     return 0;
   }
-  StoreDiskState(source, ReadDiskState(fileName, true));
+  // A source's state was stored as it was written; a form's file is written elsewhere.
+  if (source.FormWindow) StoreDiskState(source, ReadDiskState(fileName, true));
   if (SourcesEvents.SameAsFile) SourcesEvents.SameAsFile(source);
   ShowSourceStatus(FileStuffText("StatusSaved"), 1000);
   UpdateSourceModifiedState(0);
