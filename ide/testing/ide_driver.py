@@ -88,10 +88,12 @@ def thread_stacks(pid):
         return "    (no gdb)"
     try:
         traced = subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread apply all bt"],
-                                capture_output=True, text=True, timeout=120).stdout
+                                capture_output=True, text=True, timeout=120)
     except subprocess.TimeoutExpired:
         return "    (gdb took over 120 s)"
-    return "\n".join("    " + line for line in traced.split("\n") if line.startswith(("Thread ", "#")))
+    stacks = [line for line in traced.stdout.split("\n") if line.startswith(("Thread ", "#"))]
+    # No stacks: what gdb said instead (it could not attach, the process is a zombie, ...).
+    return "\n".join("    " + line for line in stacks or (traced.stdout + traced.stderr).split("\n")[-20:])
 
 
 def xdotool(*args):
