@@ -132,8 +132,9 @@ void PropertyGridShowsWholeTexts() {
   EXPECT_GE(values, 100);
   for (int row = 0; row < GridGetRowCount(PropertyGrid); ++row) {
     EXPECT_LE(GridCellTextWidth(PropertyGrid, 1, row), labels) << "cut label: " << GridGetCellText(PropertyGrid, 1, row);
-    if (GridGetCellType(PropertyGrid, 2, row) == GridTextCell)
+    if (GridGetCellType(PropertyGrid, 2, row) == GridTextCell) {
       EXPECT_LE(GridCellTextWidth(PropertyGrid, 2, row), values) << "cut value: " << GridGetCellText(PropertyGrid, 2, row);
+    }
   }
   FormGadget& list = form.gadgets.emplace_back();
   list.id = FormNextGadgetId++;
@@ -143,6 +144,15 @@ void PropertyGridShowsWholeTexts() {
   EXPECT_GE(GridGetColumnWidth(PropertyGrid, 2), 100);
   form.gadgets.clear();
   PropertyGridShowWindow(form);
+}
+
+// A button "Button_0" at 10,10 to 60,30 on the form.
+FormGadget& AddButton(FormWindow& form, bool selected) {
+  FormGadget& button = form.gadgets.emplace_back();
+  button.id = FormNextGadgetId++;
+  button.type = FormKindButton, button.variable = "Button_0", button.tqany = true, button.selected = selected;
+  button.x1 = 10, button.y1 = 10, button.x2 = 60, button.y2 = 30;
+  return button;
 }
 
 void Keys(const std::vector<std::string>& arguments) {
@@ -155,10 +165,7 @@ void Keys(const std::vector<std::string>& arguments) {
 void EditKeysWorkOnTheEditedPropertyCell() {
   constexpr int VariableRow = 2;
   FormWindow& form = *FormActiveWindow;
-  FormGadget& button = form.gadgets.emplace_back();
-  button.id = FormNextGadgetId++;
-  button.type = FormKindButton, button.variable = "Button_0", button.tqany = true, button.selected = true;
-  button.x1 = 10, button.y1 = 10, button.x2 = 60, button.y2 = 30;
+  AddButton(form, true);
   FormClipboard.clear();
   PropertyGridShowWindow(form);
   pl::SetActiveWindow(WINDOW_Main);
@@ -201,10 +208,7 @@ void EditorCommandsFollowTheView() {
 void ObjectTreeFollowsTheShownForm() {
   FormWindow* first = FormActiveWindow;
   SourceFile* firstTab = ActiveSource;
-  FormGadget& button = first->gadgets.emplace_back();
-  button.id = FormNextGadgetId++;
-  button.type = FormKindButton, button.variable = "Button_0", button.tqany = true;
-  button.x1 = 10, button.y1 = 10, button.x2 = 60, button.y2 = 30;
+  AddButton(*first, false);
   RefreshFormObjectList(first);
   ASSERT_EQ(pl::CountGadgetItems(Form_PropObjList), 2);
   Commands.NewFormFile();
@@ -223,10 +227,7 @@ void ObjectTreeFollowsTheShownForm() {
 void ImageManagerKeys() {
   constexpr int ImageManagerWindow = 115;
   FormWindow& form = *FormActiveWindow;
-  FormGadget& button = form.gadgets.emplace_back();
-  button.id = FormNextGadgetId++;
-  button.type = FormKindButton, button.variable = "Button_0", button.tqany = true, button.selected = true;
-  button.x1 = 10, button.y1 = 10, button.x2 = 60, button.y2 = 30;
+  AddButton(form, true);
   FormAddImage(form, "/images/one.png");
   Commands.OpenImageManager();
   ASSERT_TRUE(WaitUntil([] { return pl::GetActiveWindow() == ImageManagerWindow; }));
@@ -278,10 +279,7 @@ void FocusOnTheSplitterButtonsPressesNothing() {
 // choice: the tab chosen for the gadget stays chosen.
 void FocusInTheParentDialogKeepsItsChoices() {
   FormWindow& form = *FormActiveWindow;
-  FormGadget& button = form.gadgets.emplace_back();
-  button.id = FormNextGadgetId++;
-  button.type = FormKindButton, button.variable = "Button_0", button.tqany = true;
-  button.x1 = 10, button.y1 = 10, button.x2 = 60, button.y2 = 30;
+  FormGadget& button = AddButton(form, false);
   int64_t buttonId = button.id;   // the reference goes with the next gadget
   auto moveFocus = [](int window, int gadget) {
     for (int type : {pl::GadgetFocus, pl::GadgetLostFocus}) {
