@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,10 @@ void ForgetWindowGadgets(int window);   // gadgets.cpp
 void ForgetWindowMenus(int window);     // menus.cpp
 void ForgetWindowBars(int window);      // toolbar.cpp
 void ForgetWindowEvents(int window);    // events.cpp
+
+// The window's menu bar item of that number: whether it, or a sub-menu it is
+// in, is disabled; nothing when the window's menus have no such item (menus.cpp).
+std::optional<bool> IsWindowMenuItemDisabled(int window, int item);
 
 // ---- The current gadget list and new gadgets (gadgets.cpp) ----
 

@@ -155,6 +155,24 @@ void ForgetWindowMenus(int window) {
   for (int number : numbers) FreeMenu(number);
 }
 
+// Off itself, or out of reach under a disabled sub-menu or title.
+bool IsItemOrMenuAboveDisabled(GtkWidget* item) {
+  while (item) {
+    if (!gtk_widget_get_sensitive(item)) return true;
+    GtkWidget* shell = gtk_widget_get_parent(item);
+    item = shell && GTK_IS_MENU(shell) ? gtk_menu_get_attach_widget(GTK_MENU(shell)) : nullptr;
+  }
+  return false;
+}
+
+std::optional<bool> IsWindowMenuItemDisabled(int window, int item) {
+  for (auto& [number, menu] : menuRegistry) {
+    if (menu->window != window) continue;
+    if (auto found = menu->items.find(item); found != menu->items.end()) return IsItemOrMenuAboveDisabled(found->second);
+  }
+  return std::nullopt;
+}
+
 }  // namespace pl::gui
 
 namespace pl {

@@ -50,6 +50,18 @@ bool FocusedFieldTakesKey(GtkWidget* window, GdkEventKey* key) {
   }
 }
 
+// A shortcut stands for the window's menu item of its number, or in a window
+// without a menu bar for its button of that number (a dialog's Return and
+// Escape). While that item or button is disabled its key does nothing.
+bool IsShortcutTargetDisabled(const WindowRecord& record, int item) {
+  if (std::optional<bool> disabled = IsWindowMenuItemDisabled(record.number, item)) return *disabled;
+  if (record.menuBar) return false;
+  GadgetRecord* button = FindGadgetRecord(item);
+  if (!button || button->window != record.number) return false;
+  if (button->kind != GadgetKind::Button && button->kind != GadgetKind::ButtonImage) return false;
+  return !gtk_widget_is_sensitive(button->outer);
+}
+
 // Shortcuts are looked at before GTK hands the key to the focused widget,
 // unless that is a text field that uses the key.
 gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* key, gpointer) {
@@ -58,6 +70,7 @@ gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* key, gpointer) {
   auto found = record->shortcuts.find(ShortcutFromKey(key));
   if (found == record->shortcuts.end()) return FALSE;
   if (FocusedFieldTakesKey(widget, key)) return TRUE;
+  if (IsShortcutTargetDisabled(*record, found->second)) return TRUE;
   Event event = WindowEvent(*record, EventKind::Menu);
   event.menuItem = found->second;
   RaiseEvent(event);

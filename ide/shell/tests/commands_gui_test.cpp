@@ -1,6 +1,6 @@
 // The running IDE's commands under a real display: toolbar buttons carry their
 // tooltips and overflow texts and follow their commands' states, items follow
-// the active source, and a popup menu shown from the IDE's own event loop opens
+// the active source, a disabled item's shortcut does nothing, and a popup menu shown from the IDE's own event loop opens
 // and delivers the item chosen with the mouse; Help > About opens its window.
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "platform/gui/menus.h"
 #include "platform/gui/windows.h"
 #include "platform/system/environment.h"
+#include "platform/system/process.h"
 #include "shell.h"
 #include "testing/gui_test_support.h"
 
@@ -65,6 +66,31 @@ void CheckStatesWithAndWithoutSource() {
   EXPECT_TRUE(pl::IsMenuItemDisabled(MainMenu, 2));
 }
 
+// A disabled item's shortcut does nothing, whether or not its command would
+// check for itself; enabled, it runs the command.
+void CheckShortcutOfADisabledItem() {
+  int saves = 0;
+  Commands.SaveActiveSource = [&] { ++saves; };
+  pl::SetActiveWindow(WINDOW_Main);
+  Settle(200);
+  auto pressCtrlS = [] {
+    pl::RunAndWait("xdotool", {"key", "ctrl+s"}, 10000, nullptr, {});
+    Settle(300);
+  };
+  MenuLists.SourceFacts = [] { return SourceMenuFacts{}; };
+  UpdateMenuStates();
+  ASSERT_TRUE(pl::IsMenuItemDisabled(MainMenu, 2));
+  pressCtrlS();
+  EXPECT_EQ(saves, 0) << "the shortcut of the disabled Save ran it";
+  MenuLists.SourceFacts = [] { return SourceMenuFacts{.HasActiveSource = true, .IsNamed = true}; };
+  UpdateMenuStates();
+  pressCtrlS();
+  EXPECT_EQ(saves, 1);
+  Commands.SaveActiveSource = [] {};
+  MenuLists.SourceFacts = [] { return SourceMenuFacts{}; };
+  UpdateMenuStates();
+}
+
 void PostMenu(int window, int item) {
   pl::Event menu;
   menu.kind = pl::EventKind::Menu;
@@ -94,6 +120,7 @@ TEST(CommandsGui, ToolbarStatesAndPopupMenus) {
       Settle(300);
       CheckToolbar();
       CheckStatesWithAndWithoutSource();
+      CheckShortcutOfADisabledItem();
       pl::SetClipboardText("");
       pl::SetActiveWindow(WINDOW_Main);
       Settle(200);

@@ -1,9 +1,11 @@
 // The event queue: order, posts from threads, nested polls inside a handler,
-// timers, keyboard shortcuts (Tab included) ahead of the focused gadget, focus
-// reports, the synchronous size callback, and drops.
+// timers, keyboard shortcuts (Tab included) ahead of the focused gadget and
+// none for a disabled item or button, focus reports, the synchronous size
+// callback, and drops.
 #include "gui_test_support.h"
 
 #include "platform/gui/gadgets.h"
+#include "platform/gui/menus.h"
 #include "platform/gui/windows.h"
 #include "platform/system/process.h"
 
@@ -217,6 +219,62 @@ TEST_F(EventTest, FieldInSplitterAndPanelLeavesOtherKeysToTheShortcuts) {
     EXPECT_EQ(items, row.item ? std::vector<int>{row.item} : std::vector<int>{}) << row.shortcut;
     EXPECT_EQ(GetActiveGadget(), field) << row.shortcut;
   }
+  RemoveKeyboardShortcut(window_, AllShortcuts);
+}
+
+// The shortcut of a disabled menu item, of an item under a disabled sub-menu
+// and, in a window without menus, of a disabled button does nothing; enabled
+// again, each runs. A menu item hides a button of its number from the shortcut.
+TEST_F(EventTest, ShortcutsOfDisabledItemsAndButtonsDoNothing) {
+  int button = ButtonGadget(-1, 10, 10, 100, 30, "OK");
+  int dialog = OpenWindow(-1, 500, 50, 300, 200, "Dialog", WindowTitleBar);
+  ASSERT_NE(dialog, -1);
+  int dialogButton = ButtonGadget(-1, 10, 10, 100, 30, "OK");
+  int menu = CreateMenu(-1, window_);
+  MenuTitle("File");
+  MenuItem(801, "Off");
+  MenuItem(802, "On");
+  OpenSubMenu("More", -1, 803);
+  MenuItem(804, "Inside");
+  CloseSubMenu();
+  struct Row { int window; guint keyval; int shortcut, item; };
+  const Row rows[] = {{window_, GDK_KEY_F2, 0xFFBF, 801}, {window_, GDK_KEY_F3, 0xFFC0, 802},
+                      {window_, GDK_KEY_F4, 0xFFC1, 804}, {window_, GDK_KEY_F5, 0xFFC2, button},
+                      {dialog, GDK_KEY_Return, 0xFF0D, dialogButton}};
+  for (const Row& row : rows) AddKeyboardShortcut(row.window, row.shortcut, row.item);
+  auto menuItems = [&](const Row& row) {
+    SetActiveWindow(row.window);
+    Settle(100);
+    DrainEvents();
+    int saved = window_;
+    window_ = row.window;
+    Press(row.keyval, GdkModifierType(0));
+    window_ = saved;
+    std::vector<Event> seen;
+    WaitFor([](const Event& e) { return e.kind == EventKind::Menu; }, 500, &seen);
+    std::vector<int> items;
+    for (const Event& e : seen)
+      if (e.kind == EventKind::Menu) items.push_back(e.menuItem);
+    return items;
+  };
+  DisableMenuItem(menu, 801, true);
+  DisableMenuItem(menu, 803, true);
+  DisableGadget(button, true);
+  DisableGadget(dialogButton, true);
+  const std::vector<int> none;
+  EXPECT_EQ(menuItems(rows[0]), none) << "a disabled item";
+  EXPECT_EQ(menuItems(rows[1]), std::vector<int>{802});
+  EXPECT_EQ(menuItems(rows[2]), none) << "an item under a disabled sub-menu";
+  EXPECT_EQ(menuItems(rows[3]), std::vector<int>{button}) << "a window with menus: the shortcut is no button's";
+  EXPECT_EQ(menuItems(rows[4]), none) << "a disabled button";
+  DisableMenuItem(menu, 801, false);
+  DisableMenuItem(menu, 803, false);
+  DisableGadget(dialogButton, false);
+  EXPECT_EQ(menuItems(rows[0]), std::vector<int>{801});
+  EXPECT_EQ(menuItems(rows[2]), std::vector<int>{804});
+  EXPECT_EQ(menuItems(rows[4]), std::vector<int>{dialogButton});
+  FreeMenu(menu);
+  CloseWindow(dialog);
   RemoveKeyboardShortcut(window_, AllShortcuts);
 }
 
