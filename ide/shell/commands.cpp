@@ -191,7 +191,6 @@ void RunFileCommand(int item) {
 }
 
 void RunEditCommand(int item) {
-  if (IsEditorOnlyCommand(item) && Ask(Commands.IsFormDesignViewActive)) return;   // its menu item is disabled
   switch (item) {
     case 18: return EditOrFormCommand(Commands.EditorUndo, Commands.FormUndo);
     case 19: return EditOrFormCommand(Commands.EditorRedo, Commands.FormRedo);
@@ -431,6 +430,7 @@ bool IsCommandAvailable(int MenuItem) {
 int64_t HandleMainMenuCommand(int MenuItem) {
   if (MenuItem == CommandQuit) return Dispatch.AskSaveAllSources ? Dispatch.AskSaveAllSources() : 1;
   if (MenuItem < 0 || RunRangeCommand(MenuItem)) return 0;
+  if (IsEditorOnlyCommand(MenuItem) && Ask(Commands.IsFormDesignViewActive)) return 0;   // the code view is hidden
   if (MenuItem <= 16) RunFileCommand(MenuItem);
   else if (MenuItem <= 40) RunEditCommand(MenuItem);
   else if (MenuItem <= 60) RunProjectAndCompilerCommand(MenuItem);

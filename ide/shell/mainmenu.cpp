@@ -202,7 +202,8 @@ MenuStates StatesWithoutSource(const SourceMenuFacts& facts) {
 }  // namespace
 
 bool IsEditorOnlyCommand(int MenuItem) {
-  return MenuItem >= 23 && MenuItem <= 40 && MenuItem != 27 && MenuItem != 39;
+  if (MenuItem >= 23 && MenuItem <= 40) return MenuItem != 27 && MenuItem != 39;
+  return MenuItem >= 104 && MenuItem <= 122 && MenuItem != 121;   // 102, 103 switch tabs; 121 is the list's own
 }
 
 MenuStates SourceMenuStates(const SourceMenuFacts& Facts) {

@@ -53,8 +53,10 @@ struct MenuStates {
   std::vector<std::pair<int, bool>> Checks;
 };
 MenuStates SourceMenuStates(const SourceMenuFacts& Facts);
-// The Edit menu's commands that only work in a visible editor: comments,
-// indentation, going to lines, folds, markers, find and replace.
+// The commands that only work in a visible editor: the Edit menu's comments,
+// indentation, going to lines, folds, markers, find and replace, and the
+// editor's shortcuts without a menu item (shifting comments, selecting blocks,
+// moving lines, letter case, zoom, auto-complete, rescanning).
 bool IsEditorOnlyCommand(int MenuItem);
 
 // The facts the Debugger menu depends on.

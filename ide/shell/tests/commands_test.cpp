@@ -182,6 +182,12 @@ TEST_F(CommandsTest, ConditionsOfTheCommands) {
   EXPECT_EQ(Run(22), "FormDesignerPaste");
   EXPECT_EQ(Run(23), "");
   EXPECT_EQ(Run(110), "");
+  // The editor's commands, shortcut-only ones too, leave the hidden code view alone.
+  for (int item : {24, 104, 106, 112, 119, 122}) EXPECT_EQ(Run(item), "") << item;
+  EXPECT_EQ(Run(102), "SwitchSourceTab(0)");
+  FormDesignView = false;
+  EXPECT_EQ(Run(112), "ChangeSelectionCase(0)");
+  FormDesignView = true;
   EXPECT_EQ(Run(52), "FormUpdateCodeView CompileActiveSource(0)");
   EXPECT_EQ(Run(59), "FormUpdateCodeView CreateExecutableForSource");
   // A project file with a default target compiles the target.
