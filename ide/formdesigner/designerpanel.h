@@ -6,8 +6,9 @@
 
 struct Grid;
 
-// Room for the labels of a window's rows beside values of a useful width.
-constexpr int PropertyPanelWidth = 380;
+// Room for the labels of any object's rows (the longest: the explorer gadgets'
+// flag names) beside values of a useful width.
+constexpr int PropertyPanelWidth = 410;
 
 // The object tree and the property grid in the current gadget list (the designer container).
 void CreatePropertyPanel(int window);

@@ -4,7 +4,8 @@
 // new skin at once, the new grid step and the new settings of new gadgets; the
 // canvas scroll bars follow the canvas size over the window's extent, and the
 // canvas is drawn again at the width a wider source area gives it; the
-// property grid shows a window's labels and values whole; the Edit menu's keys
+// property grid shows the labels and values of a window and of every gadget
+// kind whole; the Edit menu's keys
 // work on a property cell being edited, and with none on the gadgets; the
 // object tree lists the form of the tab shown; the editor's commands are off in
 // the design view; a second Image Manager command
@@ -123,27 +124,34 @@ void SecondImageManagerCommandRefillsTheOpenWindow() {
   EXPECT_TRUE(WaitUntil([] { return pl::GetActiveWindow() == ImageManagerWindow; }));
 }
 
-// Every label and text value of the window's rows is shown whole at the panel's
-// width; the longer labels of a gadget kind leave its values the same room.
+// Every label and text value of the window's rows, and of each gadget kind's
+// (its flag names too), is shown whole at the panel's width; the values keep
+// at least 100 pixels.
 void PropertyGridShowsWholeTexts() {
   FormWindow& form = *FormActiveWindow;
-  PropertyGridShowWindow(form);
-  int labels = GridGetColumnWidth(PropertyGrid, 1), values = GridGetColumnWidth(PropertyGrid, 2);
-  EXPECT_GE(values, 100);
-  for (int row = 0; row < GridGetRowCount(PropertyGrid); ++row) {
-    EXPECT_LE(GridCellTextWidth(PropertyGrid, 1, row), labels) << "cut label: " << GridGetCellText(PropertyGrid, 1, row);
-    if (GridGetCellType(PropertyGrid, 2, row) == GridTextCell) {
-      EXPECT_LE(GridCellTextWidth(PropertyGrid, 2, row), values) << "cut value: " << GridGetCellText(PropertyGrid, 2, row);
+  auto expectWhole = [](const std::string& shown) {
+    int labels = GridGetColumnWidth(PropertyGrid, 1), values = GridGetColumnWidth(PropertyGrid, 2);
+    EXPECT_GE(values, 100) << shown;
+    for (int row = 0; row < GridGetRowCount(PropertyGrid); ++row) {
+      EXPECT_LE(GridCellTextWidth(PropertyGrid, 1, row), labels) << shown << ": cut label " << GridGetCellText(PropertyGrid, 1, row);
+      if (GridGetCellType(PropertyGrid, 2, row) == GridTextCell) {
+        EXPECT_LE(GridCellTextWidth(PropertyGrid, 2, row), values) << shown << ": cut value " << GridGetCellText(PropertyGrid, 2, row);
+      }
     }
-  }
-  FormGadget& list = form.gadgets.emplace_back();
-  list.id = FormNextGadgetId++;
-  list.type = FormKindListIcon, list.variable = "ListIcon_0", list.tqany = true;
-  list.x1 = 10, list.y1 = 10, list.x2 = 200, list.y2 = 100;
-  PropertyGridShowGadget(list);
-  EXPECT_GE(GridGetColumnWidth(PropertyGrid, 2), 100);
-  form.gadgets.clear();
+  };
   PropertyGridShowWindow(form);
+  expectWhole("the window");
+  for (const FormGadgetKind& kind : FormGadgetKinds()) {
+    if (kind.category != 1 && kind.category != 2) continue;
+    FormGadget& g = form.gadgets.emplace_back();
+    g.id = FormNextGadgetId++;
+    g.type = kind.type, g.variable = "Gadget_0", g.tqany = true;
+    g.x1 = 10, g.y1 = 10, g.x2 = 200, g.y2 = 100;
+    PropertyGridShowGadget(g);
+    expectWhole(std::string(kind.name));
+    PropertyGridShowWindow(form);
+    form.gadgets.clear();
+  }
 }
 
 // A button "Button_0" at 10,10 to 60,30 on the form.
