@@ -22,7 +22,7 @@ namespace {
 
 constexpr int WindowItems = 113, WindowColumns = 114, WindowImages = 115, WindowSplitter = 116;
 constexpr int KeyReturn = 0xFF0D, KeyEscape = 0xFF1B;
-constexpr int Copy = 21, Cut = 20, Paste = 22, SelectAll = 27, EscapePressed = KeyEscape;
+constexpr int EscapePressed = KeyEscape;
 
 DialogWindow* parentDialog = nullptr;
 int64_t parentGadget = 0;   // the gadget whose parent is being chosen
@@ -36,9 +36,9 @@ std::string WithName(const std::string& text, const FormGadget& g) {
 }
 
 void AddWindowKeys(int window) {
-  pl::AddKeyboardShortcut(window, pl::ShortcutControl | 'C', Copy);
-  pl::AddKeyboardShortcut(window, pl::ShortcutControl | 'X', Cut);
-  pl::AddKeyboardShortcut(window, pl::ShortcutControl | 'V', Paste);
+  pl::AddKeyboardShortcut(window, pl::ShortcutControl | 'C', FormGridCopy);
+  pl::AddKeyboardShortcut(window, pl::ShortcutControl | 'X', FormGridCut);
+  pl::AddKeyboardShortcut(window, pl::ShortcutControl | 'V', FormGridPaste);
   pl::AddKeyboardShortcut(window, KeyEscape, EscapePressed);
 }
 
@@ -284,10 +284,10 @@ Grid* FormEditedGrid() {
 bool FormGridEditCommand(Grid* grid, int command) {
   if (!grid || !GridHasActiveCell(grid)) return false;
   switch (command) {
-    case Cut: GridCutEditSelection(grid); break;
-    case Copy: GridCopyEditSelection(grid); break;
-    case Paste: GridPasteIntoEdit(grid); break;
-    case SelectAll: GridSelectAllEditText(grid); break;
+    case FormGridCut: GridCutEditSelection(grid); break;
+    case FormGridCopy: GridCopyEditSelection(grid); break;
+    case FormGridPaste: GridPasteIntoEdit(grid); break;
+    case FormGridSelectAll: GridSelectAllEditText(grid); break;
     default: return false;
   }
   GridSetFocus(grid);

@@ -32,7 +32,9 @@ void ConnectDesignerDialogs();
 // The designer grid with a cell being edited: the property grid, then the
 // edit-items, edit-columns and image manager grids; null when none is.
 Grid* FormEditedGrid();
-// Cut (20), Copy (21), Paste (22) or Select All (27) on the text of the grid's
-// edited cell; false when no cell of it is edited.
+// The Edit commands a grid's edited cell takes, numbered as the main menu's.
+enum FormGridEdit { FormGridCut = 20, FormGridCopy = 21, FormGridPaste = 22, FormGridSelectAll = 27 };
+// The command on the text of the grid's edited cell; false when no cell of it
+// is edited or the number is none of these commands.
 bool FormGridEditCommand(Grid* grid, int command);
 void CloseDesignerDialogs();

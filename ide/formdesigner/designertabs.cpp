@@ -485,16 +485,16 @@ void ConnectFormDesigner() {
   Commands.FormRedo = [] { FormRedo(), PropertyGridRefresh(), Redraw(); };
   // While a grid cell is being edited, the Edit menu works on its text.
   Commands.FormDesignerCut = [] {
-    if (!FormGridEditCommand(FormEditedGrid(), 20)) FormCutSelection(), PropertyGridRefresh(), Redraw();
+    if (!FormGridEditCommand(FormEditedGrid(), FormGridCut)) FormCutSelection(), PropertyGridRefresh(), Redraw();
   };
   Commands.FormDesignerCopy = [] {
-    if (!FormGridEditCommand(FormEditedGrid(), 21)) FormCopySelection();
+    if (!FormGridEditCommand(FormEditedGrid(), FormGridCopy)) FormCopySelection();
   };
   Commands.FormDesignerPaste = [] {
-    if (!FormGridEditCommand(FormEditedGrid(), 22)) FormPasteGadgets(), PropertyGridRefresh(), Redraw();
+    if (!FormGridEditCommand(FormEditedGrid(), FormGridPaste)) FormPasteGadgets(), PropertyGridRefresh(), Redraw();
   };
   Commands.FormDesignerSelectAll = [] {
-    if (!FormGridEditCommand(FormEditedGrid(), 27)) FormSelectAll(), Redraw();
+    if (!FormGridEditCommand(FormEditedGrid(), FormGridSelectAll)) FormSelectAll(), Redraw();
   };
   Commands.FormUpdateCodeView = [] { FormUpdateCodeView(true); };
   Commands.OpenImageManager = OpenImageManager;
