@@ -129,6 +129,13 @@ void OpenShownFile(bool isLeft) {
   }
 }
 
+// A source is compared with its own file: after a Save As that is the new one.
+void CompareSourceWithItsFileAgain(bool raise) {
+  SourceFile* source = FindSourceByID(DiffState.ComparedSourceID);
+  std::string file = source && !source->FileName.empty() ? source->FileName : DiffState.FileName2;
+  DiffSourceWithFile(source, file, DiffState.Swapped, raise);
+}
+
 void RefreshComparison() {
   if (HasList())
     CompareDirectories(DiffState.Directory1, DiffState.Directory2, DiffState.Pattern, DiffState.Swapped,
@@ -138,7 +145,7 @@ void RefreshComparison() {
     if (!DiffState.FileName1.empty())
       LoadAndCompareFiles(DiffState.FileName1, DiffState.FileName2, DiffState.Swapped, DiffState.Mode);
   } else {
-    DiffSourceWithFile(FindSourceByID(DiffState.ComparedSourceID), DiffState.FileName2, DiffState.Swapped);
+    CompareSourceWithItsFileAgain(true);
   }
 }
 
@@ -355,7 +362,7 @@ void CloseDiffOfSource(int64_t sourceId) {
 void RefreshDiffOfSource(int64_t sourceId) {
   if (pl::IsWindow(WINDOW_Diff) && DiffState.CompareKind == DiffCompareKind::SourceWithFile &&
       DiffState.ComparedSourceID == sourceId && HasViews())
-    DiffSourceWithFile(FindSourceByID(sourceId), DiffState.FileName2, DiffState.Swapped, false);
+    CompareSourceWithItsFileAgain(false);
 }
 
 void UpdateDiffWindowLanguage() {

@@ -1,7 +1,7 @@
 // The diff and history windows in the running IDE under a display, on a fresh
 // home: a source opened from the command line is edited with real keys and
-// compared with its file (View changes), which a reload or a save of the
-// source compares again, two files and two directories are
+// compared with its file (View changes), which a reload, a save or a Save As
+// of the source compares again, two files and two directories are
 // compared through the compare dialog, and the history window finds the file's
 // versions by session and by file. States are read back from the gadgets.
 #include <gtest/gtest.h>
@@ -384,6 +384,12 @@ void CheckReloadAndSaveCompareAgain() {
   EXPECT_EQ(ViewLines(GADGET_Diff_File1), "=,=,=,=,=,~*");
   Command(WINDOW_Main, 2);   // Save
   EXPECT_EQ(pl::sci::GetText(GADGET_Diff_File1), onDisk + "7") << "the file side kept the file from before the save";
+  EXPECT_EQ(ViewLines(GADGET_Diff_File1), "=,=,=,=,=,=");
+  // Save As: the source's file is the new one, named on both sides (the file
+  // side kept the old name and file until Refresh).
+  ASSERT_EQ(SaveSourceFile(Home + "b.mw"), 1);
+  EXPECT_EQ(pl::GetGadgetText(GADGET_Diff_Title1), Home + "b.mw");
+  EXPECT_EQ(pl::GetGadgetText(GADGET_Diff_Title2), Home + "b.mw  (currently edited version)");
   EXPECT_EQ(ViewLines(GADGET_Diff_File1), "=,=,=,=,=,=");
 }
 
