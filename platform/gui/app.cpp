@@ -109,7 +109,9 @@ void SetClipboardText(const std::string& text) {
 
 std::string GetClipboardText() {
   if (!InitGui()) return "";
+  gui::WaitingForClipboard(true);
   gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+  gui::WaitingForClipboard(false);
   std::string result = text ? text : "";
   g_free(text);
   return result;

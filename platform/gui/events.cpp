@@ -14,7 +14,20 @@ namespace pl {
 
 namespace {
 
-std::deque<Event> queue;   // raised, not yet taken; GUI thread only
+// Raised, not yet taken; GUI thread only. A key raised while others wait here
+// runs its bound callbacks when it is taken, in its turn: a Return typed right
+// after Ctrl+V must not end a grid cell's edit before the paste has run.
+struct Queued {
+  Event event;
+  bool bindingsPending = false;
+};
+std::deque<Queued> queue;
+int clipboardWaits = 0;   // reading the clipboard runs the main loop: keys then wait too
+
+bool IsKeyEvent(const Event& event) {
+  return event.kind == EventKind::Gadget &&
+         (event.type == GadgetKeyDown || event.type == GadgetKeyUp || event.type == GadgetInput);
+}
 
 struct Binding {
   int id;              // what BindEvent returned; 0 for gadget bindings
@@ -39,13 +52,13 @@ bool SameCoalescedEvent(const Event& queued, const Event& event) {
 }
 
 void Enqueue(const Event& event) {
-  for (Event& queued : queue) {
-    if (SameCoalescedEvent(queued, event)) {
-      queued = event;
+  for (Queued& queued : queue) {
+    if (!queued.bindingsPending && SameCoalescedEvent(queued.event, event)) {
+      queued.event = event;
       return;
     }
   }
-  queue.push_back(event);
+  queue.push_back({event});
 }
 
 void CallBindings(const Event& event) {
@@ -76,7 +89,7 @@ std::function<void()> endRequested;   // WatchEndSignals' callback
 
 gboolean OnEndSignal(gpointer) {
   gui::AnswerRequestersAsClosed();
-  queue.push_back(Event{});   // a None event: a WaitEvent returns
+  queue.push_back({Event{}});   // a None event: a WaitEvent returns
   if (endRequested) gui::Guarded([] { endRequested(); });
   return G_SOURCE_REMOVE;   // the signal's own action again
 }
@@ -88,9 +101,10 @@ gboolean WakeUp(gpointer fired) {
 
 Event TakeFirst() {
   if (queue.empty()) return Event{};
-  Event event = std::move(queue.front());
+  Queued first = std::move(queue.front());
   queue.pop_front();
-  return event;
+  if (first.bindingsPending) CallBindings(first.event);
+  return first.event;
 }
 
 struct TimerKey {
@@ -203,9 +217,15 @@ void RemoveWindowTimer(int window, int timer) {
 namespace pl::gui {
 
 void RaiseEvent(const Event& event) {
+  if (IsKeyEvent(event) && (!queue.empty() || clipboardWaits > 0)) {
+    queue.push_back({event, true});
+    return;
+  }
   CallBindings(event);
   Enqueue(event);
 }
+
+void WaitingForClipboard(bool begin) { clipboardWaits += begin ? 1 : -1; }
 
 void RaiseGadgetEvent(GadgetRecord& gadget, int type) {
   if (gadget.isUpdating) return;
@@ -224,7 +244,7 @@ void ForgetWindowEvents(int window) {
     for (const auto& [timer, source] : record->timers) g_source_remove(source);
     record->timers.clear();
   }
-  std::erase_if(queue, [&](const Event& event) { return event.window == window; });
+  std::erase_if(queue, [&](const Queued& queued) { return queued.event.window == window; });
   std::erase_if(windowBindings, [&](const Binding& b) { return b.window == window; });
 }
 

@@ -106,6 +106,9 @@ void ApplyGadgetColors(GadgetRecord& gadget);   // colours and font as one CSS r
 // ---- Events (events.cpp): bound callbacks first, then the queue ----
 
 void RaiseEvent(const Event& event);
+// Around reading the clipboard, whose wait runs the main loop: keys typed
+// meanwhile run their callbacks only when taken from the queue (events.cpp).
+void WaitingForClipboard(bool begin);
 // The program was asked to end: requesters running now are answered as if
 // closed, and later ones are not shown (requesters.cpp).
 void AnswerRequestersAsClosed();

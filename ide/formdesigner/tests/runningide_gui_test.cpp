@@ -186,8 +186,7 @@ void EditKeysWorkOnTheEditedPropertyCell() {
   Keys({"key", "ctrl+a", "ctrl+c"});
   EXPECT_EQ(pl::GetClipboardText(), variable);
   Keys({"type", "Main"});   // in place of the selected text
-  Keys({"key", "End", "ctrl+v"});   // Return apart: reading the clipboard lets later keys in
-  Keys({"key", "Return"});
+  Keys({"key", "End", "ctrl+v", "Return"});   // the Return ended the edit before the paste came
   EXPECT_TRUE(WaitUntil([&] { return form.variable == "Main" + variable; })) << form.variable;
   EXPECT_TRUE(FormClipboard.empty()) << "Ctrl+C copied the selected gadget";
   ASSERT_EQ(form.gadgets.size(), 1u);

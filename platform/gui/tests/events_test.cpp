@@ -1,7 +1,7 @@
 // The event queue: order, posts from threads, nested polls inside a handler,
 // timers, keyboard shortcuts (Tab included) ahead of the focused gadget and
-// none for a disabled item or button, focus reports, the synchronous size
-// callback, and drops.
+// none for a disabled item or button, key callbacks in turn after a queued
+// shortcut, focus reports, the synchronous size callback, and drops.
 #include "gui_test_support.h"
 
 #include "platform/gui/gadgets.h"
@@ -321,6 +321,34 @@ TEST_F(EventTest, GadgetKeyHandlerSeesKeysAfterWindowShortcuts) {
   Press(GDK_KEY_a, GDK_CONTROL_MASK);
   EXPECT_TRUE(WaitFor([](const Event& e) { return e.kind == EventKind::Menu && e.menuItem == 600; }, 2000));
   EXPECT_EQ(keys, (std::vector<int>{0xFF0D, 'A' | ShortcutControl}));
+}
+
+// A key that comes while a shortcut's menu event waits in the queue runs its
+// bound callbacks only when its turn comes: after the program took the menu
+// event (a grid cell's Return ran before the Paste typed just before it).
+TEST_F(EventTest, KeyCallbacksRunInTurnAfterAQueuedShortcut) {
+  int canvas = CanvasGadget(-1, 20, 20, 200, 150, CanvasKeyboard);
+  AddKeyboardShortcut(window_, 'V' | ShortcutControl, 901);
+  std::vector<std::string> order;
+  BindGadgetEvent(canvas, [&](const Event&) { order.push_back("key"); }, GadgetKeyDown);
+  SetActiveWindow(window_);
+  SetActiveGadget(canvas);
+  Settle(200);
+  DrainEvents();
+  Press(GDK_KEY_v, GDK_CONTROL_MASK);
+  Press(GDK_KEY_Return, GdkModifierType(0));
+  EXPECT_TRUE(order.empty()) << "the Return's callback ran before the shortcut was taken";
+  EXPECT_TRUE(WaitFor([&](const Event& e) {
+    if (e.kind == EventKind::Menu && e.menuItem == 901) order.push_back("menu");
+    return e.kind == EventKind::Gadget && e.gadget == canvas && e.type == GadgetKeyDown;
+  }, 2000));
+  EXPECT_EQ(order, (std::vector<std::string>{"menu", "key"}));
+  // With nothing waiting, the callback runs at once.
+  DrainEvents();
+  Press(GDK_KEY_Return, GdkModifierType(0));
+  EXPECT_EQ(order.size(), 3u);
+  UnbindGadgetEvent(canvas);
+  RemoveKeyboardShortcut(window_, AllShortcuts);
 }
 
 TEST_F(EventTest, CanvasReportsPointerWheelAndKeys) {
