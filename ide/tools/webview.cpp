@@ -80,6 +80,8 @@ void ShowUrlInWebViewTool(const std::string& Url) {
   if (!WebViewToolActive) return;
   pl::SetGadgetText(GADGET_WebView_Url, Url);
   SetDebuggedProgramOrigin(Url);
+  // No address: the program is killed, also one whose script never yields.
+  if (Url.empty() && pl::IsGadget(GADGET_WebView_WebView)) pl::WebViewEndPage(GADGET_WebView_WebView);
   EnsureWebView();
   pl::WebViewLoadUrl(GADGET_WebView_WebView, Url.empty() ? "about:blank" : Url);
   OpenPanelTool("WebView");

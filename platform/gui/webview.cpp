@@ -18,6 +18,7 @@ namespace {
 struct WebViewExtra : GadgetExtra {
   std::map<std::string, WebViewCallback> callbacks;   // by bound name
   std::map<std::string, WebViewBatchCallback> batchCallbacks;
+  std::string pendingUrl;  // asked for and not yet shown; empty when none
 };
 
 // Batches the pages posted, delivered one per idle moment of the main loop:
@@ -50,6 +51,31 @@ gboolean DeliverBatch(gpointer) {
 WebKitWebView* ViewOf(int gadget) {
   GadgetRecord* record = FindGadgetRecord(gadget);
   return record && record->kind == GadgetKind::WebView ? WEBKIT_WEB_VIEW(record->inner) : nullptr;
+}
+
+WebViewExtra* ExtraOf(WebKitWebView* view) {
+  GadgetRecord* gadget = GadgetOfWidget(GTK_WIDGET(view));
+  return gadget ? gadget->As<WebViewExtra>() : nullptr;
+}
+
+// A page whose script never yields holds its web process: nothing else loads
+// there. WebKit reports such a process unresponsive a few seconds after it was
+// asked to load; it is ended then and the address asked for loads in a new one.
+void OnResponsiveChanged(WebKitWebView* view, GParamSpec*, gpointer) {
+  WebViewExtra* extra = ExtraOf(view);
+  if (!extra || extra->pendingUrl.empty() || webkit_web_view_get_is_web_process_responsive(view)) return;
+  std::string url = extra->pendingUrl;
+  webkit_web_view_terminate_web_process(view);
+  webkit_web_view_load_uri(view, url.c_str());
+}
+
+void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  if (WebViewExtra* extra = ExtraOf(view)) extra->pendingUrl.clear();
+}
+
+void OnLoadFailed(WebKitWebView* view, WebKitLoadEvent, gchar*, GError*, gpointer) {
+  if (WebViewExtra* extra = ExtraOf(view)) extra->pendingUrl.clear();
 }
 
 struct BoundName {
@@ -116,11 +142,25 @@ int WebViewGadget(int number, int x, int y, int w, int h) {
   if (!InitGui()) return -1;
   WebViewKindOperations = &WebViewOperations;
   GtkWidget* view = webkit_web_view_new();
+  g_signal_connect(view, "notify::is-web-process-responsive", G_CALLBACK(OnResponsiveChanged), nullptr);
+  g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), nullptr);
+  g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), nullptr);
   return AddGadget(GadgetKind::WebView, number, view, nullptr, x, y, w, h, 0, std::make_unique<WebViewExtra>());
 }
 
 void WebViewLoadUrl(int gadget, const std::string& url) {
-  if (WebKitWebView* view = ViewOf(gadget)) webkit_web_view_load_uri(view, url.c_str());
+  WebKitWebView* view = ViewOf(gadget);
+  if (!view) return;
+  if (!webkit_web_view_get_is_web_process_responsive(view)) webkit_web_view_terminate_web_process(view);
+  ExtraOf(view)->pendingUrl = url;
+  webkit_web_view_load_uri(view, url.c_str());
+}
+
+void WebViewEndPage(int gadget) {
+  if (WebKitWebView* view = ViewOf(gadget)) {
+    ExtraOf(view)->pendingUrl.clear();
+    webkit_web_view_terminate_web_process(view);
+  }
 }
 
 void WebViewLoadHtml(int gadget, const std::string& html, const std::string& baseUrl) {
@@ -130,25 +170,35 @@ void WebViewLoadHtml(int gadget, const std::string& html, const std::string& bas
 namespace gui {
 namespace {
 
+constexpr int DirectCallsPerWindow = 10;
+
 std::string DirectPoster(const std::string& name) {
   return "window." + name + " = function (o) { window.webkit.messageHandlers." + name + ".postMessage(o); return \"\"; };";
 }
 
-// The page keeps the calls and posts them as arrays.
+// The page keeps the calls and posts them as arrays. The first few calls of
+// every 20 ms go at once, one by one: a script that never yields after them
+// (an endless loop) has still shown what it printed before.
 std::string BatchingPoster(const std::string& name, int batch) {
   return "(function () {\n"
-         "  var queue = [], first = 0, scheduled = false;\n"
-         "  function flush() {\n"
-         "    scheduled = false;\n"
-         "    if (!queue.length) return;\n"
-         "    var calls = queue, text; queue = [];\n"
+         "  var queue = [], first = 0, scheduled = false, windowStart = 0, inWindow = 0;\n"
+         "  function post(calls) {\n"
+         "    var text;\n"
          "    try { text = JSON.stringify(calls); } catch (e) {\n"  // a call's object that has no JSON goes as null
          "      text = JSON.stringify(calls.map(function (c) { try { JSON.stringify(c); return c; } catch (e) { return null; } }));\n"
          "    }\n"
          "    window.webkit.messageHandlers." + name + ".postMessage(text);\n"
          "  }\n"
+         "  function flush() {\n"
+         "    scheduled = false;\n"
+         "    if (!queue.length) return;\n"
+         "    var calls = queue; queue = [];\n"
+         "    post(calls);\n"
+         "  }\n"
          "  window." + name + " = function (o) {\n"
          "    var now = Date.now();\n"
+         "    if (now - windowStart >= 20) { windowStart = now; inWindow = 0; }\n"
+         "    if (!queue.length && ++inWindow <= " + std::to_string(DirectCallsPerWindow) + ") { post([o]); return \"\"; }\n"
          "    if (!queue.length) first = now;\n"
          "    queue.push(o);\n"
          "    if (queue.length >= " + std::to_string(batch) + " || now - first >= 20) flush();\n"

@@ -13,7 +13,11 @@ namespace pl {
 using WebViewCallback = std::function<void(int gadget, const std::string& json)>;
 
 int WebViewGadget(int number, int x, int y, int w, int h);
+// A page whose script never yields is ended, and the address shown in a new
+// web process, once WebKit finds that page's process does not answer.
 void WebViewLoadUrl(int gadget, const std::string& url);
+// Ends the page shown and all its scripts at once; the view is empty then.
+void WebViewEndPage(int gadget);
 void WebViewLoadHtml(int gadget, const std::string& html, const std::string& baseUrl = "about:blank");
 // Binds before the next page load; pages already shown get it on reload.
 void WebViewBind(int gadget, const std::string& name, WebViewCallback callback);
@@ -21,8 +25,10 @@ void WebViewBind(int gadget, const std::string& name, WebViewCallback callback);
 // gathered in the page and handed over as a JSON array of the objects, at most
 // `batch` at a time, with the address of the page that made them. A batch goes
 // when it is full, when its first call is 20 ms old at the next call, or when
-// the page's script yields; batches reach the callback in order, one per idle
-// moment of the main loop, after the windows were drawn.
+// the page's script yields; the first ten calls of every 20 ms go at once, each
+// as a batch of its own, so that a script that then never yields has shown
+// them. Batches reach the callback in order, one per idle moment of the main
+// loop, after the windows were drawn.
 using WebViewBatchCallback = std::function<void(int gadget, const std::string& pageUrl, const std::string& json)>;
 void WebViewBindBatched(int gadget, const std::string& name, int batch, WebViewBatchCallback callback);
 void WebViewEvaluate(int gadget, const std::string& script);   // no result

@@ -6,7 +6,7 @@
 // with the line marked, the caret on it and the file and line in the error log.
 // Of a toolbar with every debugger command, only the buttons that can act on
 // a program that only reports are enabled. The main menu's Kill empties the
-// web view.
+// web view, and ends a program caught in an endless loop.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -130,6 +130,25 @@ void RunWithDebugger() {
   EXPECT_EQ(WebViewToolUrl(), "") << "Kill empties the web view";
 }
 
+// A program that never yields holds the web view's page: Kill ends it at once,
+// and the next run reports as the first one did.
+void KillAnEndlessLoop() {
+  SourceFile* main = FindSourceByFileName(Folder + "main.mw");
+  ASSERT_TRUE(main);
+  ChangeActiveSource(main);
+  pl::sci::SetText(main->Editor, "Debug \"looping\"\nRepeat\n  i + 1\nForEver\n");
+  FocusEditorOf(*main);
+  PressKey("F5");
+  ASSERT_TRUE(WaitUntil([] { return WebViewDebugger && DebugOutputLines(*WebViewDebugger) == std::vector<std::string>{"looping"}; }, 60000))
+      << "the endless loop never started";
+  HandleMainMenuCommand(68);
+  pl::sci::SetText(main->Editor, "Debug \"again\"\n");
+  FocusEditorOf(*main);
+  PressKey("F5");
+  EXPECT_TRUE(WaitUntil([] { return WebViewDebugger && DebugOutputLines(*WebViewDebugger) == std::vector<std::string>{"again"}; }, 20000))
+      << "the run after the Kill never reported";
+}
+
 TEST(RunWithDebugger, F5InTheWebViewReportsIntoTheIde) {
   Folder = NewHomeFolder("debugrun");
   ASSERT_TRUE(pl::WriteFileBytes(Folder + "main.mw", "Debug \"start\"\nIncludeFile \"part.mw\"\nDebug \"after\"\n"));
@@ -139,6 +158,7 @@ TEST(RunWithDebugger, F5InTheWebViewReportsIntoTheIde) {
   ConnectIdeParts({ConnectCompileCommands});
   EXPECT_TRUE(RunIdeScenario({"-p", Folder + "session.prefs", Folder + "main.mw"}, [&] {
     RunWithDebugger();
+    KillAnEndlessLoop();
     for (auto& source : SourceList)  // a failed check must not leave the closing asking to save
       if (source && !source->FileName.empty()) SaveSourceFile(source->FileName);
   }));

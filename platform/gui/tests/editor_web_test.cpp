@@ -106,5 +106,47 @@ TEST_F(EditorWebTest, BatchedCallsArriveInOrderWithTheirPage) {
   EXPECT_EQ(page, "http://localhost/batch.html");
 }
 
+// A page that prints a few lines and then never yields has shown them all.
+TEST_F(EditorWebTest, BatchedCallsBeforeAnEndlessLoopArrive) {
+  int view = WebViewGadget(-1, 0, 0, 700, 500);
+  ASSERT_NE(view, -1);
+  std::vector<Json> calls;
+  WebViewBindBatched(view, "flood", 1000, [&](int, const std::string&, const std::string& json) {
+    std::optional<Json> batch = ParseJson(json);
+    ASSERT_TRUE(batch && batch->is_array()) << json;
+    for (const Json& call : *batch) calls.push_back(call);
+  });
+  WebViewLoadHtml(view, "<html><body><script>for (var i = 0; i < 3; i++) window.flood({n: i}); while (true) {}</script></body></html>");
+  EXPECT_TRUE(testing::WaitUntil([&] { return calls.size() >= 3; }, 20000)) << calls.size() << " calls";
+  for (size_t i = 0; i < calls.size(); i++) EXPECT_EQ(calls[i]["n"], int(i));
+  WebViewEndPage(view);
+}
+
+// A page whose script never yields holds its web process; the next page must
+// still show: at once after WebViewEndPage, and on its own when an address is loaded.
+TEST_F(EditorWebTest, APageStuckInAScriptGivesWayToTheNextOne) {
+  int view = WebViewGadget(-1, 0, 0, 700, 500);
+  ASSERT_NE(view, -1);
+  std::vector<std::string> received;
+  WebViewBind(view, "report", [&](int, const std::string& json) { received.push_back(json); });
+  auto stuckPage = [&] {
+    received.clear();
+    WebViewLoadHtml(view, "<html><body><script>window.report('stuck'); while (true) {}</script></body></html>");
+    return testing::WaitUntil([&] { return !received.empty(); }, 20000);
+  };
+  auto shows = [&](const std::string& page) {
+    return testing::WaitUntil([&] { return std::find(received.begin(), received.end(), "\"" + page + "\"") != received.end(); }, 30000);
+  };
+
+  ASSERT_TRUE(stuckPage()) << "the stuck page never started";
+  WebViewEndPage(view);
+  WebViewLoadHtml(view, "<html><body><script>window.report('after the end');</script></body></html>");
+  EXPECT_TRUE(shows("after the end")) << "the page after WebViewEndPage never ran";
+
+  ASSERT_TRUE(stuckPage()) << "the stuck page never started again";
+  WebViewLoadUrl(view, "data:text/html,<script>window.report('next address');</script>");
+  EXPECT_TRUE(shows("next address")) << "the address loaded after a stuck page never ran";
+}
+
 }  // namespace
 }  // namespace pl
