@@ -46,6 +46,8 @@ void FillModeCombo(int combo) {
   pl::SetGadgetState(combo, std::clamp(selected, 0, int(MemoryMode::Count) - 1));
 }
 
+constexpr int MinimumViewHeight = 60;  // pixels of the memory view at the window's smallest
+
 void Layout(RunningDebugger& d) {
   DebuggerWindowGadgets& g = GadgetsOf(d);
   int window = d.Windows[MemorySlot];
@@ -55,6 +57,15 @@ void Layout(RunningDebugger& d) {
   int lw = Natural(g.MemoryRangeLabel, 65).first, cw = Natural(g.MemoryDataCheckBox, 100).first;
   int c1 = Natural(g.MemoryCopyButton, 100).first, c2 = Natural(g.MemorySaveTextButton, 100).first;
   int c3 = Natural(g.MemorySaveRawButton, 100).first;
+  // The bottom row's gadgets side by side, or in six equal shares each as wide as
+  // the widest needs: the window is never so narrow that they cover each other.
+  int mw = Natural(g.MemoryModeCombo, 150).first, basew = Natural(g.MemoryBaseCombo, bw).first;
+  int sideBySide = mw + basew + cw + c1 + c2 + c3 + 70;
+  int widest = 0;
+  for (int gadget : {g.MemoryModeCombo, g.MemoryBaseCombo, g.MemoryDataCheckBox, g.MemoryCopyButton, g.MemorySaveTextButton,
+                     g.MemorySaveRawButton})
+    widest = std::max(widest, Natural(gadget, 0).first);
+  pl::SetWindowMinimumSize(window, std::max(lw + bw + 335, std::min(sideBySide, 6 * widest + 50)), 2 * bh + 40 + MinimumViewHeight);
   if (w >= lw + bw + 335) {
     pl::ResizeGadget(g.MemoryRangeLabel, 10, 10, lw, bh);
     pl::ResizeGadget(g.MemoryRangeStart, lw + 15, 10, 140, bh);
@@ -74,9 +85,9 @@ void Layout(RunningDebugger& d) {
   pl::ResizeGadget(g.MemoryTableBox, 10, bh + 20, viewWidth, viewHeight);
   pl::ResizeGadget(g.MemoryTable, 0, 0, viewWidth, viewHeight);
   int y = h - bh - 10;
-  if (w >= c1 + c2 + c3 + 250) {
-    pl::ResizeGadget(g.MemoryModeCombo, 10, y, 150, bh);
-    pl::ResizeGadget(g.MemoryBaseCombo, 170, y, bw, bh);
+  if (w >= sideBySide) {
+    pl::ResizeGadget(g.MemoryModeCombo, 10, y, mw, bh);
+    pl::ResizeGadget(g.MemoryBaseCombo, mw + 20, y, basew, bh);
     pl::ResizeGadget(g.MemoryDataCheckBox, w - c3 - c2 - c1 - cw - 40, y, cw, bh);
     pl::ResizeGadget(g.MemoryCopyButton, w - c3 - c2 - c1 - 30, y, c1, bh);
     pl::ResizeGadget(g.MemorySaveTextButton, w - c3 - c2 - 20, y, c2, bh);

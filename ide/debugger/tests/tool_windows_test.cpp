@@ -133,6 +133,21 @@ void CheckMemorySaves(RunningDebugger& d) {
   SetDebuggerHost(ide);
 }
 
+// The gadgets of a row each at least as wide as they need and none covering the
+// next one or reaching outside the window.
+std::string RowOverlap(int window, std::vector<int> row) {
+  std::sort(row.begin(), row.end(), [](int a, int b) { return pl::GadgetX(a) < pl::GadgetX(b); });
+  for (size_t k = 0; k < row.size(); k++) {
+    int width = 0, height = 0;
+    pl::GadgetRequiredSize(row[k], width, height);
+    int end = pl::GadgetX(row[k]) + std::max(width, pl::GadgetWidth(row[k]));
+    int limit = k + 1 < row.size() ? pl::GadgetX(row[k + 1]) : pl::WindowWidth(window);
+    if (end > limit)
+      return "gadget " + std::to_string(k) + " ends at " + std::to_string(end) + ", the next starts at " + std::to_string(limit);
+  }
+  return "";
+}
+
 // Whether the IDE moved the window back from far off every desktop: it then
 // stands at 100, 100 (the window manager alone would only keep it in sight).
 bool IsOnDesktop(int window) { return pl::WindowX(window) == 100 && pl::WindowY(window) == 100; }
@@ -532,6 +547,15 @@ void CheckWebSession() {
   FlushEvents();
   EXPECT_EQ(pl::GetGadgetText(g.MemoryTextView), "") << "the request is dropped";
   EXPECT_TRUE(WaitFor([&] { return pl::GadgetWidth(g.MemoryTextView) > 100; }, 5000)) << "laid out";
+  std::vector<int> bottomRow{g.MemoryModeCombo, g.MemoryBaseCombo, g.MemoryDataCheckBox, g.MemoryCopyButton,
+                             g.MemorySaveTextButton, g.MemorySaveRawButton};
+  int memory = web.Windows[MemorySlot];
+  EXPECT_TRUE(WaitFor([&] { return RowOverlap(memory, bottomRow).empty(); }, 5000)) << "at the first size: " << RowOverlap(memory, bottomRow);
+  for (int width : {900, 300}) {
+    pl::ResizeWindow(memory, pl::Ignore, pl::Ignore, width, 300);
+    EXPECT_TRUE(WaitFor([&] { return pl::WindowWidth(memory) != 600 && RowOverlap(memory, bottomRow).empty(); }, 5000))
+        << "made " << width << " wide: " << RowOverlap(memory, bottomRow);
+  }
 
   OpenProfilerWindow(web);
   ASSERT_TRUE(web.Windows[ProfilerSlot]);
