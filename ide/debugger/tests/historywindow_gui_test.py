@@ -1,0 +1,71 @@
+"""The Procedure Callstack window in the running mallowscript, opened with its
+shortcut after F5 as a user would: it shows laid out for its size at once, with
+its Update button at the bottom right of the page, and not only after the user
+resized it. The button is seen in a screenshot (its border and text are dark
+pixels where the empty page is light)."""
+import os
+import socket
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
+from ide_driver import (check, ended, focus, keys, main_window, press_f5, report_failures, start_ide, step,  # noqa: E402
+                        wait_for, window_named, xdotool)
+
+HOME = os.environ["MALLOWSCRIPT_HOME"]
+PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
+HISTORY_SHORTCUT = 131072 | 262144 | ord("4")   # Ctrl+Alt+4
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def dark_pixels(window, left, top, width, height):
+    """Dark pixels in a region of the window, counted from its top left corner."""
+    values = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", window).split())
+    region = f"{width}x{height}+{int(values['X']) + left}+{int(values['Y']) + top}"
+    shot = subprocess.run(["import", "-window", "root", "-crop", region, "-depth", "8", "gray:-"],
+                          capture_output=True, timeout=20).stdout
+    return sum(1 for value in shot if value < 150)
+
+
+def window_size(window):
+    values = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", window).split())
+    return int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+with tempfile.TemporaryDirectory() as user_home:
+    source = os.path.join(user_home, "main.mw")
+    with open(source, "w") as f:
+        f.write('Debug "shown"\n')
+    prefs = os.path.join(user_home, "session.prefs")
+    with open(prefs, "w") as f:
+        f.write(f"[Shortcuts]\nHistory = {HISTORY_SHORTCUT}\n[CompilerDefaults]\nWebServerPort = {free_port()}\n")
+    step("start the IDE with main.mw and run it")
+    ide = start_ide([PROGRAM, "-p", prefs, source], {**os.environ, "HOME": user_home})
+    window = main_window(ide)
+    if window is None or not wait_for(lambda: xdotool("getwindowname", window).endswith(" - main.mw"), 30):
+        raise SystemExit("the main window never showed main.mw")
+    check(press_f5(window, lambda: window_named("^Debug Output - main.mw$")), "the program never reported")
+
+    step("open the Procedure Callstack window with its shortcut")
+    focus(window)
+    keys("ctrl+alt+4")
+    history = wait_for(lambda: window_named("^Procedure Callstack - main.mw$"), 20)
+    check(history, "the Procedure Callstack window never opened")
+    if history:
+        width, height = window_size(history)
+        # The Update button: at least 120 pixels wide, 10 pixels in from the page's
+        # bottom right corner; the page is 10 pixels in from the window's.
+        check(wait_for(lambda: dark_pixels(history, width - 140, height - 60, 110, 35) > 50, 10),
+              f"no Update button at the bottom right of the {width}x{height} window")
+
+    focus(window)
+    keys("alt+F4")
+    ended(ide, 60, "the IDE after alt+F4")
+
+report_failures()
