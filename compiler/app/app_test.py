@@ -328,7 +328,9 @@ class AppBuildTest(unittest.TestCase):
                     with self.assertRaises(subprocess.TimeoutExpired, msg="an ignored signal ended the build"):
                         process.wait(timeout=1)
                 process.send_signal(end_signal)
-                self.assertEqual(process.wait(timeout=10), -end_signal)
+                # The compiler removes the working folder's 3,600 copied runtime files before
+                # it ends: about 1.3 s beside a busy build, more than 10 s in a whole suite.
+                self.assertEqual(process.wait(timeout=60), -end_signal)
                 process.stdin.close()
                 for pid in tools:
                     deadline = time.monotonic() + 5
