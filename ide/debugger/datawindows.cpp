@@ -91,7 +91,8 @@ void UpdateHistoryWindowState(RunningDebugger& d) {
   if (!d.Windows[HistorySlot]) return;
   DebuggerWindowGadgets& g = GadgetsOf(d);
   bool ended = d.State == StateEnded;
-  for (int button : {g.HistoryUpdateButton, g.StatisticsReset, g.StatisticsResetAll}) pl::DisableGadget(button, ended);
+  for (int button : {g.HistoryUpdateButton, g.StatisticsReset, g.StatisticsResetAll, g.StatisticsUpdate})
+    pl::DisableGadget(button, !CanAskProgram(d));
   if (!ended && IsStopped(d)) SendDebuggerCommand(d, 16), SendDebuggerCommand(d, 19);
 }
 

@@ -91,3 +91,7 @@ void HandleDataBreakpointCommand(RunningDebugger& Debugger);
 int DataBreakpointsWindowEvent(RunningDebugger& Debugger, const WindowEvent& Event);
 void UpdateDataBreakpointsState(RunningDebugger& Debugger);
 void CloseDataBreakpointsWindow(RunningDebugger& Debugger);
+
+// Whether the windows' requests reach a program: the web view session only
+// reports, so the buttons that would ask it are disabled there.
+inline bool CanAskProgram(const RunningDebugger& Debugger) { return Debugger.Channel && Debugger.State != StateEnded; }

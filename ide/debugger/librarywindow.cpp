@@ -315,7 +315,7 @@ void UpdateLibraryViewerState(RunningDebugger& Debugger) {
   bool ended = d.State == StateEnded, stopped = IsStopped(d);
   pl::DisableGadget(g.LibraryViewerCombo, ended);
   pl::DisableGadget(g.LibraryViewerList, ended);
-  pl::DisableGadget(g.LibraryViewerUpdate, ended || stopped);
+  pl::DisableGadget(g.LibraryViewerUpdate, !CanAskProgram(d) || stopped);
   if (stopped && g.CurrentLibrary != -1) SendDebuggerCommand(d, 25, g.CurrentLibrary);
 }
 

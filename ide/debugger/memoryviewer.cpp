@@ -317,7 +317,10 @@ void UpdateMemoryViewerState(RunningDebugger& Debugger) {
   if (!Debugger.Windows[MemorySlot]) return;
   DebuggerWindowGadgets& g = GadgetsOf(Debugger);
   bool ended = Debugger.State == StateEnded;
-  for (int gadget : {g.MemoryRangeStart, g.MemoryRangeEnd, g.MemoryDisplayButton}) pl::DisableGadget(gadget, ended);
+  for (int gadget : {g.MemoryRangeStart, g.MemoryRangeEnd}) pl::DisableGadget(gadget, ended);
+  pl::DisableGadget(g.MemoryDisplayButton, !CanAskProgram(Debugger));
+  // Without a program to ask there is never a block to copy or save.
+  for (int button : {g.MemoryCopyButton, g.MemorySaveTextButton, g.MemorySaveRawButton}) pl::DisableGadget(button, !Debugger.Channel);
 }
 
 // After a preference change the title names the main file without its folder.

@@ -656,7 +656,7 @@ void UpdateProfilerWindowTexts(RunningDebugger& Debugger) {
 void UpdateProfilerButtons(RunningDebugger& Debugger) {
   if (!Debugger.Windows[ProfilerSlot]) return;
   DebuggerWindowGadgets& g = GadgetsOf(Debugger);
-  if (Debugger.State == StateEnded) {
+  if (!CanAskProgram(Debugger)) {
     for (int button : {g.ProfilerStartButton, g.ProfilerStopButton, g.ProfilerResetButton, g.ProfilerUpdateButton})
       pl::DisableGadget(button, true);
     return;

@@ -494,13 +494,13 @@ void UpdateVariableWindowState(RunningDebugger& Debugger) {
   RunningDebugger& d = Debugger;
   if (!d.Windows[VariableSlot]) return;
   DebuggerWindowGadgets& g = GadgetsOf(d);
-  bool ended = d.State == StateEnded, stopped = IsStopped(d);
+  bool stopped = IsStopped(d);
   for (int button : {g.VariableUpdateButton, g.ArrayUpdateButton, g.ListUpdateButton, g.MapUpdateButton})
-    pl::DisableGadget(button, ended || stopped);
-  pl::DisableGadget(g.ViewerDisplayButton, ended);
-  if (pl::IsMenu(ValueMenu)) pl::DisableMenuItem(ValueMenu, WatchAddItem, ended);
+    pl::DisableGadget(button, !CanAskProgram(d) || stopped);
+  pl::DisableGadget(g.ViewerDisplayButton, !CanAskProgram(d));
+  if (pl::IsMenu(ValueMenu)) pl::DisableMenuItem(ValueMenu, WatchAddItem, !CanAskProgram(d));
   for (int item : {AllItemsItem, NonZeroItemsItem, RangeItem})
-    if (pl::IsMenu(ContainerMenu)) pl::DisableMenuItem(ContainerMenu, item, ended);
+    if (pl::IsMenu(ContainerMenu)) pl::DisableMenuItem(ContainerMenu, item, !CanAskProgram(d));
   if (stopped) SendVariableRefresh(d);
 }
 

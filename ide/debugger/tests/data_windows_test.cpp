@@ -246,6 +246,10 @@ void CheckWebSession() {
   EXPECT_TRUE(g.Frames.empty());
   EXPECT_EQ(pl::CountGadgetItems(g.StatisticsList), 0);
   EXPECT_EQ(pl::GetGadgetText(g.PositionCaption), "Current Code position");
+  // A program that only reports is asked nothing.
+  for (int button : {g.VariableUpdateButton, g.ArrayUpdateButton, g.ListUpdateButton, g.MapUpdateButton, g.ViewerDisplayButton,
+                     g.HistoryUpdateButton, g.StatisticsReset, g.StatisticsResetAll, g.StatisticsUpdate})
+    EXPECT_TRUE(pl::IsGadgetDisabled(button)) << button;
   EXPECT_TRUE(WaitFor([&] { return pl::GadgetWidth(g.GlobalVariables->Gadget) > 100; }, 5000)) << "laid out";
   EXPECT_TRUE(WaitFor([&] { return pl::WindowX(history) < 5000; }, 5000)) << "moved back onto the desktop";
   pl::SetGadgetItemText(g.VariablePanel, 0, "stale");

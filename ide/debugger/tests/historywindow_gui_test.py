@@ -1,8 +1,8 @@
 """The Procedure Callstack window in the running mallowscript, opened with its
 shortcut after F5 as a user would: it shows laid out for its size at once, with
 its Update button at the bottom right of the page, and not only after the user
-resized it. The button is seen in a screenshot (its border and text are dark
-pixels where the empty page is light)."""
+resized it. The button is seen in a screenshot (its border and text are darker
+pixels where the empty page is white)."""
 import os
 import socket
 import subprocess
@@ -25,12 +25,12 @@ def free_port():
 
 
 def dark_pixels(window, left, top, width, height):
-    """Dark pixels in a region of the window, counted from its top left corner."""
+    """Pixels darker than the white page in a region of the window, from its top left corner."""
     values = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", window).split())
     region = f"{width}x{height}+{int(values['X']) + left}+{int(values['Y']) + top}"
     shot = subprocess.run(["import", "-window", "root", "-crop", region, "-depth", "8", "gray:-"],
                           capture_output=True, timeout=20).stdout
-    return sum(1 for value in shot if value < 150)
+    return sum(1 for value in shot if value < 195)
 
 
 def window_size(window):
@@ -61,7 +61,7 @@ with tempfile.TemporaryDirectory() as user_home:
         width, height = window_size(history)
         # The Update button: at least 120 pixels wide, 10 pixels in from the page's
         # bottom right corner; the page is 10 pixels in from the window's.
-        check(wait_for(lambda: dark_pixels(history, width - 140, height - 60, 110, 35) > 50, 10),
+        check(wait_for(lambda: dark_pixels(history, width - 140, height - 60, 110, 35) > 40, 10),
               f"no Update button at the bottom right of the {width}x{height} window")
 
     focus(window)

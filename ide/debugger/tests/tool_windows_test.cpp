@@ -549,6 +549,8 @@ void CheckWebSession() {
   EXPECT_TRUE(WaitFor([&] { return pl::GadgetWidth(g.MemoryTextView) > 100; }, 5000)) << "laid out";
   std::vector<int> bottomRow{g.MemoryModeCombo, g.MemoryBaseCombo, g.MemoryDataCheckBox, g.MemoryCopyButton,
                              g.MemorySaveTextButton, g.MemorySaveRawButton};
+  for (int button : {g.MemoryDisplayButton, g.MemoryCopyButton, g.MemorySaveTextButton, g.MemorySaveRawButton})
+    EXPECT_TRUE(pl::IsGadgetDisabled(button)) << "a program that only reports is asked nothing";
   int memory = web.Windows[MemorySlot];
   EXPECT_TRUE(WaitFor([&] { return RowOverlap(memory, bottomRow).empty(); }, 5000)) << "at the first size: " << RowOverlap(memory, bottomRow);
   for (int width : {900, 300}) {
@@ -561,6 +563,8 @@ void CheckWebSession() {
   ASSERT_TRUE(web.Windows[ProfilerSlot]);
   Click(web.Windows[ProfilerSlot], g.ProfilerZoomInButton);
   EXPECT_FALSE(g.ProfilerZoom.IsSet()) << "no zoom before a fit";
+  for (int button : {g.ProfilerStartButton, g.ProfilerStopButton, g.ProfilerResetButton, g.ProfilerUpdateButton})
+    EXPECT_TRUE(pl::IsGadgetDisabled(button));
   // The window's first layout draws on a canvas that has not taken its size yet.
   EXPECT_TRUE(WaitFor([&] { return pl::GadgetWidth(g.ProfilerCanvas) > 100 && InkIn(g.ProfilerCanvas, 10, 10, 150, 14) > 20; }, 5000))
       << "the no-data text, once the canvas has its size";
@@ -573,6 +577,7 @@ void CheckWebSession() {
   OpenLibraryViewer(web);
   ASSERT_TRUE(web.Windows[LibrarySlot]);
   EXPECT_EQ(pl::GetGadgetItemText(g.LibraryViewerCombo, 0), "No Information");
+  EXPECT_TRUE(pl::IsGadgetDisabled(g.LibraryViewerUpdate));
   FlushEvents();
   EXPECT_EQ(LibraryViewerList.size(), 4u) << "no plug-in is read for a session without viewer data";
   EXPECT_TRUE(pl::FileExists(Folder + "install/debugger/LibraryViewer.log")) << "nor the old log deleted";
