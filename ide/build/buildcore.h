@@ -152,7 +152,11 @@ bool IsCompilerRunning();
 // Reports again, in the log and the status bar, why the compiler is not there: its first
 // report can come before the main window exists.
 void ReportCompilerStartProblem();
-int CompilerProcessId();  // 0 when none runs; read by the crash handler
+int CompilerProcessId();  // 0 when none runs
+// For the crash handler, with async-signal-safe calls only: the end signal, which
+// lets the compiler end its outside tools and remove its work folder, then up to
+// CompilerStopTimeout for it to end, and the kill only after that.
+void EndCompilerAtCrash();
 // Deletes the run folder with its copies and outputs.
 void CleanupRunFiles();
 

@@ -8,7 +8,11 @@
 #include "platform/system/environment.h"
 #include "platform/system/files.h"
 
+#include <poll.h>
+#include <sys/wait.h>
+
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <memory>
 
@@ -149,6 +153,20 @@ void DropCompiler() {
 bool IsCompilerRunning() { return CompilerProgram != nullptr; }
 
 int CompilerProcessId() { return CompilerPid.load(); }
+
+void EndCompilerAtCrash() {
+  int pid = CompilerPid.load();
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);  // it ends the outside tool it runs and removes its work folder
+  constexpr int Step = 20;
+  for (int waited = 0; waited < CompilerStopTimeout; waited += Step) {
+    int status = 0;
+    pid_t ended = waitpid(pid, &status, WNOHANG);
+    if (ended == pid || (ended < 0 && errno != EINTR)) return;
+    poll(nullptr, 0, Step);
+  }
+  kill(pid, SIGKILL);
+}
 
 bool StartCompiler(CompilerInfo& info) {
   // A compiler that dies leaves a broken pipe: writes must fail, not end the IDE.

@@ -1,6 +1,6 @@
 // Temporary files deleted when the IDE ends (normally, after a console build or
 // after a crash) and the handlers of internal errors. The signal handler does
-// only async-signal-safe work: it writes to stderr, kills the compiler and the
+// only async-signal-safe work: it writes to stderr, ends the compiler, kills the
 // web servers, unlinks the registered files and ends with a non-zero status.
 #include <signal.h>
 #include <unistd.h>
@@ -50,8 +50,7 @@ void OnCrashSignal(int signal) {
   WriteRaw("Error: ");
   WriteRaw(SignalName(signal));
   WriteRaw("\n");
-  int compiler = CompilerProcessId();
-  if (compiler > 0) kill(compiler, SIGKILL);
+  EndCompilerAtCrash();
   KillWebServersAtCrash();
   for (int i = 0; i < CrashFileCount.load(); i++) unlink(CrashFileNames[i]);
   _exit(CrashExitStatus);
@@ -93,8 +92,7 @@ void IDEErrorHandler(const std::string& Message, const std::string& File, int Li
   text += "\n" + BuildIdentification();
   if (BuildMode) pl::PrintErrorLine(text);
   else ShowMessageRequester("Error", text, 0);
-  int compiler = CompilerProcessId();
-  if (compiler > 0) kill(compiler, SIGKILL);
+  EndCompilerAtCrash();
   DeleteTemporaryFiles();
   CleanupRunFiles();
   CallService(Services.CleanupRunFiles);

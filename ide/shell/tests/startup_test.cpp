@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "platform/system/environment.h"
 #include "platform/system/files.h"
@@ -286,26 +287,43 @@ TEST(Startup, OnlyTheLastProjectIsLoadedAndNoneOpensAsASource) {
 
 namespace {
 
-// The crash handlers end the program with a non-zero status, say so on stderr
-// and leave no temporary file behind.
+// The crash handlers end the program with a non-zero status, say so on stderr,
+// leave no temporary file behind and end the compiler with the signal that lets
+// it end its outside tools and remove its work folder (the stand-in compiler
+// notes the signals it gets).
 TEST(CrashHandlerDeathTest, SignalsAndInternalErrors) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // Each death runs the test again in a new process: those take the folder made
   // here from the environment, so their files are the ones checked here.
   std::string folder = pl::GetEnvironment("CRASH_TEST_FOLDER");
-  if (folder.empty()) pl::SetEnvironment("CRASH_TEST_FOLDER", folder = TemporaryFolder());
-  std::string file = folder + "left.js";
+  if (folder.empty()) {
+    pl::SetEnvironment("CRASH_TEST_FOLDER", folder = TemporaryFolder());
+    std::filesystem::create_directory(folder + "compilers");
+    std::filesystem::create_symlink(FAKE_COMPILER, folder + "compilers/mwcompiler");
+  }
+  std::string file = folder + "left.js", signals = folder + "signals.log";
   auto crash = [&](auto action) {
     std::ofstream(file) << "x";
     RegisterTemporaryFile(file);
+    InstallationDirectory = folder;
+    pl::SetEnvironment("FAKE_COMPILER_DIR", folder);
+    if (!StartCompiler(DefaultCompiler) || !WaitCompilerReady(false)) _exit(1);
     InstallCrashHandler();
     action();
   };
+  auto compilerSignals = [&] {
+    std::stringstream text;
+    text << std::ifstream(signals).rdbuf();
+    std::filesystem::remove(signals);
+    return text.str();
+  };
   EXPECT_EXIT(crash([] { raise(SIGSEGV); }), testing::ExitedWithCode(70), "An Error has been detected in the IDE!");
   EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(compilerSignals(), "SIGTERM\n");
   BuildMode = 1;
   EXPECT_EXIT(crash([] { IDEErrorHandler("Invalid memory access", "source.cpp", 12); }), testing::ExitedWithCode(70),
               "Error: Invalid memory access\nFile : source.cpp\nLine : 12\n");
+  EXPECT_EQ(compilerSignals(), "SIGTERM\n");
   EXPECT_EXIT(crash([] { IDEErrorHandler("Division by zero", "", -1); }), testing::ExitedWithCode(70),
               "Error: Division by zero\n\nMallowscript IDE");
   EXPECT_FALSE(std::filesystem::exists(file));
