@@ -27,6 +27,8 @@ struct WebServer {
   std::thread Drain;
   std::mutex Reap;      // the drain's reap of a server that ended against the IDE's kill
   int CrashSlot = -1;   // its place in CrashServerPids, -1 when it has none
+  bool Reaped = false;  // set by the drain, under Reap
+  std::string DocumentRoot, Address;
 };
 
 std::map<std::string, std::string> WebServerMap;  // document root -> "address:port"
@@ -59,7 +61,25 @@ void DrainServer(WebServer* server) {
   }
   std::lock_guard lock(server->Reap);
   if (server->CrashSlot >= 0) CrashServerPids[server->CrashSlot].store(0);
+  server->Reaped = true;
   server->Process.Wait();
+}
+
+// Under the lock an unreaped server is still this process's child, so its end can
+// be seen at once, before the drain has read the last of its log.
+bool HasEnded(WebServer& server) {
+  std::lock_guard lock(server.Reap);
+  if (server.Reaped) return true;
+  siginfo_t info{};
+  return waitid(P_PID, id_t(server.Process.Pid()), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+}
+
+// A folder whose server has ended is served by none: its next run starts another.
+void ForgetEndedServers() {
+  for (auto& server : WebServerList) {
+    auto found = WebServerMap.find(server->DocumentRoot);
+    if (found != WebServerMap.end() && found->second == server->Address && HasEnded(*server)) WebServerMap.erase(found);
+  }
 }
 
 void ShowError(const std::string& text) {
@@ -98,9 +118,11 @@ std::string PortOf(const std::string& listenAddress) {
 }
 
 // Starts a server; false when it could not run or did not print its banner in time.
-bool StartServer(const std::string& listenAddress, const std::string& documentRoot,
+bool StartServer(const std::string& address, const std::string& listenAddress, const std::string& documentRoot,
                  const WebServerSettings& settings) {
   auto server = std::make_unique<WebServer>();
+  server->DocumentRoot = documentRoot;
+  server->Address = address;
   pl::ProcessOptions options;
   options.pipeOutput = true;
   if (!settings.LibraryPath.empty()) {
@@ -124,6 +146,7 @@ bool StartServer(const std::string& listenAddress, const std::string& documentRo
 
 std::string ServeFolder(const std::string& documentRoot, const std::string& requestedAddress,
                         const WebServerSettings& settings, bool addressFromUser) {
+  ForgetEndedServers();
   auto found = WebServerMap.find(documentRoot);
   std::string known = found == WebServerMap.end() ? "" : found->second;
   if (!known.empty() && (requestedAddress.empty() || requestedAddress == known)) return known;
@@ -141,7 +164,7 @@ std::string ServeFolder(const std::string& documentRoot, const std::string& requ
       }
     }
   }
-  if (!StartServer(listenAddress, documentRoot, settings)) {
+  if (!StartServer(address, listenAddress, documentRoot, settings)) {
     ShowError("Can't start mongoose on address " + address + " (may be the port '" + PortOf(listenAddress) +
               "' is in use)");
     return "";

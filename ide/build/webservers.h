@@ -18,10 +18,11 @@ constexpr const char* WebServerBanner = "Mongoose web server v.4.2 started";
 constexpr int WebServerBannerTimeout = 5000;  // ms for the banner line
 
 // The "address:port" of the server of DocumentRoot (a folder ending in "/"). A server is
-// started when none serves the folder yet, or when RequestedAddress (a source's setting,
-// "" for the default) names another address. An address from a source's settings must
-// name this machine's loopback; one the user typed in the compiler options window
-// (addressFromUser) may name another. "" after the failure was shown in a message box.
+// started when none serves the folder (yet, or any more: one that ended serves nothing),
+// or when RequestedAddress (a source's setting, "" for the default) names another address.
+// An address from a source's settings must name this machine's loopback; one the user
+// typed in the compiler options window (addressFromUser) may name another. "" after the
+// failure was shown in a message box.
 std::string ServeFolder(const std::string& documentRoot, const std::string& requestedAddress,
                         const WebServerSettings& settings, bool addressFromUser = false);
 

@@ -169,6 +169,21 @@ TEST_F(WebServers, OneServerPerFolderOnConsecutivePortsEndedWithTheIDE) {
   EXPECT_EQ(Get(settings.BasePort + 1, "/page.html"), "");
 }
 
+// A folder whose server has ended gets a live one at its next run, not the dead address.
+TEST_F(WebServers, AFolderWhoseServerEndedIsServedAgain) {
+  std::string base = "127.0.0.1:" + std::to_string(settings.BasePort);
+  ASSERT_EQ(ServeFolder(first, "", settings), base);
+  KillWebServersAtCrash();  // the server ends; the IDE goes on
+  std::string again = base;
+  for (int attempt = 0; attempt < 500 && again == base; ++attempt) {
+    again = ServeFolder(first, "", settings);
+    if (again == base) usleep(10000);
+  }
+  EXPECT_EQ(again, "127.0.0.1:" + std::to_string(settings.BasePort + 1));
+  EXPECT_EQ(Get(settings.BasePort + 1, "/page.html"), "HTTP/1.1 200 OK");
+  EXPECT_TRUE(messages.empty());
+}
+
 // A server whose log outgrows the pipe goes on only while the IDE reads the log.
 TEST_F(WebServers, AServerLogLongerThanThePipeIsReadToItsEnd) {
   settings.Program = first + "chatty-server";
