@@ -151,6 +151,7 @@ void CommitWorkingCopy(const PreferencesWorkingCopy& Copy) {
   h.MaxCount = std::max(h.MaxCount, 1);
   int32_t& timeout = DebuggerValue(values, "StartupTimeout");
   timeout = std::clamp(timeout, 100, 3600000);
+  values.CompilerDefaults.WebServerPort = std::clamp(values.CompilerDefaults.WebServerPort, 1, 65535);
   for (IndentKeyword& keyword : values.Indentation.IndentKeywords) keyword.Length = int32_t(keyword.Keyword.size());
   std::sort(values.CustomKeywordList.begin(), values.CustomKeywordList.end(), [](const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {

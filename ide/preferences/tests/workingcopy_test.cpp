@@ -70,6 +70,7 @@ TEST_F(WorkingCopy, CommitCleansValuesUpAndLeavesOtherSettingsAlone) {
   v.EditHistory.Timer = 5000;
   v.EditHistory.MaxFileSize = 0;
   DebuggerValue(v, "StartupTimeout") = 50;
+  v.CompilerDefaults.WebServerPort = 99999;
   v.CustomKeywordList = {"beta", "Alpha", "gamma"};
   copy.Shortcuts[0] = 0;
   CommitWorkingCopy(copy);
@@ -79,6 +80,7 @@ TEST_F(WorkingCopy, CommitCleansValuesUpAndLeavesOtherSettingsAlone) {
   EXPECT_EQ(Prefs.EditHistory.Timer, 1440);
   EXPECT_EQ(Prefs.EditHistory.MaxFileSize, 1024);
   EXPECT_EQ(DebuggerSetting("StartupTimeout"), 100);
+  EXPECT_EQ(Prefs.CompilerDefaults.WebServerPort, 65535);
   EXPECT_EQ(Prefs.CustomKeywordList, (std::vector<std::string>{"Alpha", "beta", "gamma"}));
   EXPECT_EQ(Prefs.RecentFiles[3], "three.mw");
   EXPECT_EQ(Prefs.RecentFiles[4], "");
