@@ -467,6 +467,8 @@ struct Scenario {
     OpenWindow();
     ShowPage(15);
     ASSERT_TRUE(pl::IsGadget(G(CompilerList)));
+    for (int field : {G(WebServerPort), G(JDK), G(AppleTeamID)})
+      EXPECT_EQ(pl::GadgetX(field), pl::GadgetX(G(WebBrowser))) << "the fields of gadgets " << field << " and the web browser are out of line";
     PreferenceRequesterSet requesters = PreferenceRequesters;
     std::vector<std::string> asked;
     auto answer = [&](const std::string& path) {
