@@ -342,12 +342,26 @@ class BoxElement : public MultiChildElement {
   std::vector<int> ChildLength;  // each child's required length along the box, from the last request
 };
 
+// Pages on top of each other. A DEFERRED one measures only the page shown, so its
+// window fits that page rather than the largest page ever made.
 class MultiBoxElement : public MultiChildElement {
  public:
-  MultiBoxElement(const DialogRecord& record, DialogBuild& build) : MultiChildElement(record, build.Backend) {}
+  MultiBoxElement(const DialogRecord& record, DialogBuild& build)
+      : MultiChildElement(record, build.Backend), FitsShownPage(IsDialogAttributeYes(record, "DEFERRED")) {}
+  void AddChild(DialogElementPointer child) override {
+    if (!Shown && !IsDialogAttributeYes(*child->Definition, "INVISIBLE")) Shown = child.get();
+    MultiChildElement::AddChild(std::move(child));
+  }
+  // Shows page, one of its children, and hides the others.
+  void ShowPage(DialogElement* page) {
+    Shown = page;
+    for (auto& child : Elements)
+      if (child->Gadget) Backend->HideGadget(child->Gadget, child.get() != page);
+  }
   DialogSize SizeRequest() override {
     DialogSize largest;
     for (auto& child : Elements) {
+      if (FitsShownPage && child.get() != Shown) continue;
       DialogSize size = child->GetRequiredSize();
       largest = {std::max(largest.Width, size.Width), std::max(largest.Height, size.Height)};
     }
@@ -356,6 +370,10 @@ class MultiBoxElement : public MultiChildElement {
   void Resize(int x, int y, int width, int height) override {
     for (auto& child : Elements) child->Resize(x, y, width, height);
   }
+
+ private:
+  bool FitsShownPage;
+  DialogElement* Shown = nullptr;
 };
 
 class PanelElement : public MultiChildElement {
@@ -728,19 +746,36 @@ void DialogWindow::Fold(const std::string& Name, bool State) {
   DialogWindowSizeUpdate();
 }
 
-bool DialogWindow::MakeDeferredPage(int Gadget) {
-  std::vector<DialogElement*> pending{this};
+namespace {
+
+// The element below root (root itself excluded) whose gadget is Gadget, or null.
+DialogElement* FindElementOfGadget(DialogElement* root, int Gadget) {
+  std::vector<DialogElement*> pending{root};
   while (!pending.empty()) {
     DialogElement* element = pending.back();
     pending.pop_back();
-    if (element->Gadget == Gadget && element != this) {
-      if (!element->MakeDeferredContent()) return false;
-      DialogWindowSizeUpdate();
-      return true;
-    }
+    if (element->Gadget == Gadget && element != root) return element;
     for (DialogElement* child : element->Children()) pending.push_back(child);
   }
-  return false;
+  return nullptr;
+}
+
+}  // namespace
+
+bool DialogWindow::MakeDeferredPage(int Gadget) {
+  DialogElement* page = FindElementOfGadget(this, Gadget);
+  if (!page || !page->MakeDeferredContent()) return false;
+  DialogWindowSizeUpdate();
+  return true;
+}
+
+bool DialogWindow::ShowPage(int Gadget) {
+  DialogElement* page = FindElementOfGadget(this, Gadget);
+  auto* pages = page ? dynamic_cast<MultiBoxElement*>(page->Parent) : nullptr;
+  if (!pages) return false;
+  pages->ShowPage(page);
+  DialogWindowSizeUpdate();
+  return true;
 }
 
 void DialogWindow::DialogWindowLanguageUpdate() {

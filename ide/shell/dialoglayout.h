@@ -152,6 +152,9 @@ class DialogWindow : public DialogElement {
   // Makes the deferred content of the page whose gadget is Gadget and lays the
   // window out again; true when the content was made now.
   bool MakeDeferredPage(int Gadget);
+  // Shows the page of a multibox whose gadget is Gadget, hides its other pages and
+  // lays the window out again; false when Gadget is no such page.
+  bool ShowPage(int Gadget);
   void DialogWindowLanguageUpdate();
   void DialogWindowSizeUpdate();
   // Gives the window a new size and places its content; a window opened centred

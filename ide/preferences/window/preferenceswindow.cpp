@@ -46,12 +46,8 @@ void FillMadeGadgets() {
 
 void ShowPage(int page) {
   if (page == ShownPage || page < 0 || page >= PageCount) return;
-  if (Dialog->MakeDeferredPage(G(FirstContainer) + page)) {
-    FillMadeGadgets();
-    Dialog->DialogWindowSizeUpdate();  // the texts and items just filled in need their room
-  }
-  pl::HideGadget(G(FirstContainer) + page, false);
-  pl::HideGadget(G(FirstContainer) + ShownPage, true);
+  if (Dialog->MakeDeferredPage(G(FirstContainer) + page)) FillMadeGadgets();
+  Dialog->ShowPage(G(FirstContainer) + page);  // the window fits the page, with the texts just filled in
   ShownPage = page;
 }
 

@@ -545,7 +545,7 @@ TEST_F(DialogLayoutTest, FoldingByNameRemeasuresTheWindow) {
 }
 
 // Hidden pages of a DEFERRED multibox get their container at once and their
-// content when first shown; the window then grows to the larger page.
+// content when first shown; the window fits the page shown, larger or smaller.
 TEST_F(DialogLayoutTest, DeferredPagesAreMadeWhenFirstShown) {
   FakeBackend backend;
   DialogDefinition definition;
@@ -561,9 +561,17 @@ TEST_F(DialogLayoutTest, DeferredPagesAreMadeWhenFirstShown) {
   EXPECT_TRUE(window->MakeDeferredPage(5));
   EXPECT_TRUE(backend.Gadgets.count(6));
   EXPECT_EQ(backend.Lists, 0);  // every list opened again was closed
+  EXPECT_TRUE(window->ShowPage(5));
+  EXPECT_FALSE(backend.Gadgets[5].Hidden);
+  EXPECT_TRUE(backend.Gadgets[3].Hidden);
   EXPECT_EQ(backend.Windows[20].Geometry.Width, 200);
   EXPECT_EQ(backend.Windows[20].Geometry.Height, 90);
   EXPECT_EQ(backend.Gadgets[6].Width, 200);
+  EXPECT_TRUE(window->ShowPage(3));
+  EXPECT_TRUE(backend.Gadgets[5].Hidden);
+  EXPECT_EQ(backend.Windows[20].Geometry.Width, 50) << "the window shrinks back to the smaller page";
+  EXPECT_EQ(backend.Windows[20].Geometry.Height, 20);
+  EXPECT_FALSE(window->ShowPage(4));  // not a page
   EXPECT_FALSE(window->MakeDeferredPage(5));  // made once
   EXPECT_FALSE(window->MakeDeferredPage(3));  // a shown page is made with the window
   window->DialogWindowClose(nullptr);

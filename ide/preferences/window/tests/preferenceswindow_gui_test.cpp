@@ -465,10 +465,17 @@ struct Scenario {
       return std::count_if(paths.begin(), paths.end(), [&](const std::string& path) { return IsSameFile(path, own); });
     };
     OpenWindow();
+    int generalWidth = pl::WindowWidth(WINDOW_Preferences), generalHeight = pl::WindowHeight(WINDOW_Preferences);
     ShowPage(15);
     ASSERT_TRUE(pl::IsGadget(G(CompilerList)));
     for (int field : {G(WebServerPort), G(JDK), G(AppleTeamID)})
       EXPECT_EQ(pl::GadgetX(field), pl::GadgetX(G(WebBrowser))) << "the fields of gadgets " << field << " and the web browser are out of line";
+    // The window fits the page shown: the larger Compiler page leaves no room to spare on General.
+    EXPECT_GT(pl::WindowHeight(WINDOW_Preferences), generalHeight);
+    ShowPage(0);
+    EXPECT_EQ(pl::WindowWidth(WINDOW_Preferences), generalWidth);
+    EXPECT_EQ(pl::WindowHeight(WINDOW_Preferences), generalHeight);
+    ShowPage(15);
     PreferenceRequesterSet requesters = PreferenceRequesters;
     std::vector<std::string> asked;
     auto answer = [&](const std::string& path) {
