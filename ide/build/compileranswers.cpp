@@ -23,6 +23,7 @@ struct AnswerState {
   CompileTarget& Target;
   int Warnings = 0;
   std::string Folder;  // of the target's file; relative names in answers resolve here
+  bool AppStepShown = false;  // the status text names a step of an app build
 };
 
 std::string Absolute(const AnswerState& state, const std::string& file) {
@@ -87,6 +88,9 @@ void HandleProgress(AnswerState& state, const std::vector<std::string>& fields) 
   } else if (kind == "CORDOVALINE") {
     std::string text = settings_text::Trim(Field(fields, 2));
     if (!text.empty()) ReportProgressText(text, false);
+    // The app's project is made before its first step is announced: the status
+    // says so rather than go on naming the compile.
+    if (!state.AppStepShown && !CommandLineBuildMode && !BuildInProgress) WindowProgress(Text("App", "Creating") + "...", -1);
   } else if (kind == "LINES") {
     HandleLinesProgress(state, Number(fields, 2));
   } else if (kind == "INCLUDES") {
@@ -102,6 +106,8 @@ void HandleProgress(AnswerState& state, const std::vector<std::string>& fields) 
       WindowProgress("", 1000);
     }
   }
+  if (kind == "CREATINGAPP" || kind == "DOWNLOADINGTEMPLATE" || kind == "DEPLOYINGAPP" || kind == "CORDOVALINE")
+    state.AppStepShown = true;
 }
 
 void HandleWarning(AnswerState& state, int32_t line, const std::vector<std::string>& block) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "build/compilecommands.h"
@@ -166,6 +167,26 @@ void CheckProgressWindowAndAbort(SourceFile& source) {
   EXPECT_TRUE(WaitUntil([] { return CompilerReady != 0; }, 10000)) << "the compiler is started again";
   EXPECT_FALSE(IsDisabled(52));
   EXPECT_EQ(&source, ActiveSource);
+}
+
+// While the app's project is made, before the first app step is announced, the
+// status names the app build, not the compile that has ended; then each step.
+void CheckAppBuildStatus() {
+  Steer("PROGRESS\tLINES\t10\nPROGRESS\tASSEMBLING\nPROGRESS\tCORDOVALINE\tCreating a new cordova project.\n!SLEEP 1\n"
+        "PROGRESS\tCREATINGAPP\t20\nPROGRESS\tCORDOVALINE\tAdding android platform\n!SLEEP 1\nSUCCESS");
+  std::map<std::string, std::string> statusAfter;  // the last detail line -> the status text then
+  auto pump = Build.PumpEvents;
+  Build.PumpEvents = [&] {
+    pump();
+    if (!pl::IsGadget(GADGET_Compiler_List)) return;
+    std::string details = pl::GetGadgetText(GADGET_Compiler_List);
+    while (!details.empty() && details.back() == '\n') details.pop_back();
+    statusAfter[details.substr(details.rfind('\n') + 1)] = pl::GetGadgetText(GADGET_Compiler_Text);
+  };
+  HandleMainMenuCommand(52);
+  Build.PumpEvents = pump;
+  EXPECT_EQ(statusAfter["Creating a new cordova project."], "Creating app...");
+  EXPECT_EQ(statusAfter["Adding android platform"], "Creating app: 20 %");
 }
 
 void CheckWarningsWindow(SourceFile& a, SourceFile& b) {
@@ -342,6 +363,7 @@ void CheckCompileWindows() {
   ASSERT_TRUE(a && b);
   int64_t id = a->ID;
   CheckProgressWindowAndAbort(*a);
+  CheckAppBuildStatus();
   CheckWarningsWindow(*a, *b);
   CheckMacroErrorWindow(*a);
   CheckErrorWithoutLine(*a);
