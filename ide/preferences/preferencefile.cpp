@@ -652,7 +652,7 @@ void BindCompilerDefaults(GroupIO& io) {
   io.Text("CompilerVersion", c.CompilerVersion);
   io.Geometry("CreateApp", c.CreateApp, 0);
   io.Text("WebBrowser", c.WebBrowser);
-  io.Int("WebServerPort", c.WebServerPort);
+  io.Clamped("WebServerPort", c.WebServerPort, 1, 65535);
   io.Text("JDK", c.JDK);
   io.Text("AppleTeamID", c.AppleTeamID);
 }

@@ -126,8 +126,9 @@ TEST_F(PreferencesFile, NamesThatWouldBreakTheFileStayOut) {
 TEST_F(PreferencesFile, ValuesAreHeldToTheirLimits) {
   LoadText("[FindWindow]\nHistorySize = 250\n[RecentFiles]\nHistorySize = -3\n[Issues]\nCount = 2\nPrio_1 = 9\nPrio_2 = -2\n"
            "[Global]\nTabLength = 0\n[EditHistory]\nTimer = 5000\nMaxFileSize = 0\n[Debugger]\nStartupTimeout = 1\n"
-           "[Form]\nGridSize = 0\n");
+           "[Form]\nGridSize = 0\n[CompilerDefaults]\nWebServerPort = 99999\n");
   EXPECT_EQ(Prefs.Find.HistorySize, 100);
+  EXPECT_EQ(Prefs.CompilerDefaults.WebServerPort, 65535);
   EXPECT_EQ(Prefs.Form.GridSize, 1);
   EXPECT_EQ(Prefs.RecentHistorySize, 0);
   EXPECT_EQ(Prefs.Issues.IssueList[0].Priority, 4);
