@@ -76,11 +76,56 @@ def explanation(process=None, stacks=True):
     for ide in [process] if process else ides:
         status = ide.poll()
         if stacks and status is None:
+            lines.append(f"  threads of IDE {ide.pid} as the kernel sees them:\n{kernel_view(ide.pid)}")
             lines.append(f"  stacks of IDE {ide.pid}:\n{thread_stacks(ide.pid)}")
         if output(ide):
             lines.append(f"  output of IDE {ide.pid} ({'running' if status is None else f'ended with {status}'}):\n"
                          + output(ide)[-6000:])
     return "\n".join(lines)
+
+
+def read_proc(path):
+    try:
+        with open(path, errors="replace") as f:
+            return f.read().strip()
+    except OSError as error:
+        return f"({error.strerror})"
+
+
+def kernel_view(pid, depth=0):
+    """What each thread of a process (and of its children) is doing by the kernel's
+    account: its state, where it sleeps, its system call and kernel stack. This still
+    answers when gdb cannot attach: a process whose main thread has ended while
+    another lives, one that is ending, or a thread stuck in the kernel."""
+    indent = "    " + "  " * depth
+    status = {line.split(":")[0]: line.split(":", 1)[1].strip()
+              for line in read_proc(f"/proc/{pid}/status").split("\n") if ":" in line}
+    lines = [f"{indent}process {pid} {status.get('Name', '?')}: {status.get('State', 'gone')}, "
+             f"threads {status.get('Threads', '?')}, signals pending {status.get('ShdPnd', '?')}"]
+    try:
+        threads = sorted(os.listdir(f"/proc/{pid}/task"), key=int)
+    except OSError:
+        threads = []
+    for tid in threads:
+        task = f"/proc/{pid}/task/{tid}"
+        stat = read_proc(f"{task}/stat").rsplit(")", 1)[-1].split()
+        lines.append(f"{indent}  thread {tid} {read_proc(task + '/comm')}: state {stat[0] if stat else '?'}, "
+                     f"waits in {read_proc(task + '/wchan') or '-'}, syscall {read_proc(task + '/syscall')}")
+        lines += [f"{indent}    {frame}" for frame in read_proc(f"{task}/stack").split("\n") if frame]
+    if depth < 2:
+        for child in child_processes(pid):
+            lines.append(kernel_view(child, depth + 1))
+    return "\n".join(lines)
+
+
+def child_processes(pid):
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            fields = read_proc(f"/proc/{entry}/stat").rsplit(")", 1)[-1].split()
+            if len(fields) > 1 and fields[1] == str(pid):
+                found.append(int(entry))
+    return found
 
 
 def thread_stacks(pid):
