@@ -35,6 +35,13 @@ export NO_AT_BRIDGE=1
 # Choosers save their settings; tests keep them in memory, not in anyone's dconf.
 export GSETTINGS_BACKEND=memory
 
+# The first key a test sends makes the server switch the keyboard to the test's
+# keymap and tell every client that the keymap changed. The window manager then
+# drops and remakes its key grabs, and a shortcut of its own that arrives meanwhile
+# (alt+F4) goes to the window instead and does nothing: a first start was never
+# closed. That switch happens here, once, before the window manager grabs anything.
+xdotool key shift
+
 HOME="$scratch" openbox >"$scratch/openbox.log" 2>&1 &
 wm_pid=$!
 # The window manager is up once it has claimed the root window.
