@@ -16,6 +16,9 @@
 #include "front/macros.h"
 #include "lib/loaders.h"
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -62,11 +65,29 @@ void LoadOncePerProcess() {
   LoadLibraryDescriptors();
 }
 
+// Every fresh 4 KB page of the heap costs a fault, some twelve thousand in a
+// big compilation. The heap takes its room in one step and asks for 2 MB
+// pages over it: a fault then serves 512 pages.
+constexpr int UsualTopPad = 128 << 10;   // the allocator's own
+
+void PrepareHeap() {
+  constexpr size_t room = 64 << 20, hugePage = 2 << 20;
+  mallopt(M_TOP_PAD, int(room));
+  void* probe = std::malloc(512 << 10);   // the heap grows by the pad here
+  if (!probe) return;
+  uintptr_t from = (uintptr_t(probe) + hugePage - 1) & ~(hugePage - 1);
+  uintptr_t to = uintptr_t(sbrk(0));
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  std::free(probe);
+}
+
 int CompilerMain(int argc, char** argv) {
   InstallStopHandlers();
   InitAllModules();
   FindInstallation();
   if (!ParseCompilerOptions(argc, argv)) return 1;
+  // A standby process lives on between compilations: it gives freed memory back.
+  if (Options.Standby) mallopt(M_TOP_PAD, UsualTopPad);
   if (Options.Standby) PrintStartingLine();
   PrepareAndroidEnvironment();
   PrintUnlessQuiet("\n******************************************\n%s\n"
@@ -96,6 +117,7 @@ int main(int argc, char** argv) {
   // outgrows it, so every size costs fresh pages; from the heap, an outgrown
   // array is used again by the records made after it.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  PrepareHeap();
   int status = CompilerMain(argc, argv);
   std::fflush(nullptr);
   std::_Exit(status);
