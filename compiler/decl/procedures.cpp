@@ -189,11 +189,12 @@ bool ReadParameter(ProcedureRecord& record) {
   if (const CollectionRecord* item = ReadCollectionParameter()) return AddCollectionParameter(record, *item);
   if (ErrorPending()) return false;
   Parameter p;
+  const char* nameStart = SourceCursor;   // with its star: `*p`
   bool pointer = *SourceCursor == '*';
   SourceCursor += pointer;
   if (!IsIdentifierStart(*SourceCursor)) return SetError(85), false;
-  std::string name = pointer ? "*" : "";
-  name.append(ReadIdentifierView());
+  ReadIdentifierView();
+  std::string_view name(nameStart, size_t(SourceCursor - nameStart));
   int type = ReadSuffixAtCursor();
   if (type < 0) return false;
   if (type == TypeString && *SourceCursor == '{') return SetError(72), false;

@@ -247,9 +247,9 @@ void BeginProcedureVariables(const std::string& procedureName) {
   LocalVariables.Clear();
 }
 
-VariableRecord* DeclareParameter(const std::string& name, int type) {
+VariableRecord* DeclareParameter(std::string_view name, int type) {
   HashedName key(name);
-  if (LocalVariables.Find(key)) return SetCompileErrorFormatted(119, {name}), nullptr;
+  if (LocalVariables.Find(key)) return SetCompileErrorFormatted(119, {std::string(name)}), nullptr;
   if (name[0] != '*' && type == TypeNone) type = TypeInteger;
   return Create(LocalVariables, name, key, type, VarLocal | VarParameter);
 }

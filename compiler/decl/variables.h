@@ -63,7 +63,7 @@ bool IsStringType(int type);
 // Procedure scope: locals live from BeginProcedureVariables to EndProcedureVariables.
 void BeginProcedureVariables(const std::string& procedureName);
 // A parameter's local; none when the name is taken (error 119).
-VariableRecord* DeclareParameter(const std::string& name, int type);
+VariableRecord* DeclareParameter(std::string_view name, int type);
 // Appends the "var" lines of the procedure's locals (parameters and statics excepted).
 void AppendProcedureLocalDeclarations(std::string& text);
 void EndProcedureVariables();

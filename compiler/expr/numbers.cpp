@@ -3,7 +3,6 @@
 #include "expr/numbers.h"
 #include "base/errors.h"
 #include "front/tokenizer.h"
-#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -116,11 +115,13 @@ void ParseNumericLiteral(int radix, ExpressionResult& out) {
     return;
   }
   std::string_view word = Tokens.TokenText;
-  bool plainInteger = Tokens.TokenOperator != '.' && word.size() < 10 &&
-                      std::all_of(word.begin(), word.end(), IsDigit);
-  if (!plainInteger) return ParseDecimalLiteral(out);
+  if (Tokens.TokenOperator == '.' || word.size() >= 10) return ParseDecimalLiteral(out);
   int64_t value = 0;   // fits 32 bits: no overflow check needed
-  for (char c : word) value = value * 10 + (c - '0');
+  for (char c : word) {
+    unsigned digit = unsigned(c - '0');
+    if (digit > 9) return ParseDecimalLiteral(out);   // an exponent, or no number
+    value = value * 10 + digit;
+  }
   out.Kind = KindConstant;
   out.IntValue = value;
   out.FloatValue = double(value);
