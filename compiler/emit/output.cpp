@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "base/options.h"
 #include "base/smallcopy.h"
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
@@ -175,9 +176,50 @@ size_t AppendReplaceableKeptText(const SpillExtent& text) {
 std::string DecimalText(int64_t n) { return std::to_string(n); }
 
 // The exact "%.100g" text, through the faster locale-free conversion.
+namespace {
+
+// The value's exact decimal text, as the full-precision form below writes it,
+// when that text is short: a value from 1e-4 up whose binary fraction has at
+// most 27 places, so that its decimal digits fit 128 bits (0.5, 1.25, 3).
+// Most literals in programs are such values, and the general conversion costs
+// some thousand instructions where this costs a hundred. False for any other.
+bool ShortExactDecimal(double x, std::string& text) {
+  if (!(std::fabs(x) >= 1e-4)) return false;   // NaN, zero and the scientific range too
+  uint64_t bits = std::bit_cast<uint64_t>(x);
+  int biased = int(bits >> 52 & 0x7ff);
+  uint64_t mantissa = (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
+  int exponent = biased - 1075;   // x is mantissa * 2^exponent
+  int zeros = std::countr_zero(mantissa);
+  mantissa >>= zeros, exponent += zeros;
+  unsigned __int128 digits;
+  int places = 0;   // decimal places: the binary ones, each 2^-1 = 5 * 10^-1
+  if (exponent >= 0) {
+    if (exponent > 127 - 53) return false;
+    digits = (unsigned __int128)mantissa << exponent;
+  } else {
+    places = -exponent;
+    if (places > 27) return false;
+    digits = mantissa;
+    for (int i = 0; i < places; ++i) digits *= 5;
+  }
+  char area[48], *end = area + sizeof area, *at = end;
+  do *--at = char('0' + int(digits % 10)), digits /= 10;
+  while (digits);
+  // An odd mantissa times a power of 5 ends in no zero: there are no trailing zeros to cut.
+  while (end - at <= places) *--at = '0';
+  text.clear();
+  if (x < 0) text += '-';
+  text.append(at, size_t(end - at - places));
+  if (places) text.append(1, '.').append(end - places, size_t(places));
+  return true;
+}
+
+}  // namespace
+
 std::string DoubleText(double x) {
   if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";   // JavaScript's own spellings
   if (std::isnan(x)) return "NaN";
+  if (std::string text; ShortExactDecimal(x, text)) return text;
   char area[160];
   auto [end, error] = std::to_chars(area, area + sizeof area, x, std::chars_format::general, 100);
   if (error != std::errc()) return std::to_string(x);

@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <bit>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <vector>
 
 TEST(Output, StackAndEmitters) {
   InitOutputBuffers();
@@ -28,6 +33,32 @@ TEST(Output, StackAndEmitters) {
   EXPECT_EQ(std::string_view(MainCodeBuffer.Text), "a\n");
   EXPECT_EQ(DecimalText(INT64_MIN), "-9223372036854775808");
   EXPECT_EQ(DoubleText(0.5), "0.5");
+}
+
+// Every double is written as its exact value in full (up to 100 digits), the
+// short fractions and whole numbers as much as the rest.
+TEST(Output, DoubleTextIsTheFullPrecisionForm) {
+  auto fullPrecision = [](double x) {
+    char area[160];
+    auto [end, error] = std::to_chars(area, area + sizeof area, x, std::chars_format::general, 100);
+    return std::string(area, end);
+  };
+  std::vector<double> values = {0.5, 1.5, 0.25, 3, 1e10, 0.1, 1.0 / 3, 1e-4, 1e-5, 0x1p-27, 0x1p-28, 0x1p74,
+                                0x1p75, 0x1p100, 0x1.fffffffffffffp126, 0x1.fffffffffffffp127, 9223372036854775808.0,
+                                std::nextafter(1e-4, 0.0), std::nextafter(1e-4, 1.0), 5e-324, 2.2250738585072014e-308,
+                                1.7976931348623157e308, 123456.789, 0.0001220703125, 0.000125};
+  std::mt19937_64 random(41);
+  for (int i = 0; i < 20000; ++i) {
+    values.push_back(std::bit_cast<double>(random()));                          // any value
+    values.push_back(double(random() % 1000000) / double(1 << (random() % 30)));  // short binary fractions
+    values.push_back(std::strtod((std::to_string(random() % 100000) + "." + std::to_string(random() % 1000)).c_str(), nullptr));
+    values.push_back(std::ldexp(double(random() >> 11), int(random() % 200) - 100));
+  }
+  for (double x : values) {
+    if (!std::isfinite(x)) continue;
+    EXPECT_EQ(DoubleText(x), fullPrecision(x)) << std::hexfloat << x;
+    EXPECT_EQ(DoubleText(-x), fullPrecision(-x)) << std::hexfloat << -x;
+  }
 }
 
 // Parts of every length, each byte its own: a short part is copied in
