@@ -28,7 +28,8 @@ inline std::string ReadIdentifier() { return std::string(ReadIdentifierView()); 
 // Words that are operators where a name could stand.
 inline bool IsOperatorWord(std::string_view word) {
   if (word.size() < 2 || word.size() > 7) return false;
-  for (const char* w : {"To", "Step", "Extends", "As", "XOr", "Not", "And", "Or"})
+  using namespace std::string_view_literals;
+  for (std::string_view w : {"To"sv, "Step"sv, "Extends"sv, "As"sv, "XOr"sv, "Not"sv, "And"sv, "Or"sv})
     if (CaseBlindEqual()(w, word)) return true;
   return false;
 }

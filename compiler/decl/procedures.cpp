@@ -327,7 +327,7 @@ ProcedureRecord* Register(std::unique_ptr<ProcedureRecord> head, bool declareOnl
 }
 
 void EmitReturnLine(int type, std::string_view value) {
-  struct CastRow { int Type; const char* Cast; };
+  struct CastRow { int Type; std::string_view Cast; };
   static constexpr CastRow casts[] = {{TypeByte, "mallow_CastByte("}, {TypeLong, "mallow_CastLong("},
                                       {TypeCharacter, "mallow_CastCharacter("}, {TypeAscii, "mallow_CastAscii("},
                                       {TypeUnicode, "mallow_CastUnicode("}, {TypeWord, "mallow_CastWord("}};
