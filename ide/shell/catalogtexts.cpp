@@ -1489,7 +1489,7 @@ const CatalogEntry BuiltinCatalog[] = {
     {"EditColumnsTitle", "Edit Columns For '%id%'"},
     {"SelectEventFileFirst", "Select event file first"},
     {"CreateEventFile", "Create event file"},
-    {"FileAlreadyOpened", "File already opened"},
+    {"FileAlreadyOpened", "This file is already opened."},
     {"DeleteItemConfirm", "Do you really want to delete this item?"},
     {"MoveGadgetWarning", "Move gadget warning"},
     {"DeleteGadgetWarning", "Delete gadget warning"},

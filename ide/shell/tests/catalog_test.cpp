@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "catalog.h"
 
@@ -41,6 +43,60 @@ TEST(Catalog, BuiltinTableHasEveryGroupAndKey) {
   EXPECT_EQ(keys, 1540);
 }
 
+// The words of a key or a text in lower case: "&" dropped, keys split at their
+// capitals ("ExeNameError" and "MaskTQF" give "exe name error" and "mask tqf").
+std::vector<std::string> Words(const std::string& text) {
+  auto upper = [](char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; };
+  auto lowerOrDigit = [](char c) { return std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)); };
+  std::string letters;
+  for (char c : text)
+    if (c != '&') letters += c;
+  std::vector<std::string> words(1);
+  for (size_t i = 0; i < letters.size(); i++) {
+    char c = letters[i];
+    if (!std::isalnum(static_cast<unsigned char>(c))) {
+      if (!words.back().empty()) words.emplace_back();
+      continue;
+    }
+    bool afterWord = i > 0 && lowerOrDigit(letters[i - 1]);
+    bool endsCapitals = i > 0 && upper(letters[i - 1]) && i + 1 < letters.size() && std::islower(static_cast<unsigned char>(letters[i + 1]));
+    if (upper(c) && (afterWord || endsCapitals) && !words.back().empty()) words.emplace_back();
+    words.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  if (words.back().empty()) words.pop_back();
+  return words;
+}
+
+TEST(Catalog, WordsSplitKeysAtCapitals) {
+  EXPECT_EQ(Words("ExeNameError"), (std::vector<std::string>{"exe", "name", "error"}));
+  EXPECT_EQ(Words("MaskTQF"), (std::vector<std::string>{"mask", "tqf"}));
+  EXPECT_EQ(Words("NoJDKFound"), (std::vector<std::string>{"no", "jdk", "found"}));
+  EXPECT_EQ(Words("Error_NoService"), (std::vector<std::string>{"error", "no", "service"}));
+  EXPECT_EQ(Words("Sa&ve All..."), (std::vector<std::string>{"save", "all"}));
+}
+
+// A text a user reads is written English, not its key split at capitals; the
+// keys whose name is their text by design are listed beside this test.
+TEST(Catalog, BuiltinTextsAreNotTheirKeyNames) {
+  std::set<std::string> keptAsKeys;
+  std::ifstream list(CATALOG_KEYS_AS_TEXTS);
+  ASSERT_TRUE(list) << CATALOG_KEYS_AS_TEXTS;
+  for (std::string line; std::getline(list, line);)
+    if (!line.empty() && line[0] != '#') keptAsKeys.insert(line);
+  std::string group;
+  std::set<std::string> madeFromKeys;
+  for (const CatalogEntry* entry = BuiltinCatalog; std::string(entry->Key) != "_END_"; entry++) {
+    if (std::string(entry->Key) == "_GROUP_") {
+      group = entry->Text;
+    } else if (!Words(entry->Text).empty() && Words(entry->Text) == Words(entry->Key)) {
+      std::string name = group + "/" + entry->Key;
+      madeFromKeys.insert(name);
+      EXPECT_TRUE(keptAsKeys.count(name)) << name << " = \"" << entry->Text << "\" reads as its key";
+    }
+  }
+  for (const std::string& name : keptAsKeys) EXPECT_TRUE(madeFromKeys.count(name)) << name << " listed but no longer its key";
+}
+
 TEST(Catalog, LookupRules) {
   LoadBuiltin();
   struct Row {
@@ -57,6 +113,7 @@ TEST(Catalog, LookupRules) {
       {"FileStuff", "Modified", "The file '%filename%'has been modified.\nDo you want to save the changes?"},
       // The setting reopens the last session's files; it has nothing to do with files changed on disk.
       {"Preferences", "AutoReload", "Reopen the files of the last session at start-up"},
+      {"Form", "FileAlreadyOpened", "This file is already opened."},
   };
   for (const Row& row : rows) EXPECT_EQ(Language(row.Group, row.Key), row.Expected) << row.Group << "/" << row.Key;
 }
