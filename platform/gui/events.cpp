@@ -16,7 +16,9 @@ namespace {
 
 // Raised, not yet taken; GUI thread only. A key raised while others wait here
 // runs its bound callbacks when it is taken, in its turn: a Return typed right
-// after Ctrl+V must not end a grid cell's edit before the paste has run.
+// after Ctrl+V must not end a grid cell's edit before the paste has run. The
+// gadget events raised after it wait as well, so that callbacks keep the order
+// of the input: a click after a Delete must not select another object first.
 struct Queued {
   Event event;
   bool bindingsPending = false;
@@ -27,6 +29,12 @@ int clipboardWaits = 0;   // reading the clipboard runs the main loop: keys then
 bool IsKeyEvent(const Event& event) {
   return event.kind == EventKind::Gadget &&
          (event.type == GadgetKeyDown || event.type == GadgetKeyUp || event.type == GadgetInput);
+}
+
+bool BindingsWait(const Event& event) {
+  if (IsKeyEvent(event)) return !queue.empty() || clipboardWaits > 0;
+  bool isInput = event.kind == EventKind::Gadget && event.type != GadgetResize && event.type < GadgetFirstCustomType;
+  return isInput && std::ranges::any_of(queue, &Queued::bindingsPending);
 }
 
 struct Binding {
@@ -217,7 +225,7 @@ void RemoveWindowTimer(int window, int timer) {
 namespace pl::gui {
 
 void RaiseEvent(const Event& event) {
-  if (IsKeyEvent(event) && (!queue.empty() || clipboardWaits > 0)) {
+  if (BindingsWait(event)) {
     queue.push_back({event, true});
     return;
   }

@@ -351,6 +351,52 @@ TEST_F(EventTest, KeyCallbacksRunInTurnAfterAQueuedShortcut) {
   RemoveKeyboardShortcut(window_, AllShortcuts);
 }
 
+// Input that comes after a key waiting behind a queued shortcut waits too, so
+// that the callbacks run in the order of the input: a Delete on the canvas and
+// then a click elsewhere must not see the click first (it would select another
+// object for the Delete).
+TEST_F(EventTest, InputAfterAWaitingKeyKeepsItsOrder) {
+  int canvas = CanvasGadget(-1, 20, 20, 200, 150, CanvasKeyboard);
+  int button = ButtonGadget(-1, 240, 20, 100, 30, "Other");
+  AddKeyboardShortcut(window_, 'V' | ShortcutControl, 901);
+  std::vector<std::string> order;
+  BindGadgetEvent(canvas, [&](const Event& e) {
+    if (e.type == GadgetKeyDown) order.push_back("key");
+    if (e.type == GadgetLeftButtonDown) order.push_back("canvas press");
+  });
+  BindGadgetEvent(button, [&](const Event&) { order.push_back("button click"); }, GadgetLeftClick);
+  SetActiveWindow(window_);
+  SetActiveGadget(canvas);
+  Settle(200);
+  DrainEvents();
+  auto clickCanvas = [&] {
+    GdkWindow* target = gtk_widget_get_window(static_cast<GtkWidget*>(GadgetInnerNative(canvas)));
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+      GdkEvent* button = gdk_event_new(type);
+      button->button.window = GDK_WINDOW(g_object_ref(target));
+      button->button.button = 1;
+      button->button.x = 30, button->button.y = 30;
+      button->button.time = GDK_CURRENT_TIME;
+      gdk_event_set_device(button, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+      gtk_main_do_event(button);
+      gdk_event_free(button);
+    }
+  };
+  Press(GDK_KEY_v, GDK_CONTROL_MASK);
+  Press(GDK_KEY_Delete, GdkModifierType(0));
+  gtk_button_clicked(GTK_BUTTON(GadgetNative(button)));
+  clickCanvas();
+  EXPECT_TRUE(order.empty()) << order.front() << " ran before the shortcut was taken";
+  EXPECT_TRUE(WaitFor([&](const Event& e) {
+    if (e.kind == EventKind::Menu && e.menuItem == 901) order.push_back("menu");
+    return e.kind == EventKind::Gadget && e.gadget == canvas && e.type == GadgetLeftClick;
+  }, 2000));
+  EXPECT_EQ(order, (std::vector<std::string>{"menu", "key", "button click", "canvas press"}));
+  UnbindGadgetEvent(canvas);
+  UnbindGadgetEvent(button);
+  RemoveKeyboardShortcut(window_, AllShortcuts);
+}
+
 TEST_F(EventTest, CanvasReportsPointerWheelAndKeys) {
   int canvas = CanvasGadget(-1, 20, 20, 200, 150, CanvasKeyboard);
   SetActiveWindow(window_);
