@@ -727,7 +727,11 @@ void BindOpenedFiles(GroupIO& io) {
   if (io.IsLoading()) {
     files.clear();
     int32_t count = PresentCount(io.Reader(), io.Reader().ReadInteger("Count", 0), MaxListEntries);
-    for (int32_t n = 1; n <= count; n++) files.push_front(io.Reader().ReadString("OpenedFile_" + std::to_string(n), ""));
+    // A damaged file lacks some entries: those read as "" and are no files to reopen.
+    for (int32_t n = 1; n <= count; n++) {
+      std::string file = io.Reader().ReadString("OpenedFile_" + std::to_string(n), "");
+      if (!file.empty()) files.push_front(file);
+    }
     io.Text("OpenedProject", Prefs.OpenedProject);
     return;
   }

@@ -218,8 +218,7 @@ TEST_F(PreferencesFile, DamagedCountsReadOnlyTheEntriesPresent) {
   EXPECT_EQ(Prefs.Issues.IssueList[0].Name, "Todo");
   EXPECT_LE(Prefs.ExtraCompilerList.size(), 2u);
   EXPECT_LE(Prefs.CustomKeywordList.size(), 2u);
-  EXPECT_LE(Prefs.OpenedFiles.size(), 2u);
-  EXPECT_EQ(Prefs.OpenedFiles.back(), "/a.mw");
+  EXPECT_EQ(Prefs.OpenedFiles, std::list<std::string>{"/a.mw"});  // no "" to open at start
 }
 
 // "-p /dev/zero" would be read forever; a file past the size limit is no
