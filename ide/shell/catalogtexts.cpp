@@ -1173,6 +1173,7 @@ const CatalogEntry BuiltinCatalog[] = {
     {"MenuUp", "Up"},
     {"MenuDown", "Down"},
     {"SaveError", "The templates cannot be saved to '%filename%':"},
+    {"ReadError", "The file '%filename%' holds no templates that can be read.\nNo templates are shown, and the file is kept as it is until you change the templates."},
     {"MenuCut", "Menu cut"},
     {"MenuCopy", "Menu copy"},
     {"MenuPaste", "Menu paste"},

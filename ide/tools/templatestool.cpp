@@ -39,6 +39,9 @@ DialogWindow* EditWindow = nullptr;    // the template window while open
 int EditedEntry = -1;                  // the entry it edits
 int DragIndex = -1;                    // the entry being dragged in the tree
 PanelTool* ShownTool = nullptr;        // the tool while its gadgets exist
+// The templates file holds something else than templates: it is not written over
+// until the user changes the templates.
+bool IsFileUnreadable = false;
 
 int Selected() {
   int item = pl::IsGadget(GADGET_Template_Tree) ? pl::GetGadgetState(GADGET_Template_Tree) : -1;
@@ -50,7 +53,15 @@ void ReportSaveError(const std::string& error) {
 }
 
 void SaveTemplates() {
+  IsFileUnreadable = false;
   if (std::string error = SaveTemplatesFile(TemplatesFileName, Templates); !error.empty()) ReportSaveError(error);
+}
+
+void LoadTemplatesFile() {
+  std::optional<std::string> text = pl::ReadFileBytes(TemplatesFileName);
+  IsFileUnreadable = text && !text->empty() && !ReadTemplatesText(*text, Templates);
+  if (IsFileUnreadable)
+    ShowMessageRequester("Mallowscript", LanguagePattern("Templates", "ReadError", "%filename%", TemplatesFileName), 0);
 }
 
 void RememberTreeState() {
@@ -294,7 +305,7 @@ void PreferenceLoad(PanelTool&, const pl::PreferenceReader& file) {
   Kept.Selection = reader.ReadInteger("Selection", d.Selection);
   Kept.FirstVisible = reader.ReadInteger("FirstVisible", d.FirstVisible);
   Kept.AskDelete = reader.ReadInteger("AskDelete", d.AskDelete);
-  if (std::optional<std::string> text = pl::ReadFileBytes(TemplatesFileName)) ReadTemplatesText(*text, Templates);
+  LoadTemplatesFile();
 }
 
 void PreferenceSave(PanelTool&, pl::PreferenceWriter& writer) {
@@ -306,7 +317,7 @@ void PreferenceSave(PanelTool&, pl::PreferenceWriter& writer) {
            {"WindowHeight", Kept.Window.Height}, {"Splitter", Kept.Splitter}, {"Selection", Kept.Selection},
            {"FirstVisible", Kept.FirstVisible}, {"AskDelete", Kept.AskDelete}})
     writer.WriteInteger(key, value);
-  SaveTemplates();
+  if (!IsFileUnreadable) SaveTemplates();
 }
 
 }  // namespace

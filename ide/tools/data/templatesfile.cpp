@@ -63,6 +63,7 @@ std::string UnescapeTemplateText(std::string_view text, std::string_view newLine
 }
 
 bool ReadTemplatesText(std::string_view fileText, std::vector<CodeTemplate>& templates) {
+  if (fileText.starts_with("\xEF\xBB\xBF")) fileText.remove_prefix(3);  // an editor's UTF-8 mark
   std::vector<std::string_view> lines = SplitLines(fileText);
   if (lines.empty() || lines[0] != TemplatesHeader) return false;
   std::vector<CodeTemplate> read;

@@ -72,6 +72,10 @@ TEST(TemplatesFile, ReaderRules) {
   EXPECT_EQ(Shape(list), (std::vector<std::string>{"[Outer]+", "  a:b", "[Open]", "  Nested"}));
   EXPECT_EQ(list[1].Comment, "c");
   EXPECT_EQ(list[0].Code, "") << "lines before the first entry change nothing";
+
+  // A file saved again by an editor that puts a UTF-8 mark in front.
+  ASSERT_TRUE(ReadTemplatesText("\xEF\xBB\xBFTEMPLATES:1.0\nTemplate: Marked\n", list));
+  EXPECT_EQ(Shape(list), std::vector<std::string>{"Marked"});
 }
 
 TEST(TemplatesFile, CarriageReturnCannotForgeLines) {
