@@ -152,6 +152,9 @@ bool IsCompilerRunning();
 // Reports again, in the log and the status bar, why the compiler is not there: its first
 // report can come before the main window exists.
 void ReportCompilerStartProblem();
+// Why a compile command is refused: the compiler is starting or busy ("not ready
+// yet"), or its start failed, which trying again does not mend.
+std::string CompilerRefusalText();
 int CompilerProcessId();  // 0 when none runs
 // For the crash handler, with async-signal-safe calls only: the end signal, which
 // lets the compiler end its outside tools and remove its work folder, then up to

@@ -150,7 +150,7 @@ int64_t WindowEvents(const WindowEvent& event) {
 
 bool RefuseUnlessReady() {
   if (CompilerReady && !CompilerBusy) return false;
-  ShowMessageRequester("Mallowscript", CompilerText("NotReady"), 0);
+  ShowMessageRequester("Mallowscript", CompilerRefusalText(), 0);
   return true;
 }
 

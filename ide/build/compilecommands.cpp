@@ -37,7 +37,7 @@ void FocusActiveEditor() {
 // The refusal of every command while the compiler is starting, gone or busy.
 bool RefuseUnlessCompilerUsable(bool giveFocusBack) {
   if (CompilerReady && !CompilerBusy) return false;
-  ShowMessageRequester("Mallowscript", Language("Compiler", "NotReady"), 0);
+  ShowMessageRequester("Mallowscript", CompilerRefusalText(), 0);
   if (giveFocusBack) FocusActiveEditor();
   return true;
 }

@@ -102,7 +102,7 @@ void ReportStartupError(const std::vector<std::string>& fields) {
     }
     return;
   }
-  std::string text = fields.size() > 1 ? fields[1] : "";
+  std::string text = StartProblem = fields.size() > 1 ? fields[1] : "";
   if (CommandLineBuildMode) {
     if (Build.PrintLine) Build.PrintLine("Compiler error!"), Build.PrintLine(text);
     return;
@@ -143,6 +143,11 @@ pl::ReadResult ReadCompilerBlock(std::vector<std::string>& lines, int timeoutMs)
 
 void ReportCompilerStartProblem() {
   if (!CompilerReady && !StartProblem.empty()) ShowStartProblem(SplitLines(StartProblem)[0]);
+}
+
+std::string CompilerRefusalText() {
+  bool isGone = !CompilerReady && !CompilerProgram && !StartProblem.empty();
+  return isGone ? StartProblem : Text("Compiler", "NotReady");
 }
 
 void DropCompiler() {

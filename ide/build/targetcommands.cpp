@@ -24,7 +24,7 @@ namespace {
 
 bool RefuseUnlessCompilerUsable() {
   if (CompilerReady && !CompilerBusy) return false;
-  ShowMessageRequester("Mallowscript", Language("Compiler", "NotReady"), 0);
+  ShowMessageRequester("Mallowscript", CompilerRefusalText(), 0);
   return true;
 }
 

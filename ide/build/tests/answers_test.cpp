@@ -275,6 +275,21 @@ TEST_F(AnswersTest, ACompilerMissingAtStartIsReportedOnceTheWindowExists) {
   EXPECT_EQ("[COMPILER] " + status, log[0]);
 }
 
+// Commands refused for a compiler that never started name why: "try again" helps
+// only while it starts or is busy.
+TEST_F(AnswersTest, RefusalsNameAFailedStart) {
+  ASSERT_TRUE(StartFake());
+  CompilerReady = 0;  // busy with its start
+  EXPECT_EQ(CompilerRefusalText(), "Compiler/NotReady");
+  Steer("start", "STARTING\t3.10\tMallowscript 3.10 (Linux - x64)\nERROR\tCan't load any residents.");
+  EXPECT_TRUE(StartCompiler(DefaultCompiler));
+  EXPECT_FALSE(WaitCompilerReady(false));
+  EXPECT_EQ(CompilerRefusalText(), "Can't load any residents.");
+  pl::DeleteFile(Home + "compilers/mwcompiler");
+  EXPECT_FALSE(StartCompiler(DefaultCompiler));
+  EXPECT_EQ(CompilerRefusalText().rfind("Compiler/StartError: ", 0), 0u) << CompilerRefusalText();
+}
+
 TEST_F(AnswersTest, StartArgumentsAndEnvironment) {
   CompilerInfo other{Home + "compilers/mwcompiler", "", "Mallowscript 3.10 (Linux - x64)", 310, true};
   SelectedSubSystems = "a, b,,c";
