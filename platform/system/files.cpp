@@ -110,7 +110,20 @@ std::optional<std::string> ReadFileBytes(const std::string& path, uint64_t maxSi
   return bytes;
 }
 
-bool WriteFileBytes(const std::string& path, const std::string& bytes, std::string* error) {
+// The file a write replaces: for a symbolic link the file it leads to, so the link
+// stays a link and its target gets the bytes. A dangling link is replaced.
+std::string ReplacedFile(const std::string& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) return path;
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
+}
+
+bool WriteFileBytes(const std::string& linkOrPath, const std::string& bytes, std::string* error) {
+  const std::string path = ReplacedFile(linkOrPath);
   std::string temporary;
   int fd = CreateBeside(path, temporary);
   if (fd < 0) return Failed(error, "cannot create a file beside", path);

@@ -25,7 +25,8 @@ enum class FileRead { Done, Failed, TooLarge };
 FileRead ReadFileInto(const std::string& path, std::string& buffer, uint64_t maxSize = DefaultReadLimit);
 // Writes through a temporary file beside the target and renames it over, so a
 // failed write never leaves a half-written file. A replaced file keeps its
-// permissions; a new one gets 0666 less the umask. On failure, error (when given)
+// permissions; a new one gets 0666 less the umask. A path that is a symbolic link
+// writes the file it leads to, and the link stays. On failure, error (when given)
 // receives the step that failed and the system's reason ("cannot write ...: ...").
 bool WriteFileBytes(const std::string& path, const std::string& bytes,
                     std::string* error = nullptr);

@@ -2,6 +2,7 @@
 #include "platform/system/files.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,26 @@ TEST_F(FilesTest, FailedWriteLeavesTargetAndNoTemporaryFile) {
   std::vector<std::string> names;
   for (const DirectoryEntry& entry : ListDirectory(folder_)) names.push_back(entry.name);
   EXPECT_EQ(names, (std::vector<std::string>{"dir", "keep"}));
+}
+
+// A file kept elsewhere and linked in (a shared folder, a settings repository): the
+// write goes to the file the link leads to, and the link stays.
+TEST_F(FilesTest, WriteThroughALinkReplacesItsTarget) {
+  ASSERT_TRUE(CreateDirectory(Path("real")));
+  ASSERT_TRUE(WriteFileBytes(Path("real/target"), "old"));
+  ASSERT_EQ(::symlink("real/target", Path("link").c_str()), 0);
+  ASSERT_EQ(::symlink("link", Path("link-to-link").c_str()), 0);
+  ASSERT_TRUE(WriteFileBytes(Path("link"), "new"));
+  ASSERT_TRUE(WriteFileBytes(Path("link-to-link"), "newer"));
+  struct stat info;
+  ASSERT_EQ(::lstat(Path("link").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(ReadFileBytes(Path("real/target")), "newer");
+  std::vector<std::string> names;
+  for (const std::string& folder : {folder_, Path("real")})
+    for (const DirectoryEntry& entry : ListDirectory(folder)) names.push_back(entry.name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"link", "link-to-link", "real", "target"})) << "no temporary file left";
 }
 
 TEST_F(FilesTest, WriteSetsPermissionsAndNamesTheFailedStep) {
