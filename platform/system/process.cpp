@@ -118,7 +118,9 @@ bool Process::Start(const std::string& program, const std::vector<std::string>& 
   }
   std::string path = FindInPath(program);
   if (path.empty()) {
-    error_ = "program not found: " + program;
+    struct stat info;
+    bool isThere = program.find('/') != std::string::npos && ::stat(program.c_str(), &info) == 0;
+    error_ = (isThere ? "program not executable: " : "program not found: ") + program;
     return false;
   }
   int inputPipe[2] = {-1, -1}, outputPipe[2] = {-1, -1};

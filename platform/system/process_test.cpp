@@ -3,7 +3,11 @@
 #include "platform/system/process.h"
 #include "platform/system/clock.h"
 #include "platform/system/environment.h"
+#include "platform/system/files.h"
 #include "test_support.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pl {
 namespace {
@@ -101,6 +105,15 @@ TEST(Process, FailuresAreReported) {
   Process process;
   EXPECT_FALSE(process.Start("no-such-program-anywhere", {}));
   EXPECT_NE(process.Error().find("no-such-program-anywhere"), std::string::npos);
+  // A program file that lost its execute bits (a copy, an unpacked archive) is named so.
+  std::string plain = ::testing::TempDir() + "not-executable-" + std::to_string(::getpid());
+  ASSERT_TRUE(WriteFileBytes(plain, "#!/bin/sh\n"));
+  ::chmod(plain.c_str(), 0644);
+  EXPECT_FALSE(process.Start(plain, {}));
+  EXPECT_EQ(process.Error(), "program not executable: " + plain);
+  EXPECT_FALSE(process.Start(plain + "-missing", {}));
+  EXPECT_EQ(process.Error(), "program not found: " + plain + "-missing");
+  DeleteFile(plain);
   EXPECT_FALSE(RunAndWait("no-such-program-anywhere", {}, 1000).has_value());
   int64_t start = ElapsedMilliseconds();
   EXPECT_FALSE(RunAndWait("sleep", {"30"}, 200).has_value());   // timed out and killed
