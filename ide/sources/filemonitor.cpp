@@ -73,8 +73,6 @@ bool AskAboutChangedFile(SourceFile& source, const DiskState& now) {
   return FileMonitorBusy = false;
 }
 
-void RefreshDiskState(SourceFile& source) { StoreDiskState(source, ReadDiskState(source.FileName, true)); }
-
 void CloseQuestionWindow(bool checkAgain) {
   pl::DisableWindow(WINDOW_Main, false);
   if (pl::IsWindow(WINDOW_FileMonitor)) pl::CloseWindow(WINDOW_FileMonitor);
@@ -125,18 +123,18 @@ void FileMonitorWindowEvents(int eventType, int gadget) {
   ChangeActiveSource(source);
   switch (gadget) {
     case GADGET_FileMonitor_Reload:
-      // A reload stores the state of the bytes it read: a file read again here could
-      // hold a newer change, which would then never be asked about.
-      if (!ReloadSourceFromDisk(source->FileName)) {
-        RefreshDiskState(*source);
-      } else if ((source = FindSourceByID(QuestionSourceID))) {
+      // A reload stores the state of the bytes it read. A failed one keeps the state
+      // stored when the question was asked: reading the file again here would take
+      // a newer change as seen, which would then never be asked about.
+      if (ReloadSourceFromDisk(source->FileName) && (source = FindSourceByID(QuestionSourceID))) {
         UpdateSourceModifiedState(source->Modified ? 1 : 0);
         RecordSourceHistory(*source, 5);
       }
       break;
     case GADGET_FileMonitor_Cancel:
-      UpdateSourceModifiedState(1);  // the text now differs from the file
-      RefreshDiskState(*source);
+      // The text now differs from the file. The state the question is about was
+      // stored when it was asked; a change made since is asked about next.
+      UpdateSourceModifiedState(1);
       break;
     case GADGET_FileMonitor_ViewDiff:
       // The question stays open: the user answers it after looking.

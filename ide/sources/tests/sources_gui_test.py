@@ -1,9 +1,10 @@
 """Open sources in the running mallowscript, driven with keys as a user would: files
 named on the command line open, typed text is saved with the file's own mark, encoding
 and line ending; Save As, Reload, Close with its question, the file-change monitor (two
-changed files asked in turn, a deleted file asked about) and the recent-files menu
-across a restart work, and the session history fills and opens from the File menu.
-Every check reads files on disk or a window's title."""
+changed files asked in turn, a change made while a question is open, a deleted file
+asked about) and the recent-files menu across a restart work, and the session history
+fills and opens from the File menu. Every check reads files on disk or a window's
+title."""
 import os
 import sqlite3
 import sys
@@ -226,6 +227,30 @@ def test_monitor_asks_in_turn(folder, user_home):
     check(ide.quit() == 0, "monitor run: did not quit cleanly")
 
 
+def test_monitor_change_while_asked(folder, user_home):
+    """A change made while the question about an earlier one is open is asked about
+    once that question is answered with Cancel: it was not seen yet."""
+    path = os.path.join(folder, "asked.mw")
+    with open(path, "wb") as f:
+        f.write(b"Print 1\n")
+    ide = IDE(user_home, path)
+    with open(path, "wb") as f:
+        f.write(b"Print 22\n")
+    box = wait_for(lambda: window_named("^Torvane$"), 15)
+    check(box, "monitor: no question for the first change")
+    with open(path, "wb") as f:
+        f.write(b"Print 333\n")
+    if box and focus(box):
+        keys("Escape")
+    check(wait_for(lambda: window_named("^Torvane$") != box, 10), "monitor: Escape left the question open")
+    check(ide.answer("^Torvane$", "Return"), "monitor: the change made during the question was never asked about")
+    focus(ide.window)
+    check(save_again(path), "monitor: Ctrl+S wrote no file")
+    check(code_part(read(path)).rstrip() == b"Print 333", f"monitor: the second change was not reloaded, {read(path)!r}")
+    menu("alt+f", "l")
+    check(ide.quit() == 0, "monitor run: did not quit cleanly")
+
+
 def test_recent_files_across_restart(user_home, newest):
     ide = IDE(user_home)
     check(not ide.title().endswith(".mw"), f"restart: a file is open already, {ide.title()!r}")
@@ -260,5 +285,6 @@ with tempfile.TemporaryDirectory() as user_home, tempfile.TemporaryDirectory() a
     test_recent_files_across_restart(user_home, newest)
     test_history_filled(user_home)
     test_monitor_asks_in_turn(folder, user_home)
+    test_monitor_change_while_asked(folder, user_home)
 
 report_failures()
