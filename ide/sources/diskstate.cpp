@@ -10,7 +10,7 @@ DiskState ReadDiskState(const std::string& fileName, bool withFingerprint) {
   if (size < 0) return state;
   state.Exists = true;
   state.Size = size;
-  state.Date = int64_t(pl::FileDate(fileName));
+  state.Date = pl::FileDateInNanoseconds(fileName);
   if (withFingerprint) state.MD5 = pl::Md5FileFingerprint(fileName);
   return state;
 }

@@ -5,7 +5,9 @@
 #include "sourcetext.h"
 #include "testhost.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <utility>
 
 
@@ -251,6 +253,25 @@ TEST(HasFileChangedOnDisk, SizeOrContentsButNotATouch) {
   std::filesystem::remove(source.FileName);
   EXPECT_TRUE(HasFileChangedOnDisk(source, now));
   EXPECT_FALSE(now.Exists);
+}
+
+// Another program rewriting the file in the same second as the IDE's own write,
+// with the same size: only the finer part of the date tells them apart.
+TEST(HasFileChangedOnDisk, ASameSizeRewriteWithinTheSecond) {
+  TempFolder folder;
+  std::string path = folder.Path("a.mw");
+  auto writeAt = [&](const std::string& text, long nanoseconds) {
+    folder.Write("a.mw", text);
+    timespec dates[2] = {{1'700'000'000, nanoseconds}, {1'700'000'000, nanoseconds}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), dates, 0), 0);
+  };
+  SourceFile source;
+  source.FileName = path;
+  writeAt("Print 1", 100'000'000);
+  StoreDiskState(source, ReadDiskState(path, true));
+  writeAt("Print 2", 600'000'000);
+  DiskState now;
+  EXPECT_TRUE(HasFileChangedOnDisk(source, now));
 }
 
 // A save stores the state of the bytes it wrote, not of the file a moment later:

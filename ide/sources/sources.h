@@ -32,7 +32,7 @@ struct SourceFile : CompileTarget, SourceSettingsFields {
 
   // The file as last read or written; the file-change monitor compares against it.
   int32_t FileOnDisk = 0;      // 1 once read or written; 0 new, or found deleted
-  int64_t DiskDate = 0;        // modification time, seconds
+  int64_t DiskDate = 0;        // modification time, nanoseconds
   int64_t DiskSize = 0;        // bytes
   std::string DiskMD5;         // 32 lower-case hex digits
 
@@ -165,7 +165,7 @@ int SwitchedTabIndex(int current, int count, bool previous);
 struct DiskState {
   bool Exists = false;
   int64_t Size = 0;
-  int64_t Date = 0;  // modification time, seconds
+  int64_t Date = 0;  // modification time, nanoseconds
   std::string MD5;   // filled only when asked for
 };
 DiskState ReadDiskState(const std::string& fileName, bool withFingerprint);

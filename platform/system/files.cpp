@@ -159,6 +159,12 @@ std::time_t FileDate(const std::string& path) {
   return StatPath(path, info) ? info.st_mtime : 0;
 }
 
+int64_t FileDateInNanoseconds(const std::string& path) {
+  struct stat info;
+  if (!StatPath(path, info)) return 0;
+  return int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
 bool FileExists(const std::string& path) {
   struct stat info;
   return StatPath(path, info);

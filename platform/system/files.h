@@ -34,6 +34,9 @@ bool AppendFileBytes(const std::string& path, const std::string& bytes);
 
 int64_t FileSize(const std::string& path);   // bytes, FileMissing or FileIsDirectory
 std::time_t FileDate(const std::string& path);  // modification time; 0 when missing
+// The modification time in nanoseconds, 0 when missing: two writes within one second
+// tell apart by it where the file system keeps the finer time.
+int64_t FileDateInNanoseconds(const std::string& path);
 bool FileExists(const std::string& path);      // a file or a folder
 bool IsDirectory(const std::string& path);
 bool DeleteFile(const std::string& path);
