@@ -62,14 +62,26 @@ bool IsShortcutTargetDisabled(const WindowRecord& record, int item) {
   return !gtk_widget_is_sensitive(button->outer);
 }
 
+// A focused push button takes Return as it takes Space: the button the user moved
+// to is pressed, not the window's default. Check boxes and a combo box's own
+// button leave Return to the window.
+bool FocusedButtonTakesReturn(GtkWidget* window, GdkEventKey* key) {
+  if (key->keyval != GDK_KEY_Return && key->keyval != GDK_KEY_KP_Enter && key->keyval != GDK_KEY_ISO_Enter) return false;
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+  if (!focus || !GTK_IS_BUTTON(focus) || GTK_IS_CHECK_BUTTON(focus) || gtk_widget_get_ancestor(focus, GTK_TYPE_COMBO_BOX))
+    return false;
+  if (gtk_widget_is_sensitive(focus)) gtk_widget_activate(focus);
+  return true;
+}
+
 // Shortcuts are looked at before GTK hands the key to the focused widget,
-// unless that is a text field that uses the key.
+// unless that is a text field that uses the key or a button that takes Return.
 gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* key, gpointer) {
   WindowRecord* record = RecordOf(widget);
   if (!record) return FALSE;
   auto found = record->shortcuts.find(ShortcutFromKey(key));
   if (found == record->shortcuts.end()) return FALSE;
-  if (FocusedFieldTakesKey(widget, key)) return TRUE;
+  if (FocusedFieldTakesKey(widget, key) || FocusedButtonTakesReturn(widget, key)) return TRUE;
   if (IsShortcutTargetDisabled(*record, found->second)) return TRUE;
   Event event = WindowEvent(*record, EventKind::Menu);
   event.menuItem = found->second;

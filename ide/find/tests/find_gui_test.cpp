@@ -1,9 +1,10 @@
 // Find, replace, go to line and find in files in the running IDE under a display,
 // driven with real keys and clicks: Ctrl+F and Find Next select the match, F3 the
-// next one, ticking Replace with enables replacing, Replace All (comments left alone) counts and undoes as one step, Ctrl+G
-// moves the caret, and find in files over a fixture tree with a link loop, an
-// unreadable file, a binary file and a folder whose name holds ": " lists its lines;
-// a double click on a result opens that file at its line.
+// next one, ticking Replace with enables replacing, Replace All (comments left
+// alone) counts and undoes as one step, Return presses the focused Replace All or
+// Close button, Ctrl+G moves the caret, and find in files over a fixture tree with a
+// link loop, an unreadable file, a binary file and a folder whose name holds ": "
+// lists its lines; a double click on a result opens that file at its line.
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
@@ -117,6 +118,28 @@ void FindAndReplace() {
   EXPECT_EQ(Prefs.Find.ReplaceHistory.at(0), "delta");
   XDoTool({"search", "--sync", "--onlyvisible", "--name", "^Mallowscript [0-9]", "windowactivate", "--sync"});
   Key("ctrl+z");  // one undo takes back every replacement
+  EXPECT_TRUE(WaitFor([] { return pl::sci::GetText(Editor()) == SourceText; })) << pl::sci::GetText(Editor());
+
+  // A focused button takes Return; in the text fields Return stays Find Next (above).
+  Key("ctrl+h");
+  ASSERT_TRUE(WaitFor([] { return pl::IsWindow(WINDOW_Find); }));
+  pl::SetGadgetText(GADGET_Find_FindWord, "beta");
+  pl::SetGadgetText(GADGET_Find_ReplaceWord, "delta");
+  pl::SetActiveGadget(GADGET_Find_ReplaceAll);
+  Boxes.clear();
+  Key("Return");
+  EXPECT_TRUE(WaitFor([] { return !Boxes.empty(); })) << "Return on Replace All: no count box";
+  EXPECT_EQ(Boxes, (std::vector<std::string>{"Mallowscript|Search/Replace complete.\n3 matches found."}));
+  EXPECT_EQ(pl::sci::GetText(Editor()), "alpha = 1\ndelta = 2 ; beta\nx = delta + 1\ngamma$ = \"delta\"\ndone\n");
+  // Close: the window goes, and no Find Next looked for the word, now only in a comment.
+  Boxes.clear();
+  pl::SetActiveGadget(GADGET_Find_Close);
+  Key("Return");
+  EXPECT_TRUE(WaitFor([] { return !pl::IsWindow(WINDOW_Find); })) << "Return on Close left the window open";
+  Settle(300);
+  EXPECT_EQ(Boxes, std::vector<std::string>{});
+  XDoTool({"search", "--sync", "--onlyvisible", "--name", "^Mallowscript [0-9]", "windowactivate", "--sync"});
+  Key("ctrl+z");
   EXPECT_TRUE(WaitFor([] { return pl::sci::GetText(Editor()) == SourceText; })) << pl::sci::GetText(Editor());
 
   Key("ctrl+g");

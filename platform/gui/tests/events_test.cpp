@@ -275,6 +275,43 @@ TEST_F(EventTest, ShortcutsOfDisabledItemsAndButtonsDoNothing) {
   EXPECT_EQ(menuItems(rows[4]), std::vector<int>{dialogButton});
   FreeMenu(menu);
   CloseWindow(dialog);
+}
+
+// Return presses a focused push button, not the window's Return shortcut; on a
+// check box or in a field it stays the window's, and Escape is the window's
+// everywhere.
+TEST_F(EventTest, AFocusedButtonTakesReturn) {
+  int field = StringGadget(-1, 10, 10, 200, 30, "");
+  int button = ButtonGadget(-1, 10, 50, 100, 30, "Other");
+  int check = CheckBoxGadget(-1, 10, 90, 100, 30, "Check");
+  AddKeyboardShortcut(window_, 0xFF0D, 801);   // Return
+  AddKeyboardShortcut(window_, 0xFF1B, 802);   // Escape
+  SetActiveWindow(window_);
+  struct Row { int gadget; guint keyval; int item, clicked; };
+  const Row rows[] = {
+      {button, GDK_KEY_Return, 0, button},
+      {button, GDK_KEY_KP_Enter, 0, button},
+      {button, GDK_KEY_Escape, 802, 0},
+      {check, GDK_KEY_Return, 801, 0},
+      {field, GDK_KEY_Return, 801, 0},
+  };
+  for (const Row& row : rows) {
+    SetActiveGadget(row.gadget);
+    Settle(100);
+    DrainEvents();
+    std::vector<Event> seen;
+    Press(row.keyval, GdkModifierType(0));
+    // Everything the key brings: a button pressed by a key is released after a moment.
+    WaitFor([](const Event&) { return false; }, 800, &seen);
+    int item = 0, clicked = 0;
+    for (const Event& e : seen) {
+      if (e.kind == EventKind::Menu) item = e.menuItem;
+      if (e.kind == EventKind::Gadget && e.type == GadgetLeftClick) clicked = e.gadget;
+    }
+    EXPECT_EQ(item, row.item) << row.gadget << " " << row.keyval;
+    EXPECT_EQ(clicked, row.clicked) << row.gadget << " " << row.keyval;
+  }
+  EXPECT_EQ(GetGadgetState(check), 0) << "Return toggled the check box";
   RemoveKeyboardShortcut(window_, AllShortcuts);
 }
 
