@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int EscapeKey = 0xFF1B;
+constexpr int CloseShortcutEvent = 1;  // Escape closes the window, as it closes the IDE's others
 constexpr int FileImage = 222;
 constexpr int FirstEventImage = 223;  // then one per HistoryEventKind, in order
 
@@ -161,6 +163,9 @@ int64_t HistoryWindowEvents(const WindowEvent& event) {
   if (!Window.Dialog) return 0;
   switch (event.Kind) {
     case WindowEventKind::CloseWindow: CloseHistoryWindow(); break;
+    case WindowEventKind::Menu:
+      if (event.MenuItem == CloseShortcutEvent) CloseHistoryWindow();
+      break;
     case WindowEventKind::SizeWindow:
       Window.Dialog->DialogWindowOnResize();
       Window.SplitterPosition = -1;
@@ -211,6 +216,7 @@ void OpenHistoryWindow(int64_t sessionId) {
     SetupCodeView(GADGET_History_Source, Prefs.Global.EnableLineNumbers != 0);
     pl::HideWindow(WINDOW_EditHistory, false);
     pl::SetGadgetState(GADGET_History_Splitter, Prefs.EditHistory.WindowSplitter);
+    pl::AddKeyboardShortcut(WINDOW_EditHistory, EscapeKey, CloseShortcutEvent);
   }
   if (WaitForHistoryWriter(true)) {
     FillSessionList(sessionId);

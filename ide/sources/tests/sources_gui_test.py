@@ -3,8 +3,8 @@ named on the command line open, typed text is saved with the file's own mark, en
 and line ending; Save As, Reload, Close with its question, the file-change monitor (two
 changed files asked in turn, a change made while a question is open, a deleted file
 asked about) and the recent-files menu across a restart work, and the session history
-fills and opens from the File menu. Every check reads files on disk or a window's
-title."""
+fills, opens from the File menu and closes with Escape. Every check reads files on
+disk or a window's title."""
 import os
 import sqlite3
 import sys
@@ -258,13 +258,17 @@ def test_recent_files_across_restart(user_home, newest):
     check(wait_for(lambda: ide.title().endswith(" - " + os.path.basename(newest)), 5),
           f"recent files: the newest entry did not open, {ide.title()!r}")
     # The session history is open, so its menu item is enabled: its mnemonic opens the window.
+    # Escape closes it, as it closes the IDE's other windows; so does the window manager's close.
     step("Session History")
-    check(menu("alt+f", "h"), "Session History: the File menu did not open")
-    history = wait_for(lambda: window_named("^Session History$"), 20)
-    check(history, "File > Session History opened no window")
-    if history and focus(history):
-        keys("alt+F4")
-        check(wait_for(lambda: not window_named("^Session History$"), 10), "the session history window did not close")
+    for close in ("Escape", "alt+F4"):
+        focus(ide.window)
+        check(menu("alt+f", "h"), "Session History: the File menu did not open")
+        history = wait_for(lambda: window_named("^Session History$"), 20)
+        check(history, "File > Session History opened no window")
+        if history and focus(history):
+            keys(close)
+            check(wait_for(lambda: not window_named("^Session History$"), 10),
+                  f"{close} did not close the session history window")
     check(ide.quit() == 0, "recent run: did not quit cleanly")
 
 
