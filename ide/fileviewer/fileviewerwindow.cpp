@@ -20,6 +20,8 @@ FileViewerState FileViewer;
 namespace {
 
 enum ViewerCommand : int { ViewerOpen = 149, ViewerClose = 150, ViewerNext = 151, ViewerPrevious = 152 };
+constexpr int EscapeKey = 0xFF1B;
+constexpr int CloseShortcutEvent = 1;  // Escape closes the window, as it closes the IDE's others
 
 struct ToolbarButton {
   int Command;           // 0: a separator
@@ -133,6 +135,7 @@ int64_t FileViewerWindowEvents(const WindowEvent& event) {
         case ViewerClose: CloseSelectedFile(); break;
         case ViewerPrevious: SelectNeighbour(-1); break;
         case ViewerNext: SelectNeighbour(1); break;
+        case CloseShortcutEvent: CloseFileViewerWindow(); break;
         default: break;
       }
       break;
@@ -162,6 +165,7 @@ void OpenFileViewerWindow() {
   pl::CloseGadgetList();
   pl::EnableGadgetDrop(GADGET_FileViewer_Panel, true, false);
   pl::EnableWindowDrop(WINDOW_FileViewer, true);
+  pl::AddKeyboardShortcut(WINDOW_FileViewer, EscapeKey, CloseShortcutEvent);
   EnsureWindowOnScreen(WINDOW_FileViewer);
   pl::HideWindow(WINDOW_FileViewer, false);
   if (place.IsMaximized) pl::SetWindowState(WINDOW_FileViewer, pl::WindowStateMaximized);

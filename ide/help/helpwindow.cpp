@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int MenuHelpSearch = 769;        // the window's Return
+constexpr int MenuHelpClose = 1;           // Escape closes the window, as it closes the IDE's others
 constexpr int LinkClickEvent = 0x40001;    // posted by the link click for GADGET_Help_Editor
 constexpr int HelpButtons[] = {GADGET_Help_Parent, GADGET_Help_Back, GADGET_Help_Previous, GADGET_Help_Next};
 
@@ -296,6 +297,7 @@ int64_t HelpWindowEvents(const WindowEvent& event) {
   switch (event.Kind) {
     case WindowEventKind::Menu:
       if (event.MenuItem == MenuHelpSearch && pl::GetActiveGadget() == GADGET_Help_SearchValue) Search();
+      if (event.MenuItem == MenuHelpClose) CloseHelpWindow();
       break;
     case WindowEventKind::CloseWindow: CloseHelpWindow(); break;
     case WindowEventKind::SizeWindow: HelpWindowResize(); break;
@@ -324,6 +326,7 @@ void OpenHelpWindow() {
   LoadHelpPack();
   FillContentsAndIndex();
   pl::AddKeyboardShortcut(WINDOW_Help, 0xFF0D, MenuHelpSearch);
+  pl::AddKeyboardShortcut(WINDOW_Help, 0xFF1B, MenuHelpClose);
   EnsureWindowOnScreen(WINDOW_Help);
   pl::HideWindow(WINDOW_Help, false);
   HelpWindowResize();

@@ -12,6 +12,7 @@
 #include "dispatcher.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
+#include "platform/gui/windows.h"
 #include "platform/system/clock.h"
 #include "platform/system/environment.h"
 #include "services.h"
@@ -77,6 +78,16 @@ inline bool ClickGadgetMiddle(int gadget) {
   int x = 0, y = 0;
   if (!pl::GadgetDesktopPosition(gadget, x, y)) return false;
   return ClickDesktopPoint(x + pl::GadgetWidth(gadget) / 2, y + pl::GadgetHeight(gadget) / 2);
+}
+
+// A real key (an xdotool name such as "Escape") pressed in one of the IDE's windows,
+// once the window manager has made that window the active one; false when it never
+// became active.
+inline bool PressKeyInWindow(int window, const std::string& key) {
+  pl::SetActiveWindow(window);
+  if (!WaitUntil([&] { return pl::GetActiveWindow() == window; }, 10000)) return false;
+  std::string press = "xdotool key --clearmodifiers " + key;
+  return std::system(press.c_str()) == 0;
 }
 
 // What is wrong with how the toolkit laid out these gadgets (the hidden ones

@@ -161,7 +161,9 @@ int64_t EditWindowEvents(const WindowEvent& event) {
   if (!EditWindow) return 0;
   if (event.Kind == WindowEventKind::CloseWindow) CloseEditWindow();
   else if (event.Kind == WindowEventKind::SizeWindow) EditWindow->DialogWindowOnResize();
-  else if (event.Kind == WindowEventKind::Gadget && event.Gadget == GADGET_Template_Cancel) CloseEditWindow();
+  else if ((event.Kind == WindowEventKind::Gadget && event.Gadget == GADGET_Template_Cancel) ||
+           (event.Kind == WindowEventKind::Menu && event.MenuItem == GADGET_Template_Cancel))  // Escape
+    CloseEditWindow();
   else if (event.Kind == WindowEventKind::Gadget && event.Gadget == GADGET_Template_Save && size_t(EditedEntry) < Templates.size()) {
     CodeTemplate& entry = Templates[size_t(EditedEntry)];
     entry.Code = EscapeTemplateText(pl::sci::GetText(GADGET_Template_Editor));

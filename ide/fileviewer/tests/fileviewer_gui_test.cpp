@@ -125,6 +125,10 @@ void RunScenario(const std::string& home) {
   ASSERT_TRUE(pl::IsWindow(WINDOW_FileViewer));
   EXPECT_EQ(pl::CountGadgetItems(GADGET_FileViewer_Panel), 0);
   EXPECT_TRUE(IsDisabled(150));
+
+  // Escape closes it too.
+  ASSERT_TRUE(PressKeyInWindow(WINDOW_FileViewer, "Escape"));
+  EXPECT_TRUE(WaitUntil([] { return !pl::IsWindow(WINDOW_FileViewer); }, 5000)) << "Escape left the file viewer open";
 }
 
 TEST(FileViewer, FilesInTabsInTheRunningIde) {

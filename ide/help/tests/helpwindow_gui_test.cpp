@@ -149,6 +149,11 @@ void CheckHelp() {
   ASSERT_GE(pl::CountGadgetItems(GADGET_Help_SearchResults), 1);
   EXPECT_EQ(pl::GetGadgetItemText(GADGET_Help_SearchResults, 0), "Enumerations");
 
+  // Escape closes the window, also from the search field.
+  pl::SetActiveGadget(GADGET_Help_SearchValue);
+  ASSERT_TRUE(PressKeyInWindow(WINDOW_Help, "Escape"));
+  EXPECT_TRUE(WaitUntil([] { return !pl::IsWindow(WINDOW_Help); }, 5000)) << "Escape left the help window open";
+
   // Help from the menu on an empty line opens the overview.
   SetSourceText(source, "\n");
   PressF1At(source, 1);

@@ -353,6 +353,12 @@ void CheckTools() {
   ClickFirstRow(GADGET_Template_Tree, true);
   EXPECT_TRUE(WaitUntil([&] { return EditorHolds(source, "  x = aFor i = 1 To 3\n       Next\n"); }, 5000))
       << "the template goes in at the caret, its lines at the caret's column:\n" << GetSourceText(source);
+  // Its edit window closes with Escape as with Cancel, and the tool can be used again.
+  ClickGadget(GADGET_Template_Edit);
+  ASSERT_TRUE(WaitUntil([] { return pl::IsWindow(WINDOW_Template) && pl::IsGadgetDisabled(GADGET_Template_Edit); }, 5000));
+  ASSERT_TRUE(PressKeyInWindow(WINDOW_Template, "Escape"));
+  EXPECT_TRUE(WaitUntil([] { return !pl::IsWindow(WINDOW_Template) && !pl::IsGadgetDisabled(GADGET_Template_Edit); }, 5000))
+      << "Escape left the template window open";
 
   ShowTool("ColorPicker");
   ASSERT_TRUE(pl::IsGadget(GADGET_Color_Insert));
