@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -133,6 +135,10 @@ bool WorkingCopyDiffers(const PreferencesWorkingCopy& Copy) {
     if (a.Icon != b.Icon || a.Action != b.Action) return true;
   }
   return false;
+}
+
+int32_t FieldNumber(const std::string& Text) {
+  return int32_t(std::clamp<long long>(std::strtoll(Text.c_str(), nullptr, 10), INT32_MIN, INT32_MAX));
 }
 
 void CommitWorkingCopy(const PreferencesWorkingCopy& Copy) {

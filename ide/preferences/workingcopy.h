@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "colortable.h"
 #include "preferencesettings.h"
@@ -27,6 +28,11 @@ bool WorkingCopyDiffers(const PreferencesWorkingCopy& Copy);
 // (ranges, the source folder's slash, histories cut to their sizes). The
 // refreshes of the running IDE are the caller's.
 void CommitWorkingCopy(const PreferencesWorkingCopy& Copy);
+
+// The number at the start of a number field's text (leading blanks and a sign
+// allowed, else 0), held to the 32-bit range so the clean-up on Apply can hold
+// it to the field's own limits.
+int32_t FieldNumber(const std::string& Text);
 
 // An integer of the Debugger group of any settings record (a dummy 0 for an unknown key).
 int32_t& DebuggerValue(Settings& Values, const char* Key);

@@ -200,8 +200,8 @@ void IndentEvent(int gadget) {
   } else if (gadget == G(IndentAdd)) {
     std::string keyword = Trimmed(pl::GetGadgetText(G(IndentKeyword)));
     if (keyword.empty()) return;
-    IndentKeyword entry{keyword, int32_t(keyword.size()), int32_t(std::atoi(pl::GetGadgetText(G(IndentBefore)).c_str())),
-                        int32_t(std::atoi(pl::GetGadgetText(G(IndentAfter)).c_str()))};
+    IndentKeyword entry{keyword, int32_t(keyword.size()), FieldNumber(pl::GetGadgetText(G(IndentBefore))),
+                        FieldNumber(pl::GetGadgetText(G(IndentAfter)))};
     if (row < 0 || keywords[size_t(row)].Keyword != keyword) {
       keywords.push_back(entry);
       FillIndentList();

@@ -3,7 +3,6 @@
 // so a page never shown still passes its settings through unchanged.
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -174,9 +173,6 @@ const std::vector<Binding>& Bindings() {
 #undef DEBUGGER
 #undef TEXT
 
-// The number at the start of a field's text, as the settings read numbers.
-int32_t NumberOf(const std::string& text) { return int32_t(std::strtol(text.c_str(), nullptr, 10)); }
-
 void Fill(const Binding& b) {
   Settings& s = Copy.Values;
   switch (b.Type) {
@@ -201,8 +197,8 @@ void Read(const Binding& b) {
     case Kind::IndexPlus1:
       if (state >= 0) b.Integer(s) = state + 1;
       break;
-    case Kind::Number: b.Integer(s) = NumberOf(pl::GetGadgetText(b.Gadget)); break;
-    case Kind::Kilobytes: b.Integer(s) = int32_t(std::clamp<int64_t>(int64_t(NumberOf(pl::GetGadgetText(b.Gadget))) * 1024, INT32_MIN, INT32_MAX)); break;
+    case Kind::Number: b.Integer(s) = FieldNumber(pl::GetGadgetText(b.Gadget)); break;
+    case Kind::Kilobytes: b.Integer(s) = int32_t(std::clamp<int64_t>(int64_t(FieldNumber(pl::GetGadgetText(b.Gadget))) * 1024, INT32_MIN, INT32_MAX)); break;
     case Kind::Text: b.String(s) = pl::GetGadgetText(b.Gadget); break;
     case Kind::Option:
       if (state) b.Integer(s) = b.Value;

@@ -521,6 +521,18 @@ struct Scenario {
     EXPECT_EQ(pl::CountGadgetItems(G(CompilerList)), rows + 1);
     EXPECT_EQ(pl::GetGadgetState(G(CompilerList)), rows) << "the program listed already is selected";
     Press(G(Cancel));
+
+    // A number beyond 32 bits is held to the field's limits, not wrapped first.
+    int port = Prefs.CompilerDefaults.WebServerPort;
+    OpenWindow();
+    ShowPage(15);
+    for (auto [typed, kept] : std::vector<std::pair<std::string, int>>{{"4294987376", 65535}, {"-4294901760", 1}, {std::to_string(port), port}}) {
+      pl::SetGadgetText(G(WebServerPort), typed);
+      Press(G(WebServerPort));
+      Press(G(Apply));
+      EXPECT_EQ(Prefs.CompilerDefaults.WebServerPort, kept) << "typed " << typed;
+    }
+    Press(G(Cancel));
   }
 
   void SetShortcut(int slot, int shortcut) {
