@@ -142,6 +142,13 @@ bool StartServer(const std::string& address, const std::string& listenAddress, c
   return true;
 }
 
+// The port of the next server on the default address. Past 65535 the ports go on
+// from 1024, the first one a program without special rights may listen on.
+int64_t NextDefaultPort(int32_t basePort) {
+  int64_t port = int64_t(basePort) + WebServersStarted;
+  return port <= 65535 ? port : 1024 + (port - 65536) % (65536 - 1024);
+}
+
 }  // namespace
 
 std::string ServeFolder(const std::string& documentRoot, const std::string& requestedAddress,
@@ -152,7 +159,7 @@ std::string ServeFolder(const std::string& documentRoot, const std::string& requ
   if (!known.empty() && (requestedAddress.empty() || requestedAddress == known)) return known;
   std::string address = requestedAddress, listenAddress;
   if (address.empty()) {
-    address = listenAddress = "127.0.0.1:" + std::to_string(settings.BasePort + WebServersStarted);
+    address = listenAddress = "127.0.0.1:" + std::to_string(NextDefaultPort(settings.BasePort));
   } else {
     listenAddress = ListenAddressFor(address, addressFromUser);
     if (listenAddress.empty()) return "";

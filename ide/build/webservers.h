@@ -11,7 +11,7 @@ struct WebServerSettings {
   std::string Program;                // the installation's mwmongoose
   std::string InstallationDirectory;  // served to pages as the language's libraries
   std::string LibraryPath;            // put in front of the server's LD_LIBRARY_PATH; "" none
-  int32_t BasePort = 19080;           // the first default port; later servers take the next ones
+  int32_t BasePort = 19080;           // the first default port; later servers take the next ones (after 65535, 1024 on)
 };
 
 constexpr const char* WebServerBanner = "Mongoose web server v.4.2 started";

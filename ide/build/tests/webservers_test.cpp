@@ -169,6 +169,16 @@ TEST_F(WebServers, OneServerPerFolderOnConsecutivePortsEndedWithTheIDE) {
   EXPECT_EQ(Get(settings.BasePort + 1, "/page.html"), "");
 }
 
+// The port after 65535 is one a server can listen on.
+TEST_F(WebServers, PortsPastTheLastGoOnFromTheFirstUnreserved) {
+  settings.BasePort = 65535;
+  std::ofstream(second + "page.html") << "<html>second</html>";
+  EXPECT_EQ(ServeFolder(first, "", settings), "127.0.0.1:65535");
+  EXPECT_EQ(ServeFolder(second, "", settings), "127.0.0.1:1024");
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(Get(1024, "/page.html"), "HTTP/1.1 200 OK");
+}
+
 // A folder whose server has ended gets a live one at its next run, not the dead address.
 TEST_F(WebServers, AFolderWhoseServerEndedIsServedAgain) {
   std::string base = "127.0.0.1:" + std::to_string(settings.BasePort);
