@@ -476,6 +476,9 @@ struct Scenario {
     EXPECT_EQ(pl::WindowWidth(WINDOW_Preferences), generalWidth);
     EXPECT_EQ(pl::WindowHeight(WINDOW_Preferences), generalHeight);
     ShowPage(15);
+    // The additional compilers' list shows both columns whole, beside its scroll bar.
+    EXPECT_GE(pl::GadgetWidth(G(CompilerList)) - 22,
+              pl::GetGadgetColumnWidth(G(CompilerList), 0) + pl::GetGadgetColumnWidth(G(CompilerList), 1));
     PreferenceRequesterSet requesters = PreferenceRequesters;
     std::vector<std::string> asked;
     auto answer = [&](const std::string& path) {
