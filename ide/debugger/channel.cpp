@@ -72,10 +72,9 @@ std::unique_ptr<DebuggerChannel> DebuggerChannel::CreateFifo() {
 
 std::unique_ptr<DebuggerChannel> DebuggerChannel::CreatePipes() {
   std::unique_ptr<DebuggerChannel> channel(new DebuggerChannel);
-  if (pipe(channel->ReadPipe) != 0 || pipe(channel->WritePipe) != 0) return nullptr;
-  // The IDE's own ends never reach a child, so the program's closing is seen.
-  fcntl(channel->ReadPipe[0], F_SETFD, FD_CLOEXEC);
-  fcntl(channel->WritePipe[1], F_SETFD, FD_CLOEXEC);
+  // All four ends close at exec, so no other child the IDE starts holds one and
+  // the program's closing is seen; the program is given its two by its start.
+  if (pipe2(channel->ReadPipe, O_CLOEXEC) != 0 || pipe2(channel->WritePipe, O_CLOEXEC) != 0) return nullptr;
   return channel;
 }
 

@@ -227,6 +227,7 @@ RunningDebugger* StartChannelDebugger(const std::string& Program, const std::vec
   pl::ProcessOptions options;
   options.setEnvironment["MALLOW_DEBUGGER"] = channel->ConnectString();
   options.silent = true;
+  options.inheritDescriptors = channel->ProgramDescriptors();
   if (!process->Start(Program, Arguments, options)) return nullptr;
   channel->CloseProgramDescriptors();
   if (!channel->Connect(DebuggerSetting("StartupTimeout"))) {

@@ -72,6 +72,8 @@ int Spawn(const std::string& path, std::vector<std::string> argv, const ProcessO
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   }
+  // A descriptor duplicated onto itself loses close-on-exec in the child only.
+  for (int fd : options.inheritDescriptors) posix_spawn_file_actions_adddup2(&actions, fd, fd);
   if (!options.workingDirectory.empty()) {
     posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory.c_str());
   }

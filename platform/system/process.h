@@ -19,6 +19,7 @@ struct ProcessOptions {
   bool pipeOutput = false;    // ReadLine reads the child's standard output
   bool mergeErrors = false;   // standard error joins the output pipe
   bool silent = false;        // output not piped goes to /dev/null, not ours
+  std::vector<int> inheritDescriptors;  // kept by the child at their numbers; all else closes at exec
 };
 
 enum class ReadResult { Line, NoLine, Closed };

@@ -9,10 +9,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "debugger/channel.h"
 #include "platform/system/clock.h"
+#include "platform/system/process.h"
 
 namespace {
 
@@ -49,6 +51,55 @@ struct PipeProgram {
     close(readFd);
   }
 };
+
+// What a child started like the IDE's tools holds open: "N pipe:[inode]" lines.
+std::set<std::string> ChildDescriptors(const pl::ProcessOptions& base) {
+  pl::ProcessOptions options = base;
+  options.pipeOutput = true;
+  pl::Process child;
+  EXPECT_TRUE(child.Start("sh", {"-c", "cd /proc/$$/fd && for f in *; do echo \"$f $(readlink $f)\"; done"}, options));
+  std::set<std::string> held;
+  std::string line;
+  while (child.ReadLine(line, 5000) == pl::ReadResult::Line) held.insert(line);
+  child.Wait();
+  return held;
+}
+
+std::string Held(int fd) {
+  struct stat info {};
+  fstat(fd, &info);
+  return std::to_string(fd) + " pipe:[" + std::to_string(info.st_ino) + "]";
+}
+
+// Only the debugged program gets its two ends; any other child gets none of
+// the four, or the program's end would go unseen while that child lives.
+std::set<std::string> PipesHeld() {
+  std::set<std::string> held;
+  for (int fd = 3; fd < 1024; fd++) {
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode)) held.insert(Held(fd));
+  }
+  return held;
+}
+
+TEST(DebuggerChannel, PipesReachOnlyTheProgram) {
+  std::set<std::string> before = PipesHeld();
+  std::unique_ptr<DebuggerChannel> channel = DebuggerChannel::CreatePipes();
+  ASSERT_TRUE(channel);
+  std::vector<int> programEnds = channel->ProgramDescriptors();
+  std::set<std::string> ends;  // the channel's four
+  for (const std::string& line : PipesHeld())
+    if (!before.count(line)) ends.insert(line);
+  ASSERT_EQ(ends.size(), 4u);
+  for (const std::string& line : ChildDescriptors({})) EXPECT_EQ(ends.count(line), 0u) << "a tool holds " << line;
+
+  pl::ProcessOptions program;
+  program.inheritDescriptors = programEnds;
+  std::set<std::string> held = ChildDescriptors(program);
+  for (int fd : programEnds) EXPECT_EQ(held.count(Held(fd)), 1u) << "the program lacks " << Held(fd);
+  for (const std::string& line : held)
+    if (ends.count(line)) EXPECT_TRUE(line == Held(programEnds[0]) || line == Held(programEnds[1])) << line;
+}
 
 TEST(DebuggerChannel, MessagesBothWays) {
   PipeProgram program;
