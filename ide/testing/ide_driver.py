@@ -145,6 +145,19 @@ def xdotool(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=20).stdout.strip()
 
 
+def window_geometry(window):
+    """A window's X, Y, WIDTH and HEIGHT on the screen."""
+    values = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", window).split())
+    return {key: int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT")}
+
+
+def dark_pixels(left, top, width, height, darker_than):
+    """The screen's pixels in a region whose grey value is below darker_than."""
+    shot = subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
+                           "-depth", "8", "gray:-"], capture_output=True, timeout=20).stdout
+    return sum(1 for value in shot if value < darker_than)
+
+
 def wait_for(predicate, seconds=20):
     deadline = time.time() + seconds
     while time.time() < deadline:

@@ -5,13 +5,12 @@ resized it. The button is seen in a screenshot (its border and text are darker
 pixels where the empty page is white)."""
 import os
 import socket
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import (check, ended, focus, keys, main_window, press_f5, report_failures, start_ide, step,  # noqa: E402
-                        wait_for, window_named, xdotool)
+from ide_driver import (check, dark_pixels, ended, focus, keys, main_window, press_f5, report_failures,  # noqa: E402
+                        start_ide, step, wait_for, window_geometry, window_named, xdotool)
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -24,18 +23,10 @@ def free_port():
         return s.getsockname()[1]
 
 
-def dark_pixels(window, left, top, width, height):
+def page_pixels(window, left, top, width, height):
     """Pixels darker than the white page in a region of the window, from its top left corner."""
-    values = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", window).split())
-    region = f"{width}x{height}+{int(values['X']) + left}+{int(values['Y']) + top}"
-    shot = subprocess.run(["import", "-window", "root", "-crop", region, "-depth", "8", "gray:-"],
-                          capture_output=True, timeout=20).stdout
-    return sum(1 for value in shot if value < 195)
-
-
-def window_size(window):
-    values = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", window).split())
-    return int(values["WIDTH"]), int(values["HEIGHT"])
+    where = window_geometry(window)
+    return dark_pixels(where["X"] + left, where["Y"] + top, width, height, 195)
 
 
 with tempfile.TemporaryDirectory() as user_home:
@@ -58,10 +49,11 @@ with tempfile.TemporaryDirectory() as user_home:
     history = wait_for(lambda: window_named("^Procedure Callstack - main.mw$"), 20)
     check(history, "the Procedure Callstack window never opened")
     if history:
-        width, height = window_size(history)
+        where = window_geometry(history)
+        width, height = where["WIDTH"], where["HEIGHT"]
         # The Update button: at least 120 pixels wide, 10 pixels in from the page's
         # bottom right corner; the page is 10 pixels in from the window's.
-        check(wait_for(lambda: dark_pixels(history, width - 140, height - 60, 110, 35) > 40, 10),
+        check(wait_for(lambda: page_pixels(history, width - 140, height - 60, 110, 35) > 40, 10),
               f"no Update button at the bottom right of the {width}x{height} window")
 
     focus(window)

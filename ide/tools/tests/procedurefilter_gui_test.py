@@ -10,7 +10,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import check, focus, keys, message_box, report_failures, step, wait_for, window_named, xdotool  # noqa: E402
+from ide_driver import (check, dark_pixels, focus, keys, message_box, report_failures, step, wait_for,  # noqa: E402
+                        window_geometry, window_named, xdotool)
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -23,15 +24,12 @@ LIST_FROM_RIGHT, LIST_TOP, LIST_WIDTH, LIST_HEIGHT = 200, 128, 150, 60
 def text_pixels(window):
     """Dark pixels in the list's first rows: its entries' text."""
     x, y, width = geometry(window)
-    region = f"{LIST_WIDTH}x{LIST_HEIGHT}+{x + width - LIST_FROM_RIGHT}+{y + LIST_TOP}"
-    shot = subprocess.run(["import", "-window", "root", "-crop", region, "-depth", "8", "gray:-"],
-                          capture_output=True, timeout=20).stdout
-    return sum(1 for value in shot if value < 100)
+    return dark_pixels(x + width - LIST_FROM_RIGHT, y + LIST_TOP, LIST_WIDTH, LIST_HEIGHT, 100)
 
 
 def geometry(window):
-    values = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", window).split())
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"])
+    where = window_geometry(window)
+    return where["X"], where["Y"], where["WIDTH"]
 
 
 def type_filter(window, text):
