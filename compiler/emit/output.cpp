@@ -175,7 +175,6 @@ size_t AppendReplaceableKeptText(const SpillExtent& text) {
 
 std::string DecimalText(int64_t n) { return std::to_string(n); }
 
-// The exact "%.100g" text, through the faster locale-free conversion.
 namespace {
 
 // The value's exact decimal text, as the full-precision form below writes it,
@@ -216,6 +215,7 @@ bool ShortExactDecimal(double x, std::string& text) {
 
 }  // namespace
 
+// The exact "%.100g" text, through the faster locale-free conversion.
 std::string DoubleText(double x) {
   if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";   // JavaScript's own spellings
   if (std::isnan(x)) return "NaN";
