@@ -1,38 +1,45 @@
-function mallow_NewList(ctor, field, isNative) {
-  return { ctor: ctor, field: field, isNative: isNative, items: [], index: -1, current: null };
+/* With no current element (before the first, after the last, or empty) the
+   current element is a detached one, made when first reached: a write to L()
+   lands there instead of stopping the program, and the list stays as it was. */
+function mallow_List(ctor, field, isNative) {
+  this.ctor = ctor; this.field = field; this.isNative = isNative;
+  this.items = []; this.index = -1; this.element = null; this.detached = null;
 }
+Object.defineProperty(mallow_List.prototype, 'current', {
+  get: function () { return this.element || this.detached || (this.detached = new this.ctor()); }
+});
+function mallow_NewList(ctor, field, isNative) { return new mallow_List(ctor, field, isNative); }
 function mallow_SetCurrent(list, index) {
   list.index = index;
-  list.current = index >= 0 && index < list.items.length ? list.items[index] : null;
-  return list.current || 0;
+  list.element = index >= 0 && index < list.items.length ? list.items[index] : null;
+  if (!list.element) list.detached = null;
+  return list.element || 0;
 }
+// With no current element the new one goes at the end.
 function mallow_AddElement(list) {
-  list.items.splice(list.index + 1, 0, new list.ctor());
-  return mallow_SetCurrent(list, list.index + 1);
+  var at = list.element ? list.index + 1 : list.items.length;
+  list.items.splice(at, 0, new list.ctor());
+  return mallow_SetCurrent(list, at);
 }
 function mallow_InsertElement(list) {
   var at = Math.max(list.index, 0);
   list.items.splice(at, 0, new list.ctor());
   return mallow_SetCurrent(list, at);
 }
+// Deleting the first element leaves the list before the first, so a walk that
+// deletes goes on with the element that followed.
 function mallow_DeleteElement(list) {
-  if (list.index < 0 || list.index >= list.items.length) return 0;
+  if (!list.element) return 0;
   list.items.splice(list.index, 1);
-  return mallow_SetCurrent(list, list.index - 1 < 0 && list.items.length ? 0 : list.index - 1);
+  return mallow_SetCurrent(list, list.index - 1);
 }
 function mallow_ClearList(list) { list.items = []; mallow_SetCurrent(list, -1); }
 function mallow_ListSize(list) { return list.items.length; }
-function mallow_ListIndex(list) { return list.current ? list.index : -1; }
+function mallow_ListIndex(list) { return list.element ? list.index : -1; }
 function mallow_FirstElement(list) { return mallow_SetCurrent(list, list.items.length ? 0 : -1); }
 function mallow_LastElement(list) { return mallow_SetCurrent(list, list.items.length - 1); }
-function mallow_NextElement(list) {
-  if (list.index + 1 >= list.items.length) { list.index = list.items.length; list.current = null; return 0; }
-  return mallow_SetCurrent(list, list.index + 1);
-}
-function mallow_PreviousElement(list) {
-  if (list.index <= 0) { mallow_SetCurrent(list, -1); return 0; }
-  return mallow_SetCurrent(list, list.index - 1);
-}
+function mallow_NextElement(list) { return mallow_SetCurrent(list, Math.min(list.index + 1, list.items.length)); }
+function mallow_PreviousElement(list) { return mallow_SetCurrent(list, Math.max(list.index - 1, -1)); }
 function mallow_SelectElement(list, index) {
   if (index < 0 || index >= list.items.length) return 0;
   return mallow_SetCurrent(list, index);
