@@ -591,6 +591,51 @@ class LightGadgetTest(DrivenPageTest):
                     self.assertEqual(answer, expected)
 
 
+# Spins at the default height and below it, numeric (the toolkit's spinner) and
+# showing text (arrows of our own): (gadget, height, flags).
+SPINS = [(80, 25, "TQ.Spin_Numeric"), (81, 20, "TQ.Spin_Numeric"), (82, 25, "0"), (83, 20, "0")]
+SPIN_SETUP = ("mallow_OpenWindow(1, 10, 330, 400, 200, 'Spins', TQ.Window_SystemMenu); " +
+              " ".join("mallow_SpinGadget(%d, 230, %d, 100, %d, 0, 10, %s);" % (n, 10 + 40 * i, h, flags)
+                       for i, (n, h, flags) in enumerate(SPINS)) + " true")
+# Each spin's box and its arrows' boxes, in page pixels.
+SPIN_BOXES = evaluate(
+    "var box = function (node) { var r = node.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; }; "
+    "%s.map(function (n) { var g = mallow.gui.find('gadget', n); return [box(g.element), "
+    "Array.from(g.element.querySelectorAll('.dijitArrowButton, .mallow-spin-arrows > span')).map(box)]; })"
+    % json.dumps([n for n, _, _ in SPINS]))
+
+
+@unittest.skipUnless(browser_ready(NODE_MODULES), "needs Debian's chromium and playwright-core")
+class SpinArrowsTest(DrivenPageTest):
+    """A spin draws its arrows inside the box the program gave it, whatever its height."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="guispin-")
+        page = write_page(cls.folder, [os.path.join(HERE, "light_form.js")])
+        steps = [evaluate(SPIN_SETUP), {"do": "wait", "ms": 100}, SPIN_BOXES, {"do": "screenshot"}]
+        cls.drive_once(page, steps, NODE_MODULES, "window.showcaseReady === true")
+        cls.pixel = staticmethod(read_png(cls.screenshot)[2])
+
+    def test_page_runs_without_errors(self):
+        self.assertEqual(self.report["errors"], [])
+
+    def test_arrows_lie_inside_the_gadget(self):
+        for (n, height, _), (gadget, arrows) in zip(SPINS, self.report["answers"][2]):
+            left, top, right, bottom = gadget
+            with self.subTest(gadget=n, height=height):
+                self.assertEqual(bottom - top, height)
+                self.assertEqual(len(arrows), 2)
+                for arrow in arrows:
+                    self.assertTrue(left <= arrow[0] < arrow[2] <= right and top <= arrow[1] < arrow[3] <= bottom,
+                                    "arrow %s outside the gadget %s" % (arrow, gadget))
+                # Below the gadget the window's surface shows, as further down.
+                x_range = range(int(min(a[0] for a in arrows)), int(max(a[2] for a in arrows)))
+                surface = self.pixel(x_range[0], int(bottom) + 8)
+                drawn = {(x, y) for x in x_range for y in range(int(bottom), int(bottom) + 5)
+                         if self.pixel(x, y) != surface}
+                self.assertEqual(drawn, set())
+
 # The themed kinds, each with the part of it that draws the theme's border.
 THEMED_BORDERS = [("String", "g.widget.domNode"), ("Date", "g.widget.domNode"), ("IPAddress", "g.widget.domNode"),
                   ("Editor", "g.field"), ("CheckBox", "g.widget.domNode"),
