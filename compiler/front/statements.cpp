@@ -52,6 +52,7 @@ struct Block {
   std::string Counter;    // For: the counter's script text; ForEach: the list's or map's
   int Select = -1;        // Select: index into SelectStack
   const CollectionRecord* Loop = nullptr;   // ForEach: the list or map looped over
+  int ElseIfLinks = 0;    // If and Select: the `} else if (` written so far
 };
 
 struct SelectRecord {
@@ -63,9 +64,20 @@ struct SelectRecord {
 std::vector<Block> BlockStack;          // innermost block last
 std::vector<SelectRecord> SelectStack;
 int LabelCounter = 0, SelectCounter = 0, CaseCounter = 0;
+int OpenElseIfLinks = 0;                // of every open block
 const char* AfterFirstWord = nullptr;   // cursor just after the statement's first word
 
 Block* Innermost() { return BlockStack.empty() ? nullptr : &BlockStack.back(); }
+
+void PopBlock() {
+  OpenElseIfLinks -= BlockStack.back().ElseIfLinks;
+  BlockStack.pop_back();
+}
+
+void AddElseIfLink(Block& b) {
+  ++b.ElseIfLinks;
+  ++OpenElseIfLinks;
+}
 
 // Compiles the rest of the statement after the keyword as a condition.
 ExpressionText CompileCondition() {
@@ -90,6 +102,7 @@ void CompileElseIf() {
   if (!b) return SetError(41);
   if (b->Kind == BlockElse) return SetError(141);
   if (b->Kind != BlockIf) return SetError(18);
+  AddElseIfLink(*b);
   ExpressionText condition = CompileCondition();
   EmitLine("} else if (", condition, ") {");
 }
@@ -106,7 +119,7 @@ void CompileEndIf() {
   Block* b = Innermost();
   if (!b) return SetError(44);
   if (b->Kind != BlockIf && b->Kind != BlockElse) return SetError(18);
-  BlockStack.pop_back();
+  PopBlock();
   EmitLine("}");
 }
 
@@ -122,7 +135,7 @@ void CompileWend() {
   if (!b) return SetError(42);
   if (b->Kind != BlockWhile) return SetError(18);
   std::string label = std::to_string(b->Label);
-  BlockStack.pop_back();
+  PopBlock();
   EmitLine("}");
   EmitLine("il_wend", label, ":;");
 }
@@ -136,7 +149,7 @@ void CompileUntil() {
   Block* b = Innermost();
   if (!b) return SetError(43);
   if (b->Kind != BlockRepeat) return SetError(18);
-  BlockStack.pop_back();
+  PopBlock();
   ExpressionText condition = CompileCondition();
   EmitLine("} while (!(", condition, "));");
 }
@@ -145,7 +158,7 @@ void CompileForEver() {
   Block* b = Innermost();
   if (!b) return SetError(46);
   if (b->Kind != BlockRepeat) return SetError(18);
-  BlockStack.pop_back();
+  PopBlock();
   EmitLine("} while(true);");
 }
 
@@ -196,7 +209,7 @@ void CompileNext() {
     SourceCursor = AfterFirstWord;
     if (int error = ForEachNextError(b->Loop, b->Counter)) return SetError(error);
     if (ErrorPending()) return;
-    BlockStack.pop_back();
+    PopBlock();
     return EmitLine("}");
   }
   if (b->Kind != BlockFor) return SetError(18);
@@ -208,7 +221,7 @@ void CompileNext() {
     if ("v_" + name != b->Counter) return SetError(23);
     if (Tokens.TokenOperator == '.') ReadToken(), ReadOperator();
   }
-  BlockStack.pop_back();
+  PopBlock();
   EmitLine("}");
 }
 
@@ -260,6 +273,7 @@ void CompileCase() {
     if (!CompileCaseItem(select, condition, isFirst)) return;
     isFirst = false;
   } while (Tokens.TokenOperator == ',');
+  if (select.CaseLabel != 0) AddElseIfLink(*b);
   EmitLine(select.CaseLabel == 0 ? "if (" : "} else if (", condition, ") {");
   select.CaseLabel = ++CaseCounter;
   b->Kind = BlockCase;
@@ -280,7 +294,7 @@ void CompileEndSelect() {
   if (SelectStack.empty()) return SetError(45);
   if (!b || (b->Kind != BlockSelect && b->Kind != BlockCase && b->Kind != BlockDefault)) return SetError(18);
   bool wroteBranch = SelectStack.back().CaseLabel != 0;
-  BlockStack.pop_back();
+  PopBlock();
   SelectStack.pop_back();
   if (wroteBranch) EmitLine("}");
 }
@@ -603,11 +617,14 @@ void CheckScriptNesting(const OutputBuffer* buffer, size_t from) {
   if (ErrorPending() || CurrentBuffer != buffer || OutputPosition(*buffer) <= from) return;
   // Every level takes a byte at least: text too short to reach the limit needs no scan.
   size_t added = OutputPosition(*buffer) - from, around = BlockStack.size() + 1;
-  if (added + around <= size_t(DeepestScriptNesting)) return;
+  size_t linkLevels = size_t(ElseIfLinkLevels(OpenElseIfLinks));
+  if (added + around <= size_t(DeepestScriptNesting) && added + around + linkLevels <= size_t(DeepestV8Nesting)) return;
   size_t start = from > buffer->SpilledLength ? from - buffer->SpilledLength : 0;
   int depth = int(around) + ScriptNestingDepth(std::string_view(buffer->Text).substr(start));
   if (depth > DeepestScriptNesting)
-    SetCompileErrorFormatted(371, {std::to_string(depth), std::to_string(DeepestScriptNesting)});
+    return SetCompileErrorFormatted(371, {std::to_string(depth), std::to_string(DeepestScriptNesting)});
+  if (depth + int(linkLevels) > DeepestV8Nesting)
+    SetCompileErrorFormatted(371, {std::to_string(depth + int(linkLevels)), std::to_string(DeepestV8Nesting)});
 }
 
 void CompileStatement() {
@@ -628,6 +645,7 @@ void ResetParserState() {
   ResetDebugStatements();
   ResetMacros();
   LabelCounter = SelectCounter = CaseCounter = 0;
+  OpenElseIfLinks = 0;
 }
 
 const char* MissingBlockEnd() {

@@ -357,9 +357,22 @@ def test_long_operator_chains_compile_in_linear_time():
 def test_scripts_nested_beyond_browsers_are_refused():
     """Each If opens a block and each term of a chain a parenthesis: nested past 1,000
     levels (engines stop at about 1,600) the program is refused at the line that
-    goes too deep; just below, the script still parses."""
+    goes too deep; just below, the script still parses. A Case or ElseIf link counts
+    9/25 of a level against the browser's own stop (1,595): the longest chains that
+    run are taken (the page test runs them), one more link is refused, and a chain
+    gives its links back at its end."""
     deep_ifs = lambda n: "a = 1\n" + "If a\n" * n + "a = 2\n" + "EndIf\n" * n
+    cases = lambda n: "".join(f"Case {i}\n b = {i}\n" for i in range(n))
+    select = lambda n: "Select a\n" + cases(n) + "EndSelect\n"
+    else_ifs = lambda n: "If a = 0\n" + "".join(f"ElseIf a = {i}\n" for i in range(1, n)) + "EndIf\n"
     rows = [(deep_ifs(990), None),
+            ("a = 1\n" + select(4428) + else_ifs(4428) + select(4428), None),
+            ("a = 1\n" + select(4429), "Line 8859 - Blocks and expressions nested 1596 levels deep: browsers "
+                                       "can't run a script nested deeper than about 1595 levels."),
+            ("a = 1\n" + else_ifs(4429), "Line 4430 - Blocks and expressions nested 1596 levels deep"),
+            ("a = 1\n" + "If a\n" * 500 + select(3040) + "EndIf\n" * 500, "Line 6581 - Blocks and expressions nested 1596"),
+            ("a = 1\nSelect a\n" + cases(2000) + "Case 2000\n" + select(2426) + "EndSelect\n",
+             "Line 8855 - Blocks and expressions nested 1596 levels deep"),
             ("a = 1\nIf " + " Or ".join(["a"] * 990) + " : a = 3 : EndIf\n", None),
             ("a = 1\nc = " + " + ".join(["a"] * 990) + "\n", None),
             ("a = 1\n" + "If a\n" * 600 + "c = " + " + ".join(["a"] * 600) + "\n" + "EndIf\n" * 600,

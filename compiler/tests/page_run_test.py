@@ -44,6 +44,15 @@ PROGRAMS.append(
               'DebugLevel 1\nDebug "hidden", 2\nDebug Abs(-2.5), 1\n',
      ["Hello World|11", "HELLO World!", "b", "Hell0 W0rld 8", "12", "3 1.50 FF", "2.5"]))
 
+# The longest Select and ElseIf chains the compiler takes (one link more is refused),
+# at the top and inside 500 blocks of a procedure, parse and run.
+PROGRAMS.append(
+    ("chains", "a = 4427\nSelect a\n" + "".join(f"Case {i}\n b = {i}\n" for i in range(4428)) + "EndSelect\n"
+               'Debug "case " + b\nProcedure.i Branch(a)\n' + "If a\n" * 500 + "If a = 0\n b = 0\n"
+               + "".join(f"ElseIf a = {i}\n b = {i}\n" for i in range(1, 3039)) + "EndIf\n"
+               + "ProcedureReturn b\n" + "EndIf\n" * 500 + 'EndProcedure\nDebug "branch " + Branch(3038)\n',
+     ["case 4427", "branch 3038"]))
+
 # A program that fails at run time: the error reaches the IDE with the line marker's value.
 FAILING = 'x = 1\n! mallowLine = 5; mallow.debug.Print("before");\n! missingFunction();\n'
 
