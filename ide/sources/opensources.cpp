@@ -79,6 +79,7 @@ void ChangeActiveSource(SourceFile* target) {
   UpdateMainWindowTitle();
   source_editor::Show(IsTextSource(ActiveSource) ? ActiveSource : nullptr);
   UpdateSourceMenuStates();
+  UpdateDebuggerMenuStates();
   CallService(Services.ActiveSourceChanged);
   ShowSourceStatus("", 0);
   if (Services.ActiveSourceShown) Services.ActiveSourceShown();
@@ -172,6 +173,11 @@ void UpdateSourceTab(SourceFile* source) {
 }
 
 void UpdateSourceMenuStates() { ApplySourceMenuStates(MenuLists.SourceFacts ? MenuLists.SourceFacts() : SourceMenuFacts{}); }
+
+// Use Debugger follows the active source's option, from the first source on.
+void UpdateDebuggerMenuStates() {
+  ApplyDebuggerMenuStates(MenuLists.DebuggerFacts ? MenuLists.DebuggerFacts() : DebuggerMenuFacts{.IsNonCode = true});
+}
 
 void SourceTabChosen(int index) {
   if (index >= 0 && index < int(SourceList.size()) && SourceList[size_t(index)].get() != ActiveSource)

@@ -54,6 +54,7 @@ std::string SourceTabTitle(const SourceFile* source);
 std::string MainWindowTitleSuffix();
 void UpdateSourceTab(SourceFile* source);
 void UpdateSourceMenuStates();
+void UpdateDebuggerMenuStates();
 // After the code file extensions changed: a named source whose file name now says
 // otherwise becomes (or stops being) a code source, with its editor refreshed.
 void UpdateSourceTypes();
