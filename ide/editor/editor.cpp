@@ -281,7 +281,10 @@ void GotoSourcePosition(SourceFile& source, int32_t line, int32_t byteColumn) {
   intptr_t end = pl::sci::GetLineEndPosition(gadget, target);
   pl::sci::GotoPos(gadget, std::min(start + std::max(byteColumn - 1, 0), end));
   pl::sci::ChooseCaretX(gadget);
-  UpdateCursorStatus(*editor);  // the caret fields are right before the next paint
+  // The caret fields and quick help are right before the next paint: a status text
+  // written after the move (a run-time error's) is not replaced by the move's help.
+  UpdateCursorStatus(*editor);
+  ShowCaretQuickHelp(*editor);
 }
 
 EditorFacts ReadSourceEditorFacts(const SourceFile& source) {

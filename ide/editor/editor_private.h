@@ -97,6 +97,7 @@ struct EditorRecord {
   std::array<int32_t, 20> ViewedLines{};  // caret lines visited, newest first
   std::vector<uint8_t> SectionStates;     // macro, procedure, inline code open at each line's start
   int SectionStatesKnown = 0;             // SectionStates holds lines 0 to this one
+  intptr_t QuickHelpCaret = -1;  // caret position whose quick help was shown before its caret update came
 };
 
 EditorRecord* FindEditor(int gadget);
@@ -122,6 +123,9 @@ void RehighlightSource(EditorRecord& editor);
 
 // Notifications, folding and markers.
 void EditorNotification(int gadget, const SCNotification& notification);
+// Quick help for the caret as it stands, shown now rather than at the caret update
+// of the next paint, which then leaves the status bar to what came after the move.
+void ShowCaretQuickHelp(EditorRecord& editor);
 void UpdateFoldingAndMarkers(EditorRecord& editor, int firstLine, int lastLine);
 // An edit at `line`: the open sections from the line after it on are unknown.
 void ForgetSectionStatesFrom(EditorRecord& editor, int line);

@@ -4,6 +4,8 @@
 // in the symbol margin. Runs inside Scintilla's callbacks on the GUI thread.
 #include <Scintilla.h>
 
+#include <utility>
+
 #include "editor_private.h"
 #include "maintoolbar.h"
 #include "platform/gui/menus.h"
@@ -54,6 +56,12 @@ void RescanLeftLine(EditorRecord& editor) {
   }
 }
 
+bool WantsQuickHelp(const EditorRecord& editor) {
+  int gadget = editor.Gadget;
+  return editor.Source.IsCode && pl::sci::GetSelectionStart(gadget) == pl::sci::GetSelectionEnd(gadget) &&
+         !pl::sci::GetReadOnly(gadget);
+}
+
 void OnUpdateUi(EditorRecord& editor, const SCNotification& notification) {
   if (ShownEditor() != &editor) return;
   UpdateCursorStatus(editor);
@@ -61,10 +69,8 @@ void OnUpdateUi(EditorRecord& editor, const SCNotification& notification) {
   RememberViewedLine(editor);
   RescanLeftLine(editor);
   OnSelectionUpdate(editor, notification.updated);
-  int gadget = editor.Gadget;
-  if (editor.Source.IsCode && pl::sci::GetSelectionStart(gadget) == pl::sci::GetSelectionEnd(gadget) &&
-      !pl::sci::GetReadOnly(gadget))
-    UpdateQuickHelp(editor);
+  bool helpShown = std::exchange(editor.QuickHelpCaret, -1) == pl::sci::GetCurrentPos(editor.Gadget);
+  if (!helpShown && WantsQuickHelp(editor)) UpdateQuickHelp(editor);
   editor.LastUpdateLine = editor.Source.CurrentLine;
   NoteEditorUpdated();
 }
@@ -72,6 +78,7 @@ void OnUpdateUi(EditorRecord& editor, const SCNotification& notification) {
 // Lines added or removed: the scan array shifts and the lines around the edit are
 // rescanned; edits inside one line wait until the caret leaves it.
 void OnModified(EditorRecord& editor, const SCNotification& notification) {
+  if (notification.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) editor.QuickHelpCaret = -1;
   if (!editor.Source.IsCode) return;
   editor.LineTouched = true;
   if ((notification.modificationType & SC_MOD_DELETETEXT) && notification.length == 1 && !TextTransferActive &&
@@ -147,6 +154,12 @@ void OnCharAdded(EditorRecord& editor, const SCNotification& notification) {
 }
 
 }  // namespace
+
+void ShowCaretQuickHelp(EditorRecord& editor) {
+  if (ShownEditor() != &editor || !WantsQuickHelp(editor)) return;
+  UpdateQuickHelp(editor);
+  editor.QuickHelpCaret = pl::sci::GetCurrentPos(editor.Gadget);
+}
 
 bool EditorDwellPosition(intptr_t& position) {
   position = DwellPosition;
