@@ -142,12 +142,15 @@ std::string DebuggerLineFileTitle(const RunningDebugger& Debugger, int32_t LineI
   return name.empty() ? Language("FileStuff", "NewSource") : name;
 }
 
-// Lines of the temporary compile copy of the active source are that source's.
+bool IsCompileCopyName(const std::string& FileName) {
+  std::string part = FileName.substr(FileName.rfind('/') + 1);
+  for (char& c : part) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return part == "tq_editoroutput.tq";
+}
+
 int ActivateDebuggerLineSource(RunningDebugger& Debugger, int32_t LineId) {
   std::string name = DebuggerLineFileName(Debugger, LineId);
-  std::string part = name.substr(name.rfind('/') + 1);
-  for (char& c : part) c = char(std::tolower(static_cast<unsigned char>(c)));
-  if (part == "tq_editoroutput.tq") name.clear();
+  if (IsCompileCopyName(name)) name.clear();
   if (name.empty()) return DebugHost->ActiveSource() ? 1 : 0;
   if (SourceFile* active = DebugHost->ActiveSource(); active && IsSameFile(name, active->FileName)) return 1;
   return DebugHost->OpenSourceFile(name) && DebugHost->ActiveSource() ? 1 : 0;

@@ -7,6 +7,9 @@
 
 // Include file k (1 to IncludeCount) as stored; "" past the table.
 std::string IncludeFile(const RunningDebugger& Debugger, int Index);
+// Whether a file is the temporary copy the IDE compiles an unsaved or changed active
+// source from (in any folder): its lines are the active source's.
+bool IsCompileCopyName(const std::string& FileName);
 // The debug output window of a record, opened when it is missing.
 void EnsureDebugOutputWindow(RunningDebugger& Debugger);
 // One call's object from the page: its command and what follows from it.

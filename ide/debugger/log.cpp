@@ -22,6 +22,7 @@ void LogLineReport(RunningDebugger& debugger, bool isError) {
   int32_t lineId = debugger.Value1;
   bool hasLine = lineId >= 0;
   std::string fileName = hasLine ? DebuggerLineFileName(debugger, lineId) : "";
+  if (IsCompileCopyName(fileName)) fileName.clear();  // a never-saved source's: its lines need no name
   int line = LineIdLine(lineId) + 1;
   if (hasLine && ActivateDebuggerLineSource(debugger, lineId)) {
     SourceFile& active = *DebugHost->ActiveSource();

@@ -57,12 +57,15 @@ RunningDebugger* FindDebuggerById(int64_t ID) {
   return nullptr;
 }
 
-// No source carries a debugger ID in this system: the match is by file name.
+// No source carries a debugger ID in this system: the match is by file name. A
+// never-saved source runs from the temporary compile copy, under the copy's name;
+// as the lines of that copy are the active source's, so is the program.
 RunningDebugger* FindDebuggerByFile(const SourceFile* Source) {
   if (!Source) return nullptr;
   std::string file = SourceFileName(Source);
+  bool runsFromCopy = file.empty() && Source == DebugHost->ActiveSource();
   for (RunningDebugger& record : RunningDebuggers)
-    if (IsFileOfDebugger(record, file)) return &record;
+    if (IsFileOfDebugger(record, file) || (runsFromCopy && IsCompileCopyName(record.MainFile))) return &record;
   return nullptr;
 }
 

@@ -211,12 +211,22 @@ TEST_F(BridgeTest, FilesOfTheOpenProjectKeepALineOnce) {
   main->ProjectFileLink = nullptr;
 }
 
+// A never-saved source runs from the temporary compile copy: the copy's lines are
+// the active source's, marked and logged there without the copy's name.
 TEST_F(BridgeTest, TheTemporaryCompileCopyIsTheActiveSource) {
   SourceFile& unsaved = host.Add("");
+  SourceFile& other = host.Add("");
   host.active = &unsaved;
   Send(R"({"command":0,"filename":"/tmp/x/TQ_EditorOutput.tq","sourcePath":"/tmp/x/","includes":[]})");
   Send(R"({"command":8,"lineId":2,"text":"e"})");
   EXPECT_EQ(host.marks[&unsaved], (std::set<std::pair<int, int>>{{2, MarkerError}, {2, MarkerErrorBack}}));
+  const std::vector<std::string> lines{"[14:05:09] [ERROR] Line: 3", "[14:05:09] [ERROR] e"};
+  EXPECT_EQ(host.log, lines);
+  EXPECT_EQ(host.kept[&unsaved], lines);
+  EXPECT_TRUE(host.kept[&other].empty()) << "another unsaved source is not the one that ran";
+  EXPECT_EQ(host.status.back(), "Line: 3 - e");
+  EXPECT_EQ(FindDebuggerForSource(&unsaved), WebViewDebugger) << "the menu's commands act on its program";
+  EXPECT_EQ(FindDebuggerForSource(&other), nullptr);
 }
 
 TEST_F(BridgeTest, DebugTextsFillTheOutputWindow) {
