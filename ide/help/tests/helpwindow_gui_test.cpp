@@ -10,6 +10,7 @@
 #include "debugger/debugger.h"
 #include "editor/editor.h"
 #include "help.h"
+#include "mainmenu.h"
 #include "mainwindow.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
@@ -60,6 +61,24 @@ void PressF1At(SourceFile& source, int column) {
   GotoSourcePosition(source, 1, column);
   Settle(100);
   Xdotool({"key", "--clearmodifiers", "F1"});
+}
+
+// The texts of the Debugger menu's items and sub-menus, as the menu shows them.
+std::vector<std::string> DebuggerMenuCommands() {
+  auto shown = [](std::string text) {
+    text = text.substr(0, text.find('\t'));
+    std::erase(text, '&');
+    return text;
+  };
+  std::vector<std::string> commands;
+  bool inMenu = false;
+  for (const MenuEntry& entry : MainMenuPlan()) {
+    if (entry.Kind == MenuEntryKind::Title) inMenu = shown(entry.Text) == "Debugger";
+    else if (inMenu && entry.Kind != MenuEntryKind::Separator && entry.Kind != MenuEntryKind::CloseSubmenu)
+      commands.push_back(shown(entry.Text));
+  }
+  EXPECT_GE(commands.size(), 7u);
+  return commands;
 }
 
 void CheckHelp() {
@@ -139,6 +158,11 @@ void CheckHelp() {
   ClickTextAt(intptr_t(text.find('\n', link)), "1", 60);
   Settle(300);
   EXPECT_EQ(ShownPage(), "reference/reference") << "a click right of a short line";
+
+  // The debugger's page tells what each command of the Debugger menu does, by the name the menu gives it.
+  ShowHelpPage("ide/debugger", true);
+  for (const std::string& command : DebuggerMenuCommands())
+    EXPECT_NE(ShownText().find(command), std::string::npos) << "the debugger's page does not name " << command;
 
   // An unknown page changes nothing; the search lists the pages holding a text.
   size_t shown = HelpPageHistory().size();
