@@ -187,9 +187,10 @@ void HandleSyntaxError(AnswerState& state, int32_t line, const std::vector<std::
     }
     for (const std::string& text : SplitLines(error.Text)) ReportLine(text, location, false);
   } else {
-    for (const std::string& text : SplitLines(error.Text)) AddLog("[COMPILER] " + text);
     // Before the compile window goes: a key typed once it has gone replaces the error's line.
+    // The file of the error is opened first, so that its log, the one shown, gets the lines.
     if (Build.ShowCompileError) Build.ShowCompileError(error);
+    for (const std::string& text : SplitLines(error.Text)) AddLog("[COMPILER] " + text);
   }
   if (closesWindow) CloseCompilerWindow();
   if (!CommandLineBuildMode && !BuildInProgress && Build.AfterCompileError) Build.AfterCompileError(error);

@@ -261,6 +261,21 @@ void CheckMacroErrorWindow(SourceFile& a) {
   CloseMacroErrorWindowIfOpen();
 }
 
+// An error in an included file opens it at the line; its log, the one shown then,
+// says what is wrong, and the log of the compiled source is left alone.
+void CheckErrorInIncludedFile(SourceFile& a, SourceFile& b) {
+  ChangeActiveSource(&a);
+  Steer("ERROR\tSYNTAX\t2\nMESSAGE\tnot here\nINCLUDEFILE\tb.mw\t1\nOUTPUT\tCOMPLETE");
+  EXPECT_EQ(BoxesOf([] { HandleMainMenuCommand(52); }), (std::vector<std::string>{"Mallowscript: Line 1: not here"}));
+  EXPECT_EQ(ActiveSource, &b);
+  EXPECT_EQ(SelectedText(b.Editor), "b = 2");
+  ASSERT_FALSE(PanelLines().empty());
+  EXPECT_EQ(PanelLines().back(), "[COMPILER] Line 1: not here");
+  EXPECT_EQ(b.LogLines.Lines.back(), "[COMPILER] Line 1: not here");
+  for (const std::string& line : a.LogLines.Lines) EXPECT_EQ(line.find("not here"), std::string::npos) << line;
+  ChangeActiveSource(&a);
+}
+
 // An error without a line (an output file that cannot be written, an app that cannot be
 // made here) leaves the progress window open: it shows the error, and Close closes it.
 void CheckErrorWithoutLine(SourceFile& a) {
@@ -366,6 +381,7 @@ void CheckCompileWindows() {
   CheckAppBuildStatus();
   CheckWarningsWindow(*a, *b);
   CheckMacroErrorWindow(*a);
+  CheckErrorInIncludedFile(*a, *b);
   CheckErrorWithoutLine(*a);
   CheckSourceClosedMidCompile();
   ChangeActiveSource(FindSourceByID(id));
