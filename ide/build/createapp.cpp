@@ -230,13 +230,18 @@ void RunExportCommand(const CompileTarget& target) {
   else ShowMessageRequester("Mallowscript", LanguagePattern("Compiler", "ExportCommandLineError", "%commandline%", target.ExportCommandLine), 0);
 }
 
-// The export; the file really written, "" on failure.
-std::string BuildApp(const std::string& output) {
-  if (FromProject) return CreateProjectExecutable() ? LastExecutable : "";
+// The export; true when it was written.
+bool BuildApp(const std::string& output) {
+  if (FromProject) return CreateProjectExecutable();
   CompileTarget* target = Target();
-  if (!target) return "";
+  if (!target) return false;
   std::string file = paths::ResolveRelativePath(target->FileName.empty() ? "" : paths::FolderOf(target->FileName), output);
-  return CreateSourceExecutable(target->FileName, file) ? file : "";
+  return CreateSourceExecutable(target->FileName, file);
+}
+
+// The success line names the output as the settings have it.
+void LogExportSuccess(const std::string& output) {
+  LogToActiveSource(LanguagePattern("Compiler", "ExportSuccess", "%target%", output));
 }
 
 void CreateWeb() {
@@ -245,9 +250,8 @@ void CreateWeb() {
   if (target->HtmlFilename.empty())
     return void(ShowMessageRequester("Mallowscript", Language("Compiler", "ExportHtmlMissingError"), 0));
   CloseCreateAppWindow();
-  std::string written = BuildApp(target->HtmlFilename);
-  if (written.empty() || !(target = Target())) return;
-  LogToActiveSource(LanguagePattern("Compiler", "ExportSuccess", "%target%", written));
+  if (!BuildApp(target->HtmlFilename) || !(target = Target())) return;
+  LogExportSuccess(target->HtmlFilename);
   RunExportCommand(*target);
 }
 
@@ -263,12 +267,11 @@ void CreateAndroid() {
     return pl::SetActiveGadget(GADGET_AndroidApp_PackageID);
   }
   CloseCreateAppWindow();
-  std::string written = BuildApp(output);
-  if (written.empty() || !(target = Target())) return;
-  LogToActiveSource(LanguagePattern("Compiler", "ExportSuccess", "%target%", written));
+  if (!BuildApp(output) || !(target = Target())) return;
+  const std::string& written = target->AndroidAppOutput;
+  LogExportSuccess(written);
   // A release also gets its store bundle, which the compiler writes beside the package.
-  if (!target->AndroidAppEnableDebugger)
-    LogToActiveSource(LanguagePattern("Compiler", "ExportSuccess", "%target%", written.substr(0, written.rfind('.')) + ".aab"));
+  if (!target->AndroidAppEnableDebugger) LogExportSuccess(written.substr(0, written.rfind('.')) + ".aab");
 }
 
 void Create() {

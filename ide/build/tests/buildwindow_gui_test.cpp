@@ -271,8 +271,8 @@ void AndroidExportChecks() {
   EXPECT_FALSE(pl::IsWindow(WINDOW_CreateApp));
   EXPECT_EQ(Project.DefaultTarget->AppFormat, 2);
   std::string lines = ProjectLogLines.Lines[0] + "\n" + ProjectLogLines.Lines[1];
-  EXPECT_NE(lines.find("Export successful (" + Home + "app.APK)."), std::string::npos) << lines;
-  EXPECT_NE(lines.find("Export successful (" + Home + "app.aab)."), std::string::npos) << lines;
+  EXPECT_NE(lines.find("Export successful (app.APK)."), std::string::npos) << "the output as it is set: " << lines;
+  EXPECT_NE(lines.find("Export successful (app.aab)."), std::string::npos) << lines;
 }
 
 // Opens the window on the default target at the given tab.

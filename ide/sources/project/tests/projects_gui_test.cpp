@@ -254,7 +254,7 @@ void MakeTwoTargets() {
 }
 
 // The default target's export settings: OK stores the output; Create on the web tab
-// exports it and logs the file really written.
+// exports it and logs it by the name it is set to.
 void ExportThroughTheCreateAppWindow(const std::string& home, const std::string& output, bool create) {
   Menu(59);
   ASSERT_TRUE(SettleUntil([] { return pl::IsWindow(WINDOW_CreateApp); }));
@@ -266,8 +266,8 @@ void ExportThroughTheCreateAppWindow(const std::string& home, const std::string&
   if (!create) return;
   ASSERT_TRUE(SettleUntil([&] { return fs::exists(home + output); }, 30000)) << home + output;
   bool logged = false;
-  for (const std::string& line : ProjectLogLines.Lines) logged |= line.find("Export successful (" + home + output + ").") != std::string::npos;
-  EXPECT_TRUE(logged);
+  for (const std::string& line : ProjectLogLines.Lines) logged |= line.find("Export successful (" + output + ").") != std::string::npos;
+  EXPECT_TRUE(logged) << "the output is named as it is set";
 }
 
 std::string ScriptBeside(const std::string& page) {
