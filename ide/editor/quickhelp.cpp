@@ -4,6 +4,8 @@
 // compiler's function list, then the procedures, macros, declarations and imports
 // the scanner found in the sources, with members of structured variables and
 // variables of prototype types as special cases.
+#include <cctype>
+
 #include "callhelp.h"
 #include "completion.h"
 #include "editor_private.h"
@@ -66,6 +68,13 @@ bool IsCallableAnywhere(const ScanWorkspace& workspace, const std::string& name)
   return false;
 }
 
+// The compiler's functions are listed by their upper-case names; a word under the
+// caret comes as it is written.
+std::string UpperName(std::string name) {
+  for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
 std::string CallableText(const ScanItem& item) {
   if (item.Kind == ItemMacro) return item.Name + item.TypeText;
   if (item.TypeText.empty()) return item.Name + "()";
@@ -81,7 +90,7 @@ std::string CallableHelp(EditorRecord& editor, const ScanWorkspace& workspace, c
   if (int api = FindApiFunction(name.c_str(), name.size()); api >= 0) {
     const FunctionListEntry& entry = ApiFunctionTable[size_t(api)];
     text = entry.Name + "_" + (entry.Help.empty() ? "() - " + Language("Misc", "NoQuickHelp") : entry.Help);
-  } else if (int known = FindKnownFunction(name); known >= 0) {
+  } else if (int known = FindKnownFunction(UpperName(name)); known >= 0) {
     const FunctionListEntry& entry = KnownFunctionTable[size_t(known)];
     text = entry.Name + (entry.Help.empty() ? "()" : entry.Help);
   } else if (!name.empty() && name[0] != '#' && IsCallableAnywhere(workspace, name)) {

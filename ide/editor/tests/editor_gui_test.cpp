@@ -362,8 +362,9 @@ void CheckAutoComplete() {
 }
 
 // Quick help shows a procedure's parameters while its call is typed (a "<" in
-// them shows as itself); Ctrl+double click on a call jumps to the procedure,
-// in the same source or in a closed file of the project, which opens.
+// them shows as itself) and a built-in function's help on its name; Ctrl+double
+// click on a call jumps to the procedure, in the same source or in a closed file
+// of the project, which opens.
 void CheckQuickHelpAndJump() {
   SourceFile& source = *ShownSource();
   int editor = source.Editor;
@@ -411,6 +412,16 @@ void CheckQuickHelpAndJump() {
   source.ProjectFileLink = nullptr;
   if (opened) CloseSource(opened);
   ChangeActiveSource(shown);
+
+  // On a built-in function's name before its bracket, written as the user writes it.
+  SetKnownFunctions({{"AddDate", "(Date, Type, Value) - Adds to a date", "AddDate"}});
+  SetSourceText(source, "x = AddDate(Date(), 1, 2)\n");
+  pl::sci::GotoPos(editor, 0);
+  FocusSourceEditor(source);
+  for (int i = 0; i < 7; i++) Keys({"key", "Right"});
+  EXPECT_TRUE(WaitUntil([] { return pl::GetStatusBarText(0, 1) == "AddDate(Date, Type, Value) - Adds to a date"; }, 5000))
+      << pl::GetStatusBarText(0, 1);
+  SetKnownFunctions({});
   SetSourceSavePoint(source);
 }
 
