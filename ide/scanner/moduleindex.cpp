@@ -220,7 +220,9 @@ void AddModuleConstantsToCompletion(const SourceScanData& scanData,
   for (const auto& key : scopeModules) {
     ModuleNameIndex* module = FindModule(scanData, key);
     if (!module) continue;
-    NameIndexPrefixToList(module->Slots[SlotConstant], prefix, values);
+    // Nothing typed yet (the list opened after "Module::") offers every constant.
+    if (prefix.empty()) NameIndexToList(module->Slots[SlotConstant], values);
+    else NameIndexPrefixToList(module->Slots[SlotConstant], prefix, values);
     for (int64_t value : values) {
       auto* item = reinterpret_cast<ScanItem*>(value);
       if (item == excludeItem || (skipKnown && LibraryConstantSet.count(UpperText(item->Name))))

@@ -71,11 +71,12 @@ TEST_F(Completion, InsideAProcedureItsLocalsAreOffered) {
 }
 
 TEST_F(Completion, ModuleItemsAfterTheModuleName) {
-  Scanned s("DeclareModule Gfx\n  Declare Draw()\n  Global DrawCount\nEndDeclareModule\nModule Gfx\n  Procedure Draw()\n  EndProcedure\n  Procedure Hidden()\n  EndProcedure\nEndModule\nGfx::\n");
-  EXPECT_EQ(Words(s, 10, 5, "", "Gfx"), "Draw DrawCount");
-  EXPECT_EQ(Words(s, 10, 5, "dr", "Gfx"), "Draw DrawCount");
+  Scanned s("DeclareModule Gfx\n  #Layers = 3\n  Declare Draw()\n  Global DrawCount\nEndDeclareModule\nModule Gfx\n  Procedure Draw()\n  EndProcedure\n  Procedure Hidden()\n  EndProcedure\nEndModule\nGfx::\n");
+  EXPECT_EQ(Words(s, 11, 5, "", "Gfx"), "#Layers Draw DrawCount") << "nothing typed: the constants too";
+  EXPECT_EQ(Words(s, 11, 5, "dr", "Gfx"), "Draw DrawCount");
+  EXPECT_EQ(Words(s, 11, 5, "#", "Gfx"), "#Layers");
   // Inside the module its private part is in scope too.
-  EXPECT_EQ(Words(s, 6, 2, "Hid"), "Hidden");
+  EXPECT_EQ(Words(s, 7, 2, "Hid"), "Hidden");
 }
 
 TEST_F(Completion, ConstantsAfterHashAndArgumentLists) {
