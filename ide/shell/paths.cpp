@@ -58,6 +58,8 @@ int InitializePaths() {
   SetDefault(ToolsFileName, "tools.prefs");
   SetDefault(TemplatesFileName, "templates.prefs");
   SetDefault(HistoryDatabaseFileName, "history.db");
+  // A save that must write a file in place keeps the whole new text here first.
+  pl::SetKeptTextFolder(GetUserDirectory() + "saving/");
   if (!SourcePathGiven) SourceDirectory = InstallPath + "examples/";
   return 1;
 }

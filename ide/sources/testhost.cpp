@@ -2,6 +2,7 @@
 #include "testhost.h"
 
 #include "atomicfile.h"
+#include "platform/system/test_support.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -56,15 +57,7 @@ int RunWithReadOnlyFolder(const std::string& folder, const std::function<bool()>
   pid_t child = fork();
   if (child < 0) return ReadOnlyFolderUnavailable;
   if (child == 0) {
-    uid_t uid = getuid();
-    bool isolated = unshare(CLONE_NEWNS) == 0;
-    if (!isolated && unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
-      std::ofstream("/proc/self/setgroups") << "deny";
-      std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
-      isolated = true;
-    }
-    if (!isolated || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+    if (!pl::EnterPrivateMountNamespace() || mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
         mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
       _exit(ReadOnlyFolderUnavailable);
     _exit(check() ? 0 : 1);

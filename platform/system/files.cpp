@@ -1,5 +1,4 @@
-// Files and directories over POSIX calls. Writes go through a temporary file and
-// a rename so a crash or a full disk never leaves a half-written target.
+// Files and directories over POSIX calls. Whole-file writes are filewrite.cpp's.
 #include "platform/system/files.h"
 
 #include <algorithm>
@@ -9,44 +8,12 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace pl {
 
 namespace {
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += size_t(n);
-  }
-  return true;
-}
-
-// Why a step of a write failed, with the system's reason from errno.
-bool Failed(std::string* error, const char* step, const std::string& path) {
-  if (error) *error = std::string(step) + " " + path + ": " + std::strerror(errno);
-  return false;
-}
-
-// A new file beside the target, created with 0666 so the umask applies as it does
-// to a plain create (mkstemp would fix 0600, and reading the umask is not thread-safe).
-int CreateBeside(const std::string& path, std::string& temporary) {
-  static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device random;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = path + ".";
-    for (int i = 0; i < 6; ++i) temporary += Letters[random() % (sizeof Letters - 1)];
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
 
 bool StatPath(const std::string& path, struct stat& info) {
   return ::stat(path.c_str(), &info) == 0;
@@ -110,41 +77,17 @@ std::optional<std::string> ReadFileBytes(const std::string& path, uint64_t maxSi
   return bytes;
 }
 
-// The file a write replaces: for a symbolic link the file it leads to, so the link
-// stays a link and its target gets the bytes. A dangling link is replaced.
-std::string ReplacedFile(const std::string& path) {
-  struct stat info;
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  if (!resolved) return path;
-  std::string target = resolved;
-  std::free(resolved);
-  return target;
-}
-
-bool WriteFileBytes(const std::string& linkOrPath, const std::string& bytes, std::string* error) {
-  const std::string path = ReplacedFile(linkOrPath);
-  std::string temporary;
-  int fd = CreateBeside(path, temporary);
-  if (fd < 0) return Failed(error, "cannot create a file beside", path);
-  struct stat old;
-  if (StatPath(path, old)) ::fchmod(fd, old.st_mode & 07777);
-  const char* failedStep = !WriteAll(fd, bytes) ? "cannot write" : ::fsync(fd) != 0 ? "cannot flush" : nullptr;
-  int reason = errno;
-  if (::close(fd) != 0 && !failedStep) failedStep = "cannot close", reason = errno;
-  const std::string* failedPath = &temporary;
-  if (!failedStep && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
-  if (!failedStep) failedStep = "cannot replace", reason = errno, failedPath = &path;
-  ::unlink(temporary.c_str());
-  errno = reason;
-  return Failed(error, failedStep, *failedPath);
-}
-
 bool AppendFileBytes(const std::string& path, const std::string& bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes);
-  return (::close(fd) == 0) && ok;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  return (::close(fd) == 0) && done == bytes.size();
 }
 
 int64_t FileSize(const std::string& path) {

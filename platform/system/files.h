@@ -7,6 +7,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pl {
@@ -23,13 +24,29 @@ std::optional<std::string> ReadFileBytes(const std::string& path, uint64_t maxSi
 // reading many files allocates once. TooLarge: a regular file over maxSize.
 enum class FileRead { Done, Failed, TooLarge };
 FileRead ReadFileInto(const std::string& path, std::string& buffer, uint64_t maxSize = DefaultReadLimit);
-// Writes through a temporary file beside the target and renames it over, so a
-// failed write never leaves a half-written file. A replaced file keeps its
-// permissions; a new one gets 0666 less the umask. A path that is a symbolic link
-// writes the file it leads to, and the link stays. On failure, error (when given)
-// receives the step that failed and the system's reason ("cannot write ...: ...").
+// Writes through a temporary file beside the target, flushed and renamed over it, so
+// a failed write never leaves a half-written file. A file that cannot be opened for
+// writing (read-only) is refused before anything is written. A replaced file keeps
+// its permissions, and its owner where the system permits; a new one gets 0666 less
+// the umask. A file with more than one hard link, or one beside which nothing can be
+// created, is written in place, but only once the whole new text is flushed into the
+// kept-text folder and the room for it is reserved (see KeptNewTexts). A path that is
+// a symbolic link writes the file it leads to, and the link stays. On failure, error
+// (when given) receives the step that failed and the system's reason ("cannot write
+// ...: ...").
 bool WriteFileBytes(const std::string& path, const std::string& bytes,
                     std::string* error = nullptr);
+// Temporary files begin with this, then six random letters, "-" and the target's name.
+constexpr std::string_view TemporaryFilePrefix = ".mwsave-";
+// Where writes in place keep the new text (a private folder, made when first needed);
+// unset: the temporary folder.
+void SetKeptTextFolder(const std::string& folder);
+// What interrupted writes of path left: the temporary files beside it (killed before
+// the rename, whole or not) and the whole new texts of writes in place that did not
+// finish (a later whole write of path removes those). Full paths; the caller decides
+// what to keep.
+std::vector<std::string> TemporaryFilesBeside(const std::string& path);
+std::vector<std::string> KeptNewTexts(const std::string& path);
 bool AppendFileBytes(const std::string& path, const std::string& bytes);
 
 int64_t FileSize(const std::string& path);   // bytes, FileMissing or FileIsDirectory

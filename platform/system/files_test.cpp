@@ -3,6 +3,10 @@
 #include "test_support.h"
 
 #include <algorithm>
+#include <csignal>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +97,123 @@ TEST_F(FilesTest, WriteSetsPermissionsAndNamesTheFailedStep) {
   ASSERT_TRUE(CreateDirectory(Path("dir")));
   EXPECT_FALSE(WriteFileBytes(Path("dir"), "x", &error));
   EXPECT_EQ(error.rfind("cannot replace " + Path("dir") + ": ", 0), 0u) << error;
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const DirectoryEntry& entry : ListDirectory(folder)) names.push_back(entry.name);
+  return names;
+}
+
+// A read-only file is not replaced however open its folder; the superuser writes it as
+// a plain open would let it, and the owner and the mode stay.
+TEST_F(FilesTest, ReadOnlyFileIsRefusedToAUserAndKeepsOwnerAndModeForTheSuperuser) {
+  ASSERT_TRUE(WriteFileBytes(Path("protected"), "old"));
+  ASSERT_EQ(::chmod(Path("protected").c_str(), 0444), 0);
+  EXPECT_EQ(RunAsOrdinaryUser(folder_, [&] {
+              std::string error;
+              return !WriteFileBytes(Path("protected"), "new", &error) &&
+                     error.rfind("cannot open for writing " + Path("protected") + ": ", 0) == 0 &&
+                     ReadFileBytes(Path("protected")) == "old" && Names(folder_) == std::vector<std::string>{"protected"};
+            }), 0);
+  if (::geteuid() != 0) return;
+  ASSERT_EQ(::chown(Path("protected").c_str(), 65534, 65534), 0);
+  ASSERT_TRUE(WriteFileBytes(Path("protected"), "by root"));
+  struct stat info;
+  ASSERT_EQ(::stat(Path("protected").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
+  EXPECT_EQ(ReadFileBytes(Path("protected")), "by root");
+}
+
+// Another name of the file sees the new text; so does a file in a folder where nothing
+// can be created. Neither leaves a kept text behind once written.
+TEST_F(FilesTest, HardLinkedFileAndFileInAReadOnlyFolderAreWrittenInPlace) {
+  SetKeptTextFolder(Path("kept/"));
+  ASSERT_TRUE(WriteFileBytes(Path("name"), "old"));
+  ASSERT_EQ(::link(Path("name").c_str(), Path("other name").c_str()), 0);
+  ASSERT_TRUE(WriteFileBytes(Path("name"), "new text"));
+  EXPECT_EQ(ReadFileBytes(Path("other name")), "new text");
+  EXPECT_TRUE(Names(Path("kept")).empty());
+
+  ASSERT_TRUE(CreateDirectory(Path("locked")));
+  ASSERT_TRUE(WriteFileBytes(Path("locked/file"), "old text, longer than the new"));
+  EXPECT_EQ(RunAsOrdinaryUser(folder_, [&] {
+              ::chmod(Path("locked").c_str(), 0555);
+              std::string error;
+              bool written = WriteFileBytes(Path("locked/file"), "new", &error);
+              ::chmod(Path("locked").c_str(), 0755);
+              if (!written) ADD_FAILURE() << error;
+              return written && ReadFileBytes(Path("locked/file")) == "new" && Names(Path("kept")).empty();
+            }), 0);
+  SetKeptTextFolder("");
+}
+
+// A kill at the first write past a file-size limit, during the temporary file's write:
+// the target keeps its old text, and what was written is found under the fixed prefix.
+TEST_F(FilesTest, KillBeforeTheRenameLeavesTheTargetAndARecognisableTemporaryFile) {
+  ASSERT_TRUE(WriteFileBytes(Path("prog.mw"), "old"));
+  for (const char* other : {".mwsave-abc-prog.mw", ".mwsave-abcdef-prog.mwx", "x.mwsave-abcdef-prog.mw"})
+    ASSERT_TRUE(WriteFileBytes(Path(other), "not a leftover of prog.mw"));
+  EXPECT_EQ(RunInChild([&] {
+              std::signal(SIGXFSZ, SIG_DFL);
+              rlimit limit{1000, 1000};
+              setrlimit(RLIMIT_FSIZE, &limit);
+              return WriteFileBytes(Path("prog.mw"), std::string(4000, 'n'));
+            }), 128 + SIGXFSZ);
+  EXPECT_EQ(ReadFileBytes(Path("prog.mw")), "old");
+  std::vector<std::string> left = TemporaryFilesBeside(Path("prog.mw"));
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(GetFilePart(left[0]).substr(0, 8), ".mwsave-");
+  EXPECT_EQ(FileSize(left[0]), 1000);
+}
+
+// A kill while a hard-linked file is overwritten: the whole new text is kept in the
+// private folder. The kill comes as soon as the kept text is complete.
+TEST_F(FilesTest, KillDuringAWriteInPlaceLeavesTheWholeNewTextKept) {
+  ASSERT_TRUE(CreateDirectory(Path("kept")));
+  SetKeptTextFolder(Path("kept/"));
+  const std::string old(8 << 20, 'o'), fresh = std::string(48 << 20, 'n') + "end";
+  ASSERT_TRUE(WriteFileBytes(Path("linked"), old));
+  ASSERT_EQ(::link(Path("linked").c_str(), Path("link").c_str()), 0);
+  int watch = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(inotify_add_watch(watch, Path("kept").c_str(), IN_MOVED_TO), 0);
+  pid_t child = fork();
+  if (child == 0) _exit(WriteFileBytes(Path("linked"), fresh) ? 0 : 1);
+  pollfd kept{watch, POLLIN, 0};
+  EXPECT_EQ(::poll(&kept, 1, 60000), 1) << "no new text was kept";
+  ::kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ::close(watch);
+  std::optional<std::string> target = ReadFileBytes(Path("link"));
+  std::vector<std::string> texts = KeptNewTexts(Path("linked"));
+  if (target != fresh) {
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(ReadFileBytes(texts[0]) == fresh) << "the kept text is not whole";
+  }
+  ASSERT_TRUE(WriteFileBytes(Path("linked"), "saved again"));
+  EXPECT_TRUE(KeptNewTexts(Path("linked")).empty()) << "a whole write supersedes the kept text";
+  SetKeptTextFolder("");
+}
+
+// A disk too full for the new text refuses the write in place before it begins: the
+// file keeps its whole old text.
+TEST_F(FilesTest, WriteInPlaceOnAFullDiskLeavesTheOldText) {
+  ASSERT_TRUE(CreateDirectory(Path("small")));
+  SetKeptTextFolder(Path("kept/"));
+  int status = RunWithSmallDisk(Path("small"), 64 << 10, [&] {
+    const std::string old(16 << 10, 'o');
+    if (!WriteFileBytes(Path("small/file"), old) || ::link(Path("small/file").c_str(), Path("small/link").c_str()) != 0)
+      return false;
+    std::string error;
+    bool written = WriteFileBytes(Path("small/file"), std::string(100 << 10, 'n'), &error);
+    if (written || error.rfind("cannot reserve room for", 0) != 0) ADD_FAILURE() << error;
+    return !written && ReadFileBytes(Path("small/file")) == old && Names(Path("kept")).empty();
+  });
+  EXPECT_EQ(status, 0);
+  SetKeptTextFolder("");
 }
 
 TEST_F(FilesTest, ListingWithPatternsAndKinds) {

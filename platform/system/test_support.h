@@ -4,10 +4,19 @@
 #include "platform/system/files.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
 
 namespace pl {
 
@@ -18,6 +27,56 @@ class ScratchFolderTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return folder_ + name; }
   std::string folder_;   // ends with "/"
 };
+
+// The exit status of a child process that runs body (0 when it held, 1 when not).
+inline int RunInChild(const std::function<bool()>& body) {
+  pid_t child = fork();
+  if (child == 0) _exit(body() ? 0 : 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs check in a child process as an ordinary user, so file permissions bind it: the
+// superuser's child gives the folder and everything in it to "nobody" and becomes
+// that user. Anyone else is an ordinary user already.
+inline int RunAsOrdinaryUser(const std::string& folder, const std::function<bool()>& check) {
+  return RunInChild([&] {
+    constexpr uid_t Nobody = 65534;
+    if (geteuid() == 0) {
+      if (lchown(folder.c_str(), Nobody, Nobody) != 0) return false;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (lchown(entry.path().c_str(), Nobody, Nobody) != 0) return false;
+      if (setgroups(0, nullptr) != 0 || setresgid(Nobody, Nobody, Nobody) != 0 || setresuid(Nobody, Nobody, Nobody) != 0)
+        return false;
+    }
+    return check();
+  });
+}
+
+// Mounts made after this are seen by this process alone: a private mount namespace,
+// in a user namespace of its own for anyone but the superuser. False where neither
+// can be had.
+inline bool EnterPrivateMountNamespace() {
+  uid_t uid = getuid();
+  bool isolated = unshare(CLONE_NEWNS) == 0;
+  if (!isolated && unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+    isolated = true;
+  }
+  return isolated && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Runs check in a child process that sees a new file system of the given size mounted
+// on folder, as a nearly full disk. 77 when no such mount can be made here.
+inline int RunWithSmallDisk(const std::string& folder, size_t bytes, const std::function<bool()>& check) {
+  return RunInChild([&] {
+    std::string size = "size=" + std::to_string(bytes);
+    if (!EnterPrivateMountNamespace() || mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0) _exit(77);
+    return check();
+  });
+}
 
 // Binds a loopback port (0: any free one); the socket, or -1 when the port is taken.
 inline int BindLoopbackPort(int port) {

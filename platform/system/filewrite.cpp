@@ -1,0 +1,208 @@
+// Replacing a file's contents so that a refusal, a full disk or a kill at any step
+// leaves the old text or the whole new one on disk: see files.h.
+#include "platform/system/files.h"
+#include "platform/system/privatefiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pl {
+
+namespace {
+
+std::string KeptTextFolder;   // where writes in place keep the new text first
+
+bool WriteAt(int fd, const std::string& bytes, off_t offset) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+// Why a step of a write failed, with the system's reason (errno unless given).
+bool Failed(std::string* error, const char* step, const std::string& path, int reason = errno) {
+  if (error) *error = std::string(step) + " " + path + ": " + std::strerror(reason);
+  return false;
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() { if (fd_ >= 0) ::close(fd_); }
+  int get() const { return fd_; }
+  // Closes it, giving whether the close succeeded (a deferred write error shows here).
+  bool Close() { int fd = fd_; fd_ = -1; return fd < 0 || ::close(fd) == 0; }
+
+ private:
+  int fd_;
+};
+
+std::string RandomLetters() {
+  static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  std::string letters;
+  for (int i = 0; i < 6; ++i) letters += Letters[random() % (sizeof Letters - 1)];
+  return letters;
+}
+
+// A new file named start + six random letters + end, created exclusively. Mode 0666
+// lets the umask apply as it does to a plain create (mkstemp would fix 0600, and
+// reading the umask is not thread-safe).
+int CreateExclusively(const std::string& start, const std::string& end, mode_t mode, std::string& name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = start + RandomLetters() + end;
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Kept texts of one target carry a hash of its path, so the texts of two files of
+// the same name in different folders are told apart.
+std::string KeptTextStart(const std::string& path) {
+  uint64_t hash = 14695981039346656037ull;   // 64-bit FNV-1a
+  for (unsigned char c : path) hash = (hash ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return std::string(TemporaryFilePrefix) + hex + "-";
+}
+
+std::string KeptFolder() { return KeptTextFolder.empty() ? TemporaryDirectory() : KeptTextFolder; }
+
+// The whole new text, on disk and flushed, in the private folder before the target is
+// touched. It is written under a ".part" name first, so a kept text is always whole.
+bool KeepNewText(const std::string& path, const std::string& bytes, std::string& kept, std::string* error) {
+  std::string folder = KeptFolder();
+  if (!KeptTextFolder.empty() && !EnsurePrivateDirectory(folder))
+    return Failed(error, "cannot use the folder", folder, EACCES);
+  std::string part;
+  FileDescriptor fd(CreateExclusively(folder + KeptTextStart(path), "-" + GetFilePart(path) + ".part", 0600, part));
+  if (fd.get() < 0) return Failed(error, "cannot create a file in", folder);
+  kept = part.substr(0, part.size() - 5);
+  if (WriteAt(fd.get(), bytes, 0) && ::fsync(fd.get()) == 0 && fd.Close() && ::rename(part.c_str(), kept.c_str()) == 0)
+    return true;
+  int reason = errno;
+  ::unlink(part.c_str());
+  return Failed(error, "cannot keep the new text in", folder, reason);
+}
+
+// For a file with other names (hard links) or in a folder where nothing can be
+// created: the new text is first kept whole elsewhere and the room for it reserved,
+// so a kill or a failure while the file itself is overwritten loses nothing.
+bool WriteInPlace(const std::string& path, int target, const std::string& bytes, std::string* error) {
+  std::string kept;
+  if (!KeepNewText(path, bytes, kept, error)) return false;
+  if (!bytes.empty() && ::fallocate(target, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 &&
+      errno != EOPNOTSUPP) {
+    int reason = errno;
+    ::unlink(kept.c_str());
+    return Failed(error, "cannot reserve room for", path, reason);
+  }
+  if (WriteAt(target, bytes, 0) && ::ftruncate(target, off_t(bytes.size())) == 0 && ::fsync(target) == 0) {
+    ::unlink(kept.c_str());
+    return true;
+  }
+  int reason = errno;
+  if (error) *error = "cannot write " + path + ": " + std::strerror(reason) + "; the new text is kept in " + kept;
+  return false;
+}
+
+// The owner stays where the system permits (the superuser saving another's file),
+// else at least the group; the mode last, since a change of owner clears set-id bits.
+void KeepOwnerAndMode(int fd, const struct stat& old) {
+  bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+  if (!ownerKept && ::fchown(fd, uid_t(-1), old.st_gid) != 0) errno = 0;  // it becomes the writer's, as a new file
+  ::fchmod(fd, old.st_mode & 07777);
+}
+
+// The file a write replaces: for a symbolic link the file it leads to, so the link
+// stays a link and its target gets the bytes. A dangling link is replaced.
+std::string ReplacedFile(const std::string& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) return path;
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
+}
+
+// Names in folder that begin with start and end with end, with something between.
+std::vector<std::string> NamesBetween(const std::string& folder, const std::string& start, const std::string& end) {
+  std::vector<std::string> found;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return found;
+  while (dirent* item = ::readdir(dir)) {
+    std::string_view name = item->d_name;
+    if (name.size() > start.size() + end.size() && name.starts_with(start) && name.ends_with(end))
+      found.push_back(JoinPath(folder, std::string(name)));
+  }
+  ::closedir(dir);
+  return found;
+}
+
+// A whole write of path supersedes the texts that interrupted writes in place kept.
+bool Written(const std::string& path) {
+  if (!KeptTextFolder.empty())
+    for (const std::string& kept : KeptNewTexts(path)) ::unlink(kept.c_str());
+  return true;
+}
+
+}  // namespace
+
+void SetKeptTextFolder(const std::string& folder) { KeptTextFolder = folder; }
+
+bool WriteFileBytes(const std::string& linkOrPath, const std::string& bytes, std::string* error) {
+  const std::string path = ReplacedFile(linkOrPath);
+  struct stat old;
+  bool replaces = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  // The file must take writes itself, as a plain open for writing asks: a read-only
+  // file stays as it is however open its folder (the superuser still writes it).
+  FileDescriptor target(replaces ? ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1);
+  if (replaces && target.get() < 0) return Failed(error, "cannot open for writing", path);
+  if (replaces && old.st_nlink > 1) return WriteInPlace(path, target.get(), bytes, error) && Written(path);
+  std::string temporary;
+  FileDescriptor fd(CreateExclusively(GetPathPart(path) + std::string(TemporaryFilePrefix), "-" + GetFilePart(path),
+                                      0666, temporary));
+  if (fd.get() < 0) {
+    if (replaces) return WriteInPlace(path, target.get(), bytes, error) && Written(path);
+    return Failed(error, "cannot create a file beside", path);
+  }
+  if (replaces) KeepOwnerAndMode(fd.get(), old);
+  const char* failedStep = !WriteAt(fd.get(), bytes, 0) ? "cannot write" : ::fsync(fd.get()) != 0 ? "cannot flush" : nullptr;
+  int reason = errno;
+  if (!fd.Close() && !failedStep) failedStep = "cannot close", reason = errno;
+  const std::string* failedPath = &temporary;
+  if (!failedStep && ::rename(temporary.c_str(), path.c_str()) == 0) return Written(path);
+  if (!failedStep) failedStep = "cannot replace", reason = errno, failedPath = &path;
+  ::unlink(temporary.c_str());
+  return Failed(error, failedStep, *failedPath, reason);
+}
+
+std::vector<std::string> TemporaryFilesBeside(const std::string& path) {
+  const std::string file = ReplacedFile(path);
+  std::vector<std::string> found;
+  for (std::string& name : NamesBetween(GetPathPart(file), std::string(TemporaryFilePrefix), "-" + GetFilePart(file)))
+    if (GetFilePart(name).size() == TemporaryFilePrefix.size() + 7 + GetFilePart(file).size()) found.push_back(name);
+  return found;
+}
+
+std::vector<std::string> KeptNewTexts(const std::string& path) {
+  const std::string file = ReplacedFile(path);
+  return NamesBetween(KeptFolder(), KeptTextStart(file), "-" + GetFilePart(file));
+}
+
+}  // namespace pl
