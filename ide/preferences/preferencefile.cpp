@@ -5,8 +5,10 @@
 #include "preferencefile.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "colorschemes.h"
+#include "platform/system/files.h"
 #include "platform/system/numbertext.h"
 #include "platform/system/prefs.h"
 #include "preferences.h"
@@ -826,12 +828,29 @@ void SelectForLoading(pl::PreferenceReader& reader, std::string_view name) {
   else reader.SelectGroup(std::string(name));
 }
 
+// A file the IDE may write over: a missing or empty one, or one that holds a header of
+// its own groups (a hand-edited or older file among them). Anything else was named by
+// mistake and holds the user's data.
+bool IsPreferencesText(const std::optional<std::string>& bytes) {
+  if (!bytes) return !pl::FileExists(PreferencesFileName);
+  if (bytes->find('\0') != std::string::npos) return false;
+  if (bytes->find_first_not_of(" \t\r\n\xEF\xBB\xBF") == std::string::npos) return true;
+  pl::PreferenceReader reader;
+  reader.Load(*bytes);
+  return reader.SelectGroup("Toolbar") ||
+         std::any_of(std::begin(Groups), std::end(Groups), [&](const Group& g) { return reader.SelectGroup(g.name); });
+}
+
 }  // namespace
+
+bool PreferencesFileRefused = false;
 
 void LoadPreferences() {
   LoadColorSchemes(PreferencesInstallationDirectory);
+  std::optional<std::string> bytes = pl::ReadFileBytes(PreferencesFileName, pl::MaxPreferenceFileSize);
+  PreferencesFileRefused = !IsPreferencesText(bytes);
   pl::PreferenceReader reader;
-  reader.Open(PreferencesFileName);  // a missing file reads as all defaults
+  if (bytes && !PreferencesFileRefused) reader.Load(*bytes);  // else every setting takes its default
   reader.SelectGroup("Global");
   GroupIO io(reader, reader.ReadInteger("Version", 0));
   for (const char* name : LoadOrder) {
@@ -845,6 +864,7 @@ void LoadPreferences() {
 // The file is written whole to a temporary file and renamed over the old one,
 // so a failed save leaves the old settings as they were.
 bool SavePreferences() {
+  if (PreferencesFileRefused) return false;
   pl::PreferenceWriter writer;
   writer.WriteComment(" Torvane IDE Preference File");
   writer.WriteComment("");

@@ -22,7 +22,11 @@ void InitializePreferenceTables();
 // Every setting at its default, as before a first start.
 Settings DefaultSettings();
 void LoadPreferences();
-// False (after telling the user) when the file could not be written.
+// Set by LoadPreferences when the file holds something else (a source, a project, a
+// binary named with "-p" by mistake): it is kept, and nothing is saved in this run.
+extern bool PreferencesFileRefused;
+// False (after telling the user) when the file could not be written; false without a
+// word when the file is refused.
 bool SavePreferences();
 
 void ReadWindowGeometry(const pl::PreferenceReader& Store, DialogWindowPosition& Position, int32_t DefaultX,

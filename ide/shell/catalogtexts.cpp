@@ -1391,6 +1391,7 @@ const CatalogEntry BuiltinCatalog[] = {
     {"StayOnTop", "Stay on Top"},
     {"NoQuickHelp", "No quick help available."},
     {"PreferenceError", "Your settings can't be saved!%newline%The file '%filename%' cannot be created."},
+    {"NotPreferencesFile", "%filename% is not a preferences file: preferences will not be saved."},
     {"ReadError", "Cannot open the file"},
     {"OpenFile", "Open File"},
     {"SaveFile", "Save File"},

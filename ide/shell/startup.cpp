@@ -90,6 +90,13 @@ void LoadChosenLanguage() {
   BuildKeyNameTable();
 }
 
+// A command-line build saves no preferences, so only the IDE tells.
+void ReportRefusedPreferencesFile() {
+  if (PreferencesFileRefused && !BuildMode)
+    ShowMessageRequester("Mallowscript",
+                         LanguagePattern("Misc", "NotPreferencesFile", "%filename%", PreferencesFileName), 0);
+}
+
 void FlushWithSplash() {
   if (!BuildMode && !Prefs.Global.NoSplashScreen) FlushEvents();
 }
@@ -261,6 +268,7 @@ int RunIDE(const std::vector<std::string>& Arguments) {
   LoadPreferences();
   if (Prefs.Global.RunOnce && !BuildMode && HandOverToRunningInstance(GotoLine)) return 0;
   LoadChosenLanguage();
+  ReportRefusedPreferencesFile();
   // A wrong start line ends a command-line build at once; the reason was printed.
   if (!StartCompiler(DefaultCompiler) && BuildMode && CompilerResponseFailed) return ExitCode = 1, 1;
   CallService(Services.ShowSplashScreen);

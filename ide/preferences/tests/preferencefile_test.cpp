@@ -293,4 +293,39 @@ TEST_F(PreferencesFile, UnwritableFileIsReportedAndNothingWritten) {
   EXPECT_NE(shown.find("no/such/folder/mallowscript.prefs"), std::string::npos);
 }
 
+// "-p" naming a source, a project or a binary by mistake: that file is kept and no
+// save of the run writes it; a hand-edited, older or empty file is written as ever.
+TEST_F(PreferencesFile, OnlyAPreferencesFileIsWrittenOver) {
+  struct Row { const char* what; std::string contents; bool refused; };
+  const Row rows[] = {
+      {"source", "; a comment line\nDebug \"Hello\"\nIf a = 1 : b = [c] : EndIf\n", true},
+      {"project", "<?xml version=\"1.0\"?>\n<project xmlns=\"x\">\n  <section name=\"config\"/>\n</project>\n", true},
+      {"binary with a group header", std::string("\x7F" "ELF\0\0\n[Global]\n", 12), true},
+      {"foreign groups only", "[Settings]\nTabLength = 3\n", true},
+      {"hand-edited", "\r\n [global]\r\n\tTABLENGTH\t=  6 \r\n", false},
+      {"older, toolbar only", "[Toolbar]\nItemCount = 0\n", false},
+      {"empty", "", false},
+      {"blank lines after a mark", "\xEF\xBB\xBF\r\n\n", false},
+  };
+  for (const Row& row : rows) {
+    WriteFileText(PreferencesFileName, row.contents);
+    LoadPreferences();
+    EXPECT_EQ(PreferencesFileRefused, row.refused) << row.what;
+    EXPECT_EQ(SavePreferences(), !row.refused) << row.what;
+    std::string after = ReadFileText(PreferencesFileName);
+    if (row.refused) EXPECT_EQ(after, row.contents) << row.what << ": written over";
+    else EXPECT_NE(after.find("Version = 621"), std::string::npos) << row.what << ": not saved";
+  }
+}
+
+TEST_F(PreferencesFile, UnreadableFileIsRefusedAndAMissingOneWritten) {
+  std::filesystem::create_directory(PreferencesFileName);  // the reader refuses a folder
+  LoadPreferences();
+  EXPECT_TRUE(PreferencesFileRefused);
+  std::filesystem::remove(PreferencesFileName);
+  LoadPreferences();
+  EXPECT_FALSE(PreferencesFileRefused);
+  EXPECT_TRUE(SavePreferences());
+}
+
 }  // namespace
