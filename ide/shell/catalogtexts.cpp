@@ -205,6 +205,8 @@ const CatalogEntry BuiltinCatalog[] = {
     {"SaveError", "Cannot save Source code!"},
     {"FileExists", "The file you specified already exists!"},
     {"OverWrite", "Do you want to overwrite it?"},
+    {"InterruptedSave", "A save of this file did not finish. The text it was writing is newer than the file and is kept in:%newline%%filename%"},
+    {"OpenInterruptedSave", "Do you want to open that text in place of the file's? The file stays as it is until you save."},
     {"CreateError", "The file cannot be created!"},
     {"FileIsOpen", "The file you specified is currently open in the IDE!"},
     {"CloseOverWrite", "Do you want to close that tab and overwrite it?"},

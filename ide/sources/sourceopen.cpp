@@ -71,6 +71,49 @@ void TakeRunningProgramLog(SourceFile& source) {
   if (target && target != &source && target != ProjectSource) source.LogLines = target->LogLines;
 }
 
+// The text of another file in the source's tab, which stays the tab of its own file
+// and shows the text as a change not saved yet.
+int LoadTextOfOtherFile(SourceFile& source, const std::string& fileName) {
+  ChangeActiveSource(&source);
+  if (ActiveSource != &source) return 0;
+  int32_t onDisk = source.FileOnDisk;
+  int64_t date = source.DiskDate, size = source.DiskSize;
+  std::string md5 = source.DiskMD5;
+  if (!ReloadSourceFromDisk(fileName)) return 0;
+  if (!IsSameFile(source.FileName, fileName))
+    source.FileOnDisk = onDisk, source.DiskDate = date, source.DiskSize = size, source.DiskMD5 = md5;
+  UpdateSourceModifiedState(1);
+  return 1;
+}
+
+// The newest file that an interrupted save of fileName left with a text newer than the
+// file's: a temporary file newer than the file, or a kept text that differs from it.
+// Those that hold nothing newer are removed.
+std::string NewestInterruptedSave(const std::string& fileName, const std::string& bytes) {
+  int64_t fileDate = pl::FileDateInNanoseconds(fileName), newestDate = 0;
+  std::string newest;
+  auto consider = [&](const std::string& left, bool isNewer) {
+    if (!isNewer) pl::DeleteFile(left);
+    else if (int64_t date = pl::FileDateInNanoseconds(left); date > newestDate) newest = left, newestDate = date;
+  };
+  for (const std::string& left : pl::TemporaryFilesBeside(fileName))
+    consider(left, pl::FileDateInNanoseconds(left) > fileDate);
+  for (const std::string& kept : pl::KeptNewTexts(fileName)) consider(kept, pl::ReadFileBytes(kept) != bytes);
+  return newest;
+}
+
+// The user chooses whether the tab shows the text that a save did not finish writing;
+// the file stays as it is until the tab is saved, which makes the leftover older.
+void OfferInterruptedSave(SourceFile& source, const std::string& bytes) {
+  std::string left = NewestInterruptedSave(source.FileName, bytes);
+  if (left.empty()) return;
+  int64_t id = source.ID;
+  std::string question = LanguagePattern("FileStuff", "InterruptedSave", "%filename%", left) + "\n" +
+                         FileStuffText("OpenInterruptedSave");
+  if (AskSourceQuestion(question, 1) != 6) return;
+  if (SourceFile* still = FindSourceByID(id)) LoadTextOfOtherFile(*still, left);
+}
+
 }  // namespace
 
 int OpenSourceFile(const std::string& fileName, bool activate) {
@@ -114,6 +157,7 @@ int OpenSourceFile(const std::string& fileName, bool activate) {
   TakeRunningProgramLog(source);
   ChangeActiveSource(&source);
   RecordSourceHistory(source, 1);
+  OfferInterruptedSave(source, *bytes);
   return 1;
 }
 
@@ -135,15 +179,7 @@ int ReloadSourceFromDisk(const std::string& fileName) {
 }
 
 int LoadToolResult(SourceFile& source, const std::string& fileName) {
-  ChangeActiveSource(&source);
-  if (ActiveSource != &source) return 0;
-  int32_t onDisk = source.FileOnDisk;
-  int64_t date = source.DiskDate, size = source.DiskSize;
-  std::string md5 = source.DiskMD5;
-  if (!ReloadSourceFromDisk(fileName)) return 0;
-  if (!IsSameFile(source.FileName, fileName))
-    source.FileOnDisk = onDisk, source.DiskDate = date, source.DiskSize = size, source.DiskMD5 = md5;
-  UpdateSourceModifiedState(1);
+  if (!LoadTextOfOtherFile(source, fileName)) return 0;
   RecordSourceHistory(source, 0);
   return 1;
 }

@@ -48,6 +48,15 @@ def start_ide(arguments, env, **options):
     return process
 
 
+def read_file(path):
+    """The file's bytes, or b"" when it cannot be read (missing, say)."""
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return b""
+
+
 def output(process):
     with open(process.log, encoding="utf-8", errors="replace") as f:
         return f.read()
