@@ -113,6 +113,13 @@ std::string HistoryFileMessage(HistoryFileState state, const std::string& path) 
   return ReplaceAll(text, "%filename%", path);
 }
 
+std::string HistoryWriteMessage(const std::string& path, const std::string& error) {
+  std::string text = HistoryMessage("WriteError", "The session history cannot be written to %filename%:%newline%"
+                                                  "%reason%%newline%%newline%Changes are not recorded in the "
+                                                  "history while this lasts.");
+  return ReplaceAll(ReplaceAll(text, "%filename%", path), "%reason%", error);
+}
+
 HistoryFileState OpenHistoryDatabase(const std::string& path) {
   SqliteDatabase& database = History().Database;
   HistoryFileState state = HistoryFileState::Unusable;

@@ -87,6 +87,7 @@ struct HistoryState {
   bool HasSession = false;
   std::unordered_map<int64_t, std::unique_ptr<HistoryEvent>> LastVersions;
   bool IsLockGivenUp = false;
+  bool IsWriteFailureTold = false;  // the user knows that versions are not being stored
   std::list<HistoryTextCacheEntry> Cache;  // reader, most recently used first
 };
 
@@ -108,6 +109,8 @@ void CloseHistoryDatabase();
 std::string HistoryMessage(const std::string& key, const std::string& fallback);
 // The message of a file that cannot be used, with its path; GUI thread.
 std::string HistoryFileMessage(HistoryFileState state, const std::string& path);
+// The message of versions that cannot be stored (a full disk), with the reason.
+std::string HistoryWriteMessage(const std::string& path, const std::string& error);
 
 // Stored text formats (history_format.cpp).
 bool EncodeHistoryDelta(std::string& out, size_t capacity, const HistoryEvent& newEvent,

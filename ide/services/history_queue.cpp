@@ -45,4 +45,5 @@ void StopHistoryWriter() {
   history.LastVersions.clear();
   history.HasSession = false;
   history.IsLockGivenUp = false;
+  history.IsWriteFailureTold = false;
 }

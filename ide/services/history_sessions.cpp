@@ -86,9 +86,9 @@ bool InsertSessionRow(const SessionRow& row) {
 
 // An update of this run's session row: one value, then the session id. Waits out
 // another program's lock: a session end left unwritten would read as a crash.
-void UpdateSession(const char* sql, const auto& value) {
+bool UpdateSession(const char* sql, const auto& value) {
   HistoryState& history = History();
-  RetryWhileLocked([&](bool& isLocked) {
+  return RetryWhileLocked([&](bool& isLocked) {
     std::lock_guard lock(history.Database.WorkLock());
     SqliteStatement update(history.Database.Connection(), sql);
     update.Bind(1, value);
@@ -181,8 +181,28 @@ void CheckCrashes() {
   });
 }
 
+void SetJournalMode(const char* pragma) {
+  std::lock_guard lock(History().Database.WorkLock());
+  History().Database.Execute(pragma);
+}
+
+// On a full disk the journal of the update cannot be written, so the end is written
+// again with the journal kept in memory for that one statement: the row's page is
+// rewritten where it lies, and the next start does not take a normal end for a crash.
+void EndSessionRow() {
+  constexpr const char* End = "UPDATE session SET os_id = NULL, end_time = ? WHERE session_id = ?";
+  int64_t now = HistoryNow();
+  if (UpdateSession(End, now)) return;
+  SetJournalMode("PRAGMA journal_mode = MEMORY");
+  bool isEnded = UpdateSession(End, now);
+  SetJournalMode("PRAGMA journal_mode = DELETE");
+  if (!isEnded)
+    History().Host->LogError("Session history: the end of the session could not be written: " +
+                             History().Database.LastError());
+}
+
 void EndSession(const HistorySettings& settings) {
-  UpdateSession("UPDATE session SET os_id = NULL, end_time = ? WHERE session_id = ?", HistoryNow());
+  EndSessionRow();
   std::vector<int64_t> purged = SessionsToPurge(settings);
   if (!purged.empty())
     ExecuteForEach({"DELETE FROM event WHERE session_id = ?", "DELETE FROM session WHERE session_id = ?"},

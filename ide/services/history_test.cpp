@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/system/test_support.h"
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -587,6 +590,48 @@ TEST_F(HistoryTest, CrashedSessionIsReportedOnce) {
   CheckCrashedSessions();
   Settle();
   EXPECT_EQ(host.Messages.size(), 1u);
+}
+
+// Text that compresses to hardly less than its size.
+std::string Noise(size_t size, unsigned seed) {
+  std::string text(size, ' ');
+  for (char& c : text) c = char('!' + (seed = seed * 1103515245 + 12345) % 90);
+  return text;
+}
+
+// The disk of the history fills during the run: the user is told once that versions
+// are not stored, the quit still ends the session, and once there is room again the
+// next start takes that end for what it was, not for a crash.
+TEST_F(HistoryTest, FullDiskIsToldOnceAndTheQuitStillEndsTheSession) {
+  int status = pl::RunWithSmallDisk(folder_.string(), 1 << 20, [&] {
+    std::string failed;
+    auto expect = [&](bool holds, const std::string& what) { if (!holds) failed += what + "; "; };
+    StartSessionHistory(host);
+    Settle();
+    auto& source = host.AddSource("/p/a.mw", "");
+    Record(source, Kind::Open, Lines());
+    Settle();
+    std::string filler = (folder_ / "filler").string();
+    for (std::ofstream out(filler, std::ios::binary); out.write(Noise(4096, 1).data(), 4096);) {}
+    for (unsigned version = 2; version < 5; version++) Record(source, Kind::Save, Noise(64 << 10, version));
+    Settle();
+    size_t told = std::count_if(host.Messages.begin(), host.Messages.end(), [&](const std::string& text) {
+      return text.starts_with("The session history cannot be written to " + host.Path + ":\n");
+    });
+    expect(told == 1, "told " + std::to_string(told) + " times: " + ::testing::PrintToString(host.Messages));
+    EndSessionHistory();
+    std::filesystem::remove(filler);
+    host.Messages.clear();
+    StartSessionHistory(host);
+    CheckCrashedSessions();
+    Settle();
+    expect(host.Messages.empty(), "at the next start: " + ::testing::PrintToString(host.Messages));
+    EndSessionHistory();
+    if (!failed.empty()) fprintf(stderr, "%s\n", failed.c_str());
+    return failed.empty();
+  });
+  if (status == 77) GTEST_SKIP() << "no small file system can be mounted here";
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(HistoryTest, SessionRowFollowsTheRun) {

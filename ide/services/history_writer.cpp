@@ -104,6 +104,17 @@ std::string StoreEvent(HistoryEvent& event, const HistoryEvent* last, const Stor
   return error.empty() ? "unknown error" : error;
 }
 
+// A full disk drops every version: the user hears of it once in a run, and recording
+// goes on by itself once there is room again.
+void TellWriteFailureOnce(const std::string& error) {
+  HistoryState& history = History();
+  if (history.IsWriteFailureTold) return;
+  history.IsWriteFailureTold = true;
+  history.Host->RunOnGuiThread([error, path = history.Path] {
+    History().Host->ShowMessage(HistoryWriteMessage(path, error));
+  });
+}
+
 }  // namespace
 
 void DeleteHistoryEvent(int64_t eventId) {
@@ -150,7 +161,7 @@ void WriteHistoryEvent(std::unique_ptr<HistoryEvent> event) {
     // Neither version can serve as a base now, so the next one is stored in full.
     history.Host->LogError("Session history: a version of " + event->FileName +
                            " could not be stored: " + error);
-    return;
+    return TellWriteFailureOnce(error);
   }
   if (event->Event != HistoryEventKind::Close)
     history.LastVersions[event->SourceID] = std::move(event);

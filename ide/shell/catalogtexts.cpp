@@ -727,6 +727,7 @@ const CatalogEntry BuiltinCatalog[] = {
     {"UnsavedSource", "Unsaved source"},
     {"CrashedInfo", "A previous IDE session seems to have ended improperly.%newline%Do you want to open the session history to recover unsaved changes?"},
     {"FileError", "Could not open history database: %newline%%filename%%newline%%newline%No history will be recorded for this session."},
+    {"WriteError", "The session history cannot be written to %filename%:%newline%%reason%%newline%%newline%Changes are not recorded in the history while this lasts."},
     {"VersionError", "The history database is from an incompatible newer version of Torvane.%newline%No history will be recorded in this session to prevent corruption.%newline%A different database file can be specified via commandline options.%newline%%newline%Database file: %filename%"},
     {"ShutdownTitle", "Mallowscript: Please wait"},
     {"ShutdownMessage", "Saving session history to disk..."},
