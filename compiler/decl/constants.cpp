@@ -226,9 +226,10 @@ ExpressionResult ConstantOperand(const std::string& name) {
   if (!c) return ExpressionResult();
   if (c->Flags & ConstString) return TextValue(c->Text);
   if (c == LineRecord) c->IntValue = SourcePosition.CurrentLine + 1;
-  // A floating constant reads exactly as a literal of its value would.
+  // A floating constant's text is that of a literal of its value; taken whole as
+  // an integer it gives its value cut to 32 bits, where a literal is rounded.
   ExpressionResult v = c->Flags & ConstDouble ? DoubleValue(c->DoubleValue) : IntegerValue(c->IntValue);
-  if (c->Flags & ConstDouble) v.IntValue = RoundToInteger(c->DoubleValue);
+  if (c->Flags & ConstDouble) v.IntValue = TruncateToInt32(c->DoubleValue);
   else if (v.IntValue < INT32_MIN || v.IntValue > INT32_MAX) v.TypeFlags = FlagWide;
   v.Text = ConstantText(v, v.IsFloat());
   return v;

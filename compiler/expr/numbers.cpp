@@ -16,6 +16,13 @@ int64_t RoundToInteger(double value) {
   return int64_t(rounded);
 }
 
+// NaN falls outside the range too.
+int64_t TruncateToInt32(double value) {
+  double truncated = std::trunc(value);
+  if (!(truncated >= INT32_MIN && truncated <= INT32_MAX)) return INT32_MIN;
+  return int64_t(truncated);
+}
+
 namespace {
 
 // A decimal literal holds at most this many characters (up to its exponent's `e`).

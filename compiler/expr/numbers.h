@@ -7,3 +7,5 @@
 // the rest from the cursor; fills a constant descriptor.
 void ParseNumericLiteral(int radix, ExpressionResult& out);
 int64_t RoundToInteger(double value);
+// Toward zero, as a 32-bit integer; outside that range the smallest one.
+int64_t TruncateToInt32(double value);

@@ -14,9 +14,14 @@ from standby import Standby  # noqa: E402
 # Source -> the statements' JavaScript (the variables' declarations left out).
 CONSTANT_CODE = [
     ("#A = 1 : #A = 1 : x = #A", "v_x=1;"),
-    ("#C = 2.9 : x = #C : y = 2.9", "v_x=3;\nv_y=3;"),          # as a literal of that value
+    # A double constant taken whole as an integer is cut toward zero to 32 bits (the
+    # smallest one outside them); a literal, and a constant in arithmetic, round.
+    ("#D = 2.9 : x = #D : y = 2.9 : z = #D + 0", "v_x=2;\nv_y=3;\nv_z=3;"),
+    ("#Neg = -2.7 : x = #Neg : y = -2.7", "v_x=-2;\nv_y=-3;"),
+    ("#Big = 1e10 : x = #Big : q.q = #Big : d.d = #Big", "v_x=-2147483648;\nv_q=-2147483648;\nv_d=10000000000;"),
+    ("#A = 2147483647.9 : #B = -2147483648.9 : #C = 2147483648.0 : x = #A : y = #B : z = #C",
+     "v_x=2147483647;\nv_y=-2147483648;\nv_z=-2147483648;"),
     ("#C = 2.5 : d.d = #C * 2", "v_d=5;"),
-    ("#E = 10000000000.0 : x = #E", "v_x=10000000000;"),        # never cut to 32 bits
     ("#B = 1 << 40 : x = #B + a", "v_x=(v_a+1099511627776);"),
     ("#A = 3 : #B = #A * #A + 1 : x = #B", "v_x=10;"),
     ('#S$ = "a" + 1 : s$ = #S$ + "b"', "v_s=_S1;"),
@@ -369,7 +374,7 @@ def test_string_constants_pool_once():
 
 # -t definitions: the value each gives, or the console line that refuses it.
 DEFINITION_CASES = [
-    ("X=5", "v_x=5;"), ("X=-5", "v_x=-5;"), ("X=+", "v_x=0;"), ("X=1.5", "v_x=2;"),
+    ("X=5", "v_x=5;"), ("X=-5", "v_x=-5;"), ("X=+", "v_x=0;"), ("X=1.5", "v_x=1;"),
     ("X=4294967296", "v_x=4294967296;"),
     ("X=1.2.3", 'v_s=_S1;', '"1.2.3"'), ("X=abc", "v_s=_S1;", '"abc"'), ("X=", "v_s=_S1;", '""'),
 ]
