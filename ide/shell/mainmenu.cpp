@@ -95,13 +95,15 @@ void FileAndEditMenus(PlanWriter& menu) {
   menu.Commands({Separator, 33, 34, 35, Separator, 36, 37, 38, 39, 40});
 }
 
-void ProjectAndCompilerMenus(PlanWriter& menu) {
+void ProjectFormAndCompilerMenus(PlanWriter& menu) {
   menu.Title("Project");
   menu.Commands({41, 42});
   menu.Submenu("RecentProjects", SubmenuRecentProjects);
   RecentFiles(menu, 100);
   menu.EndSubmenu();
   menu.Commands({43, Separator, 44, 45, 46, Separator, 47});
+  menu.Title("Form");
+  menu.Commands({48, 49, 50, 51});
   menu.Title("Compiler");
   menu.Commands({52, 54, Separator, 55, 56, Separator, 57, Separator, 58, 59, Separator});
   menu.Submenu("SetDefaultTarget", SubmenuDefaultTarget);
@@ -134,7 +136,7 @@ void DebuggerToolsHelpMenus(PlanWriter& menu) {
     ExternalHelp(menu);
     menu.Bar();
   }
-  menu.Commands({101});
+  menu.Commands({100, 101});
 }
 
 }  // namespace
@@ -150,7 +152,7 @@ MenuEntry CommandMenuEntry(int Command, const std::string& Text) {
 MenuPlan MainMenuPlan() {
   PlanWriter menu;
   FileAndEditMenus(menu);
-  ProjectAndCompilerMenus(menu);
+  ProjectFormAndCompilerMenus(menu);
   DebuggerToolsHelpMenus(menu);
   return menu.Plan;
 }
@@ -216,6 +218,7 @@ MenuStates SourceMenuStates(const SourceMenuFacts& Facts) {
   bool nonCode = !inProject && !Facts.IsCodeSource;
   set({4, 7, 40}, false);  // disabled while there was no source
   set({49, 50, 51}, !Facts.IsFormSource);
+  if (Facts.IsFormSource && !Facts.IsFormDesignView) set({50}, true);   // nothing to duplicate in the code view
   states.Checks = {{9, Facts.Encoding == 0}, {10, Facts.Encoding == 1}, {11, Facts.NewLine == 0},
                    {12, Facts.NewLine == 1}, {13, Facts.NewLine == 2}};
   set({16}, !Facts.IsHistoryOpen);

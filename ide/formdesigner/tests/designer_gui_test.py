@@ -115,7 +115,7 @@ class IDE:
             set_preferences(prefs, "CompilerDefaults", {"WebBrowser": browser, "WebServerPort": str(port)})
             set_preferences(prefs, "ToolsPanel", {"ActiveTools": "1", "Tool_1": "ProcedureBrowser", "Tool_2": "",
                                                   "Tool_3": "", "Tool_4": ""})
-            # New Form and the view switch have no menu item: a user gives them keys.
+            # New Form and the view switch have no keys by default: a user gives them some.
             set_preferences(prefs, "Shortcuts", {"NewForm": str(0x60000 + ord("N")), "FormSwitch": str(0x60000 + ord("S"))})
         self.start(user_home, prefs, *files)
 

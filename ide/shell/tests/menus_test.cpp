@@ -69,15 +69,48 @@ TEST_F(MenusTest, RecentFilesSkipEmptyEntriesAndDoubleAmpersands) {
   EXPECT_EQ(FindItem(MainMenuPlan(), 164)->Text, "/src/a&&b1.mw");
 }
 
+// The form commands and the update check are reached from the menus: with
+// the default shortcuts nothing else leads to them.
+TEST_F(MenusTest, FormMenuStandsBetweenProjectAndCompiler) {
+  MenuPlan plan = MainMenuPlan();
+  std::vector<std::string> titles;
+  for (const MenuEntry& entry : plan)
+    if (entry.Kind == MenuEntryKind::Title) titles.push_back(entry.Text);
+  EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&Project", "F&orm", "&Compiler", "&Debugger", "&Tools", "&Help"}));
+  std::vector<std::string> texts;
+  for (const MenuEntry& entry : MenuOf(plan, "F&orm")) texts.push_back(entry.Text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"New &Form", "&Switch Code/Design View", "&Duplicate Object", "&Image Manager..."}));
+  ShortcutTable[48] = 0x20000 | 0x40000 | 'N';
+  EXPECT_EQ(FindItem(MainMenuPlan(), 48)->Text, "New &Form\tCtrl+Alt+N");
+}
+
+TEST_F(MenusTest, FormItemsFollowTheView) {
+  SourceMenuFacts code{.HasActiveSource = true, .IsNamed = true};
+  MenuStates states = SourceMenuStates(code);
+  for (int item : {49, 50, 51}) EXPECT_TRUE(DisabledIn(states, item)) << item;
+  EXPECT_FALSE(DisabledIn(states, 48));
+  EXPECT_FALSE(DisabledIn(SourceMenuStates({}), 48));   // a new form needs no source
+  SourceMenuFacts design{.HasActiveSource = true, .IsFormSource = true, .IsFormDesignView = true};
+  states = SourceMenuStates(design);
+  for (int item : {48, 49, 50, 51}) EXPECT_FALSE(DisabledIn(states, item)) << item;
+  design.IsFormDesignView = false;
+  states = SourceMenuStates(design);
+  EXPECT_TRUE(DisabledIn(states, 50));   // the code view has no gadgets to duplicate
+  for (int item : {49, 51}) EXPECT_FALSE(DisabledIn(states, item)) << item;
+}
+
 TEST_F(MenusTest, HelpMenuWithAndWithoutHelpFiles) {
   MenuPlan help = MenuOf(MainMenuPlan(), "&Help");
-  ASSERT_EQ(help.size(), 2u);
+  ASSERT_EQ(help.size(), 3u);
   EXPECT_EQ(help[0].Item, 99);
-  EXPECT_EQ(help[1].Item, 101);
+  EXPECT_EQ(help[1].Item, 100);
+  EXPECT_EQ(help[1].Text, "Check for &updates");
+  EXPECT_EQ(help[2].Item, 101);
   MenuLists.HelpFileMenuTexts = [] { return std::vector<std::string>{"Library.chm"}; };
   help = MenuOf(MainMenuPlan(), "&Help");
-  EXPECT_EQ(help.size(), 7u);  // help | submenu(file) | about
+  EXPECT_EQ(help.size(), 8u);  // help | submenu(file) | update check, about
   EXPECT_EQ(FindItem(help, FirstHelpFileItem)->Text, "Library.chm");
+  EXPECT_EQ(help[6].Item, 100);
 }
 
 TEST_F(MenusTest, AtMostAHundredTargets) {
