@@ -302,8 +302,13 @@ void ShowActiveSource() {
   FormWindow* window = ActiveForm();
   FormActiveWindow = window;
   bool design = window && !window->codeview;
-  if (design) ShowSourceEditor(nullptr);
   pl::HideGadget(GADGET_Form, !design);
+  if (design) {
+    ShowSourceEditor(nullptr);
+  } else if (window) {   // the tab switch showed no editor for a form tab
+    ShowSourceEditor(ActiveSource);
+    FocusSourceEditor(*ActiveSource);
+  }
   // The tree lists the form shown, never the last one (whose gadgets it points into).
   RefreshFormObjectList(design ? window : nullptr);
   if (design) {
