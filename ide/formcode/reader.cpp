@@ -267,7 +267,7 @@ FormParseResult ParseFormText(FormWindow& window, std::string_view text, const s
   window = std::move(scratch);
   ResolveImages(window);
   if (!fromEditor) FormActiveWindow = &window;
-  RefreshFormObjectList(&window);
+  if (&window == FormActiveWindow) RefreshFormObjectList(&window);   // not for a form saved from another tab
   if (window.codeview) GenerateFormCode(window, false, false);
   else FormCanvasDirty = true;
   return {true, "", 0};

@@ -597,8 +597,8 @@ void WriteOpenProcedure(Generation& g) {
   WriteToolbar(g);
   WriteStatusbar(g);
   WriteMenu(g);
-  RefreshFormObjectList(&g.window);
-  for (const FormObjectEntry& entry : FormObjectList)
+  // A form saved while another is shown must leave the shown form's list alone.
+  for (const FormObjectEntry& entry : FormObjectEntries(g.window))
     if (entry.gadget) WriteObjectEntry(g, entry);
   for (; !g.openLists.empty(); g.openLists.pop_back()) g.Line("  CloseGadgetList()");
   g.Line("EndProcedure");

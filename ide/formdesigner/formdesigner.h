@@ -326,8 +326,11 @@ struct FormObjectEntry {
 // The flat tree of the window last refreshed: the window, then every gadget under
 // its container (a panel's under its tab's item entry), each followed by its items.
 extern std::vector<FormObjectEntry> FormObjectList;
-// Rebuilds FormObjectList for `window` (empties it for null).
+// Rebuilds FormObjectList for `window` (empties it for null): the list of the
+// form the designer shows, which only that form's window is given for.
 void RefreshFormObjectList(const FormWindow* window);
+// The entries of a window's list in that order, leaving FormObjectList alone.
+std::vector<FormObjectEntry> FormObjectEntries(const FormWindow& window);
 // Called after every rebuild (the designer refills the tree that shows the list).
 extern std::function<void()> FormObjectListRefreshed;
 

@@ -13,16 +13,16 @@ std::function<void()> FormObjectListRefreshed;
 
 namespace {
 
-// Where a gadget's entry goes: the position in FormObjectList and its level. A
-// gadget goes after its container (or its panel tab) and everything already
-// placed under it; one whose container has no entry yet goes to the end at level 1.
-std::pair<size_t, int> FindPlace(const FormGadget& gadget) {
-  size_t end = FormObjectList.size();
+// Where a gadget's entry goes: the position in entries and its level. A gadget
+// goes after its container (or its panel tab) and everything already placed
+// under it; one whose container has no entry yet goes to the end at level 1.
+std::pair<size_t, int> FindPlace(const std::vector<FormObjectEntry>& entries, const FormGadget& gadget) {
+  size_t end = entries.size();
   if (gadget.parent == 0) return {end, 1};
   bool found = false;
   int level = 1;
   for (size_t i = 0; i < end; i++) {
-    const FormObjectEntry& entry = FormObjectList[i];
+    const FormObjectEntry& entry = entries[i];
     if (found && entry.level < level) return {i, level};
     if (!found && entry.gadgetid == gadget.parent &&
         (gadget.parentitem <= -1 || gadget.parentitem == entry.item)) {
@@ -35,20 +35,20 @@ std::pair<size_t, int> FindPlace(const FormGadget& gadget) {
 
 }  // namespace
 
-void RefreshFormObjectList(const FormWindow* window) {
-  FormObjectList.clear();
-  if (!window) {
-    if (FormObjectListRefreshed) FormObjectListRefreshed();
-    return;
-  }
-  FormObjectList.push_back({0, window, nullptr, 0, -1, window->variable});
-  for (const FormGadget& gadget : window->gadgets) {
-    auto [position, level] = FindPlace(gadget);
-    std::vector<FormObjectEntry> entries{{level, window, &gadget, gadget.id, -1, gadget.variable}};
+std::vector<FormObjectEntry> FormObjectEntries(const FormWindow& window) {
+  std::vector<FormObjectEntry> list{{0, &window, nullptr, 0, -1, window.variable}};
+  for (const FormGadget& gadget : window.gadgets) {
+    auto [position, level] = FindPlace(list, gadget);
+    std::vector<FormObjectEntry> entries{{level, &window, &gadget, gadget.id, -1, gadget.variable}};
     for (size_t i = 0; i < gadget.items.size(); i++)
-      entries.push_back({level + 1, window, &gadget, gadget.id, int64_t(i), gadget.items[i].name});
-    FormObjectList.insert(FormObjectList.begin() + position, entries.begin(), entries.end());
+      entries.push_back({level + 1, &window, &gadget, gadget.id, int64_t(i), gadget.items[i].name});
+    list.insert(list.begin() + position, entries.begin(), entries.end());
   }
+  return list;
+}
+
+void RefreshFormObjectList(const FormWindow* window) {
+  FormObjectList = window ? FormObjectEntries(*window) : std::vector<FormObjectEntry>{};
   if (FormObjectListRefreshed) FormObjectListRefreshed();
 }
 
