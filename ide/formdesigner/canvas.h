@@ -92,6 +92,8 @@ extern std::function<std::string(const std::string& key, const std::string& buil
 // The image loaded from a file path, loaded the first time and kept, failures
 // too (-1); later changes of the file are not seen while the IDE runs.
 int FormImageByPath(const std::string& path);
+// The picture behind one of a window's image references, -1 when none loads.
+int FormWindowImage(const FormWindow& window, FormImageRef ref);
 
 // The mouse position relative to a window's inner area, which keeps counting in
 // the window's coordinates while the pointer is outside it (during a drag).

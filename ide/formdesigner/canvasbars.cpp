@@ -16,12 +16,6 @@ constexpr uint32_t MarkerBlue = Rgb(0, 0, 255);
 void VerticalMarker(double x, double top) { Fill(x, top, 2, 16, MarkerBlue); }
 void HorizontalMarker(double y, double left, double width) { Fill(left, y, width, 2, MarkerBlue); }
 
-// The window's picture behind an image reference, -1 when none loads.
-int ReferencedImage(const FormWindow& window, FormImageRef ref) {
-  const FormImg* img = ref ? FormFindImage(window, ref) : nullptr;
-  return img ? FormImageByPath(img->img) : -1;
-}
-
 }  // namespace
 
 void DrawToolbar(FormWindow& window) {
@@ -54,7 +48,7 @@ void DrawToolbar(FormWindow& window) {
       item.x1 = x, item.x2 = x + 10, item.y = y0;
       x += 10;
     } else {
-      Image(ReferencedImage(window, item.img), double(x), double(y0), 16, 16);
+      Image(FormWindowImage(window, item.img), double(x), double(y0), 16, 16);
       if (shown) Outline(double(x - 1), double(y0 - 1), 18, 18, Black);
       item.x1 = x, item.x2 = x + 16, item.y = y0;
       x += 22;
@@ -113,7 +107,7 @@ void DrawStatusBar(FormWindow& window) {
         OutlineRound(double(x), double(y0 + 5), double(fw), 13, 3, Grey(152));
       }
     } else {
-      int image = ReferencedImage(window, field.img);
+      int image = FormWindowImage(window, field.img);
       if (image != -1) Image(image, placed(pl::ImageWidth(image)), double(y0 + 4));
     }
     field.x1 = x, field.x2 = x + fw, field.y = y0;
@@ -198,7 +192,7 @@ void DrawDropDown(FormWindow& window, size_t parent, int64_t x, int64_t y, uint8
       item.x1 = x, item.x2 = x + w, item.y1 = r, item.y2 = r + 12;
       r += 12;
     } else {
-      int icon = ReferencedImage(window, item.icon);
+      int icon = FormWindowImage(window, item.icon);
       Image(icon, double(x + 3), double(r + 2), 16, 16);
       Text(double(x + 24), double(r), item.item, Black);
       if (!item.shortcut.empty()) Text(double(x + w) - TextWidth(item.shortcut) - 10, double(r), item.shortcut, Black);

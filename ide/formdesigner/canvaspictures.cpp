@@ -263,3 +263,12 @@ int FormImageByPath(const std::string& path) {
   if (isNew && !path.empty()) found->second = pl::LoadImage(-1, path);
   return found->second;
 }
+
+// A relative path is the form file's folder's: the IDE's working folder is
+// another one until a form file is read, and two forms may name "a.png" each.
+int FormWindowImage(const FormWindow& window, FormImageRef ref) {
+  const FormImg* img = ref ? FormFindImage(window, ref) : nullptr;
+  if (!img) return -1;
+  bool relative = !img->img.empty() && img->img[0] != '/' && window.file.find('/') != std::string::npos;
+  return FormImageByPath(relative ? window.file.substr(0, window.file.rfind('/') + 1) + img->img : img->img);
+}

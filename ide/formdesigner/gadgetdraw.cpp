@@ -72,8 +72,7 @@ void DrawImageButton(const GadgetPaint& g) {
   Outline(0, 0, g.w, g.h, Grey(165));
   Gradient(1, 1, g.w - 2, g.h - 2, Grey(250), 1, Grey(239), g.h - 1);
   if (!g.gadget || !FormActiveWindow) return;
-  const FormImg* img = FormFindImage(*FormActiveWindow, g.gadget->image);
-  int image = img ? FormImageByPath(img->img) : -1;
+  int image = FormWindowImage(*FormActiveWindow, g.gadget->image);
   if (image != -1) Image(image, double((g.w - pl::ImageWidth(image)) / 2), double((g.h - pl::ImageHeight(image)) / 2));
 }
 
@@ -162,8 +161,7 @@ void DrawImageGadget(const GadgetPaint& g) {
     Text(0, 0, "ImageGadget", Black);
     return;
   }
-  const FormImg* img = FormFindImage(*FormActiveWindow, g.gadget->image);
-  int image = img ? FormImageByPath(img->img) : -1;
+  int image = FormWindowImage(*FormActiveWindow, g.gadget->image);
   if (image != -1) Image(image, double((g.w - pl::ImageWidth(image)) / 2), double((g.h - pl::ImageHeight(image)) / 2));
 }
 

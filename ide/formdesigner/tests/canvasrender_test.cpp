@@ -5,6 +5,7 @@
 // and the menu's drop-downs with their slots.
 #include "ide/formcode/formcode.h"
 #include "ide/formdesigner/canvas.h"
+#include "ide/formdesigner/propertygrid.h"
 #include "grid/grid.h"
 
 #include "platform/gui/images.h"
@@ -352,6 +353,28 @@ TEST_F(CanvasTest, FontCacheKeysCarryEveryStyle) {
   EXPECT_EQ(GridFontMap.count("Sans13BU"), 1u);
   EXPECT_EQ(GridFontMap.count("Sans13"), 1u);
   EXPECT_NE(GridFontMap["Sans13BU"].font, GridFontMap["Sans13"].font);
+}
+
+// A relative image path names a file beside the form's file, whatever the
+// working folder: two forms in two folders each show their own "pics/a.png".
+TEST_F(CanvasTest, RelativeImagesAreTheFormFoldersOwn) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::path(testing::TempDir()) / "relative-images";
+  auto form = [&](const std::string& folder, uint32_t color) {
+    fs::create_directories(root / folder / "pics");
+    int picture = pl::CreateImage(-1, 20, 20, color);
+    EXPECT_TRUE(pl::SaveImagePng(picture, (root / folder / "pics" / "a.png").string()));
+    pl::FreeImage(picture);
+    return (root / folder / "form.mwf").string();
+  };
+  FormGadget& g = Add(FormKindImage, 10, 10, 50, 50);
+  g.image = FormAddImage(*window_, "pics/a.png").key;
+  for (auto [folder, color] : {std::pair{"red", Rgb{255, 0, 0}}, std::pair{"blue", Rgb{0, 0, 255}}}) {
+    window_->file = form(folder, 0xFF000000 | uint32_t(color.r) << 16 | uint32_t(color.b));
+    Draw();
+    EXPECT_EQ(At(Cx(30), Cy(30)), color) << folder;
+  }
+  fs::remove_all(root);
 }
 
 // The form files of the form code's tests, drawn in every look through the
