@@ -82,6 +82,7 @@ void ChangeGadgetImage(FormWindow& w, FormGadget& g) {
     FormRemoveUnusedImages(w);
   });
   GridSetCellText(PropertyGrid, 2, PropertyRows.currentImage, path);
+  PropertyGridShowPlacement(g);   // the Width and Height rows showed the size before
 }
 
 // A toolbar button's, status field's or menu entry's image: the whole list is the undo step.

@@ -514,6 +514,24 @@ TEST_F(PropertyTest, RequesterRowsAndPopups) {
   EXPECT_EQ(Code(), windowCode);
 }
 
+// An image taken at its size shows that size in the Width and Height rows,
+// which kept the gadget's old size.
+TEST_F(PropertyTest, ChangeImageAtItsSizeShowsTheNewSize) {
+  FormGadget& g = Add(FormKindButtonImage, "Picture", 10, 20, 110, 80);
+  PropertyGridShowGadget(g);
+  FormRequesters.chooseImageFile = [] { return std::string("/pictures/a.png"); };
+  FormRequesters.askYesNo = [](const std::string&) { return true; };
+  FormRequesters.imageSize = [](int64_t& width, int64_t& height, const std::string&) {
+    width = 40, height = 30;
+    return true;
+  };
+  Click(2, RowOf("Change Image"));
+  EXPECT_EQ(Shown().x2 - Shown().x1, 40);
+  EXPECT_EQ(Value(RowOf("Width")), "40");
+  EXPECT_EQ(Value(RowOf("Height")), "30");
+  EXPECT_EQ(Value(RowOf("Current Image")), "/pictures/a.png");
+}
+
 TEST_F(PropertyTest, ProcedureListSkipsMacroBodiesAndKeepsEachSource) {
   auto scan = [](std::vector<std::pair<int, std::string>> items) {
     auto data = std::make_unique<SourceScanData>();
