@@ -217,6 +217,42 @@ class AppIconsTest(unittest.TestCase):
         self.assertEqual(os.listdir(out), [])
         self.assertEqual(self.run_tool("ios", "icon", edge, out)[0], 0)
 
+    def test_other_formats_are_refused_by_their_first_bytes(self):
+        # Small files of formats GdkPixbuf could decode, most claiming 60000 by
+        # 60000 pixels: refused before any decoder module is loaded (the loader
+        # prints each library it opens), whatever the file's name.
+        sources = {
+            "xpm": b'/* XPM */\nstatic char *x[] = {\n"60000 60000 1 1",\n"a c #000000",\n};\n',
+            "xbm": b"#define x_width 60000\n#define x_height 60000\nstatic char x_bits[] = {\n0x00,\n};\n",
+            "gif": b"GIF89a\x60\xea\x60\xea\x80\x00\x00",
+            "ppm": b"P6\n60000 60000\n255\n\0\0\0",
+            "tga": struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, 60000, 60000, 24, 0) + b"\0" * 3,
+            "tiff": b"II*\x00\x08\x00\x00\x00\x02\x00" + struct.pack("<HHIIHHII", 256, 4, 1, 60000, 257, 4, 1, 60000),
+            "ico": struct.pack("<HHHBBBBHHII", 0, 1, 1, 0, 0, 0, 0, 1, 32, 40, 22),
+            "svg": b'<svg xmlns="http://www.w3.org/2000/svg" width="60000" height="60000"/>\n',
+        }
+        bmp = self.path("control.bmp")   # a source format: its decoder is seen loading
+        write_bmp(bmp, 4, 4, (1, 2, 3))
+        out = self.fresh_dir("other-formats")
+        environment = dict(os.environ, LD_DEBUG="files")
+        for kind, data in list(sources.items()) + [("bmp", None)]:
+            with self.subTest(kind=kind):
+                source = self.path(f"{kind}-source.png") if data else bmp
+                if data:
+                    with open(source, "wb") as f:
+                        f.write(data)
+                result = subprocess.run([TOOL, "ios", "icon", source, out], capture_output=True,
+                                        timeout=60, env=environment)
+                decoders = [line for line in result.stderr.decode().splitlines()
+                            if "libpixbufloader" in line and "calling init" in line]
+                if data:
+                    self.assertEqual((result.returncode, result.stdout.decode().splitlines(), decoders),
+                                     (1, [f"Can't load image file: {source}"], []))
+                else:
+                    self.assertEqual(result.returncode, 0)
+                    self.assertTrue(decoders, "the loader's report shows no decoder")
+        self.assertEqual(sorted(os.listdir(out)), sorted(name for name, _ in ICONS))
+
     def test_errors(self):
         text = self.path("notes.png")
         with open(text, "w") as f:

@@ -3,8 +3,7 @@
 #include "image.h"
 #include "wholefile.h"
 
-#include <algorithm>
-#include <iterator>
+#include <cstdio>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -22,25 +21,38 @@ bool IsRegularFileWithinLimit(const char *path) {
   return stat(path, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= MaxSourceBytes;
 }
 
-// GdkPixbuf's names of the formats a source image may have; its other decoders
-// (vector and icon formats among them) stay unused.
-constexpr std::string_view SourceFormats[] = {"png", "jpeg", "bmp"};
+// The formats a source image may have, told by the file's first bytes before
+// GdkPixbuf looks at it: its other decoders (vector, text and icon formats among
+// them) never run, and a file of another format costs no decoding at all.
+struct SourceFormat {
+  std::string_view Name;        // GdkPixbuf's name of the format
+  std::string_view Signature;   // the bytes the file starts with
+};
+constexpr SourceFormat SourceFormats[] = {
+    {"png", "\x89PNG\r\n\x1a\n"}, {"jpeg", "\xFF\xD8\xFF"}, {"bmp", "BM"}};
 
-bool IsSourceFormat(GdkPixbufFormat *format) {
-  gchar *name = gdk_pixbuf_format_get_name(format);
-  bool isSource = std::find(std::begin(SourceFormats), std::end(SourceFormats),
-                            std::string_view(name)) != std::end(SourceFormats);
-  g_free(name);
-  return isSource;
+const SourceFormat *SourceFormatOf(const char *path) {
+  char start[8];
+  FILE *file = std::fopen(path, "rb");
+  if (!file) return nullptr;
+  std::string_view read(start, std::fread(start, 1, sizeof start, file));
+  std::fclose(file);
+  for (const SourceFormat &format : SourceFormats)
+    if (read.starts_with(format.Signature)) return &format;
+  return nullptr;
+}
+
+bool IsFormat(GdkPixbufFormat *format, std::string_view name) {
+  gchar *formatName = gdk_pixbuf_format_get_name(format);
+  bool same = name == formatName;
+  g_free(formatName);
+  return same;
 }
 
 // The JPEG and BMP decoders take a cut file as a whole image, so those files
 // are checked first.
-bool IsWholeFile(const char *path, GdkPixbufFormat *format) {
-  gchar *name = gdk_pixbuf_format_get_name(format);
-  std::string_view kind(name);
-  bool isJpeg = kind == "jpeg", isBmp = kind == "bmp";
-  g_free(name);
+bool IsWholeFile(const char *path, std::string_view format) {
+  bool isJpeg = format == "jpeg", isBmp = format == "bmp";
   if (!isJpeg && !isBmp) return true;
   gchar *contents = nullptr;
   gsize length = 0;
@@ -59,11 +71,13 @@ bool IsWholeFile(const char *path, GdkPixbufFormat *format) {
 // takes a truncated PNG as a whole image.
 Image LoadImage(const char *path) {
   if (!IsRegularFileWithinLimit(path)) return nullptr;
+  const SourceFormat *source = SourceFormatOf(path);
+  if (!source) return nullptr;
   int width = 0, height = 0;
   GdkPixbufFormat *format = gdk_pixbuf_get_file_info(path, &width, &height);
-  if (!format || !IsSourceFormat(format)) return nullptr;
+  if (!format || !IsFormat(format, source->Name)) return nullptr;
   if (width <= 0 || height <= 0 || width > MaxSourceSide || height > MaxSourceSide) return nullptr;
-  if (!IsWholeFile(path, format)) return nullptr;
+  if (!IsWholeFile(path, source->Name)) return nullptr;
   return Image(gdk_pixbuf_new_from_file(path, nullptr));
 }
 
