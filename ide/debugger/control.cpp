@@ -139,7 +139,9 @@ void RefreshAllDebuggerWindows() {
   ForEachDebuggerWindow([onTop](int window) { pl::SetWindowSticky(window, onTop); });
 }
 
+// The compile copy a never-saved source runs from is named as that source is.
 std::string DebuggerTitleFileName(const std::string& FileName) {
+  if (IsCompileCopyName(FileName)) return Language("FileStuff", "NewSource");
   return Prefs.Global.DisplayFullPath ? FileName : FileName.substr(FileName.rfind('/') + 1);
 }
 

@@ -212,7 +212,7 @@ TEST_F(BridgeTest, FilesOfTheOpenProjectKeepALineOnce) {
 }
 
 // A never-saved source runs from the temporary compile copy: the copy's lines are
-// the active source's, marked and logged there without the copy's name.
+// the active source's, marked and logged there, and the windows name it as that source.
 TEST_F(BridgeTest, TheTemporaryCompileCopyIsTheActiveSource) {
   SourceFile& unsaved = host.Add("");
   SourceFile& other = host.Add("");
@@ -227,6 +227,7 @@ TEST_F(BridgeTest, TheTemporaryCompileCopyIsTheActiveSource) {
   EXPECT_EQ(host.status.back(), "Line: 3 - e");
   EXPECT_EQ(FindDebuggerForSource(&unsaved), WebViewDebugger) << "the menu's commands act on its program";
   EXPECT_EQ(FindDebuggerForSource(&other), nullptr);
+  EXPECT_EQ(pl::GetWindowTitle(OutputWindow()), "Debug Output - <New>") << "the copy's name means nothing to the user";
 }
 
 TEST_F(BridgeTest, DebugTextsFillTheOutputWindow) {
