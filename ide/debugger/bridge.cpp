@@ -39,6 +39,7 @@ void TakeStartReport(RunningDebugger& debugger, const pl::Json& message) {
   debugger.IncludeCount = int32_t(debugger.IncludeTable.size() - 2);
   if (debugger.Windows[DebugOutputSlot]) CloseDebugOutputWindow(debugger);
   OpenDebugOutputWindow(debugger);
+  DebugHost->UpdateDebuggerMenuStates();  // its files now name the program's sources: Kill and the windows act on it
 }
 
 void TakeDebugText(RunningDebugger& debugger, const pl::Json& message) {

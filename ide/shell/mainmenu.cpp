@@ -270,12 +270,12 @@ MenuStates DebuggerMenuStates(const DebuggerMenuFacts& Facts) {
     range(77, 77, !Facts.HasWatchList);
   } else if (Facts.HasDebugger || Facts.DebuggerOn) {
     range(61, 61, false);
-    range(62, 67, true);
+    range(62, 68, true);  // no program to control or kill
     range(71, 71, true);
     range(76, 84, true);
   } else {
     for (int item : {61, 69, 70}) range(item, item, Facts.IsNonCode);
-    range(62, 67, true);
+    range(62, 68, true);
     range(71, 72, true);
     range(76, 84, true);
   }

@@ -1,10 +1,12 @@
 // A first start as a new user has it, under a display: the empty source the IDE
 // opens has Use Debugger checked and enabled at once, as the preferences have the
-// debugger on. F5 runs it, never saved, in the web view; its run-time error marks
-// the line, moves the caret there, writes the error's two lines into the error
-// log and leaves "Line: N - message" in the status bar after the caret's update.
+// debugger on. F5 runs it, never saved, in the web view: a program caught in a loop
+// is ended with Kill Program from the menu, and a run-time error marks its line,
+// moves the caret there, writes the error's two lines into the error log and leaves
+// "Line: N - message" in the status bar after the caret's update.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "build/buildcore.h"
@@ -29,7 +31,7 @@
 
 namespace {
 
-constexpr int UseDebuggerItem = 61;
+constexpr int UseDebuggerItem = 61, KillItem = 68;
 
 std::vector<std::string> ErrorLog() {
   std::vector<std::string> lines;
@@ -44,22 +46,45 @@ std::vector<std::string> ErrorLogTexts() {
   return texts;
 }
 
-void RunUnsavedSource() {
+void CheckFirstStart() {
   SourceFile* source = ActiveSource;
   ASSERT_TRUE(source && source->FileName.empty()) << "a first start opens one new source";
   EXPECT_TRUE(pl::GetMenuItemState(MainMenu, UseDebuggerItem)) << "Use Debugger is checked for the first source";
   EXPECT_FALSE(pl::IsMenuItemDisabled(MainMenu, UseDebuggerItem));
   EXPECT_TRUE(pl::GetToolbarButtonState(0, UseDebuggerItem)) << "and its toolbar button is pressed";
-
+  EXPECT_TRUE(pl::IsMenuItemDisabled(MainMenu, KillItem)) << "no program to kill yet";
   ASSERT_TRUE(WaitUntil([] { return CompilerReady != 0; }, 60000)) << "the compiler never became ready";
   ASSERT_EQ(WebViewToolActive, 1) << "the web view tool is in the panel by default";
   Prefs.CompilerDefaults.WebServerPort = pl::FreeLoopbackPort();
-  pl::sci::SetText(source->Editor, "Debug \"start\"\nx = 1\ny = 2 : ! missingFunction();\nz = 3\n");
-  pl::sci::GotoPos(source->Editor, 0);
+}
+
+// The program as the active source's text, run with F5 pressed in the editor.
+void TypeAndRun(const std::string& program) {
+  pl::sci::SetText(ActiveSource->Editor, program);
+  pl::sci::GotoPos(ActiveSource->Editor, 0);
   pl::SetActiveWindow(WINDOW_Main);
-  FocusSourceEditor(*source);
+  FocusSourceEditor(*ActiveSource);
   FlushEvents();
   pl::RunAndWait("xdotool", {"key", "--clearmodifiers", "F5"}, 10000, nullptr, {});
+}
+
+// The first run is caught in a loop: Kill Program, chosen in the Debugger menu
+// with the keyboard while it runs, ends it.
+void KillALoopingProgram() {
+  TypeAndRun("Debug \"looping\"\nRepeat\n  i + 1\nForEver\n");
+  ASSERT_TRUE(WaitUntil([] { return WebViewDebugger && DebugOutputLines(*WebViewDebugger) == std::vector<std::string>{"looping"}; }, 60000))
+      << "the loop never started";
+  EXPECT_FALSE(pl::IsMenuItemDisabled(MainMenu, KillItem)) << "Kill Program can be chosen while the program runs";
+  pl::SetActiveWindow(WINDOW_Main);
+  ASSERT_TRUE(WaitUntil([] { return pl::GetActiveWindow() == WINDOW_Main; })) << "the main window never became active";
+  // In the background: the menu opens while the IDE handles its events.
+  ASSERT_EQ(std::system("xdotool key --clearmodifiers alt+d sleep 0.5 key k &"), 0);
+  EXPECT_TRUE(WaitUntil([] { return WebViewToolUrl().empty(); }, 20000)) << "Debugger > Kill Program did not end the program";
+}
+
+void ShowARunTimeError() {
+  SourceFile* source = ActiveSource;
+  TypeAndRun("Debug \"start\"\nx = 1\ny = 2 : ! missingFunction();\nz = 3\n");
   const std::vector<std::string> lines{"[ERROR] Line: 3", "[ERROR] Can't find variable: missingFunction"};
   auto lastTwo = [] {
     std::vector<std::string> texts = ErrorLogTexts();
@@ -81,7 +106,9 @@ TEST(RunWithDebugger, AnUnsavedSourceShowsItsRunTimeError) {
   std::string home = NewHomeFolder("unsavedrun");
   ConnectIdeParts({ConnectProjects, ConnectCompileCommands, ConnectProjectBuilds});  // as the program has them
   EXPECT_TRUE(RunIdeScenario({"-p", home + "session.prefs"}, [&] {
-    RunUnsavedSource();
+    CheckFirstStart();
+    KillALoopingProgram();
+    ShowARunTimeError();
     SetSourceModified(false);  // nothing asks to save at the end
   }));
   std::error_code ignored;  // files of the ended run may still be closing

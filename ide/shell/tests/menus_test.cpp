@@ -243,8 +243,8 @@ TEST(DebuggerMenu, StatesFollowTheProgram) {
       {"ended", {.HasActiveSource = true, .HasDebugger = true, .ProgramState = 6}, {68}, {62, 63, 67}},
       {"in the web view", {.HasActiveSource = true, .HasDebugger = true, .ProgramState = 0, .OnlyReports = true},
        {68, 76, 78, 79, 69}, {62, 63, 67, 71, 77}},
-      {"debugger on, no program", {.HasActiveSource = true, .DebuggerOn = true}, {61, 69}, {62, 71, 84}},
-      {"off, not code", {.HasActiveSource = true, .IsNonCode = true}, {69, 75}, {61, 62, 72, 84}},
+      {"debugger on, no program", {.HasActiveSource = true, .DebuggerOn = true}, {61, 69}, {62, 68, 71, 84}},
+      {"off, not code", {.HasActiveSource = true, .IsNonCode = true}, {69, 75}, {61, 62, 68, 72, 84}},
       {"project tab", {.HasActiveSource = true, .IsProjectTab = true}, {61}, {69, 70, 75}},
   };
   for (const Row& row : rows) {
