@@ -277,6 +277,8 @@ void CreateDesigner() {
   FormCanvasGadget = GADGET_Form_Canvas;
   FormScrollBarsHook = UpdateScrollBars;
   FillChooser();
+  // Choosing the tool scrolled the list while it was still short: Cursor and Button went out of view.
+  pl::SetGadgetAttribute(chooser, pl::TreeScrollY, 0);
   pl::BindGadgetEvent(GADGET_Form_Canvas, CanvasEvent);
   pl::BindGadgetEvent(GADGET_Form_ScrollH, ScrollBarEvent, pl::GadgetChange);
   pl::BindGadgetEvent(GADGET_Form_ScrollV, ScrollBarEvent, pl::GadgetChange);

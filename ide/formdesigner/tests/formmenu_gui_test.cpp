@@ -140,6 +140,21 @@ std::vector<int64_t> GadgetsOnTheCanvas() {
   return seen;
 }
 
+// The screen's bluish pixels in a region: the list's selection colour.
+int BluishPixelsOnScreen(int left, int top, int width, int height) {
+  std::string shot = Home + "screen.png";
+  pl::RunAndWait("import", {"-window", "root", "-crop", std::to_string(width) + "x" + std::to_string(height) + "+" +
+                            std::to_string(left) + "+" + std::to_string(top), "+repage", shot}, 10000, nullptr, {});
+  int image = pl::LoadImage(-1, shot), count = 0;
+  for (int y = 0; image != -1 && y < pl::ImageHeight(image); ++y)
+    for (int x = 0; x < pl::ImageWidth(image); ++x) {
+      uint32_t p = pl::GetImagePixel(image, x, y);
+      count += int(p & 0xFF) > int((p >> 16) & 0xFF) + 80;
+    }
+  if (image != -1) pl::FreeImage(image);
+  return count;
+}
+
 std::string FileText(const std::string& path) { return pl::ReadFileBytes(path).value_or(""); }
 
 // Form > New Form, two gadgets, the code view, saved; then the view kept over
@@ -149,6 +164,11 @@ void NewFormToTheFileAndBack() {
   ASSERT_TRUE(ChooseMenuItem("alt+o", 48));
   ASSERT_TRUE(WaitUntil([] { return ShownForm() != nullptr; })) << "Form > New Form made no form";
   Settle(500);
+  // The chooser starts at its top, the current kind (Button, its second row) chosen:
+  // it was scrolled past both.
+  int fx = 0, fy = 0;
+  pl::GadgetDesktopPosition(GADGET_Form, fx, fy);
+  EXPECT_GT(BluishPixelsOnScreen(fx, fy, 150, 70), 500) << "the chooser does not show the chosen Button";
   DrawGadget("Button", 20, 20, 140, 45);
   DrawGadget("Image", 20, 70, 120, 150);
   ASSERT_EQ(ShownForm()->gadgets.size(), 2u);
