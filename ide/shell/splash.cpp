@@ -94,6 +94,7 @@ void ShowSplashScreen() {
   pl::ImageGadget(GADGET_Startup_Image, 0, 0, 500, 200, SplashImage);
   pl::SetWindowSticky(WINDOW_Startup, true);
   pl::HideWindow(WINDOW_Startup, false);
+  SplashClosed = 0;  // a box shown before the splash closed nothing: the start-up closes this one
   FlushEvents();
 }
 

@@ -64,6 +64,8 @@ def test_source_named_as_preferences(folder, user_home):
     check(ide.answer("^Mallowscript$", "Return", 60), "-p prog.mw: no box at start")
     window = ide.window()
     check(window is not None, "-p prog.mw: the main window never appeared")
+    # The box came before the splash window: the start-up still closes that.
+    check(wait_for(lambda: not window_named("^Mallowscript loading"), 30), "-p prog.mw: the splash window stayed")
     check(ide.quit("-p prog.mw") == 0, "-p prog.mw: did not quit cleanly")
     check(read_file(source) == original, f"-p prog.mw: the source was written over: {read_file(source)[:80]!r}")
 
