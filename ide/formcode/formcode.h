@@ -18,7 +18,7 @@ std::string GenerateFormCode(FormWindow& window, bool complete, bool withTestCod
 // header lines, then the code. On success sets the window's `file`, clears
 // `modified` and returns true; a file that cannot be written returns false and
 // leaves the window as it was (no partial file is left behind).
-bool SaveFormFile(FormWindow& window, const std::string& fileName, int encoding);
+bool SaveFormFile(FormWindow& window, const std::string& fileName, int encoding, std::string* error = nullptr);
 
 struct FormParseResult {
   bool ok = false;

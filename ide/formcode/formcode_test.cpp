@@ -13,6 +13,7 @@
 
 #include "ide/formcode/formcode.h"
 #include "ide/formcode/formcode_private.h"
+#include "platform/system/test_support.h"
 
 namespace {
 
@@ -138,6 +139,27 @@ TEST_F(FormCode, WorkedExampleIsExact) {
   EXPECT_EQ(w.file, file.string());
   EXPECT_FALSE(w.modified);
   ExpectRoundTrip(w);
+}
+
+// A form file is stored as any file is: another name of it sees the new code, and a
+// read-only one is refused by an ordinary user and named as such.
+TEST_F(FormCode, FormFileGoesThroughTheSharedWriter) {
+  FormWindow& w = WorkedExample();
+  fs::path file = folder / "linked.mwf", other = folder / "other name.mwf";
+  ASSERT_TRUE(SaveFormFile(w, file, 0));
+  fs::create_hard_link(file, other);
+  w.caption = "Changed";
+  ASSERT_TRUE(SaveFormFile(w, file, 0));
+  EXPECT_EQ(ReadFile(other), ReadFile(file));
+  fs::remove(other);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::string before = ReadFile(file);
+  w.caption = "Again";
+  EXPECT_EQ(pl::RunAsOrdinaryUser(folder.string(), [&] {
+              std::string error;
+              return !SaveFormFile(w, file, 0, &error) && error.starts_with("cannot open for writing") &&
+                     ReadFile(file) == before;
+            }), 0);
 }
 
 // One form per creation call, each with the kind's arguments, all its flags and

@@ -1,12 +1,13 @@
 // Form files: the header, the byte-order mark and the 8-bit or UTF-8 encoding
-// of the text, saving through a temporary file so that a failed save leaves the
-// old file whole, and reading a file into a form window.
+// of the text, saving through the shared file writer, and reading a file into a
+// form window.
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "ide/formcode/formcode_private.h"
+#include "platform/system/files.h"
 
 const std::string_view FormFileHeader =
     "; Form Designer for Torvane - 6.21\n"
@@ -90,33 +91,11 @@ bool IsOpenElsewhere(const FormWindow& window, const std::string& fileName) {
 
 }  // namespace
 
-// The text goes to a temporary file beside the target, which then replaces it:
-// a failed save leaves the old file whole. A symbolic link is followed, so the
-// file it names is replaced, and the old file's permissions are kept.
-bool SaveFormFile(FormWindow& window, const std::string& fileName, int encoding) {
-  namespace fs = std::filesystem;
+// Written as every stored file is (see pl::WriteFileBytes): a failed save leaves the
+// old file whole, a read-only file is refused, and a link leads to the file replaced.
+bool SaveFormFile(FormWindow& window, const std::string& fileName, int encoding, std::string* error) {
   std::string bytes = EncodeFormFile(std::string(FormFileHeader) + GenerateFormCode(window, true, false), encoding);
-  std::error_code error;
-  fs::path target = fs::weakly_canonical(fileName, error);
-  if (error) target = fileName;
-  fs::path temporary = target.string() + ".saving";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << bytes;
-    out.close();
-    if (!out) {
-      fs::remove(temporary, error);
-      return false;
-    }
-  }
-  fs::file_status old = fs::status(target, error);
-  if (!error && fs::exists(old)) fs::permissions(temporary, old.permissions(), error);
-  fs::rename(temporary, target, error);
-  if (error) {
-    fs::remove(temporary, error);
-    return false;
-  }
+  if (!pl::WriteFileBytes(fileName, bytes, error)) return false;
   window.file = fileName;
   window.modified = false;
   return true;

@@ -25,9 +25,6 @@
 #include "shell/windownumbers.h"
 #include "sources/opensources.h"
 
-#include <cerrno>
-#include <cstring>
-
 namespace {
 
 constexpr int ChooserWidth = 160, ScrollBarSize = 18;
@@ -334,9 +331,7 @@ bool WriteFormFile(void* form, const std::string& fileName, std::string& error) 
     FormParseResult parsed = ParseFormCodeText(window, GetSourceText(*ActiveSource));
     if (!parsed.ok) return error = parsed.error, false;
   }
-  if (SaveFormFile(window, fileName, ActiveSource ? ActiveSource->IsUtf8 : 1)) return true;
-  error = std::strerror(errno);
-  return false;
+  return SaveFormFile(window, fileName, ActiveSource ? ActiveSource->IsUtf8 : 1, &error);
 }
 
 void RemoveToolbarItem(FormWindow& window, int64_t index, bool all) {
