@@ -3,7 +3,7 @@
 Project > Open is named in a box; a text that a killed save left beside a source is
 offered when the source opens next and saved on Ctrl+S, while an older one goes
 without a word; and a write-protected source is not replaced by Ctrl+S of an
-ordinary user (under the superuser the IDE runs as "nobody")."""
+ordinary user."""
 import os
 import shutil
 import sys
@@ -16,7 +16,6 @@ from ide_driver import (check, ended, focus, keys, main_window, menu, message_bo
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
-NOBODY = 65534
 
 
 def write(path, data, mode=None):
@@ -27,13 +26,13 @@ def write(path, data, mode=None):
 
 
 class IDE:
-    def __init__(self, user_home, *arguments, prefs=None, as_nobody=False):
+    def __init__(self, user_home, *arguments, prefs=None, as_ordinary_user=False):
         self.prefs = prefs or os.path.join(user_home, "session.prefs")
-        options = {}
-        if as_nobody and os.geteuid() == 0:
-            options["preexec_fn"] = lambda: (os.setgroups([]), os.setgid(NOBODY), os.setuid(NOBODY))
+        # The superuser becomes an ordinary user in a user namespace of its own: its files
+        # stay its own, but their permissions bind it.
+        ordinary = ["unshare", "--user", "--map-user=1000", "--map-group=1000"] if as_ordinary_user and os.geteuid() == 0 else []
         step("start the IDE with " + " ".join(os.path.basename(a) for a in arguments))
-        self.process = start_ide([PROGRAM, "-p", self.prefs, *arguments], {**os.environ, "HOME": user_home}, **options)
+        self.process = start_ide([*ordinary, PROGRAM, "-p", self.prefs, *arguments], {**os.environ, "HOME": user_home})
 
     def window(self):
         return main_window(self.process, 60)
@@ -123,14 +122,8 @@ def test_interrupted_saves(folder, user_home):
 
 def test_write_protected_source(folder, user_home):
     source = os.path.join(folder, "protected.mw")
-    write(source, b"Debug \"kept\"\n")
-    if os.geteuid() == 0:
-        for path in (folder, user_home):
-            for root, folders, files in os.walk(path):
-                for name in [root] + [os.path.join(root, n) for n in folders + files]:
-                    os.lchown(name, NOBODY, NOBODY)
-    os.chmod(source, 0o444)
-    ide = IDE(user_home, source, as_nobody=True)
+    write(source, b"Debug \"kept\"\n", 0o444)
+    ide = IDE(user_home, source, as_ordinary_user=True)
     window = ide.window()
     check(wait_for(lambda: ide.title().endswith(" - protected.mw"), 60), f"protected: title {ide.title()!r}")
     if window and focus(window):
@@ -152,7 +145,6 @@ def test_write_protected_source(folder, user_home):
 for test in (test_source_named_as_preferences, test_damaged_project_from_the_menu, test_interrupted_saves,
              test_write_protected_source):
     scratch = tempfile.mkdtemp(prefix="filesafety-")
-    os.chmod(scratch, 0o755)
     folder, user_home = os.path.join(scratch, "files"), os.path.join(scratch, "home")
     os.mkdir(folder)
     os.mkdir(user_home)
