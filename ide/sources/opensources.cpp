@@ -191,8 +191,7 @@ void SourceTabCloseChosen(int index) {
     if (ProjectLinks.ProjectTabClosing) ProjectLinks.ProjectTabClosing();
     return;
   }
-  ChangeActiveSource(source);
-  CloseActiveSourceAsked();
+  CloseSourceAsked(source);
 }
 
 void NewSourceTabChosen() {

@@ -86,7 +86,8 @@ void KeepAllSourcesUnsaved();            // as AskSaveAllSources answered No for
 void AutoSaveSources();
 
 // ---- File menu commands that are more than one call
-void CloseActiveSourceAsked();           // Close: asks, then closes
+// Asks to save the source (null: the active one), then closes it; the active tab stays active.
+void CloseSourceAsked(SourceFile* source);
 void SetActiveSourceNewLine(int newLineType);
 
 // ---- Main files of the compile commands

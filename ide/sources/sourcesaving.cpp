@@ -223,9 +223,15 @@ void AutoSaveSources() {
   ActiveSource = active;
 }
 
-void CloseActiveSourceAsked() {
-  if (!ActiveSource || ActiveSource == ProjectSource) return;
-  if (AskSaveSource(nullptr) == 1) CloseSource(nullptr);
+void CloseSourceAsked(SourceFile* source) {
+  if (!source) source = ActiveSource;
+  if (!source || source == ProjectSource) return;
+  int64_t id = source->ID, wasActive = ActiveSource ? ActiveSource->ID : 0;
+  if (AskSaveSource(source) != 1 || !(source = FindSourceByID(id))) return;
+  // The question shows the source it asks about; the user goes back to the tab they were on.
+  if (SourceFile* before = FindSourceByID(wasActive); before && before != source && before != ActiveSource)
+    ChangeActiveSource(before);
+  CloseSource(source);
 }
 
 void SetActiveSourceNewLine(int newLineType) {

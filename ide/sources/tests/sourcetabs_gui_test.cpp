@@ -1,7 +1,7 @@
 // The source tabs in the running IDE under a display, driven with real pointer
-// and key events: three sources opened from the command line, switched by a
+// and key events: four sources opened from the command line, switched by a
 // click and by Ctrl+Tab / Ctrl+Shift+Tab, reordered by a drag and closed with a
-// close button, with the active source and the list order checked after each
+// close button and a middle click, with the active source and the list order checked after each
 // step; a screenshot whose pixels on the selected tab follow the selected
 // gradient of the tab's back colour; and the tab bar and the editor following the
 // tools panel's divider dragged both ways.
@@ -137,9 +137,9 @@ void DraggingTheToolsDividerLaysTheSourcesOut() {
 void RunScenario(const std::string& home) {
   XDoTool({"search", "--sync", "--onlyvisible", "--name", "Mallowscript", "windowactivate", "--sync"});
   Settle(500);
-  ASSERT_EQ(ListOrder(), (std::vector<std::string>{"one.mw", "two.mw", "three.mw"}));
+  ASSERT_EQ(ListOrder(), (std::vector<std::string>{"one.mw", "two.mw", "three.mw", "four.mw"}));
   ASSERT_EQ(TabOrder(), ListOrder());
-  EXPECT_EQ(ActiveName(), "three.mw");
+  EXPECT_EQ(ActiveName(), "four.mw");
 
   MoveTo(TabCentre(0));
   XDoTool({"click", "1"});
@@ -149,7 +149,7 @@ void RunScenario(const std::string& home) {
   XDoTool({"key", "--clearmodifiers", "ctrl+shift+Tab"});
   EXPECT_EQ(ActiveName(), "one.mw");
   XDoTool({"key", "--clearmodifiers", "ctrl+shift+Tab"});
-  EXPECT_EQ(ActiveName(), "three.mw");
+  EXPECT_EQ(ActiveName(), "four.mw");
 
   // Drag the first tab past the second: it becomes the second, and stays active.
   Point from = TabCentre(0), to = OnScreen(Tab(1).X + Tab(1).Width - 4, Tab(1).Y + Tab(1).Height / 2);
@@ -157,19 +157,38 @@ void RunScenario(const std::string& home) {
   XDoTool({"mousedown", "1"}, 100);
   for (int step = 1; step <= 8; step++) MoveTo({from.x + (to.x - from.x) * step / 8, from.y});
   XDoTool({"mouseup", "1"});
-  EXPECT_EQ(ListOrder(), (std::vector<std::string>{"two.mw", "one.mw", "three.mw"}));
+  EXPECT_EQ(ListOrder(), (std::vector<std::string>{"two.mw", "one.mw", "three.mw", "four.mw"}));
   EXPECT_EQ(TabOrder(), ListOrder());
   EXPECT_EQ(ActiveName(), "one.mw");
 
   CheckSelectedTabPixels(home + "tabs.png");
 
-  // Close the last tab with its close button: the active source stays.
-  const TabBarItem& last = Tab(2);
+  // Closing a tab that is not the active one leaves the active one active: the last
+  // tab by its close button, then a modified one by a middle click, after its question.
+  MoveTo(TabCentre(0));
+  XDoTool({"click", "1"});
+  ASSERT_EQ(ActiveName(), "two.mw");
+  const TabBarItem& last = Tab(3);
   MoveTo(OnScreen(last.CloseX + 6, last.CloseY + 6));
   XDoTool({"click", "1"}, 600);
+  EXPECT_EQ(ListOrder(), (std::vector<std::string>{"two.mw", "one.mw", "three.mw"}));
+  EXPECT_EQ(TabOrder(), ListOrder());
+  EXPECT_EQ(ActiveName(), "two.mw");
+  std::vector<std::string> asked;
+  auto messageBoxes = MessageBoxHook;
+  MessageBoxHook = [&](const std::string&, const std::string& text, int) {
+    asked.push_back(text);
+    return 7;  // No: closed unsaved
+  };
+  SourceList[2]->Modified = 1;
+  MoveTo(TabCentre(2));
+  XDoTool({"click", "2"}, 600);
+  MessageBoxHook = messageBoxes;
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("three.mw"), std::string::npos) << asked[0];
   EXPECT_EQ(ListOrder(), (std::vector<std::string>{"two.mw", "one.mw"}));
   EXPECT_EQ(TabOrder(), ListOrder());
-  EXPECT_EQ(ActiveName(), "one.mw");
+  EXPECT_EQ(ActiveName(), "two.mw");
 
   DraggingTheToolsDividerLaysTheSourcesOut();
 
@@ -191,9 +210,9 @@ void RunScenario(const std::string& home) {
 
 TEST(SourceTabs, SwitchReorderAndCloseInTheRunningIde) {
   std::string home = NewHomeFolder("sourcetabs");
-  for (const char* name : {"one.mw", "two.mw", "three.mw"}) std::ofstream(home + name) << "a = 1\n";
+  for (const char* name : {"one.mw", "two.mw", "three.mw", "four.mw"}) std::ofstream(home + name) << "a = 1\n";
   ConnectIdeParts();
-  EXPECT_TRUE(RunIdeScenario({"-p", home + "session.prefs", home + "one.mw", home + "two.mw", home + "three.mw"}, [&] {
+  EXPECT_TRUE(RunIdeScenario({"-p", home + "session.prefs", home + "one.mw", home + "two.mw", home + "three.mw", home + "four.mw"}, [&] {
     RunScenario(home);
   }));
   std::filesystem::remove_all(home);
