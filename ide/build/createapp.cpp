@@ -97,7 +97,7 @@ void SetStartupColorPreview(const std::string& color) {
     red = part(1), green = part(3), blue = part(5);
   }
   if (pl::IsImage(StartupColorImage)) pl::FreeImage(StartupColorImage);
-  if (pl::CreateImage(StartupColorImage, 30, 30, 0xFF000000u | uint32_t(red | green << 8 | blue << 16)) != -1)
+  if (pl::CreateImage(StartupColorImage, 30, 30, 0xFF000000u | uint32_t(red << 16 | green << 8 | blue)) != -1)
     pl::SetGadgetAttribute(GADGET_AndroidApp_SelectStartupColor, pl::GadgetImage, StartupColorImage);
   pl::SetGadgetText(GADGET_AndroidApp_StartupColor, color);
 }

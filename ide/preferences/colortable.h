@@ -42,3 +42,8 @@ void ComputeEffectiveColors();
 // "RGB(r, g, b)" in any letter case and spacing; missing parts read as 0.
 int32_t ParseColorValue(std::string_view Text);
 std::string ColorToRGBText(int32_t Color);
+// A stored colour as 0xRRGGBB, the order of the drawing layer and the colour
+// requester; the same swap turns a requester's 0xRRGGBB back into a stored colour.
+constexpr uint32_t ColorToDisplay(int32_t Color) {
+  return uint32_t(Color & 0xFF) << 16 | uint32_t(Color & 0xFF00) | uint32_t(Color >> 16 & 0xFF);
+}

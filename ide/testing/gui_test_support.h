@@ -12,9 +12,11 @@
 #include "dispatcher.h"
 #include "platform/gui/events.h"
 #include "platform/gui/gadgets.h"
+#include "platform/gui/images.h"
 #include "platform/gui/windows.h"
 #include "platform/system/clock.h"
 #include "platform/system/environment.h"
+#include "platform/system/process.h"
 #include "services.h"
 #include "shell.h"
 #include "windownumbers.h"
@@ -88,6 +90,19 @@ inline bool PressKeyInWindow(int window, const std::string& key) {
   if (!WaitUntil([&] { return pl::GetActiveWindow() == window; }, 10000)) return false;
   std::string press = "xdotool key --clearmodifiers " + key;
   return std::system(press.c_str()) == 0;
+}
+
+// The colour (0xRRGGBB) the screen shows at x, y of a shown gadget, from a screenshot
+// of the whole desktop written to the file given; -1 when the point is not on it.
+inline int64_t ScreenColorInGadget(int gadget, int x, int y, const std::string& screenshot) {
+  int left = 0, top = 0;
+  if (!pl::GadgetDesktopPosition(gadget, left, top)) return -1;
+  pl::RunAndWait("import", {"-window", "root", screenshot}, 10000, nullptr, {});
+  int image = pl::LoadImage(-1, screenshot);
+  if (image == -1) return -1;
+  int64_t color = pl::GetImagePixel(image, left + x, top + y) & 0xFFFFFF;
+  pl::FreeImage(image);
+  return color;
 }
 
 // What is wrong with how the toolkit laid out these gadgets (the hidden ones

@@ -34,6 +34,7 @@
 #include "sources/opensources.h"
 #include "sources/project/project.h"
 #include "sources/sourcetabs.h"
+#include "testing/colorchooser_answer.h"
 #include "testing/gui_test_support.h"
 #include "testing/ide_parts.h"
 #include "tools/tools.h"
@@ -231,6 +232,16 @@ void AndroidExportChecks() {
   EXPECT_EQ(pl::GetGadgetText(GADGET_AndroidApp_StartupColor), "#FFFFFF");
   EXPECT_LE(pl::GadgetX(GADGET_AndroidApp_StartupColor) + pl::GadgetWidth(GADGET_AndroidApp_StartupColor),
             pl::GadgetX(GADGET_AndroidApp_SelectStartupColor));
+  // A colour chosen for the start-up screen shows as itself in its preview.
+  GdkRGBA offered;
+  AnswerColorChooserWith({1, 0, 0, 1}, offered);
+  ASSERT_TRUE(WaitUntil([] { return pl::GetActiveWindow() == WINDOW_CreateApp; }, 5000));
+  ASSERT_TRUE(ClickGadgetMiddle(GADGET_AndroidApp_SelectStartupColor));
+  ASSERT_TRUE(WaitUntil([&] { return offered.red >= 0; }));
+  EXPECT_TRUE(WaitUntil([] { return pl::GetGadgetText(GADGET_AndroidApp_StartupColor) == "#FF0000"; }, 5000));
+  Settle(300);
+  int previewX = pl::GadgetWidth(GADGET_AndroidApp_SelectStartupColor) / 2, previewY = pl::GadgetHeight(GADGET_AndroidApp_SelectStartupColor) / 2;
+  EXPECT_EQ(ScreenColorInGadget(GADGET_AndroidApp_SelectStartupColor, previewX, previewY, Home + "preview.png"), 0xFF0000);
   // The output chooser is titled with its field's label, not with a missing key's text.
   std::string marker = Home + "chooser.seen";
   pl::RunDetached("sh", {"-c", "timeout 15 xdotool search --sync --onlyvisible --name '^Output filename' >/dev/null && touch '" +

@@ -41,7 +41,7 @@ std::array<int, ColorCount> SwatchImages{};  // 0: none yet
 std::array<int, 2> ToolsPanelSwatches{};
 int EditorPreviewFont = 0;
 
-uint32_t Opaque(int32_t color) { return 0xFF000000u | uint32_t(color); }
+uint32_t Opaque(int32_t color) { return 0xFF000000u | ColorToDisplay(color); }
 
 // A black-framed swatch of the colour in an image gadget.
 void DrawColorSwatch(int gadget, int& image, int width, int height, int32_t color) {

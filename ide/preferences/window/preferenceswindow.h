@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dispatcher.h"
+#include "preferences/colortable.h"
 #include "platform/gui/requesters.h"
 
 void OpenPreferencesWindow();  // or brings the open one to the front
@@ -31,7 +32,10 @@ extern PreferenceRefreshHooks PreferenceRefresh;
 // The colour, font, file and folder requesters of the window's pages; a test
 // answers them in place of the user. A cancelled file or folder requester gives "".
 struct PreferenceRequesterSet {
-  std::function<int(int Color)> Color = [](int color) { return pl::ColorRequester(color); };
+  std::function<int(int Color)> Color = [](int color) {  // stored colours, red in the low byte
+    int chosen = pl::ColorRequester(int(ColorToDisplay(color)));
+    return chosen < 0 ? -1 : int(ColorToDisplay(chosen));
+  };
   std::function<std::optional<pl::FontChoice>(const pl::FontChoice&)> Font = pl::FontRequester;
   std::function<std::string(const std::string& Title, const std::string& Start)> File = [](const std::string& title, const std::string& start) {
     std::vector<std::string> chosen = pl::OpenFileRequester(title, start, "");

@@ -31,9 +31,11 @@
 #include "platform/system/process.h"
 #include "preferences.h"
 #include "preferenceswindow.h"
+#include "preferenceswindow_private.h"
 #include "shell.h"
 #include "sources/opensources.h"
 #include "sources/sources.h"
+#include "testing/colorchooser_answer.h"
 #include "testing/gui_test_support.h"
 #include "tools/tools.h"
 #include "utilities.h"
@@ -193,6 +195,31 @@ struct Scenario {
     EXPECT_FALSE(pl::IsWindow(WINDOW_Preferences));
     EXPECT_EQ(Prefs.Global.RunOnce, runOnce);
     EXPECT_EQ(FileText(PrefsFile), before);
+  }
+
+  // A stored colour (red in the low byte) shows as itself in its swatch and in the
+  // colour requester, and the colour chosen there is stored as itself.
+  void ColorsShowAsStored() {
+    OpenWindow();
+    ShowPage(7);
+    int selection = 18;  // the selection background, RGB(10, 36, 106), a row shown without scrolling
+    ASSERT_TRUE(pl::IsGadget(G(FirstColor) + selection));
+    pl::SetActiveWindow(WINDOW_Preferences);
+    ASSERT_TRUE(WaitUntil([] { return pl::GetActiveWindow() == WINDOW_Preferences; }, 5000));
+    Settle(300);
+    int swatchX = pl::GadgetWidth(G(FirstColor) + selection) / 2, swatchY = pl::GadgetHeight(G(FirstColor) + selection) / 2;
+    EXPECT_EQ(ScreenColorInGadget(G(FirstColor) + selection, swatchX, swatchY, Home + "swatch.png"), 0x0A246A);
+    GdkRGBA shown;
+    AnswerColorChooserWith({1, 0, 0, 1}, shown);
+    ASSERT_TRUE(ClickGadgetMiddle(G(FirstSelectColor) + selection));
+    ASSERT_TRUE(WaitUntil([&] { return shown.red >= 0; }));
+    EXPECT_EQ(std::lround(shown.red * 255), 10);
+    EXPECT_EQ(std::lround(shown.green * 255), 36);
+    EXPECT_EQ(std::lround(shown.blue * 255), 106);
+    Settle(300);
+    EXPECT_EQ(ScreenColorInGadget(G(FirstColor) + selection, swatchX, swatchY, Home + "swatch.png"), 0xFF0000);
+    EXPECT_EQ(prefswindow::Copy.Colors[size_t(selection)], 0x0000FF) << "red is stored in the low byte";
+    Press(G(Cancel));
   }
 
   void EditsReachTheIde() {
@@ -617,6 +644,7 @@ TEST(PreferencesWindowInTheIde, OpenEditApplyCancelExportImport) {
   EXPECT_TRUE(RunIdeScenario({"-p", scenario.PrefsFile, scenario.Home + "test.mw"}, [&] {
     Settle(300);
     scenario.CancelChangesNothing();
+    scenario.ColorsShowAsStored();
     scenario.EditsReachTheIde();
     scenario.ExportAndImport();
     scenario.ToolPages();
