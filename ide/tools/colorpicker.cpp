@@ -120,6 +120,9 @@ int LabelWidth() {
   return widest;
 }
 
+// The number fields' width: room for "360" and the caret, and never narrower than 40.
+int FieldWidth() { return std::max(40, pl::StringGadgetWidthFor(GADGET_Color_Input0, 4)); }
+
 int LayoutModeButtons(int width) {
   int sum = 0, h = RequiredHeight(GADGET_Color_Name);
   for (int i = 0; i < 6; i++) sum += RequiredWidth(GADGET_Color_RGB + i);
@@ -149,16 +152,16 @@ int NarrowestWidth() {
   int modeColumns = 0;
   for (int c = 0; c < 3; c++) modeColumns += std::max(RequiredWidth(GADGET_Color_RGB + c), RequiredWidth(GADGET_Color_RGB + c + 3));
   int buttons = std::max(RequiredWidth(GADGET_Color_Insert), RequiredWidth(GADGET_Color_Save)) + RequiredWidth(GADGET_Color_InsertRGB) + 20;
-  return std::max({modeColumns + 14, buttons, 2 * LabelWidth() + 100});
+  return std::max({modeColumns + 14, buttons, 2 * (LabelWidth() + FieldWidth()) + 20});
 }
 
 void Resize(PanelTool& tool, int width, int height) {
   int y = LayoutModeButtons(width);
   int f = std::max(RequiredHeight(GADGET_Color_Text0), RequiredHeight(GADGET_Color_Input0));
-  int b = RequiredHeight(GADGET_Color_Insert), lw = LabelWidth(), lh = RequiredHeight(GADGET_Color_Text0);
+  int b = RequiredHeight(GADGET_Color_Insert), lw = LabelWidth(), lh = RequiredHeight(GADGET_Color_Text0), fw = FieldWidth();
   int w0 = RequiredWidth(GADGET_Color_Insert), w1 = RequiredWidth(GADGET_Color_InsertRGB), w2 = RequiredWidth(GADGET_Color_Save);
   int columns = std::max((width - 15) / ColorSwatchStep, 1), rows = (24 + columns - 1) / columns;
-  int space = width - 2 * (lw + 40) - 30;
+  int space = width - 2 * (lw + fw) - 30;
   bool boxBelow = space < 60, twoButtonRows = width < w0 + w1 + w2 + 14;
   Picker.ColorBoxBeside = !boxBelow;
   int reserved = RequiredHeight(GADGET_Color_UseAlpha) + 15 + (Picker.UseAlpha ? 35 : 0) + (boxBelow ? 65 : 0) + 3 * (f + 5) +
@@ -174,10 +177,10 @@ void Resize(PanelTool& tool, int width, int height) {
   else pl::ResizeGadget(GADGET_Color_Current, width - space - 5, y, space, Picker.UseAlpha ? 5 * f + 20 : 4 * f + 15);
   auto row = [&](int left, int right) {
     pl::ResizeGadget(GADGET_Color_Text0 + left, 5, y + (f - lh) / 2, lw, lh);
-    pl::ResizeGadget(GADGET_Color_Input0 + left, lw + 5, y, 40, f);
+    pl::ResizeGadget(GADGET_Color_Input0 + left, lw + 5, y, fw, f);
     if (right >= 0) {
-      pl::ResizeGadget(GADGET_Color_Text0 + right, lw + 55, y + (f - lh) / 2, lw, lh);
-      pl::ResizeGadget(GADGET_Color_Input0 + right, 2 * lw + 55, y, 40, f);
+      pl::ResizeGadget(GADGET_Color_Text0 + right, lw + fw + 15, y + (f - lh) / 2, lw, lh);
+      pl::ResizeGadget(GADGET_Color_Input0 + right, 2 * lw + fw + 15, y, fw, f);
     }
     y += f + 5;
   };

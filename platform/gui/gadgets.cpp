@@ -297,6 +297,17 @@ void GadgetRequiredSize(int gadget, int& width, int& height) {
   width = natural.width, height = natural.height;
 }
 
+int StringGadgetWidthFor(int gadget, int characters) {
+  GadgetRecord* record = FindGadgetRecord(gadget);
+  if (!record || !GTK_IS_ENTRY(record->inner)) return 0;
+  GtkEntry* entry = GTK_ENTRY(record->inner);
+  int kept = gtk_entry_get_width_chars(entry), natural = 0;
+  gtk_entry_set_width_chars(entry, characters);
+  gtk_widget_get_preferred_width(record->outer, nullptr, &natural);
+  gtk_entry_set_width_chars(entry, kept);
+  return natural;
+}
+
 bool GadgetShownRect(int gadget, int& x, int& y, int& width, int& height) {
   GadgetRecord* record = FindGadgetRecord(gadget);
   if (!record || !record->parent || !gtk_widget_get_mapped(record->outer)) return false;

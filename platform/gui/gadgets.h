@@ -161,6 +161,8 @@ int GadgetY(int gadget);
 int GadgetWidth(int gadget);
 int GadgetHeight(int gadget);
 void GadgetRequiredSize(int gadget, int& width, int& height);
+// The width a string gadget needs to show that many characters whole (0 for other gadgets).
+int StringGadgetWidthFor(int gadget, int characters);
 // Where the toolkit put a shown gadget in its gadget list and the size it gave
 // it: more than was asked for when the gadget cannot be that small. False while
 // the gadget is not on the screen.

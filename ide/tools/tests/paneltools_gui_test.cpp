@@ -3,6 +3,7 @@
 // a procedure moves the caret there; a template, a colour and a character go
 // into the editor; the issues are exported through the save requester as CSV.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -125,6 +126,18 @@ bool HandleEventsAsTheIdeLoopUntil(const std::function<bool()>& condition, int t
       DispatchWindowEvent(Services.NextEvent(true));
   pl::RemoveWindowTimer(WINDOW_Main, WakeTimer);
   return held;
+}
+
+// The text of a shown field that its text area cuts ("" when it shows it whole,
+// with room for the caret after it).
+std::string CutFieldText(int field) {
+  auto* entry = GTK_ENTRY(pl::GadgetInnerNative(field));
+  GdkRectangle area{};
+  gtk_entry_get_text_area(entry, &area);
+  int width = 0, height = 0;
+  pango_layout_get_pixel_size(gtk_entry_get_layout(entry), &width, &height);
+  if (width < area.width) return "";
+  return "\"" + pl::GetGadgetText(field) + "\" needs " + std::to_string(width) + " px, has " + std::to_string(area.width);
 }
 
 // What is wrong with the colour picker's current-colour box on the screen ("" for
@@ -366,6 +379,10 @@ void CheckTools() {
   pl::sci::GotoPos(source.Editor, intptr_t(GetSourceText(source).find("Global total")));
   ClickGadget(GADGET_Color_Insert);
   EXPECT_TRUE(WaitUntil([&] { return EditorHolds(source, "$BFBF3FGlobal total"); }, 5000)) << GetSourceText(source);
+  // Each number field shows its value whole, the hue of 180 too.
+  EXPECT_EQ(pl::GetGadgetText(GADGET_Color_Input4), "180");
+  for (int field = GADGET_Color_Input0; field <= GADGET_Color_Input6; field++)
+    if (!pl::IsGadgetHidden(field)) EXPECT_EQ(CutFieldText(field), "") << "field " << field;
   ClickGadget(GADGET_Color_HSV);
   EXPECT_TRUE(WaitUntil([] { return !pl::IsGadgetHidden(GADGET_Color_Canvas2) && pl::IsGadgetHidden(GADGET_Color_Canvas3); }, 3000))
       << "the HSV mode shows its strip and square";
