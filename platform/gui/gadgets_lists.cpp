@@ -555,8 +555,35 @@ void RemoveGadgetItem(int gadget, int item) {
   GtkTreeIter iter;
   if (!ItemIter(*record, item, iter)) return;
   GtkTreeModel* model = ItemModel(*record);
+  // The toolkit selects the row that takes the cursor's place when the cursor's row
+  // goes: the other rows keep the selection they had, as a caller removing the
+  // selected rows one by one expects.
+  GtkTreeSelection* selection = Selection(*record);
+  std::vector<GtkTreeRowReference*> kept;
+  if (selection) {
+    GList* selected = gtk_tree_selection_get_selected_rows(selection, nullptr);
+    GtkTreePath* removed = gtk_tree_model_get_path(model, &iter);
+    for (GList* row = selected; row; row = row->next) {
+      auto* path = static_cast<GtkTreePath*>(row->data);
+      if (gtk_tree_path_compare(path, removed) != 0 && !gtk_tree_path_is_descendant(path, removed))
+        kept.push_back(gtk_tree_row_reference_new(model, path));
+    }
+    gtk_tree_path_free(removed);
+    g_list_free_full(selected, GFreeFunc(gtk_tree_path_free));
+  }
   if (IsTreeModel(model)) gtk_tree_store_remove(GTK_TREE_STORE(model), &iter);
   else gtk_list_store_remove(GTK_LIST_STORE(model), &iter);
+  if (!selection) return;
+  record->isUpdating = true;
+  gtk_tree_selection_unselect_all(selection);
+  for (GtkTreeRowReference* reference : kept) {
+    if (GtkTreePath* path = gtk_tree_row_reference_get_path(reference)) {
+      gtk_tree_selection_select_path(selection, path);
+      gtk_tree_path_free(path);
+    }
+    gtk_tree_row_reference_free(reference);
+  }
+  record->isUpdating = false;
 }
 
 void ClearGadgetItems(int gadget) {

@@ -391,7 +391,8 @@ void FillNewMode() {
 
 void ExplorerChanged() {
   std::string folder = pl::GetGadgetText(GADGET_Project_Explorer);
-  folder = paths::FolderOf(folder.find_first_of("*?") != std::string::npos ? folder : folder + "/");
+  if (folder.find_first_of("*?") != std::string::npos) folder = paths::FolderOf(folder);  // the folder of its pattern
+  else if (!folder.empty() && !folder.ends_with("/")) folder += "/";
   if (!folder.empty() && folder != ExplorerFolder()) {
     Project.Settings.ProjectExplorerPath = folder;
     pl::SetGadgetText(GADGET_Project_ExplorerCombo, folder);

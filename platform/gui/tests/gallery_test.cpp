@@ -192,6 +192,15 @@ TEST_F(GalleryTest, ItemsOfListsTreesAndCombos) {
   EXPECT_EQ(CountGadgetItems(list), 103);
   RemoveGadgetItem(list, 0);
   EXPECT_EQ(GetGadgetItemText(list, 0), "b.mw");
+  // Removing the row under the cursor (where a click leaves it) selects no other row.
+  for (int row = 0; row < 4; row++) SetGadgetItemState(list, row, row == 1 || row == 3 ? ItemSelected : 0);
+  GtkTreePath* cursor = gtk_tree_path_new_from_indices(1, -1);
+  gtk_tree_view_set_cursor(GTK_TREE_VIEW(GadgetInnerNative(list)), cursor, nullptr, FALSE);
+  gtk_tree_path_free(cursor);
+  for (int row = 0; row < 4; row++) SetGadgetItemState(list, row, row == 1 || row == 3 ? ItemSelected : 0);
+  RemoveGadgetItem(list, 1);
+  for (int row = 0; row < 3; row++)
+    EXPECT_EQ(GetGadgetItemState(list, row) & ItemSelected, row == 2 ? ItemSelected : 0) << "row " << row;
   ClearGadgetItems(list);
   EXPECT_EQ(CountGadgetItems(list), 0);
   EXPECT_EQ(GetGadgetState(list), -1);

@@ -161,6 +161,37 @@ void CancelAndOk(const std::string& home) {
   EXPECT_EQ(Prefs.DefaultProject, home + "other.mwp") << "another project stays the default";
 }
 
+// The user's clicks on the Project Files page: Remove with the one line clicked takes
+// that line only, whichever line it is, and a click in the explorer shows its folder in
+// the path box with one slash at its end. Escape then keeps the project as it was.
+void RemoveClickedLinesAndExplorerFolder(const std::string& home) {
+  OpenOptionsFromTheTab();
+  pl::SetGadgetState(GADGET_Project_Panel, 1);
+  Click(WINDOW_ProjectOptions, GADGET_Project_Panel);
+  pl::SetActiveWindow(WINDOW_ProjectOptions);
+  ASSERT_TRUE(WaitUntil([] { return pl::GetActiveWindow() == WINDOW_ProjectOptions; }, 3000));
+  Settle(300);
+  for (const char* name : {"b.mw", "notes.txt"}) {
+    std::vector<std::string> left = Lines(GADGET_Project_FileList);
+    left.erase(std::find(left.begin(), left.end(), name));
+    ClickAt(LineOnScreen(GADGET_Project_FileList, LineOf(GADGET_Project_FileList, name)));
+    ASSERT_TRUE(WaitUntil([] { return !pl::IsGadgetDisabled(GADGET_Project_RemoveFile); }, 3000));
+    ClickAt(GadgetCentre(GADGET_Project_RemoveFile));
+    EXPECT_TRUE(WaitUntil([&] { return Lines(GADGET_Project_FileList) == left; }, 3000))
+        << name << ": " << ::testing::PrintToString(Lines(GADGET_Project_FileList));
+  }
+  pl::SetGadgetText(GADGET_Project_ExplorerCombo, home);
+  Click(WINDOW_ProjectOptions, GADGET_Project_ExplorerCombo);
+  ASSERT_NE(LineOf(GADGET_Project_Explorer, "c.mw"), -1);
+  ClickAt(LineOnScreen(GADGET_Project_Explorer, LineOf(GADGET_Project_Explorer, "c.mw")));
+  EXPECT_TRUE(WaitUntil([] { return !pl::IsGadgetDisabled(GADGET_Project_AddFile); }, 3000));
+  EXPECT_EQ(pl::GetGadgetText(GADGET_Project_ExplorerCombo), home);
+  EXPECT_EQ(Project.Settings.ProjectExplorerPath, home);
+  PressKeyIn(WINDOW_ProjectOptions, "Escape");
+  ASSERT_TRUE(WaitUntil([] { return !pl::IsWindow(WINDOW_ProjectOptions); }, 5000));
+  EXPECT_EQ(ProjectFileNames(), (std::vector<std::string>{"b.mw", "c.mw", "notes.txt"}));
+}
+
 // Shows the popup for the selection of a list, reads whether rescan is enabled, closes it.
 bool RescanEnabled(int gadget) {
   ShowProjectFilesPopupMenu(gadget, WINDOW_Main);
@@ -251,6 +282,7 @@ TEST(ProjectOptionsGui, FileListQuestionsKeysCancelOkAndThePopupMenu) {
     Settle(500);
     MakeProject(home);
     if (!::testing::Test::HasFatalFailure()) CancelAndOk(home);
+    if (!::testing::Test::HasFatalFailure()) RemoveClickedLinesAndExplorerFolder(home);
     if (!::testing::Test::HasFatalFailure()) PopupMenu();
     if (!::testing::Test::HasFatalFailure()) TypedFolderPath(home);
   }));
