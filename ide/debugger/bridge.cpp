@@ -137,16 +137,18 @@ std::string DebuggerLineFileName(const RunningDebugger& Debugger, int32_t LineId
   return CleanIncludePath(IncludeFile(Debugger, index));
 }
 
-std::string DebuggerLineFileTitle(const RunningDebugger& Debugger, int32_t LineId) {
-  std::string name = DebuggerLineFileName(Debugger, LineId);
-  if (!Debugger.IncludeTable.empty() && !name.empty()) name = CreateRelativePath(Debugger.IncludeTable[0], name);
-  return name.empty() ? Language("FileStuff", "NewSource") : name;
-}
-
 bool IsCompileCopyName(const std::string& FileName) {
   std::string part = FileName.substr(FileName.rfind('/') + 1);
   for (char& c : part) c = char(std::tolower(static_cast<unsigned char>(c)));
   return part == "tq_editoroutput.tq";
+}
+
+// A line of the compile copy a never-saved source runs from has no file to name.
+std::string DebuggerLineFileTitle(const RunningDebugger& Debugger, int32_t LineId) {
+  std::string name = DebuggerLineFileName(Debugger, LineId);
+  if (IsCompileCopyName(name)) name.clear();
+  if (!Debugger.IncludeTable.empty() && !name.empty()) name = CreateRelativePath(Debugger.IncludeTable[0], name);
+  return name.empty() ? Language("FileStuff", "NewSource") : name;
 }
 
 int ActivateDebuggerLineSource(RunningDebugger& Debugger, int32_t LineId) {

@@ -228,6 +228,7 @@ TEST_F(BridgeTest, TheTemporaryCompileCopyIsTheActiveSource) {
   EXPECT_EQ(FindDebuggerForSource(&unsaved), WebViewDebugger) << "the menu's commands act on its program";
   EXPECT_EQ(FindDebuggerForSource(&other), nullptr);
   EXPECT_EQ(pl::GetWindowTitle(OutputWindow()), "Debug Output - <New>") << "the copy's name means nothing to the user";
+  EXPECT_EQ(DebuggerLineFileTitle(*WebViewDebugger, 2), "<New>");
 }
 
 TEST_F(BridgeTest, DebugTextsFillTheOutputWindow) {
