@@ -122,6 +122,8 @@ void RunWithDebugger() {
   EXPECT_EQ(ActiveSource, part);
   EXPECT_TRUE(HasMarker(*part, 2, MarkerError));
   EXPECT_TRUE(WaitUntil([&] { return part->CurrentLine == 3; }, 3000)) << "the caret is on line " << part->CurrentLine;
+  Settle(1000);  // the caret's own update comes with the next paints
+  EXPECT_EQ(pl::GetStatusBarText(0, 1), "Line: 3 - Can't find variable: missingFunction") << "the error's text stays";
   EXPECT_TRUE(HasMarker(*main, 3, MarkerBreakpoint)) << "the run keeps the breakpoint";
   EXPECT_FALSE(WebViewToolUrl().empty());
   CheckToolbarOfTheWebViewProgram();
