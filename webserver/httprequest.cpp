@@ -73,6 +73,29 @@ size_t HeadEnd(std::string_view data) {
   return std::string_view::npos;
 }
 
+// The fields that say whom a request is for and where it ends, as RFC 9112 wants
+// them: one Host line, and Content-Length values that are all the same number
+// ("5, 5" is 5). A server and a proxy in front of it that read these differently
+// would see different requests on one connection.
+bool HasSoundFraming(const HttpRequest &request) {
+  int hosts = 0;
+  std::string_view length;
+  for (const auto &[name, value] : request.headers) {
+    if (EqualsIgnoringCase(name, "Host") && ++hosts > 1) return false;
+    if (!EqualsIgnoringCase(name, "Content-Length")) continue;
+    for (std::string_view rest = value;;) {
+      size_t comma = rest.find(',');
+      std::string_view item = Trimmed(rest.substr(0, comma));
+      if (item.empty() || item.find_first_not_of("0123456789") != std::string_view::npos) return false;
+      if (!length.empty() && item != length) return false;
+      length = item;
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -117,6 +140,7 @@ HeadResult ParseRequestHead(std::string_view data, HttpRequest &request, size_t 
     if (colon == std::string_view::npos || !IsToken(line.substr(0, colon))) return HeadResult::Malformed;
     request.headers.emplace_back(line.substr(0, colon), Trimmed(line.substr(colon + 1)));
   }
+  if (!HasSoundFraming(request)) return HeadResult::Malformed;
   head_size = skipped + end;
   return HeadResult::Complete;
 }

@@ -33,6 +33,17 @@ TEST(RequestHead, ResultsAndFields) {
       {"GET / HTTP/1.1\r\nHost : x\r\n\r\n", HeadResult::Malformed},   // blank before the colon
       {"GET / HTTP/1.1\r\nA: b\r\n folded\r\n\r\n", HeadResult::Malformed},
       {"GET / HTTP/1.1\r\nno colon\r\n\r\n", HeadResult::Malformed},
+      // Where a request ends must be read one way only.
+      {"GET / HTTP/1.1\r\nHost: x\r\nhost: x\r\n\r\n", HeadResult::Malformed},
+      {"GET / HTTP/1.0\r\nHost: x\r\nHost: y\r\n\r\n", HeadResult::Malformed},
+      {"GET / HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\n", HeadResult::Malformed},
+      {"GET / HTTP/1.1\r\nContent-Length: 5, 6\r\n\r\n", HeadResult::Malformed},
+      {"GET / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", HeadResult::Malformed},
+      {"GET / HTTP/1.1\r\nContent-Length: +5\r\n\r\n", HeadResult::Malformed},
+      {"GET / HTTP/1.1\r\nContent-Length:\r\n\r\n", HeadResult::Malformed},
+      {"GET / HTTP/1.1\r\nContent-Length: 5,\r\n\r\n", HeadResult::Malformed},
+      {"GET / HTTP/1.1\r\nContent-Length: 5\r\ncontent-length: 5\r\n\r\n", HeadResult::Complete},
+      {"GET / HTTP/1.1\r\nContent-Length: 5 , 5\r\n\r\n", HeadResult::Complete},
   };
   for (const Case &c : cases) {
     HttpRequest request;

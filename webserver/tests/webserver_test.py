@@ -222,6 +222,17 @@ class Serving(unittest.TestCase):
         self.assertEqual(raw_exchange(port, b"GET /app.js HTTP/1.1\r\n\r\n").split(b" ")[1], b"400")
         self.assertTrue(raw_exchange(port, b"GET /app.js HTTP/1.0\r\n\r\n").endswith(b"MallowLaunch();"))
 
+    def test_heads_read_two_ways_are_refused(self):
+        host = f"Host: 127.0.0.1:{self.server.port}\r\n".encode()
+        cases = [(b"", b"200"), (b"Content-Length: 0\r\n", b"200"),
+                 (b"Content-Length: 0\r\nContent-Length: 5\r\n", b"400"), (b"Content-Length: -1\r\n", b"400"),
+                 (host, b"400"), (b"Host: evil.example\r\n", b"400")]
+        for extra, status in cases:
+            with self.subTest(extra=extra):
+                answer = raw_exchange(self.server.port, b"GET /app.js HTTP/1.1\r\n" + host + extra + b"\r\n")
+                self.assertEqual(answer.split(b" ")[1], status)
+                self.assertEqual(answer.endswith(b"MallowLaunch();"), status == b"200")
+
     def test_oversized_heads_are_refused(self):
         many = b"".join(b"X-%d: v\r\n" % i for i in range(101))
         for head in [b"GET / HTTP/1.1\r\nHost: localhost\r\n" + many + b"\r\n",
