@@ -1,4 +1,4 @@
-// Shared by the tests: a scratch folder removed after each test, and free ports.
+// Shared by the tests: a scratch folder removed after each test, and reserved ports.
 #pragma once
 
 #include "platform/system/files.h"
@@ -90,30 +90,46 @@ inline int BindLoopbackPort(int port) {
   return -1;
 }
 
-// A loopback port nobody listens on at the moment of asking.
-inline int FreeLoopbackPort() {
-  int probe = BindLoopbackPort(0);
+// A loopback port (0: one the system chooses) that the system hands to no one for a
+// minute, while a server that binds with SO_REUSEADDR, as mwmongoose does, still can;
+// -1 when the port is in use or reserved. A port merely free when asked may go to
+// another test's connection or server before this one's server binds it. Here a
+// connection to it is closed from the port's side first, so the port waits out that
+// close, and neither a bind to port 0 nor an outgoing connection is given such a port.
+inline int ReserveLoopbackPort(int port) {
+  int listener = BindLoopbackPort(port);   // exclusive: no reservation is taken twice
+  if (listener < 0) return -1;
+  int yes = 1;   // passed on to the waiting close, so the server's bind may share it
+  setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   sockaddr_in address{};
   socklen_t size = sizeof address;
-  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
-  close(probe);
-  return ntohs(address.sin_port);
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+  int client = socket(AF_INET, SOCK_STREAM, 0);
+  int accepted = -1;
+  if (listen(listener, 1) == 0 && connect(client, reinterpret_cast<sockaddr*>(&address), size) == 0)
+    accepted = accept(listener, nullptr, nullptr);
+  if (accepted >= 0) close(accepted);
+  close(client);
+  close(listener);
+  return accepted >= 0 ? ntohs(address.sin_port) : -1;
 }
 
-// The first of `count` consecutive loopback ports that are all free at the
-// moment of asking: the port after a free one may be another socket's (an
-// outgoing connection's, or one waiting out its close).
+// A reserved loopback port for a test's server; -1 when none can be had.
+inline int FreeLoopbackPort() {
+  int port = -1;
+  for (int attempt = 0; attempt < 100 && port < 0; attempt++) port = ReserveLoopbackPort(0);
+  return port;
+}
+
+// The first of `count` consecutive reserved loopback ports; -1 when none can be had.
 inline int FreeLoopbackPorts(int count) {
-  for (int attempt = 0;; attempt++) {
+  for (int attempt = 0; attempt < 100; attempt++) {
     int base = FreeLoopbackPort();
-    bool free = base + count - 1 <= 65535;
-    for (int port = base + 1; free && port < base + count; port++) {
-      int probe = BindLoopbackPort(port);
-      free = probe >= 0;
-      if (free) close(probe);
-    }
-    if (free || attempt == 100) return base;
+    bool reserved = base > 0 && base + count - 1 <= 65535;
+    for (int port = base + 1; reserved && port < base + count; port++) reserved = ReserveLoopbackPort(port) > 0;
+    if (reserved) return base;
   }
+  return -1;
 }
 
 }  // namespace pl

@@ -10,21 +10,19 @@ import shutil
 import signal
 import socket
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ide", "testing"))
+from ports import reserve_port  # noqa: E402
 
 HOME = os.environ.get("MALLOWSCRIPT_HOME", "build/install/")
 PROGRAM = os.path.join(HOME, "compilers", "mwmongoose")
 BANNER = b"Mongoose web server v.4.2 started"
 SECRET = b"secret outside both roots"
 MEDIA = bytes(range(256)) * 40  # 10240 bytes, every offset recognisable
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def write(path, data):
@@ -96,7 +94,7 @@ class Server:
     string with quoted folders, standard output on a pipe."""
 
     def __init__(self, program, install, read_banner=True):
-        self.port = free_port()
+        self.port = reserve_port()
         line = (f' -listening_ports 127.0.0.1:{self.port} -document_root "{program}/"'
                 f' -mallowscript_root "{install}"')
         self.process = subprocess.Popen([PROGRAM, line], stdout=subprocess.PIPE,
@@ -335,7 +333,9 @@ class UnderLoad(unittest.TestCase):
                     sock.sendall(f"GET /app.js HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\n\r\n".encode())
                     self.assertIn(b"MallowLaunch();", sock.recv(65536))
                 held.append(sock)
-            self.assertLess(max(self.timed_get() for _ in range(20)), 0.5)
+            # Held up, an answer would wait for the head deadline (10 s); a busy machine
+            # may be slow, but not that slow.
+            self.assertLess(max(self.timed_get() for _ in range(20)), 5)
         finally:
             for sock in held:
                 sock.close()

@@ -18,6 +18,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
 from ide_driver import (check, compile_ended, ended, focus, keys, main_window, message_box, press_f5, report_failures,  # noqa: E402
                         start_ide, step, wait_for, xdotool)
+from ports import reserve_port  # noqa: E402
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -109,12 +110,6 @@ def set_preferences(prefs, name, values):
         f.write("\n".join(lines[:start] + group + lines[end:]))
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
 def accepts(port):
     try:
         with socket.create_connection(("127.0.0.1", port), timeout=2):
@@ -127,7 +122,7 @@ def test_f5_runs_in_browser(folder, user_home, browser):
     program = os.path.join(folder, "hello.mw")
     with open(program, "w") as f:
         f.write('Procedure Greet()\n  Debug "Hello from F5"\nEndProcedure\nGreet()\n')
-    port = free_port()
+    port = reserve_port()
     ide = IDE(user_home, port, browser, program)
     record = press_f5(ide.window, lambda: read_text(browser + ".record"))
     check(record, "F5: the browser was never started")
@@ -183,7 +178,7 @@ def test_signals_end_like_a_quit(folder, user_home, browser, end_signal):
     program = os.path.join(folder, "signalled.mw")
     with open(program, "w") as f:
         f.write('Debug "ended by a signal"\n')
-    port = free_port()
+    port = reserve_port()
     ide = IDE(user_home, port, browser, program)
     record = press_f5(ide.window, lambda: read_text(browser + ".record"))
     check(record, f"{name}: the browser was never started")
@@ -248,7 +243,7 @@ def test_signal_ends_a_compile(folder, user_home, browser):
         f.write('Debug "held by the compiler"\n')
     prefs = os.path.join(user_home, "session.prefs")
     set_preferences(prefs, "Global", {"AutoSave": "0"})   # F5 leaves the text unsaved
-    ide = IDE(user_home, free_port(), browser, program,
+    ide = IDE(user_home, reserve_port(), browser, program,
               env={"MALLOWSCRIPT_HOME": installation + "/", "FAKE_COMPILER_DIR": steering + "/"})
     with open(os.path.join(steering, "answers"), "w") as f:
         f.write("PROGRESS\tLINES\t1\n!SLEEP 120\nSUCCESS")
@@ -284,7 +279,7 @@ def test_ignored_signals_stay_ignored(user_home, browser):
     """Started with SIGHUP and SIGINT ignored (nohup, a background job of a script), the
     IDE leaves them ignored, so a hang-up or a Ctrl+C in its terminal does not end it;
     SIGTERM still ends it as a quit does."""
-    ide = IDE(user_home, free_port(), browser, ignored=(signal.SIGHUP, signal.SIGINT))
+    ide = IDE(user_home, reserve_port(), browser, ignored=(signal.SIGHUP, signal.SIGINT))
     pid = ide.process.pid
     check({signal.SIGHUP, signal.SIGINT} <= signal_set(pid, "SigIgn"),
           f"ignored at start, now not: {({signal.SIGHUP, signal.SIGINT} - signal_set(pid, 'SigIgn'))}")
@@ -301,7 +296,7 @@ def test_error_selects_line(folder, user_home, browser, name, files, expected):
     for file_name, text in files.items():
         with open(os.path.join(folder, file_name), "w") as f:
             f.write(text)
-    ide = IDE(user_home, free_port(), browser, os.path.join(folder, name))
+    ide = IDE(user_home, reserve_port(), browser, os.path.join(folder, name))
     check(press_f5(ide.window, compile_ended()), f"{name}: the compile never ended")
     ide.activate()
     xdotool("type", "--delay", "30", "ERRORLINE")

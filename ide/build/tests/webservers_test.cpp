@@ -9,14 +9,17 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include <cstdlib>
@@ -25,6 +28,28 @@
 #include <vector>
 
 namespace {
+
+// A new network namespace starts with its loopback down.
+bool BringUpLoopback() {
+  int s = socket(AF_INET, SOCK_DGRAM, 0);
+  ifreq request{};
+  std::strcpy(request.ifr_name, "lo");
+  bool up = ioctl(s, SIOCGIFFLAGS, &request) == 0;
+  request.ifr_flags |= IFF_UP;
+  up = up && ioctl(s, SIOCSIFFLAGS, &request) == 0;
+  close(s);
+  return up;
+}
+
+// Whether state came true within the seconds, looked at every 10 ms: deadlines far
+// beyond what a quiet machine needs, so a busy one never fails a test.
+bool WaitFor(const std::function<bool()>& state, int seconds = 60) {
+  for (int look = 0; look < seconds * 100; ++look) {
+    if (state()) return true;
+    usleep(10000);
+  }
+  return state();
+}
 
 // One HTTP GET on loopback; the status line, or "" when nothing answered.
 std::string Get(int port, const std::string& path) {
@@ -46,25 +71,26 @@ std::string Get(int port, const std::string& path) {
   return answer.substr(0, answer.find("\r\n"));
 }
 
-// Runs check as the first process of a pid namespace of its own, where process ids
-// are handed out in order and can be chosen, and returns what it reports;
-// "unavailable" when no such namespace can be made.
-std::string RunInOwnPidNamespace(const std::function<std::string()>& check) {
+// Runs check in namespaces of its own (CLONE_NEWPID, CLONE_NEWNET), as the first process
+// of a new pid namespace, where process ids are handed out in order and can be chosen,
+// and with a network of its own, where every port is free and loopback is up; returns
+// what it reports, or "unavailable" when no such namespaces can be made.
+std::string RunInOwnNamespaces(int namespaces, const std::function<std::string()>& check) {
   int report[2];
   if (pipe(report) != 0) return "unavailable";
   pid_t child = fork();
   if (child == 0) {
     close(report[0]);
     uid_t uid = getuid();
-    bool isolated = unshare(CLONE_NEWPID) == 0;
-    if (!isolated && unshare(CLONE_NEWUSER | CLONE_NEWPID) == 0) {
+    bool isolated = unshare(namespaces) == 0;
+    if (!isolated && unshare(CLONE_NEWUSER | namespaces) == 0) {
       std::ofstream("/proc/self/setgroups") << "deny";
       std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
       isolated = true;
     }
     pid_t first = isolated ? fork() : -1;
     if (first == 0) {
-      std::string text = check();
+      std::string text = (namespaces & CLONE_NEWNET) && !BringUpLoopback() ? "unavailable" : check();
       ssize_t written = write(report[1], text.data(), text.size());
       _exit(written == ssize_t(text.size()) ? 0 : 1);
     }
@@ -115,12 +141,8 @@ TEST_F(WebServers, ACrashKillsEveryServer) {
   ASSERT_FALSE(ServeFolder(second, "", settings).empty());
   KillWebServersAtCrash();
   for (int port : {settings.BasePort, settings.BasePort + 1}) {
-    bool closed = false;   // the kill is sent; the port closes once the process is gone
-    for (int attempt = 0; attempt < 200 && !closed; ++attempt) {
-      closed = Get(port, "/page.html").empty();
-      if (!closed) usleep(10000);
-    }
-    EXPECT_TRUE(closed) << port;
+    // The kill is sent; the port closes once the process is gone.
+    EXPECT_TRUE(WaitFor([port] { return Get(port, "/page.html").empty(); })) << port;
   }
 }
 
@@ -130,18 +152,14 @@ TEST_F(WebServers, AnEndedServersIdReusedLaterIsNotKilled) {
   settings.Program = first + "short-server";
   std::ofstream(settings.Program) << "#!/bin/sh\necho 'Mongoose web server v.4.2 started'\n";
   chmod(settings.Program.c_str(), 0700);
-  std::string report = RunInOwnPidNamespace([this]() -> std::string {
+  std::string report = RunInOwnNamespaces(CLONE_NEWPID, [this]() -> std::string {
     if (ServeFolder(first, "", settings).empty()) return "the server did not start";
     pid_t server = 0;   // the only child so far: the namespace's second process
     for (pid_t pid = 2; pid < 10 && !server; ++pid)
       if (kill(pid, 0) == 0) server = pid;
     if (!server) return "no server process";
-    bool reaped = false;
-    for (int wait = 0; wait < 1000 && !reaped; ++wait) {
-      reaped = kill(server, 0) != 0 && errno == ESRCH;
-      if (!reaped) usleep(10000);
-    }
-    if (!reaped) return "the ended server was not reaped";
+    if (!WaitFor([server] { return kill(server, 0) != 0 && errno == ESRCH; }))
+      return "the ended server was not reaped";
     std::ofstream("/proc/sys/kernel/ns_last_pid") << server - 1;
     pl::Process standIn;
     if (!standIn.Start("sleep", {"60"})) return "no stand-in";
@@ -169,14 +187,20 @@ TEST_F(WebServers, OneServerPerFolderOnConsecutivePortsEndedWithTheIDE) {
   EXPECT_EQ(Get(settings.BasePort + 1, "/page.html"), "");
 }
 
-// The port after 65535 is one a server can listen on.
+// The port after 65535 is one a server can listen on. These two ports are asked for by
+// number, so the test has a network of its own, where no other test holds them.
 TEST_F(WebServers, PortsPastTheLastGoOnFromTheFirstUnreserved) {
   settings.BasePort = 65535;
   std::ofstream(second + "page.html") << "<html>second</html>";
-  EXPECT_EQ(ServeFolder(first, "", settings), "127.0.0.1:65535");
-  EXPECT_EQ(ServeFolder(second, "", settings), "127.0.0.1:1024");
-  EXPECT_TRUE(messages.empty()) << messages.front();
-  EXPECT_EQ(Get(1024, "/page.html"), "HTTP/1.1 200 OK");
+  std::string report = RunInOwnNamespaces(CLONE_NEWNET, [this]() -> std::string {
+    std::string served = ServeFolder(first, "", settings);
+    served += " " + ServeFolder(second, "", settings);
+    served += " " + Get(1024, "/page.html");
+    StopWebServers();
+    return messages.empty() ? served : messages.front();
+  });
+  if (report == "unavailable") GTEST_SKIP() << "no network namespace can be made here";
+  EXPECT_EQ(report, "127.0.0.1:65535 127.0.0.1:1024 HTTP/1.1 200 OK");
 }
 
 // A folder whose server has ended gets a live one at its next run, not the dead address.
@@ -184,11 +208,8 @@ TEST_F(WebServers, AFolderWhoseServerEndedIsServedAgain) {
   std::string base = "127.0.0.1:" + std::to_string(settings.BasePort);
   ASSERT_EQ(ServeFolder(first, "", settings), base);
   KillWebServersAtCrash();  // the server ends; the IDE goes on
-  std::string again = base;
-  for (int attempt = 0; attempt < 500 && again == base; ++attempt) {
-    again = ServeFolder(first, "", settings);
-    if (again == base) usleep(10000);
-  }
+  std::string again;
+  WaitFor([&] { return (again = ServeFolder(first, "", settings)) != base; });
   EXPECT_EQ(again, "127.0.0.1:" + std::to_string(settings.BasePort + 1));
   EXPECT_EQ(Get(settings.BasePort + 1, "/page.html"), "HTTP/1.1 200 OK");
   EXPECT_TRUE(messages.empty());
@@ -201,12 +222,7 @@ TEST_F(WebServers, AServerLogLongerThanThePipeIsReadToItsEnd) {
                                      "head -c 1000000 /dev/zero | tr '\\0' x\necho\ntouch \"$0.done\"\nexec sleep 60\n";
   chmod(settings.Program.c_str(), 0700);
   ASSERT_FALSE(ServeFolder(first, "", settings).empty());
-  bool done = false;
-  for (int wait = 0; wait < 100 && !done; wait++) {
-    done = pl::FileExists(settings.Program + ".done");
-    if (!done) usleep(50000);
-  }
-  EXPECT_TRUE(done);
+  EXPECT_TRUE(WaitFor([this] { return pl::FileExists(settings.Program + ".done"); }));
 }
 
 TEST_F(WebServers, AddressesOfASourceMustBeLoopback) {

@@ -4,23 +4,17 @@ its Update button at the bottom right of the page, and not only after the user
 resized it. The button is seen in a screenshot (its border and text are darker
 pixels where the empty page is white)."""
 import os
-import socket
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
 from ide_driver import (check, dark_pixels, ended, focus, keys, main_window, press_f5, report_failures,  # noqa: E402
                         start_ide, step, wait_for, window_geometry, window_named, xdotool)
+from ports import reserve_port  # noqa: E402
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
 HISTORY_SHORTCUT = 131072 | 262144 | ord("4")   # Ctrl+Alt+4
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def page_pixels(window, left, top, width, height):
@@ -35,7 +29,7 @@ with tempfile.TemporaryDirectory() as user_home:
         f.write('Debug "shown"\n')
     prefs = os.path.join(user_home, "session.prefs")
     with open(prefs, "w") as f:
-        f.write(f"[Shortcuts]\nHistory = {HISTORY_SHORTCUT}\n[CompilerDefaults]\nWebServerPort = {free_port()}\n")
+        f.write(f"[Shortcuts]\nHistory = {HISTORY_SHORTCUT}\n[CompilerDefaults]\nWebServerPort = {reserve_port()}\n")
     step("start the IDE with main.mw and run it")
     ide = start_ide([PROGRAM, "-p", prefs, source], {**os.environ, "HOME": user_home})
     window = main_window(ide)

@@ -8,7 +8,6 @@ import atexit
 import os
 import re
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
@@ -17,6 +16,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
 from ide_driver import (check, ended, failures, focus, keys, main_window, output, press_f5, report_failures, save_again,  # noqa: E402
                         save_through_requester, settled, start_ide, wait_for, xdotool)
+from ports import reserve_port  # noqa: E402
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -168,12 +168,6 @@ def set_preferences(prefs, name, values):
         f.write("\n".join(lines[:start] + group + lines[end:]))
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
 def choose_kind(canvas, name):
     """Picks a kind in the chooser by typing its name, as the list's search lets a user."""
     click(canvas[0] - 80, canvas[1] + 12)
@@ -191,7 +185,7 @@ def main():
         f.write(BROWSER)
     os.chmod(browser, 0o755)
     form = os.path.join(folder, "form.mwf")
-    ide = IDE(user_home, free_port(), browser)
+    ide = IDE(user_home, reserve_port(), browser)
 
     keys("ctrl+alt+n")   # New Form
     canvas = settled(find_canvas)

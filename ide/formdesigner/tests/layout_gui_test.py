@@ -9,7 +9,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from designer_gui_test import IDE, choose_kind, click, drag, find_canvas, free_port, read_bytes, scratch_folder, screen  # noqa: E402
+from designer_gui_test import IDE, choose_kind, click, drag, find_canvas, read_bytes, scratch_folder, screen  # noqa: E402
+from ports import reserve_port  # noqa: E402
 from ide_driver import check, keys, report_failures, save_through_requester, wait_for, window_named, xdotool  # noqa: E402
 
 
@@ -61,7 +62,7 @@ def main():
     user_home = os.path.join(folder, "home")
     os.makedirs(user_home)
     form = os.path.join(folder, "form.mwf")
-    ide = IDE(user_home, free_port(), "/bin/true")
+    ide = IDE(user_home, reserve_port(), "/bin/true")
 
     keys("ctrl+alt+n")   # New Form
     canvas = wait_for(find_canvas, 20)
