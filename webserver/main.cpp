@@ -3,7 +3,9 @@
 // prints its start banner once it listens, then one log line per request.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -18,6 +20,8 @@ namespace {
 
 // The IDE waits for a first line that begins with this text.
 constexpr const char *Banner = "Mongoose web server v.4.2 started";
+// The process the server ends with, by its id; the IDE sets it.
+constexpr const char *ParentVariable = "MWMONGOOSE_PARENT_PID";
 
 int Fail(const std::string &message, int code) {
   std::fprintf(stderr, "mwmongoose: %s\n", message.c_str());
@@ -34,6 +38,21 @@ sigset_t BlockStopSignals() {
   sigaddset(&stop_signals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
   return stop_signals;
+}
+
+// A server the IDE started ends with the IDE however that ends (killed, or by the
+// out-of-memory killer), rather than go on serving the program's folder, sources
+// included, and holding its port. The IDE names itself in the environment: a
+// parent that ended before the watch was set shows as another parent, and then
+// the server does not start. Run by hand, without that name, it runs on its own.
+bool WatchParent() {
+  const char *named = std::getenv(ParentVariable);
+  if (!named) return true;
+  char *end = nullptr;
+  long parent = std::strtol(named, &end, 10);
+  if (end == named || *end != '\0') return false;
+  prctl(PR_SET_PDEATHSIG, SIGTERM);   // taken by the thread that stops the server
+  return getppid() == parent;
 }
 
 // Requests that name another host are refused before any file is looked at.
@@ -79,6 +98,7 @@ int main(int argc, char **argv) {
   }
   OpenServedFolders(roots);
   sigset_t stop_signals = BlockStopSignals();
+  if (!WatchParent()) return Fail(std::string("the process named by ") + ParentVariable + " is not this one's parent", 1);
   AllowManyConnections();
   RequestLog log(STDOUT_FILENO);
   HttpServer server(

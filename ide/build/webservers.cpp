@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -129,6 +130,9 @@ bool StartServer(const std::string& address, const std::string& listenAddress, c
     std::string inherited = pl::GetEnvironment("LD_LIBRARY_PATH");
     options.setEnvironment["LD_LIBRARY_PATH"] = settings.LibraryPath + (inherited.empty() ? "" : ":" + inherited);
   }
+  // The server ends when the thread that started it ends, however the IDE ends: this
+  // is the GUI thread, which lives as long as the IDE.
+  options.setEnvironment["MWMONGOOSE_PARENT_PID"] = std::to_string(getpid());
   std::vector<std::string> arguments{"-listening_ports", listenAddress, "-document_root", documentRoot,
                                      "-mallowscript_root", settings.InstallationDirectory};
   if (!server->Process.Start(settings.Program, arguments, options)) return false;

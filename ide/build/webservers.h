@@ -22,7 +22,8 @@ constexpr int WebServerBannerTimeout = 5000;  // ms for the banner line
 // or when RequestedAddress (a source's setting, "" for the default) names another address.
 // An address from a source's settings must name this machine's loopback; one the user
 // typed in the compiler options window (addressFromUser) may name another. "" after the
-// failure was shown in a message box.
+// failure was shown in a message box. Called on the GUI thread: a server ends with the
+// thread that started it.
 std::string ServeFolder(const std::string& documentRoot, const std::string& requestedAddress,
                         const WebServerSettings& settings, bool addressFromUser = false);
 

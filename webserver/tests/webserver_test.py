@@ -6,6 +6,7 @@ a root, the log on standard output and the start-up errors."""
 import ctypes
 import http.client
 import os
+import select
 import shutil
 import signal
 import socket
@@ -355,6 +356,58 @@ class UnderLoad(unittest.TestCase):
                     closed = True
             self.assertTrue(closed)
             self.assertLess(time.monotonic() - start, 20)
+
+
+class EndsWithItsStarter(unittest.TestCase):
+    """Named by the process that starts it, as the IDE does, the server ends when that
+    process ends however it ends, and does not start when that process is gone."""
+
+    STARTER = """
+import os, subprocess, sys, time
+line = f' -listening_ports 127.0.0.1:{sys.argv[2]} -document_root "{sys.argv[3]}"'
+server = subprocess.Popen([sys.argv[1], line], stdout=subprocess.PIPE,
+                          env={**os.environ, "MWMONGOOSE_PARENT_PID": str(os.getpid())})
+server.stdout.readline()
+print(server.pid, flush=True)
+time.sleep(300)
+"""
+
+    def setUp(self):
+        self.top = tempfile.TemporaryDirectory()
+        self.program, _ = make_fixture(self.top.name)
+
+    def tearDown(self):
+        self.top.cleanup()
+
+    def test_a_killed_starter_ends_the_server(self):
+        port = reserve_port()
+        starter = subprocess.Popen([sys.executable, "-c", self.STARTER, PROGRAM, str(port), self.program],
+                                   stdout=subprocess.PIPE)
+        server = int(starter.stdout.readline())
+        watch, ended = os.pidfd_open(server), []
+        try:
+            starter.kill()
+            starter.wait()
+            ended, _, _ = select.select([watch], [], [], 60)
+        finally:
+            os.close(watch)
+            starter.stdout.close()
+            if not ended:
+                os.kill(server, signal.SIGKILL)
+        self.assertTrue(ended, "the server still runs after its starter was killed")
+        with self.assertRaises(ConnectionRefusedError):
+            socket.create_connection(("127.0.0.1", port), timeout=10).close()
+
+    def test_a_starter_gone_before_the_start_is_seen(self):
+        # The server's parent here is this test, never the process named.
+        for named in ["1", "x", ""]:
+            with self.subTest(named=named):
+                run = subprocess.run([PROGRAM, "-listening_ports", f"127.0.0.1:{reserve_port()}",
+                                      "-document_root", self.program], capture_output=True, timeout=60,
+                                     env={**os.environ, "MWMONGOOSE_PARENT_PID": named})
+                self.assertNotEqual(run.returncode, 0)
+                self.assertEqual(run.stdout, b"")
+                self.assertIn(b"MWMONGOOSE_PARENT_PID", run.stderr)
 
 
 class StartUp(unittest.TestCase):

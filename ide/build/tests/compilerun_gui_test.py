@@ -3,10 +3,11 @@ program named on the command line compiles it, serves it on loopback and hands t
 address to the browser (here a stand-in that fetches the page and its script and records
 them); a compile error selects the error's line in the right file, the included one
 too; the server ends with the IDE, also when the system ends the IDE with a signal, which
-also aborts a compile that runs. Every check reads files, the served pages, the processes
-or the session history."""
+also aborts a compile that runs, and when the IDE is killed. Every check reads files, the
+served pages, the processes or the session history."""
 import os
 import re
+import select
 import signal
 import socket
 import sqlite3
@@ -268,6 +269,55 @@ def test_signal_ends_a_compile(folder, user_home, browser):
     set_preferences(prefs, "Global", {"AutoSave": "1"})
 
 
+def ended_within(pids, seconds):
+    """Whether every process of pids (none a child of this script) ended within the
+    seconds, told by each one's process descriptor becoming readable."""
+    waits = []
+    for pid in pids:
+        try:
+            waits.append(os.pidfd_open(pid))
+        except ProcessLookupError:
+            pass
+    deadline = time.monotonic() + seconds
+    try:
+        while waits and time.monotonic() < deadline:
+            ready, _, _ = select.select(waits, [], [], deadline - time.monotonic())
+            for fd in ready:
+                waits.remove(fd)
+                os.close(fd)
+        return not waits
+    finally:
+        for fd in waits:
+            os.close(fd)
+
+
+def test_killed_ide_ends_its_server(folder, browser):
+    """An IDE killed with SIGKILL, as the out-of-memory killer ends it, runs no code of
+    its own at its end: its web server still ends, so the program's folder is no longer
+    served and the next IDE can take the port. The IDE has a home of its own, since a
+    killed IDE leaves a session that did not end properly."""
+    user_home = os.path.join(folder, "killed-home")
+    os.makedirs(user_home)
+    program = os.path.join(folder, "killed.mw")
+    with open(program, "w") as f:
+        f.write('Debug "served until the IDE is killed"\n')
+    port = reserve_port()
+    ide = IDE(user_home, port, browser, program)
+    check(press_f5(ide.window, lambda: read_text(browser + ".record")), "SIGKILL: the browser was never started")
+    servers = web_servers(ide.process.pid)
+    check(servers and accepts(port), "SIGKILL: no web server runs after F5")
+    step("SIGKILL to the IDE")
+    ide.process.kill()
+    ide.process.wait()
+    gone = ended_within(servers, 60)
+    check(gone, "SIGKILL: the web server still runs after the IDE was killed")
+    check(not accepts(port), "SIGKILL: the server's port is still taken")
+    for pid in servers if not gone else []:
+        os.kill(pid, signal.SIGKILL)
+    if os.path.exists(browser + ".record"):
+        os.remove(browser + ".record")
+
+
 def signal_set(pid, field):
     """The signal numbers of one mask of /proc/PID/status (SigIgn, SigCgt)."""
     with open(f"/proc/{pid}/status") as f:
@@ -322,6 +372,7 @@ with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as u
         test_signals_end_like_a_quit(folder, user_home, browser, end_signal)
     test_ignored_signals_stay_ignored(user_home, browser)
     test_signal_ends_a_compile(folder, user_home, browser)
+    test_killed_ide_ends_its_server(folder, browser)
     test_error_selects_line(folder, user_home, browser, "broken.mw",
                             {"broken.mw": "a = 1\nb = 2\nc = (3\nd = 4\n"}, ("broken.mw", 3))
     test_error_selects_line(folder, user_home, browser, "main.mw",
