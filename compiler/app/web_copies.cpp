@@ -12,7 +12,7 @@ void CopyResourceDirectory(const std::string& webDirectory) {
   while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
   std::string source = JoinPath(SourceDirectory, folder);
   std::string target = JoinPath(webDirectory, FilePart(folder));
-  if (!CopyDirectory(source, target, "*", 1)) SetCompileErrorFormattedAlways(328, {source});
+  if (!CopyDirectory(source, target, "*", CopyRecursive | CopyOnlyWithin)) SetCompileErrorFormattedAlways(328, {source});
 }
 
 void CopyRuntimeLibraries(const std::string& webDirectory) {
@@ -23,6 +23,6 @@ void CopyRuntimeLibraries(const std::string& webDirectory) {
   else
     PrintUnlessQuiet("Copying javascript dependencies to '%s'...\n", destination.c_str());
   MakeFolders(destination);
-  if (!CopyDirectory(HomeDirectory + "libraries/javascript", destination, "*", 1))
+  if (!CopyDirectory(HomeDirectory + "libraries/javascript", destination, "*", CopyRecursive))
     SetCompileErrorFormattedAlways(311, {destination});
 }

@@ -3,6 +3,7 @@
 #include "base/files.h"
 #include "base/errors.h"
 #include "base/output_files.h"
+#include "base/stops.h"
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -100,10 +101,11 @@ bool CopyFile(const std::string& from, const std::string& to) {
     return false;
   }
   char buffer[65536];
-  ssize_t n;
-  while ((n = ReadSome(in, buffer, sizeof buffer)) > 0 && std::fwrite(buffer, 1, size_t(n), out.Stream) == size_t(n)) {}
+  ssize_t n = 0;
+  while (!IsStopRequested() && (n = ReadSome(in, buffer, sizeof buffer)) > 0 &&
+         std::fwrite(buffer, 1, size_t(n), out.Stream) == size_t(n)) {}
   close(in);
-  if (n != 0) return AbandonOutputFile(out), false;
+  if (n != 0 || IsStopRequested()) return AbandonOutputFile(out), false;
   return CommitOutputFile(out);
 }
 
@@ -118,16 +120,56 @@ bool IdentityOf(const std::string& path, FolderIdentity& identity) {
   return true;
 }
 
-// Copies the folder from into destination. `skipped` holds the top destination
-// and the source folders being copied: met again inside the source (the output
-// folder inside a resource folder, a link back to a parent), they are left out,
-// since copying them would nest copies without end.
-bool CopyTree(const std::string& from, const std::string& destination, const std::string& match,
-              int flags, std::vector<FolderIdentity>& skipped) {
+bool IsLink(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::string RealPath(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  std::string text = real ? real : "";
+  std::free(real);
+  return text;
+}
+
+bool LiesWithin(const std::string& path, const std::string& folder) {
+  std::string real = RealPath(path);
+  if (real.empty() || !real.starts_with(folder)) return false;
+  return real.size() == folder.size() || folder.back() == '/' || real[folder.size()] == '/';
+}
+
+// One folder copy. What it made is taken back when it fails or is stopped, so a
+// failed copy leaves the destination as it found it, but for files it already
+// replaced whole.
+struct TreeCopy {
+  std::string Match;
+  int Flags = 0;
+  std::string Within;                   // CopyOnlyWithin: the source folder's real path
+  // The top destination and the source folders being copied: met again inside
+  // the source (the output folder inside a resource folder, a link back to a
+  // parent), they are left out, since copying them would nest copies without end.
+  std::vector<FolderIdentity> Skipped;
+  std::vector<std::string> Made;        // files and folders new to the destination, in order
+};
+
+bool MakeFolder(const std::string& path, TreeCopy& copy) {
+  if (DirectoryExists(path) || path == "/") return true;
+  if (mkdir(path.c_str(), 0700) != 0) return false;
+  copy.Made.push_back(path);
+  return true;
+}
+
+void TakeBack(const TreeCopy& copy) {
+  for (auto made = copy.Made.rbegin(); made != copy.Made.rend(); ++made)
+    if (unlink(made->c_str()) != 0) rmdir(made->c_str());
+}
+
+// Copies the folder from into destination, up to the first entry that fails (a
+// full disk or a read-only destination fails every later one too) or a stop.
+bool CopyTree(const std::string& from, const std::string& destination, TreeCopy& copy) {
   DIR* dir = opendir(from.c_str());
   if (!dir) return false;
-  if (!DirectoryExists(destination) && destination != "/" &&
-      mkdir(destination.c_str(), 0700) != 0) {
+  if (!MakeFolder(destination, copy)) {
     closedir(dir);
     return false;
   }
@@ -135,24 +177,32 @@ bool CopyTree(const std::string& from, const std::string& destination, const std
   auto join = [](const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
   };
-  while (dirent* entry = readdir(dir)) {
+  while (ok && !IsStopRequested()) {
+    dirent* entry = readdir(dir);
+    if (!entry) break;
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     std::string source = join(from, name), target = join(destination, name);
     FolderIdentity identity;
-    if (DirectoryExists(source)) {
-      if (!(flags & 1) || !IdentityOf(source, identity) ||
-          std::find(skipped.begin(), skipped.end(), identity) != skipped.end())
+    // A link to a folder outside (to / itself, say) would copy the whole file
+    // system, one to a file outside publish that file.
+    if ((copy.Flags & CopyOnlyWithin) && IsLink(source) && !LiesWithin(source, copy.Within)) {
+      ok = false;
+    } else if (DirectoryExists(source)) {
+      if (!(copy.Flags & CopyRecursive) || !IdentityOf(source, identity) ||
+          std::find(copy.Skipped.begin(), copy.Skipped.end(), identity) != copy.Skipped.end())
         continue;
-      skipped.push_back(identity);
-      ok = CopyTree(source, target, match, flags, skipped) && ok;
-      skipped.pop_back();
-    } else if (fnmatch(match.c_str(), name.c_str(), FNM_NOESCAPE) == 0) {
-      ok = CopyFile(source, target) && ok;
+      copy.Skipped.push_back(identity);
+      ok = CopyTree(source, target, copy);
+      copy.Skipped.pop_back();
+    } else if (fnmatch(copy.Match.c_str(), name.c_str(), FNM_NOESCAPE) == 0) {
+      bool isNew = access(target.c_str(), F_OK) != 0 && !IsLink(target);
+      ok = CopyFile(source, target);
+      if (ok && isNew) copy.Made.push_back(target);
     }
   }
   closedir(dir);
-  return ok;
+  return ok && !IsStopRequested();
 }
 
 }  // namespace
@@ -161,15 +211,19 @@ bool CopyDirectory(const std::string& from, const std::string& to, const std::st
                    int flags) {
   if (from.empty() || to.empty()) return false;
   std::string destination = to.size() > 1 && to.back() == '/' ? to.substr(0, to.size() - 1) : to;
-  std::string match = pattern.empty() ? "*" : pattern;
   if (DirectoryExists(from) && DirectoryExists(destination) && IsSameFile(from, destination))
     return true;   // copying a folder onto itself would truncate every file
   if (!DirectoryExists(from)) return false;
-  if (!DirectoryExists(destination) && destination != "/" && mkdir(destination.c_str(), 0700) != 0)
-    return false;
-  std::vector<FolderIdentity> skipped(2);
-  return IdentityOf(destination, skipped[0]) && IdentityOf(from, skipped[1]) &&
-         CopyTree(from, destination, match, flags, skipped);
+  TreeCopy copy;
+  copy.Match = pattern.empty() ? "*" : pattern;
+  copy.Flags = flags;
+  if ((flags & CopyOnlyWithin) && (copy.Within = RealPath(from)).empty()) return false;
+  copy.Skipped.resize(2);
+  bool ok = MakeFolder(destination, copy) && IdentityOf(destination, copy.Skipped[0]) &&
+            IdentityOf(from, copy.Skipped[1]) && CopyTree(from, destination, copy);
+  if (!ok) TakeBack(copy);
+  EndIfStopped();   // a stop ends the program here, once the partial copy is gone
+  return ok;
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& text) {

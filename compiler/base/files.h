@@ -27,7 +27,10 @@ std::string CurrentDirectory();
 // Binary copy of a regular file, through a temporary file beside the target;
 // refuses to copy a file onto itself (false).
 bool CopyFile(const std::string& from, const std::string& to);
-// Copies the entries matching a shell pattern; recursive with flag bit 0.
+// Copies the entries matching a shell pattern, stopping at the first that fails
+// and then removing what it made; a stop ends the program once that is done.
+// CopyOnlyWithin refuses (false) a link to anything outside the source folder.
+constexpr int CopyRecursive = 1, CopyOnlyWithin = 2;
 bool CopyDirectory(const std::string& from, const std::string& to, const std::string& pattern,
                    int flags);
 // Writes a whole text through a temporary file beside the target; false (errno

@@ -64,13 +64,13 @@ TEST(Files, CopyIntoOwnSubfolderSkipsTheDestination) {
   ASSERT_TRUE(MakeFolders(dir + "/res/out/web"));
   ASSERT_TRUE(WriteWholeFile(dir + "/res/a.png", "a"));
   ASSERT_TRUE(WriteWholeFile(dir + "/res/out/b.png", "b"));
-  EXPECT_TRUE(CopyDirectory(dir + "/res", dir + "/res/out/web/", "*", 1));
+  EXPECT_TRUE(CopyDirectory(dir + "/res", dir + "/res/out/web/", "*", CopyRecursive));
   EXPECT_TRUE(FileExists(dir + "/res/out/web/a.png"));
   EXPECT_TRUE(FileExists(dir + "/res/out/web/out/b.png"));
   EXPECT_FALSE(DirectoryExists(dir + "/res/out/web/out/web"));
   // A link back to a parent is left out too.
   ASSERT_EQ(symlink("..", (dir + "/res/out/up").c_str()), 0);
-  EXPECT_TRUE(CopyDirectory(dir + "/res", dir + "/copy", "*", 1));
+  EXPECT_TRUE(CopyDirectory(dir + "/res", dir + "/copy", "*", CopyRecursive));
   EXPECT_TRUE(FileExists(dir + "/copy/out/b.png"));
   EXPECT_FALSE(DirectoryExists(dir + "/copy/out/up"));
 }

@@ -316,6 +316,73 @@ def test_failed_or_refused_copies_fail_the_build():
                             timeout=20)
             expect_equal((code, out), (1, expected), f"{args}")
         check(not os.path.exists(os.path.join(d, "out", "favicon.png")), "no empty icon written")
+        # A copy cut short by the full disk stops there and takes back what it made
+        # (the folder for the libraries is made before their copy).
+        expect_equal(sorted(os.listdir(os.path.join(d, "out"))), ["libs", "mallowscript.js", "page.html"],
+                     "copies taken back")
+        expect_equal(os.listdir(os.path.join(d, "out", "libs")), [], "library copy taken back")
+
+
+def test_resource_folder_copies_only_what_lies_inside_it():
+    """Links inside the resource folder are copied as what they point to; a link to
+    a folder or a file outside it (/ itself, which copied the whole file system)
+    refuses the copy at once, and what the copy had made is taken back, while a
+    folder copied by an earlier build stays."""
+    with scratch() as d:
+        write(d, "a.mw", "x = 1\n")
+        write(d, "res/a.txt", "a")
+        write(d, "res/sub/b.txt", "b")
+        write(d, "secret.txt", "private")
+        os.symlink("sub", os.path.join(d, "res", "inside"))
+        os.symlink("a.txt", os.path.join(d, "res", "alias.txt"))
+        out = os.path.join(d, "out")
+        os.mkdir(out)
+        build = ["a.mw", "-q", "-o", os.path.join(out, "page.html"), "-rd", "res"]
+        expect_equal(run(build, cwd=d), (0, ""), "links inside")
+        copied = sorted(os.path.relpath(os.path.join(folder, name), out)
+                        for folder, _, names in os.walk(out) for name in names)
+        expect_equal(copied, ["mallowscript.js", "page.html", "res/a.txt", "res/alias.txt", "res/inside/b.txt",
+                              "res/sub/b.txt"], "what was copied")
+        refused = "Error: Resources directory copy failed (" + d + "/res).\n"
+        for name, points_to in (("root", "/"), ("secret.txt", "../secret.txt")):
+            link = os.path.join(d, "res", name)
+            os.symlink(points_to, link)
+            for earlier in (True, False):
+                if not earlier:
+                    subprocess.run(["rm", "-rf", os.path.join(out, "res")], check=True)
+                expect_equal(run(build, cwd=d, timeout=20), (1, refused), f"link to {points_to}")
+                kept = sorted(os.listdir(os.path.join(out, "res"))) if earlier else []
+                expect_equal(kept, ["a.txt", "alias.txt", "inside", "sub"] if earlier else [], f"{points_to}: res")
+                check(os.path.exists(os.path.join(out, "res")) == earlier, f"{points_to}: res folder")
+            os.remove(link)
+            expect_equal(run(build, cwd=d), (0, ""), "built again")
+
+
+def test_an_end_signal_during_the_resource_copy_ends_the_build_at_once():
+    """SIGTERM while the resource folder is copied ends the build by that signal
+    without finishing the copy: what the copy had made and the working folder are
+    removed (the copy went on to its end before)."""
+    with scratch() as d:
+        write(d, "a.mw", "x = 1\n")
+        for i in range(20000):
+            write(d, f"res/many/f{i}.txt", "x")
+        out, temporary = os.path.join(d, "out"), os.path.join(d, "tmp")
+        os.mkdir(out)
+        os.mkdir(temporary)
+        build = subprocess.Popen([COMPILER, "a.mw", "-q", "-o", os.path.join(out, "page.html"), "-rd", "res"], cwd=d,
+                                 env=dict(os.environ, TMPDIR=temporary), stdout=subprocess.DEVNULL)
+        try:
+            deadline = time.monotonic() + 60
+            while not os.path.isdir(os.path.join(out, "res", "many")) or not os.listdir(os.path.join(out, "res", "many")):
+                check(build.poll() is None and time.monotonic() < deadline, "the copy is under way")
+                time.sleep(0.005)
+            build.send_signal(signal.SIGTERM)
+            expect_equal(build.wait(60), -signal.SIGTERM, "ended by the signal")
+        finally:
+            build.kill()
+            build.wait()
+        expect_equal(sorted(os.listdir(out)), ["mallowscript.js", "page.html"], "the partial copy removed")
+        expect_equal(os.listdir(temporary), [], "the working folder removed")
 
 
 def test_check_only_writes_nothing():
