@@ -3,9 +3,10 @@
 // mallow.toolkitModules, with everything they depend on) goes into the loader's
 // own file as one module cache, and the gadget theme's stylesheet takes in the
 // sheets it imports, less the rules for widgets no bundled module makes;
-// esbuild minifies both. A cached module is its minified text in a string,
-// evaluated when the module is first asked for: a page pays for scanning a
-// string, not for parsing code, for the widget kinds it never makes. The theme
+// esbuild minifies both. A cached module is its minified text, packed with the
+// text resources and the sheets' whole texts into one comment (packed_texts.js)
+// and evaluated when the module is first asked for: a page pays for skipping a
+// comment, not for parsing code, for the widget kinds it never makes. The theme
 // and the grid sheet come into the page with the first widget or grid
 // (toolkit_sheets.js). The page keeps its tags and loads nothing more at
 // start-up; modules asked for later still load one by one.
@@ -15,7 +16,7 @@
 const fs = require('fs');
 const path = require('path');
 const { dropUnmadeRules, splitSheet } = require('./toolkit_sheets');
-const { quoted } = require('./string_literal');
+const { pack, READER } = require('./packed_texts');
 
 const [sources, installed, bundlerModules, libraries] = process.argv.slice(2);
 const esbuild = require(path.join(path.resolve(bundlerModules), 'esbuild'));
@@ -140,42 +141,46 @@ function madeWidgetClasses({ modules, texts }, scripts) {
   return [...made];
 }
 
-// The loader's cache: each module's minified text (after its prelude, a
-// statement run as the module is taken from the cache) in a string the
-// loader's own eval runs when the module is first asked for, so that the
-// browser only scans it as the file arrives; and each text resource. No
-// module runs before a gadget needs a widget, the modules every widget runs
-// included. Returns {modules, texts}: the two object literals' texts, by module
-// id and by resource id. preludes: mid -> statement.
-function cacheTexts({ modules, texts }, preludes) {
-  const moduleRows = [], textRows = [];
-  for (const [mid, text] of [...modules].sort()) {
-    const minified = minifyScript((preludes[mid] || '') + text).trim();
-    moduleRows.push(
-      `${JSON.stringify(mid)}: function () { require.eval(${quoted(minified)}, ${JSON.stringify(mid + '.js')}); }`);
-  }
-  for (const [mid, text] of [...texts].sort()) textRows.push(`${JSON.stringify('url:' + mid)}: ${quoted(text)}`);
-  return { modules: `{\n${moduleRows.join(',\n')}\n}`, texts: `{\n${textRows.join(',\n')}\n}` };
+// The texts of the loader's cache, packed: each module's minified text (after
+// its prelude, a statement run as the module is taken from the cache) under
+// "module:" and its id, each text resource under "url:" and its id, and each
+// sheet's whole text under "sheet:" and its name. No module runs before a gadget
+// needs a widget, the modules every widget runs included. preludes: mid -> statement.
+function packedCache({ modules, texts }, sheets, preludes) {
+  const entries = [];
+  for (const [mid, text] of [...modules].sort())
+    entries.push([`module:${mid}`, minifyScript((preludes[mid] || '') + text).trim()]);
+  for (const [mid, text] of [...texts].sort()) entries.push([`url:${mid}`, text]);
+  for (const [name, sheet] of Object.entries(sheets)) entries.push([`sheet:${name}`, sheet.text]);
+  return pack(entries);
 }
 
 function minifyScript(text) {
   return esbuild.transformSync(text, { minify: true, logLevel: 'error' }).code;
 }
 
-// The loader's file: the loader, the sheets' code, the module cache and the
-// texts, with the loader started by the first call of require (every toolkit
-// module a page runs is asked for through it, mallow.toolkitModule), so that a
-// page whose gadgets need no widget at start runs none of the loader's code
-// before its program starts. The loader replaces the stand-in with its own
-// require. The modules go straight into the loader's cache under their ids,
-// which is where it looks for them; the texts take its configuration path,
-// which gives them the page's addresses.
-const LOADER_FRAME = `(function (scope, sheets, modules, texts) {
+// The loader's file: the loader, the sheets' code and the packed cache, with
+// the loader started by the first call of require (every toolkit module a page
+// runs is asked for through it, mallow.toolkitModule), so that a page whose
+// gadgets need no widget at start runs none of the loader's code, and reads
+// none of the packed texts, before its program starts. The loader replaces the
+// stand-in with its own require. The modules go straight into the loader's
+// cache under their ids, which is where it looks for them; the texts take its
+// configuration path, which gives them the page's addresses.
+const LOADER_FRAME = `(function (scope, sheets, index, holder) {
   var start = function () {
+    var packedText = (MALLOW_READER)(holder), textCache = {};
+    var cachedModule = function (mid, at) {
+      return function () { require.eval(packedText(at), mid + '.js'); };
+    };
     MALLOW_LOADER;
+    for (var sheetName in sheets) sheets[sheetName].text = packedText(index['sheet:' + sheetName]);
     MALLOW_SHEETS(sheets);
-    for (var mid in modules) require.cache[mid] = modules[mid];
-    require({ cache: texts });
+    for (var key in index) {
+      if (key.lastIndexOf('module:', 0) === 0) require.cache[key.slice(7)] = cachedModule(key.slice(7), index[key]);
+      else if (key.lastIndexOf('url:', 0) === 0) textCache[key] = packedText(index[key]);
+    }
+    require({ cache: textCache });
   };
   var standIn = scope.require = function () {
     var run = start;
@@ -190,9 +195,11 @@ const LOADER_FRAME = `(function (scope, sheets, modules, texts) {
 function bundleScripts(found, { sheets, preludes }) {
   const loader = fs.readFileSync(path.join(sources, 'dojo', 'dojo.js'), 'utf8');
   const page = fs.readFileSync(path.join(__dirname, 'toolkit_sheets_page.js'), 'utf8');
-  const { modules, texts } = cacheTexts(found, preludes);
-  const frame = LOADER_FRAME.replace('MALLOW_LOADER', () => loader).replace('MALLOW_SHEETS', () => page.trim());
-  const data = `${JSON.stringify(sheets)}, ${modules}, ${texts}`;
+  const { holder, index } = packedCache(found, sheets, preludes);
+  const frame = LOADER_FRAME.replace('MALLOW_READER', () => READER).replace('MALLOW_LOADER', () => loader)
+    .replace('MALLOW_SHEETS', () => page.trim());
+  const tags = Object.fromEntries(Object.entries(sheets).map(([name, { tag }]) => [name, { tag }]));
+  const data = `${JSON.stringify(tags)}, ${JSON.stringify(index)}, ${holder}`;
   fs.writeFileSync(path.join(installed, 'dojo.js'), minifyScript(frame).replace('MALLOW_DATA', () => data));
 }
 

@@ -91,14 +91,14 @@ add_custom_command(OUTPUT ${RUNTIME_BUNDLE_STAMP}
   COMMAND ${CMAKE_COMMAND} -E touch ${RUNTIME_BUNDLE_STAMP}
   DEPENDS ${TOOLKIT_HOME}/dojo.js ${BUNDLER} ${CMAKE_CURRENT_SOURCE_DIR}/tools/bundle_runtime.js
     ${CMAKE_CURRENT_SOURCE_DIR}/tools/toolkit_sheets.js ${CMAKE_CURRENT_SOURCE_DIR}/tools/toolkit_sheets_page.js
-    ${CMAKE_CURRENT_SOURCE_DIR}/tools/string_literal.js ${library_scripts}
+    ${CMAKE_CURRENT_SOURCE_DIR}/tools/packed_texts.js ${library_scripts}
   COMMENT "Bundling the runtime's start-up modules and theme")
 add_custom_target(runtime_bundle ALL DEPENDS ${RUNTIME_BUNDLE_STAMP})
 
 add_test(NAME compiler_runtime_js
   COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/runtime/runtime_test.js ${CMAKE_CURRENT_SOURCE_DIR})
 add_test(NAME compiler_toolkit_sheets COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/tools/toolkit_sheets_test.js)
-add_test(NAME compiler_string_literal COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/tools/string_literal_test.js)
+add_test(NAME compiler_packed_texts COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/tools/packed_texts_test.js)
 mallow_script_test(compiler_libraries tests/libraries_test.py $<TARGET_FILE:mwlibpack>)
 # The browser client is installed with the GUI libraries' tests (test_playwright).
 mallow_script_test(compiler_page_run tests/page_run_test.py ${CMAKE_BINARY_DIR}/npm/playwright/node_modules)
