@@ -1,7 +1,10 @@
 /* GUI core shared by every GUI library of the runtime: the numbered object
    tables (with #TQ_Any handles), the event queue, the callbacks bound with
    BindEvent and friends, and the event queries. Lives as long as the page;
-   loaded before the other GUI libraries, which reach it through mallow.gui. */
+   loaded before the other GUI libraries, which reach it through mallow.gui.
+   Functions written in parentheses here and in the other GUI libraries are
+   those every program's start runs: the browser compiles them with the
+   script, off the page's main thread, instead of at their first call. */
 if (typeof mallow === 'undefined') { var mallow = {}; }
 mallow.gui = mallow.gui || {};
 
@@ -35,14 +38,14 @@ mallow.gui = mallow.gui || {};
   var HANDLE_BASE = 0x20000000, nextHandle = HANDLE_BASE;
   var handles = {};           /* handle -> record, while the object lives */
 
-  gui.table = function (family) {
+  gui.table = (function (family) {
     if (!tables[family]) tables[family] = {};
     return tables[family];
-  };
+  });
 
   /* Registers a record under a number; with #TQ_Any the record's number is new.
      An object already under that number is freed first by the family's own free. */
-  gui.register = function (family, number, record, freeOld) {
+  gui.register = (function (family, number, record, freeOld) {
     var table = gui.table(family);
     if (number === ANY) number = nextAny++;
     if (table[number] && freeOld) freeOld(number);
@@ -52,37 +55,37 @@ mallow.gui = mallow.gui || {};
     handles[record.handle] = record;
     table[number] = record;
     return number;
-  };
+  });
 
   /* What a creating command returns: the number for #TQ_Any, otherwise the handle. */
-  gui.created = function (requested, record) { return requested === ANY ? record.number : record.handle; };
+  gui.created = (function (requested, record) { return requested === ANY ? record.number : record.handle; });
 
   gui.handleOf = function (family, number) {
     var record = gui.find(family, number);
     return record ? record.handle : 0;
   };
 
-  gui.find = function (family, number) {
+  gui.find = (function (family, number) {
     var table = tables[family];
     return table ? table[number] : undefined;
-  };
+  });
 
   /* The record of a number or of a handle (or the record itself, inside the runtime). */
-  gui.resolve = function (family, numberOrHandle) {
+  gui.resolve = (function (family, numberOrHandle) {
     if (numberOrHandle && typeof numberOrHandle === 'object') return numberOrHandle;
     if (numberOrHandle >= HANDLE_BASE && numberOrHandle < ANY_BASE) {
       var record = handles[numberOrHandle];
       return record && record.family === family ? record : undefined;
     }
     return gui.find(family, numberOrHandle);
-  };
+  });
 
   /* The record a command works on; a missing one is the program's error, named plainly. */
-  gui.need = function (family, label, numberOrHandle) {
+  gui.need = (function (family, label, numberOrHandle) {
     var record = gui.resolve(family, numberOrHandle);
     if (!record) throw new Error(label + ' ' + numberOrHandle + ' is not initialised.');
     return record;
-  };
+  });
 
   gui.unregister = function (family, number) {
     var record = gui.find(family, number);
@@ -119,12 +122,12 @@ mallow.gui = mallow.gui || {};
     document.addEventListener('mouseup', up);
   };
 
-  gui.element = function (tag, className, parent) {
+  gui.element = (function (tag, className, parent) {
     var node = document.createElement(tag);
     if (className) node.className = className;
     if (parent) parent.appendChild(node);
     return node;
-  };
+  });
 
   /* ---- Events ---- */
 
@@ -143,9 +146,9 @@ mallow.gui = mallow.gui || {};
 
   /* Posts an event: bound callbacks run at once (with the event as the current one),
      then the event joins the queue for the program's event loop. */
-  gui.post = function (fields) {
+  gui.post = (function (fields) {
     var ev = {event: 0, window: -1, gadget: -1, menu: -1, type: 0, timer: -1, data: 0};
-    Object.keys(fields).forEach(function (key) { ev[key] = fields[key]; });
+    Object.keys(fields).forEach((function (key) { ev[key] = fields[key]; }));
     var saved = current;
     current = ev;
     try {
@@ -163,7 +166,7 @@ mallow.gui = mallow.gui || {};
     } else {
       queue.push(ev);
     }
-  };
+  });
 
   gui.take = function () {
     if (!queue.length) return 0;

@@ -2,41 +2,42 @@
    This file holds the gadget record, creation and freeing, the gadget list
    commands and the generic commands every kind answers; the kinds themselves
    (gadget_kinds.js, gadget_rows.js) register into mallow.gui.kinds. Needs the
-   Window library. */
+   Window library. Functions in parentheses run at every program's start
+   (see the Event library). */
 mallow.toolkitModules = mallow.toolkitModules || [];   /* toolkit modules the kinds use, loaded before the program starts */
 (function (gui) {
   gui.kinds = {};             /* kind name -> operations of that kind */
   gui.COLOR = {Front: 1, Back: 2, Line: 3, TitleFront: 4, TitleBack: 5};  /* #TQ_Gadget_*Color */
   var focused = null;
 
-  gui.gadgetOf = function (gadget) { return gui.need('gadget', 'Gadget', gadget); };
+  gui.gadgetOf = (function (gadget) { return gui.need('gadget', 'Gadget', gadget); });
 
   gui.postGadget = function (g, type, data) {
     gui.post({event: gui.EVENT.Gadget, window: g.window.number, gadget: g.number, type: type || 0, data: data || 0});
   };
 
   /* Focus and LostFocus for the kinds that report them. */
-  gui.reportFocus = function (g, node) {
+  gui.reportFocus = (function (g, node) {
     node.addEventListener('focus', function () { gui.postGadget(g, gui.TYPE.Focus); });
     node.addEventListener('blur', function () { gui.postGadget(g, gui.TYPE.LostFocus); });
-  };
+  });
 
   /* Whatever takes the focus inside a gadget makes it the active gadget; a kind
      whose focusable part is a plain element (a list's box) is made focusable, so a
      click on it takes the focus as on the desktop. */
-  function trackFocus(g) {
+  var trackFocus = (function (g) {
     if (!g.focusable) return;
     if (g.focusable.tabIndex < 0) g.focusable.tabIndex = 0;
     g.element.addEventListener('focusin', function () { focused = g; });
-  }
+  });
 
-  function place(g, x, y, width, height) {
+  var place = (function (g, x, y, width, height) {
     var style = g.element.style;
     g.x = x; g.y = y; g.width = width; g.height = height;
     style.left = x + 'px'; style.top = y + 'px';
     style.width = width + 'px'; style.height = height + 'px';
     if (g.ops.resized) g.ops.resized(g);
-  }
+  });
   gui.placeGadget = place;
 
   function freeGadget(number) {
@@ -58,7 +59,7 @@ mallow.toolkitModules = mallow.toolkitModules || [];   /* toolkit modules the ki
 
   /* Creates a gadget of a kind in the current gadget list; returns the number
      for #TQ_Any, otherwise the handle. */
-  gui.createGadget = function (kindName, number, x, y, width, height, args) {
+  gui.createGadget = (function (kindName, number, x, y, width, height, args) {
     var list = gui.currentList();
     var ops = gui.kinds[kindName];
     var g = {kind: kindName, ops: ops, window: list.window, parent: list.gadget, children: [],
@@ -76,7 +77,7 @@ mallow.toolkitModules = mallow.toolkitModules || [];   /* toolkit modules the ki
     if (gui.newGadgetFont) { g.font = gui.newGadgetFont.handle; gui.applyFont(g.element, gui.newGadgetFont); }
     if (g.ops.opensList) gui.listStack.push({element: g.listElement, window: g.window, gadget: g});
     return gui.created(number, g);
-  };
+  });
 
   /* A kind's operation, or a neutral answer when the kind lacks it. */
   gui.call = function (g, name, fallback) {

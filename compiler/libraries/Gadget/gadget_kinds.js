@@ -1,7 +1,8 @@
 /* The gadget kinds that hold no item rows: buttons, texts, fields, ranges,
    pictures, web pages and the containers (frame, container, scroll area,
    panel, splitter). Each kind is one entry of mallow.gui.kinds; the creation
-   commands at the end pass their arguments to it. */
+   commands at the end pass their arguments to it. Functions in parentheses
+   run at every program's start (see the Event library). */
 (function (gui) {
   var K = gui.kinds, T = gui.TYPE, el = gui.element;
   var ATTR = {PanelItemWidth: 1, PanelItemHeight: 2, PanelTabHeight: 3, InnerWidth: 4, InnerHeight: 5,
@@ -10,7 +11,7 @@
               MouseX: 17, MouseY: 18, Buttons: 19, Key: 20, WheelDelta: 21};
   gui.ATTR = ATTR;
 
-  function has(flags, bit) { return bit && (flags & bit) === bit; }
+  var has = (function (flags, bit) { return bit && (flags & bit) === bit; });
 
   /* Kinds whose text is a label shown in a span. */
   function labelText(g) { return g.label.textContent; }
@@ -27,7 +28,7 @@
   mallow.toolkitModules.push('dijit/form/Button', 'dijit/form/TextBox', 'dijit/form/CheckBox', 'dijit/form/RadioButton',
     'dijit/form/SimpleTextarea', 'dijit/form/HorizontalSlider', 'dijit/form/VerticalSlider', 'dijit/form/HorizontalRule',
     'dijit/form/VerticalRule', 'dijit/form/NumberSpinner', 'dijit/Calendar');
-  function widget(g, module, options, parent) {
+  var widget = (function (g, module, options, parent) {
     if (typeof require !== 'function') throw new Error('The toolkit (dijit) is not loaded.');
     var light = gui.lightWidget(g, module, options, parent);
     if (light) return light;
@@ -36,7 +37,7 @@
     g.widget.placeAt(parent || g.element);
     g.widget.startup();
     return g.widget;
-  }
+  });
   var widgetOps = {
     disable: function (g, state) { g.widget.set('disabled', state); },
     free: function (g) { if (!gui.forgetLightWidget(g)) g.widget.destroy(); }
@@ -47,7 +48,7 @@
   }
 
   /* A button of the toolkit; a toggle button stays down until clicked again. */
-  function buttonWidget(g, a) {
+  var buttonWidget = (function (g, a) {
     var w = widget(g, 'dijit/form/Button', {type: 'button'});
     g.face = g.surface = w.domNode.querySelector('.dijitButtonNode');
     g.focusable = w.focusNode; g.flags = a.flags;
@@ -56,21 +57,21 @@
       gui.postGadget(g, T.LeftClick);
     });
     return w;
-  }
+  });
   function setButtonState(g, state) {
     g.state = state ? 1 : 0;
     g.face.classList.toggle('mallow-pressed', !!g.state);
   }
 
   K.Button = Object.assign({type: 1, getText: labelText, setText: setLabelText, setState: setButtonState,
-    build: function (g, a) {
+    build: (function (g, a) {
       var w = buttonWidget(g, a), face = g.face;
       g.label = w.containerNode; g.label.textContent = a.text;
       if (has(a.flags, 1)) face.style.justifyContent = 'flex-end';
       if (has(a.flags, 2)) face.style.justifyContent = 'flex-start';
       if (has(a.flags, 8)) face.classList.add('mallow-default');
       if (has(a.flags, 16)) face.classList.add('mallow-multiline');
-    }
+    })
   }, widgetOps);
 
   K.ButtonImage = Object.assign({type: 2, getText: function () { return ''; }, setState: setButtonState,
@@ -84,17 +85,17 @@
   /* Text fields report Change while typing, and their focus changes. */
   K.String = Object.assign({type: 3, getText: fieldText,
     setText: function (g, text) { g.field.value = g.transform(text); },
-    build: function (g, a) {
+    build: (function (g, a) {
       var w = widget(g, 'dijit/form/TextBox', {type: has(a.flags, 1) ? 'password' : 'text', readOnly: has(a.flags, 2)});
       var f = g.field = g.focusable = g.surface = w.textbox;
       if (has(a.flags, 16)) f.inputMode = 'numeric';
       if (has(a.flags, 32)) g.element.classList.add('mallow-borderless');
-      g.transform = function (t) {
+      g.transform = (function (t) {
         if (has(a.flags, 16)) t = t.replace(/[^0-9]/g, '');
         if (has(a.flags, 8)) t = t.toLowerCase();
         if (has(a.flags, 4)) t = t.toUpperCase();
         return t;
-      };
+      });
       f.value = g.transform(a.text);
       f.addEventListener('input', function () {
         var fixed = g.transform(f.value);
@@ -102,7 +103,7 @@
         gui.postGadget(g, T.Change);
       });
       gui.reportFocus(g, f);
-    }
+    })
   }, widgetOps);
 
   K.Text = {type: 4, getText: labelText, setText: setLabelText,
@@ -811,11 +812,11 @@
 
 /* ---- Creation commands: (gadget, x, y, width, height, ...the kind's arguments) ---- */
 
-mallow.gui.makeGadget = function (kind, number, x, y, width, height, args) {
+mallow.gui.makeGadget = (function (kind, number, x, y, width, height, args) {
   var result = mallow.gui.createGadget(kind, number, x, y, width, height, args);
   mallow.gui.lastGadgetNumber = mallow.gui.gadgetOf(result).number;
   return result;
-};
+});
 function mallow_ButtonGadget(n, x, y, w, h, text, flags) { return mallow.gui.makeGadget('Button', n, x, y, w, h, {text: text, flags: flags || 0}); }
 function mallow_ButtonImageGadget(n, x, y, w, h, image, flags) { return mallow.gui.makeGadget('ButtonImage', n, x, y, w, h, {image: image, flags: flags || 0}); }
 function mallow_StringGadget(n, x, y, w, h, text, flags) { return mallow.gui.makeGadget('String', n, x, y, w, h, {text: String(text), flags: flags || 0}); }

@@ -6,21 +6,22 @@
    first time it is needed: the first pointer or focus event inside the gadget
    (caught before anything else sees it), or the first command that reads
    g.widget. The kinds' handlers given to on() before then are attached to the
-   widget as it is made. Needs the Gadget library. */
+   widget as it is made. Needs the Gadget library. Functions in parentheses
+   run at every program's start (see the Event library). */
 (function (gui) {
   /* Per widget: the markup it renders, as dijit makes it (ID stands for the
      widget's id), its nodes in that markup, and whether the markup can show the
      options asked for (shown on the nodes). A markup is parsed once and cloned
      per gadget. */
-  function onlyOptions(options, names) {
-    return Object.keys(options).every(function (name) { return names.indexOf(name) >= 0; });
-  }
-  function checkMarkup(type, widgetClass) {
+  var onlyOptions = (function (options, names) {
+    return Object.keys(options).every((function (name) { return names.indexOf(name) >= 0; }));
+  });
+  var checkMarkup = (function (type, widgetClass) {
     return '<div class="dijit dijitReset dijitInline ' + widgetClass + '" role="presentation">' +
       '<input type="' + type + '" role="' + type + '" aria-checked="false" class="dijitReset dijitCheckBoxInput"' +
       ' data-dojo-attach-point="focusNode" data-dojo-attach-event="ondijitclick:_onClick" value="on" tabindex="0"' +
       ' id="ID" style="user-select: none;"></div>';
-  }
+  });
   function checkParts(root) { return {domNode: root, focusNode: root.firstChild}; }
   var WIDGETS = {
     'dijit/form/Button': {
@@ -34,22 +35,22 @@
         '</span></span>' +
         '<input type="button" value="" class="dijitOffScreen" data-dojo-attach-event="onclick:_onClick" tabindex="-1"' +
         ' aria-hidden="true" data-dojo-attach-point="valueNode"></span>',
-      parts: function (root) {
+      parts: (function (root) {
         var contents = root.firstChild.firstChild;
         return {domNode: root, focusNode: contents, titleNode: contents, containerNode: contents.lastChild, valueNode: root.lastChild};
-      },
-      shows: function (parts, options) { return options.type === 'button' && onlyOptions(options, ['type']); }
+      }),
+      shows: (function (parts, options) { return options.type === 'button' && onlyOptions(options, ['type']); })
     },
     'dijit/form/TextBox': {
       markup: '<div class="dijit dijitReset dijitInline dijitLeft dijitTextBox" id="widget_ID" role="presentation">' +
         '<div class="dijitReset dijitInputField dijitInputContainer">' +
         '<input class="dijitReset dijitInputInner" data-dojo-attach-point="textbox,focusNode" autocomplete="off" type="text"' +
         ' tabindex="0" id="ID" value=""></div></div>',
-      parts: function (root) {
+      parts: (function (root) {
         var input = root.firstChild.firstChild;
         return {domNode: root, focusNode: input, textbox: input};
-      },
-      shows: function (parts, options) {
+      }),
+      shows: (function (parts, options) {
         if (!onlyOptions(options, ['type', 'readOnly']) || (options.type !== 'text' && options.type !== 'password')) return false;
         parts.textbox.type = options.type;
         if (options.readOnly) {
@@ -57,7 +58,7 @@
           parts.domNode.classList.add('dijitTextBoxReadOnly', 'dijitReadOnly');
         }
         return true;
-      }
+      })
     },
     'dijit/form/CheckBox': {
       markup: checkMarkup('checkbox', 'dijitCheckBox'), parts: checkParts,
@@ -79,14 +80,14 @@
   var templates = {};
   var lightCount = 0, nextId = 0;
 
-  function markupOf(module) {
+  var markupOf = (function (module) {
     if (!templates[module]) {
       var holder = document.createElement('template');
       holder.innerHTML = WIDGETS[module].markup;
       templates[module] = holder.content.firstChild;
     }
     return templates[module].cloneNode(true);
-  }
+  });
 
   /* The widget of a light gadget, made now over its markup. */
   function makeWidget(g) {
@@ -111,34 +112,34 @@
       }
     }
   }
-  function listen(on) {
+  var listen = (function (on) {
     CONTACT.forEach(function (type) {
       if (on) document.addEventListener(type, onContact, true);
       else document.removeEventListener(type, onContact, true);
     });
-  }
+  });
 
   /* The widget's stand-in for a light gadget (its nodes and on()), or null when
      the markup cannot show these options. */
-  gui.lightWidget = function (g, module, options, parent) {
+  gui.lightWidget = (function (g, module, options, parent) {
     var kind = WIDGETS[module];
     if (!kind) return null;
     var root = markupOf(module), parts = kind.parts(root);
     if (!kind.shows(parts, options)) return null;
     var id = 'mallow_widget_' + (++nextId);
-    [root].concat(Array.from(root.querySelectorAll('[id], [aria-labelledby]'))).forEach(function (node) {
+    [root].concat(Array.from(root.querySelectorAll('[id], [aria-labelledby]'))).forEach((function (node) {
       if (node.id) node.id = node.id.replace('ID', id);
       var labelledBy = node.getAttribute('aria-labelledby');
       if (labelledBy) node.setAttribute('aria-labelledby', labelledBy.replace('ID', id));
-    });
+    }));
     var light = g.light = {module: module, options: options, id: id, parts: parts, handlers: []};
-    parts.on = function (type, handler) { light.handlers.push([type, handler]); };
+    parts.on = (function (type, handler) { light.handlers.push([type, handler]); });
     Object.defineProperty(g, 'widget', {get: function () { return makeWidget(g); }, configurable: true, enumerable: true});
     g.element.mallowLightGadget = g;
     (parent || g.element).appendChild(root);
     if (lightCount++ === 0) listen(true);
     return parts;
-  };
+  });
 
   /* A light gadget goes without its widget ever being made. */
   gui.forgetLightWidget = function (g) {

@@ -1,7 +1,8 @@
 /* Windows of the page: each is a framed box in the document with a title bar,
    room for a menu bar, and a client area where its gadgets, toolbar and status
    bar live. Holds the open gadget list stack the gadget library fills. Needs
-   the GUI core (Event library). */
+   the GUI core (Event library). Functions in parentheses run at every
+   program's start (see the Event library). */
 (function (gui) {
   var FLAG = {                /* #TQ_Window_* values */
     Invisible: 1, SizeGadget: 2, SystemMenu: 4, TitleBar: 8, MaximizeGadget: 16,
@@ -18,36 +19,36 @@
 
   /* The gadget list stack: where newly created gadgets go. */
   gui.listStack = [];
-  gui.currentList = function () {
+  gui.currentList = (function () {
     var top = gui.listStack[gui.listStack.length - 1];
     if (!top) throw new Error('No gadget list is open: open a window first.');
     return top;
-  };
+  });
 
-  function titleButtons(win, bar, flags) {
+  var titleButtons = (function (win, bar, flags) {
     var names = [];
     if (flags & FLAG.MinimizeGadget) names.push(['minimize', FLAG.Minimize]);
     if (flags & FLAG.MaximizeGadget) names.push(['maximize', FLAG.Maximize]);
     if (flags & (FLAG.SystemMenu | FLAG.TitleBar)) names.push(['close', 0]);
-    names.forEach(function (pair) {
+    names.forEach((function (pair) {
       var button = gui.element('span', 'mallow-window-button mallow-window-' + pair[0], bar);
       button.addEventListener('mousedown', function (e) { e.stopPropagation(); });
       button.addEventListener('click', function () {
         if (pair[1]) mallow_SetWindowState(win.number, win.state === pair[1] ? STATE_NORMAL : pair[1]);
         else gui.post({event: gui.EVENT.CloseWindow, window: win.number});
       });
-    });
-  }
+    }));
+  });
 
   /* Dragging the title bar moves the window; the program hears MoveWindow. */
-  function makeMovable(win, bar) {
+  var makeMovable = (function (win, bar) {
     bar.addEventListener('mousedown', function (start) {
       var x0 = start.clientX - win.x, y0 = start.clientY - win.y;
       activate(win);
       gui.track(function (e) { placeFrame(win, e.clientX - x0, e.clientY - y0); },
                 function () { gui.post({event: gui.EVENT.MoveWindow, window: win.number}); });
     });
-  }
+  });
 
   function makeSizable(win) {
     var grip = gui.element('div', 'mallow-window-grip', win.frame);
@@ -59,21 +60,21 @@
     });
   }
 
-  function placeFrame(win, x, y) {
+  var placeFrame = (function (win, x, y) {
     win.x = Math.round(x); win.y = Math.round(y);
     win.frame.style.left = win.x + 'px';
     win.frame.style.top = win.y + 'px';
-  }
+  });
 
   /* Width and height are those of the inner area (menu bar and client area). */
-  function sizeInner(win, width, height) {
+  var sizeInner = (function (win, width, height) {
     win.width = Math.max(0, Math.round(width));
     win.height = Math.max(0, Math.round(height));
     win.inner.style.width = win.width + 'px';
     win.inner.style.height = win.height + 'px';
-  }
+  });
 
-  function activate(win) {
+  var activate = (function (win) {
     if (active === win) return;
     var previous = active;
     active = win;
@@ -84,12 +85,12 @@
     }
     win.frame.classList.add('mallow-window-active');
     gui.post({event: gui.EVENT.ActivateWindow, window: win.number});
-  }
+  });
   gui.activeWindow = function () { return active; };
 
   /* Only a centered window reads its frame's size: that read lays out the whole
      page, which the gadgets made next would make stale again. */
-  function startPosition(win, x, y, flags, parent) {
+  var startPosition = (function (win, x, y, flags, parent) {
     var centered = flags & (FLAG.ScreenCentered | FLAG.WindowCentered);
     if (centered && (x === gui.IGNORE || y === gui.IGNORE)) {
       var area = {width: window.innerWidth, height: window.innerHeight, x: 0, y: 0};
@@ -100,9 +101,9 @@
     if (x === gui.IGNORE) x = 20 + 24 * (cascade % 8);
     if (y === gui.IGNORE) y = 20 + 24 * (cascade++ % 8);
     placeFrame(win, Math.max(0, x), Math.max(0, y));
-  }
+  });
 
-  function buildFrame(win, title, flags) {
+  var buildFrame = (function (win, title, flags) {
     win.frame = gui.element('div', 'mallow-window', document.body);
     win.frame.id = 'mallow-window-' + win.number;
     if (!(flags & FLAG.BorderLess)) {
@@ -120,7 +121,7 @@
     win.client = gui.element('div', 'mallow-window-client', win.inner);
     if (flags & FLAG.SizeGadget) makeSizable(win);
     win.frame.addEventListener('mousedown', function () { activate(win); });
-  }
+  });
 
   function freeWindow(number) {
     var win = gui.find('window', number);
@@ -133,7 +134,7 @@
     if (active === win) active = null;
   }
 
-  gui.openWindow = function (number, x, y, width, height, title, flags, parentID) {
+  gui.openWindow = (function (number, x, y, width, height, title, flags, parentID) {
     flags = flags === undefined ? FLAG.SystemMenu : flags;
     var win = {x: 0, y: 0, width: 0, height: 0, state: STATE_NORMAL, flags: flags, color: -1,
                shortcuts: [], toolbar: null, statusbar: null, menu: null};
@@ -147,7 +148,7 @@
     if (flags & FLAG.Maximize) mallow_SetWindowState(result, FLAG.Maximize);
     if (flags & FLAG.Minimize) mallow_SetWindowState(result, FLAG.Minimize);
     return gui.created(number, win);
-  };
+  });
 
   gui.freeWindow = freeWindow;
   gui.sizeWindowInner = sizeInner;
