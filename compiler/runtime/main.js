@@ -1,9 +1,9 @@
 // Program start: MallowMain runs once every module of the page has loaded (the
 // program script, and for apps the device) and calls the program's MallowLaunch.
-// It runs from the page's load event (or the device's after it), so the document
-// is ready; the toolkit's modules wait until a gadget asks for them. A program
-// that waits for events has an async MallowLaunch: its errors arrive through the
-// promise.
+// It runs once the document is parsed (see below), from the page's load event or
+// the device's after it, so the document is ready; the toolkit's modules wait
+// until a gadget asks for them. A program that waits for events has an async
+// MallowLaunch: its errors arrive through the promise.
 function MallowMain() {
   if (mallow.nbLoadedModules < mallow.nbModules || mallow.launched) return;
   mallow.launched = true;
@@ -17,6 +17,21 @@ function MallowMain() {
   } catch (error) {
     report(error);
   }
+}
+
+// A page with nothing left loading in its head starts its program as soon as
+// the document is parsed, not at the load event, which the page's onLoad then
+// finds done: every script and sheet before the program's own script has run or
+// applied by then, and the window is there for the page's first paint. A page
+// still loading a sheet or an async script (of a header section) waits for the
+// load event as before.
+if (document.addEventListener) {
+  document.addEventListener('DOMContentLoaded', function () {
+    if (mallow.nbLoadedModules < mallow.nbModules || document.querySelector('script[async]')) return;
+    var sheets = document.querySelectorAll('link[rel~="stylesheet"]');
+    for (var i = 0; i < sheets.length; ++i) if (!sheets[i].sheet) return;
+    mallowCheckBrowser();
+  });
 }
 
 // A toolkit module for the library code that uses it, run the first time it is

@@ -160,6 +160,28 @@ def check_toolkit_sheets(folder):
         print(f"ok {name} toolkit sheets")
 
 
+# The program starts as soon as the document is parsed, unless the page's head
+# is still loading something of its own (an async script of a header section):
+# then at the load event, as before.
+READY_STATE = '! window.mallowDebug({command: 5, text: document.readyState});\n'
+START_PAGES = [("early", READY_STATE, "interactive"),
+               ("late", 'HeaderSection\n<script async src="late.js"></script>\nEndHeaderSection\n' + READY_STATE,
+                "complete")]
+
+
+def check_start_moment(folder):
+    write(folder, "late.js", "window.lateScript = true;\n")
+    for name, source, _ in START_PAGES:
+        write(folder, name + ".mw", source + '! window.mallowDebug({command: 5, text: "END"});\n')
+        code, out = run([name + ".mw", "-q", "-o", name + ".html", "-js", name + ".js"], cwd=folder)
+        expect_equal(code, 0, out)
+    for (name, _, state), result in zip(START_PAGES, load_pages(folder, [n + ".html" for n, _, _ in START_PAGES],
+                                                                MODULES)):
+        expect_equal(result["problems"], [], f"{name}: page errors")
+        expect_equal(debug_texts(result), [state, "END"], f"{name}: the document's state at the program's start")
+    print("ok start moment")
+
+
 def main():
     with scratch() as folder:
         for name, source, expected in PROGRAMS:
@@ -184,6 +206,7 @@ def main():
         check_gui_start(folder)
         check_toolkit_sheets(folder)
         check_high_contrast(folder)
+        check_start_moment(folder)
 
 
 main()

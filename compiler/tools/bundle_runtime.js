@@ -27,6 +27,23 @@ const LOADER_NAMES = new Set(['require', 'exports', 'module']);
 // The locales whose message bundles come along: the page's default language.
 const LOCALES = ['en', 'en-us'];
 
+// Changes to the toolkit's own modules, each [text, replacement]: a text not
+// found fails the build. A program starts when the document is parsed (main.js),
+// while its ready state is still "interactive", so the toolkit's domReady, run
+// first then, counts that state as ready too and runs its callbacks at once, as
+// when the program started at the load event.
+const PATCHES = {
+  'dojo/domReady': ["readyStates = { 'loaded': 1, 'complete': 1 }",
+                    "readyStates = { 'loaded': 1, 'complete': 1, 'interactive': 1 }"],
+};
+
+function patched(mid, text) {
+  if (!PATCHES[mid]) return text;
+  const [from, to] = PATCHES[mid];
+  if (!text.includes(from)) throw new Error(`the toolkit's ${mid} no longer holds: ${from}`);
+  return text.replace(from, () => to);
+}
+
 function moduleFile(mid) {
   const [pkg, ...rest] = mid.split('/');
   if (!PACKAGES[pkg] || !rest.length) throw new Error(`no package for the module ${mid}`);
@@ -59,7 +76,7 @@ function collect(entries) {
   while (pending.length) {
     const mid = pending.pop();
     if (modules.has(mid)) continue;
-    const text = fs.readFileSync(moduleFile(mid), 'utf8');
+    const text = patched(mid, fs.readFileSync(moduleFile(mid), 'utf8'));
     modules.set(mid, text);
     for (const id of dependencies(text)) {
       const bang = id.indexOf('!');
