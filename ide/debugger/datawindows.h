@@ -92,6 +92,10 @@ struct DebuggerWindowGadgets {
   int DataBreakpointProcedure = 0, DataBreakpointCondition = 0, DataBreakpointAdd = 0, DataBreakpointRemove = 0, DataBreakpointClear = 0;
 };
 
+// The variable windows' popup menus, shared by the windows of every session:
+// the one of plain values and structures, the one of arrays, lists and maps.
+constexpr int VariableValueMenu = 3, VariableContainerMenu = 4;
+
 struct RunningDebugger;
 // The window of a slot, made hidden at its remembered place (Prefix names the
 // preference keys), moved onto a desktop, with the debugger shortcuts.

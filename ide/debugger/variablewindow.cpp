@@ -22,7 +22,6 @@ namespace {
 constexpr int ViewerTab = 4;
 // Items of the two popup menus: one for plain values and structures, one for containers.
 constexpr int WatchAddItem = 2, CopyItem = 3, AllItemsItem = 4, NonZeroItemsItem = 5, RangeItem = 6;
-int ValueMenu = -1, ContainerMenu = -1;  // shared by the variable windows of every session
 int VariablePopupGadget = -1;            // the list the last popup menu was opened on
 
 std::string Text(const char* key) { return Language("Debugger", key); }
@@ -88,13 +87,11 @@ std::string VariableItemFullName(DebuggerWindowGadgets& g, int gadget, int item)
 }
 
 void MakePopupMenus() {
-  for (int menu : {ValueMenu, ContainerMenu})
-    if (menu != -1 && pl::IsMenu(menu)) pl::FreeMenu(menu);
-  ValueMenu = pl::CreatePopupMenu(-1);
+  pl::CreatePopupMenu(VariableValueMenu);
   pl::MenuItem(WatchAddItem, Text("WatchlistAdd"));
   pl::MenuBar();
   pl::MenuItem(CopyItem, Text("Copy"));
-  ContainerMenu = pl::CreatePopupMenu(-1);
+  pl::CreatePopupMenu(VariableContainerMenu);
   pl::MenuItem(AllItemsItem, Text("AllItems"));
   pl::MenuItem(NonZeroItemsItem, Text("NonZeroItems"));
   pl::MenuItem(RangeItem, Text("ItemRange"));
@@ -104,13 +101,13 @@ void MakePopupMenus() {
 // the view menu; the element view offers only the view menu, for its containers.
 void ShowPopupMenu(RunningDebugger& d, int gadget) {
   DebuggerWindowGadgets& g = GadgetsOf(d);
-  int item = pl::GetGadgetState(gadget), menu = ContainerMenu;
+  int item = pl::GetGadgetState(gadget), menu = VariableContainerMenu;
   if (DebuggerVariableList* list = VariableListOf(g, gadget)) {
     int row = VariableListItemRow(*list, item);
     if (row < 0) return;
     bool isContainer = list->Rows[size_t(row)].Kind != 0;
     if (!isContainer && list == g.ViewerList) return;
-    if (!isContainer) menu = ValueMenu;
+    if (!isContainer) menu = VariableValueMenu;
   } else if (item < 0) {
     return;
   }
@@ -498,9 +495,9 @@ void UpdateVariableWindowState(RunningDebugger& Debugger) {
   for (int button : {g.VariableUpdateButton, g.ArrayUpdateButton, g.ListUpdateButton, g.MapUpdateButton})
     pl::DisableGadget(button, !CanAskProgram(d) || stopped);
   pl::DisableGadget(g.ViewerDisplayButton, !CanAskProgram(d));
-  if (pl::IsMenu(ValueMenu)) pl::DisableMenuItem(ValueMenu, WatchAddItem, !CanAskProgram(d));
+  if (pl::IsMenu(VariableValueMenu)) pl::DisableMenuItem(VariableValueMenu, WatchAddItem, !CanAskProgram(d));
   for (int item : {AllItemsItem, NonZeroItemsItem, RangeItem})
-    if (pl::IsMenu(ContainerMenu)) pl::DisableMenuItem(ContainerMenu, item, !CanAskProgram(d));
+    if (pl::IsMenu(VariableContainerMenu)) pl::DisableMenuItem(VariableContainerMenu, item, !CanAskProgram(d));
   if (stopped) SendVariableRefresh(d);
 }
 

@@ -23,6 +23,7 @@ bool InitGui() {
     XInitThreads();   // before any Xlib call: threads post events to the GUI
     gdk_set_allowed_backends("x11");   // root-window properties and XTest need X, also under Wayland
     guiStart = gtk_init_check(nullptr, nullptr) ? GuiStart::Started : GuiStart::Failed;
+    if (guiStart == GuiStart::Started) gui::WatchPointerButtons();
   }
   return guiStart == GuiStart::Started;
 }

@@ -204,6 +204,10 @@ void ClearGadgetItems(int gadget);
 // list of candidates shown at a key press); no Change event is raised.
 void SetGadgetItems(int gadget, std::vector<std::string> texts);
 int CountGadgetItems(int gadget);
+// Where a shown item of a list or tree is on the screen: on its row, a little in
+// from the row's start, for driving gadgets as a user would; false when the item
+// is not shown (no such item, under a closed parent, or the gadget not mapped).
+bool GadgetItemScreenPoint(int gadget, int item, int* x, int* y);
 void SetGadgetItemText(int gadget, int item, const std::string& text, int column = 0);
 std::string GetGadgetItemText(int gadget, int item, int column = 0);
 void SetGadgetItemState(int gadget, int item, int state);   // ItemSelected | ItemChecked | ItemExpanded

@@ -618,6 +618,26 @@ int CountGadgetItems(int gadget) {
   return IsTreeModel(model) ? int(Rows(*record).size()) : gtk_tree_model_iter_n_children(model, nullptr);
 }
 
+bool GadgetItemScreenPoint(int gadget, int item, int* x, int* y) {
+  GadgetRecord* record = FindGadgetRecord(gadget);
+  GtkTreeIter iter;
+  if (!record || !GTK_IS_TREE_VIEW(record->inner) || !gtk_widget_get_mapped(record->inner) || !ItemIter(*record, item, iter))
+    return false;
+  auto* view = GTK_TREE_VIEW(record->inner);
+  GtkTreePath* path = gtk_tree_model_get_path(ItemModel(*record), &iter);
+  GdkRectangle area{};
+  gtk_tree_view_get_background_area(view, path, nullptr, &area);
+  gtk_tree_path_free(path);
+  if (area.height <= 0) return false;
+  int inView = 0, inViewY = 0, inTop = 0, inTopY = 0, originX = 0, originY = 0;
+  gtk_tree_view_convert_bin_window_to_widget_coords(view, area.x + 30, area.y + area.height / 2, &inView, &inViewY);
+  GtkWidget* top = gtk_widget_get_toplevel(record->inner);
+  gtk_widget_translate_coordinates(record->inner, top, inView, inViewY, &inTop, &inTopY);
+  gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
+  *x = originX + inTop, *y = originY + inTopY;
+  return true;
+}
+
 void SetGadgetItemText(int gadget, int item, const std::string& text, int column) {
   GadgetRecord* record = FindWritableRecord(gadget);
   if (!record) return;

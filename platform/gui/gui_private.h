@@ -114,6 +114,9 @@ void WaitingForClipboard(bool begin);
 void AnswerRequestersAsClosed();
 bool IsEnding();
 void RaiseGadgetEvent(GadgetRecord& gadget, int type);   // nothing while isUpdating
+// Every toolkit event passes here first, so that a popup knows which button is
+// held when it is shown (menus.cpp; set up with the GUI).
+void WatchPointerButtons();
 
 // Runs a callback body so that no exception escapes into GTK.
 template <typename Body> void Guarded(Body&& body) {

@@ -21,6 +21,20 @@ std::map<int, std::unique_ptr<MenuRecord>> menuRegistry;   // per process
 MenuRecord* building = nullptr;          // the menu being built
 std::vector<GtkWidget*> openShells;      // where items go: the last title or sub-menu
 
+// The pointer button pressed and not yet released, as the toolkit has handled
+// them; 0 when none is held.
+struct HeldButton {
+  guint button = 0;
+  guint32 time = 0;
+};
+HeldButton heldButton;
+
+void WatchButton(GdkEvent* event, gpointer) {
+  if (event->type == GDK_BUTTON_PRESS) heldButton = {event->button.button, event->button.time};
+  else if (event->type == GDK_BUTTON_RELEASE && event->button.button == heldButton.button) heldButton = {};
+  gtk_main_do_event(event);
+}
+
 bool IsMenuNumberUsed(int number) { return menuRegistry.count(number) != 0; }
 
 MenuRecord* FindMenu(int number) {
@@ -146,6 +160,8 @@ bool IsMenu(int menu) { return FindMenu(menu) != nullptr; }
 }  // namespace pl
 
 namespace pl::gui {
+
+void WatchPointerButtons() { gdk_event_handler_set(WatchButton, nullptr, nullptr); }
 
 void ForgetWindowMenus(int window) {
   std::vector<int> numbers;
@@ -282,13 +298,15 @@ void DisplayPopupMenu(int menu, int window, int x, int y) {
   GdkDevice* pointer = gdk_seat_get_pointer(seat);
   if (x < 0 || y < 0) gdk_window_get_device_position(target, pointer, &place.x, &place.y, nullptr);
   // The click that opened the menu, remade: the menu takes its grab and its
-  // release handling from it.
+  // release handling from it. A menu shown while the button of a press is still
+  // held is told that press, so the release that ends the click leaves it open,
+  // as a desktop's menus stay; one shown after the release waits for the next.
   GdkEvent* trigger = gdk_event_new(GDK_BUTTON_PRESS);
   trigger->button.window = GDK_WINDOW(g_object_ref(target));
   trigger->button.send_event = TRUE;
-  trigger->button.time = GDK_CURRENT_TIME;
+  trigger->button.time = heldButton.button ? heldButton.time : GDK_CURRENT_TIME;
   trigger->button.x = place.x, trigger->button.y = place.y;
-  trigger->button.button = 3;
+  trigger->button.button = heldButton.button ? heldButton.button : 3;
   gdk_event_set_device(trigger, pointer);
   gtk_menu_popup_at_rect(GTK_MENU(record->shell), target, &place, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
   gdk_event_free(trigger);

@@ -28,6 +28,7 @@
 #include "sources/opensources.h"
 #include "sources/sources.h"
 #include "testing/gui_test_support.h"
+#include "testing/popup_test_support.h"
 
 namespace {
 
@@ -74,21 +75,24 @@ struct RangeHost : DebuggerHost {
 
 // With the structure p expanded: its field and a plain value copied and put on
 // the watch list from the popup menu; the global array refreshed in place; the
-// view menu's range question cancelled, then answered.
+// view menu's range question cancelled, then answered. The values' menu is
+// opened with a click of the real mouse, stays open after it, and takes the
+// entry clicked.
 void CheckVariablePopups(RunningDebugger& debugger) {
   DebuggerWindowGadgets& g = *DataWindowGadgets(debugger);
   int window = debugger.Windows[VariableSlot], globals = g.GlobalVariables->Gadget;
-  auto popupOn = [&](int gadget, int item) {
-    pl::SetGadgetState(gadget, item);
-    DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::Gadget, .Window = window, .Gadget = gadget, .Type = pl::GadgetRightClick});
+  auto popup = [&](int gadget, int item, int menu, int entry) -> ::testing::AssertionResult {
+    int x = 0, y = 0;
+    if (!ItemClickPoint(gadget, item, x, y)) return ::testing::AssertionFailure() << "item " << item << " is not shown";
+    if (!ClickOpensPopup(x, y, 3, menu, true))
+      return ::testing::AssertionFailure() << "menu " << menu << " did not stay open after a click at " << x << "," << y;
+    if (!ChoosePopupEntry(menu, entry)) return ::testing::AssertionFailure() << "entry " << entry << " could not be clicked";
+    return ::testing::AssertionSuccess();
   };
-  auto choose = [&](int item) { DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::Menu, .Window = window, .MenuItem = item}); };
-  popupOn(globals, 0);
-  choose(3);
-  EXPECT_EQ(pl::GetClipboardText(), "a = 41");
-  popupOn(globals, 2);
-  choose(3);
-  EXPECT_EQ(pl::GetClipboardText(), "p\\x = 3") << "a field is named through its structure";
+  ASSERT_TRUE(popup(globals, 0, VariableValueMenu, 3));
+  EXPECT_TRUE(WaitFor([] { return pl::GetClipboardText() == "a = 41"; })) << pl::GetClipboardText();
+  ASSERT_TRUE(popup(globals, 2, VariableValueMenu, 3));
+  EXPECT_TRUE(WaitFor([] { return pl::GetClipboardText() == "p\\x = 3"; })) << "a field is named through its structure";
 
   int arrays = g.GlobalArrays;
   ASSERT_TRUE(WaitFor([&] { return Items(arrays) == std::vector<std::string>{"Global|arr(1)"}; })) << ::testing::PrintToString(Items(arrays));
@@ -96,9 +100,14 @@ void CheckVariablePopups(RunningDebugger& debugger) {
   UpdateDebuggerWindowsState(debugger);
   EXPECT_TRUE(WaitFor([&] { return Items(arrays) == std::vector<std::string>{"Global|arr(2)"}; })) << ::testing::PrintToString(Items(arrays));
   EXPECT_EQ(pl::GetGadgetState(arrays), 0) << "refreshed in place, the selection kept";
-  popupOn(globals, 2);
-  choose(2);  // the watch shows up with the watch list's own check below
+  ASSERT_TRUE(popup(globals, 2, VariableValueMenu, 2));  // the watch shows up with the watch list's own check below
 
+  // The view menu as the program's side sees it: the question cancelled, then answered.
+  auto popupOn = [&](int gadget, int item) {
+    pl::SetGadgetState(gadget, item);
+    DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::Gadget, .Window = window, .Gadget = gadget, .Type = pl::GadgetRightClick});
+  };
+  auto choose = [&](int item) { DispatchWindowEvent(WindowEvent{.Kind = WindowEventKind::Menu, .Window = window, .MenuItem = item}); };
   RangeHost host;
   DebuggerHost* ide = DebugHost;
   SetDebuggerHost(&host);

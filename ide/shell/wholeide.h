@@ -1,0 +1,4 @@
+// Connecting every part of the IDE (wholeide.cpp).
+#pragma once
+
+void ConnectWholeIde();
