@@ -98,10 +98,12 @@ bool HasSoundFraming(const HttpRequest &request) {
 
 }  // namespace
 
+// Field names and the words compared are ASCII: no locale is asked per byte.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c | 0x20 : c; };
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
+    if (lower((unsigned char)a[i]) != lower((unsigned char)b[i])) return false;
   return true;
 }
 

@@ -59,12 +59,26 @@ void HttpResponse::SetFile(int descriptor, off_t offset, size_t length) {
 }
 
 std::string HttpResponse::HeadText(bool keep_alive) const {
-  std::string head = "HTTP/1.1 " + std::to_string(status) + " " + ReasonPhrase(status) + "\r\n";
-  head += "Date: ";
+  std::string head;
+  head.reserve(256);
+  head += "HTTP/1.1 ";
+  head += std::to_string(status);
+  head += ' ';
+  head += ReasonPhrase(status);
+  head += "\r\nDate: ";
   head += DateText();
   head += "\r\n";
-  for (const auto &[name, value] : headers) head += name + ": " + value + "\r\n";
-  if (status != 304) head += "Content-Length: " + std::to_string(BodyLength()) + "\r\n";
+  for (const auto &[name, value] : headers) {
+    head += name;
+    head += ": ";
+    head += value;
+    head += "\r\n";
+  }
+  if (status != 304) {
+    head += "Content-Length: ";
+    head += std::to_string(BodyLength());
+    head += "\r\n";
+  }
   head += keep_alive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
   return head;
 }

@@ -15,7 +15,7 @@ struct HttpResponse {
   off_t file_offset = 0;
   size_t file_length = 0;
 
-  HttpResponse() = default;
+  HttpResponse() { headers.reserve(6); }   // a file answer has five, one allocation
   HttpResponse(const HttpResponse &) = delete;
   HttpResponse &operator=(const HttpResponse &) = delete;
   ~HttpResponse();

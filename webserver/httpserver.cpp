@@ -62,9 +62,9 @@ struct Connection {
 // The part of the server each worker thread runs, over its own connections.
 class Worker {
 public:
-  Worker(const RequestHandler &handler, const RequestLogger &logger, const ServerLimits &limits,
-         std::atomic<int> &count)
-      : handler_(handler), logger_(logger), limits_(limits), count_(count) {}
+  Worker(const RequestHandler &handler, const RequestLogger &logger, const LogSink &log_sink,
+         const ServerLimits &limits, std::atomic<int> &count)
+      : handler_(handler), logger_(logger), log_sink_(log_sink), limits_(limits), count_(count) {}
 
   void Run(int listen_fd, int stop_fd) {
     epoll_ = epoll_create1(EPOLL_CLOEXEC);
@@ -81,40 +81,46 @@ public:
       int n = epoll_wait(epoll_, events, MaxEvents, 1000);
       for (int i = 0; i < n; ++i) {
         void *tag = events[i].data.ptr;
-        if (tag == &stop_fd) return CloseAll();
-        if (tag == &listen_fd) AcceptAll(listen_fd);
+        if (tag == &stop_fd) return FlushLog(), CloseAll();
+        if (tag == &listen_fd) AcceptOne(listen_fd);
         else Serve(*static_cast<Connection *>(tag), events[i].events);
       }
+      FlushLog();
       closed_.clear();
       if (Now() != last_sweep) last_sweep = Now(), CloseExpired();
     }
   }
 
 private:
-  void AcceptAll(int listen_fd) {
-    for (;;) {
-      sockaddr_storage address;
-      socklen_t length = sizeof address;
-      int fd = accept4(listen_fd, reinterpret_cast<sockaddr *>(&address), &length,
-                       SOCK_NONBLOCK | SOCK_CLOEXEC);
-      if (fd < 0) return;   // EAGAIN, or out of descriptors: try again at the next wake
-      if (count_.fetch_add(1) >= limits_.max_connections) {
-        count_.fetch_sub(1);
-        close(fd);
-        continue;
-      }
-      int yes = 1;
-      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-      auto connection = std::make_unique<Connection>();
-      connection->fd = fd;
-      connection->client = AddressText(address);
-      connection->deadline = Now() + limits_.head_seconds;
-      epoll_event watch{};
-      watch.events = EPOLLIN;
-      watch.data.ptr = connection.get();
-      epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &watch);
-      connections_.emplace(fd, std::move(connection));
+  // One connection per wake-up: a worker that took every waiting connection would
+  // serve a burst of new clients alone while the others idle. The listening socket
+  // stays ready while more wait, and each new one wakes a worker that is waiting.
+  void AcceptOne(int listen_fd) {
+    sockaddr_storage address;
+    socklen_t length = sizeof address;
+    int fd = accept4(listen_fd, reinterpret_cast<sockaddr *>(&address), &length,
+                     SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return;   // EAGAIN, or out of descriptors: try again at the next wake
+    if (count_.fetch_add(1) >= limits_.max_connections) {
+      count_.fetch_sub(1);
+      close(fd);
+      return;
     }
+    int yes = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    auto connection = std::make_unique<Connection>();
+    connection->fd = fd;
+    connection->client = AddressText(address);
+    connection->deadline = Now() + limits_.head_seconds;
+    epoll_event watch{};
+    watch.events = EPOLLIN;
+    watch.data.ptr = connection.get();
+    epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &watch);
+    connections_.emplace(fd, std::move(connection));
+  }
+
+  void FlushLog() {
+    if (!log_lines_.empty()) log_sink_(log_lines_), log_lines_.clear();
   }
 
   void Serve(Connection &c, uint32_t events) {
@@ -206,7 +212,7 @@ private:
   }
 
   void Finish(Connection &c) {
-    logger_(c.client, c.request, c.response->status,
+    logger_(log_lines_, c.client, c.request, c.response->status,
             c.request.method == "HEAD" ? 0 : c.response->BodyLength());
     c.response.reset();
     c.head.clear();
@@ -253,15 +259,17 @@ private:
 
   const RequestHandler &handler_;
   const RequestLogger &logger_;
+  const LogSink &log_sink_;
   const ServerLimits &limits_;
   std::atomic<int> &count_;
   int epoll_ = -1;
+  std::string log_lines_;   // of this wake-up's answers
   std::unordered_map<int, std::unique_ptr<Connection>> connections_;
   std::vector<std::unique_ptr<Connection>> closed_;
 };
 
-HttpServer::HttpServer(RequestHandler handler, RequestLogger logger, ServerLimits limits)
-    : handler_(std::move(handler)), logger_(std::move(logger)), limits_(limits),
+HttpServer::HttpServer(RequestHandler handler, RequestLogger logger, LogSink log_sink, ServerLimits limits)
+    : handler_(std::move(handler)), logger_(std::move(logger)), log_sink_(std::move(log_sink)), limits_(limits),
       stop_fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 HttpServer::~HttpServer() {
@@ -296,7 +304,7 @@ void HttpServer::Run() {
 }
 
 void HttpServer::WorkerLoop() {
-  Worker worker(handler_, logger_, limits_, connection_count_);
+  Worker worker(handler_, logger_, log_sink_, limits_, connection_count_);
   worker.Run(listen_fd_, stop_fd_);
 }
 

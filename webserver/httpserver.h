@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "httprequest.h"
 #include "httpresponse.h"
@@ -18,13 +19,17 @@ struct ServerLimits {
 };
 
 using RequestHandler = std::function<void(const HttpRequest &, HttpResponse &)>;
-// Called once an answer is out: client address, request, status, body bytes.
+// Called once an answer is out, to append its log line to the lines given: client
+// address, request, status, body bytes.
 using RequestLogger =
-    std::function<void(const std::string &, const HttpRequest &, int, size_t)>;
+    std::function<void(std::string &, const std::string &, const HttpRequest &, int, size_t)>;
+// Takes the log lines of the answers a worker sent in one wake-up, so the log is
+// handed over once per wake-up rather than once per request.
+using LogSink = std::function<void(std::string_view)>;
 
 class HttpServer {
 public:
-  HttpServer(RequestHandler handler, RequestLogger logger, ServerLimits limits = {});
+  HttpServer(RequestHandler handler, RequestLogger logger, LogSink log_sink, ServerLimits limits = {});
   ~HttpServer();
   // Binds exclusively (a port in use fails) and listens; false when it can't.
   bool Listen(const std::string &host, int port);
@@ -38,6 +43,7 @@ private:
 
   RequestHandler handler_;
   RequestLogger logger_;
+  LogSink log_sink_;
   ServerLimits limits_;
   int listen_fd_ = -1;
   int stop_fd_ = -1;                       // an eventfd every worker watches

@@ -103,9 +103,10 @@ int main(int argc, char **argv) {
   RequestLog log(STDOUT_FILENO);
   HttpServer server(
       [&](const HttpRequest &req, HttpResponse &res) { Answer(options, roots, req, res); },
-      [&log](const std::string &client, const HttpRequest &req, int status, size_t bytes) {
-        log.Post(FormatRequestLine(client, req.method, req.path, status, bytes));
-      });
+      [](std::string &lines, const std::string &client, const HttpRequest &req, int status, size_t bytes) {
+        AppendRequestLine(lines, client, req.method, req.path, status, bytes);
+      },
+      [&log](std::string_view lines) { log.PostLines(lines); });
   if (!server.Listen(options.listen_host, options.listen_port)) {
     log.Shutdown();
     std::fflush(stderr);

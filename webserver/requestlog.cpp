@@ -3,12 +3,20 @@
 // the reader catches up, so the log says what it lost.
 #include "requestlog.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <ctime>
 #include <unistd.h>
 
 #include "percentencode.h"
+
+namespace {
+
+constexpr auto GatherTime = std::chrono::milliseconds(20);
+
+}  // namespace
 
 RequestLog::RequestLog(int fd, size_t max_queued_bytes)
     : fd_(fd), max_queued_bytes_(max_queued_bytes), writer_([this] { WriterLoop(); }) {}
@@ -25,16 +33,22 @@ void RequestLog::Shutdown() {
 }
 
 void RequestLog::Post(std::string line) {
+  line += '\n';
+  PostLines(line);
+}
+
+void RequestLog::PostLines(std::string_view lines) {
   std::lock_guard lock(mutex_);
-  if (queued_.size() + line.size() >= max_queued_bytes_) {
-    dropped_++;
+  if (queued_.size() + lines.size() > max_queued_bytes_) {
+    dropped_ += size_t(std::count(lines.begin(), lines.end(), '\n'));
     return;
   }
-  // The writer sleeps only on an empty queue: later lines need no wake-up.
-  bool was_empty = queued_.empty();
-  queued_ += line;
-  queued_ += '\n';
-  if (was_empty) wake_.notify_all();
+  // The writer sleeps on an empty queue, and while lines gather until half the
+  // queue is full: only these two need a wake-up.
+  size_t before = queued_.size();
+  queued_ += lines;
+  if (before == 0 || (before < max_queued_bytes_ / 2 && queued_.size() >= max_queued_bytes_ / 2))
+    wake_.notify_all();
 }
 
 bool RequestLog::WriteAll(const std::string &text) {
@@ -52,6 +66,9 @@ void RequestLog::WriterLoop() {
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return !queued_.empty() || stopping_; });
+    // Lines gather for a moment before they are written: a wake-up and a write for
+    // every request would cost a busy server more than answering it.
+    wake_.wait_for(lock, GatherTime, [this] { return stopping_ || queued_.size() >= max_queued_bytes_ / 2; });
     if (queued_.empty()) return;
     std::string batch;
     batch.swap(queued_);
@@ -69,8 +86,8 @@ void RequestLog::WriterLoop() {
   }
 }
 
-std::string FormatRequestLine(const std::string &client, const std::string &method,
-                              const std::string &path, int status, size_t bytes) {
+void AppendRequestLine(std::string &lines, const std::string &client, const std::string &method,
+                       const std::string &path, int status, size_t bytes) {
   // The clock text is made once a second per thread: localtime_r takes a lock
   // every worker would otherwise queue on.
   thread_local std::time_t shown_second = -1;
@@ -81,8 +98,15 @@ std::string FormatRequestLine(const std::string &client, const std::string &meth
     std::strftime(clock, sizeof clock, "%H:%M:%S", localtime_r(&now, &local));
     shown_second = now;
   }
+  char numbers[48];
+  std::snprintf(numbers, sizeof numbers, " %d %zu\n", status, bytes);
+  lines += clock;
+  lines += ' ';
+  lines += client;
+  lines += ' ';
+  lines += method;
+  lines += ' ';
   // A path may hold any byte once decoded; escaping keeps one request on one line.
-  std::string shown = PercentEncoded(path, [](unsigned char c) { return c > ' ' && c != 0x7f; });
-  return std::string(clock) + " " + client + " " + method + " " + shown + " " +
-         std::to_string(status) + " " + std::to_string(bytes);
+  lines += PercentEncoded(path, [](unsigned char c) { return c > ' ' && c != 0x7f; });
+  lines += numbers;
 }

@@ -1,5 +1,5 @@
 // The request log on standard output: request threads hand lines to a bounded
-// queue and one writer thread empties it, so a pipe that nobody reads can stall
+// queue, a wake-up's lines at once, and one writer thread empties it, so a pipe that nobody reads can stall
 // the writer but never a request. Lives from start-up to exit; owned by main.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 class RequestLog {
@@ -19,6 +20,8 @@ public:
 
   // Queues one line (a newline is added); dropped when the queue is full.
   void Post(std::string line);
+  // Queues lines that each end in a newline, as one; dropped when the queue is full.
+  void PostLines(std::string_view lines);
 
 private:
   void WriterLoop();
@@ -35,6 +38,7 @@ private:
   std::thread writer_;
 };
 
-// One log line: time, client, method, path (control bytes escaped), status, bytes.
-std::string FormatRequestLine(const std::string &client, const std::string &method,
-                              const std::string &path, int status, size_t bytes);
+// Appends one log line with its newline to lines: time, client, method, path (control
+// bytes escaped), status, bytes.
+void AppendRequestLine(std::string &lines, const std::string &client, const std::string &method,
+                       const std::string &path, int status, size_t bytes);
