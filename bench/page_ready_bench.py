@@ -36,7 +36,9 @@
 # added to its head as they stand (same order, kinds and URLs), each naming a
 # near-empty file that mwmongoose serves with the same paths and headers: what
 # the page's fixed tags cost on their own, so the compiled page's distance from
-# it is what the contents of its files and its start cost.
+# it is what the contents of its files and its start cost. Beside the ratio of
+# the medians, the "pairs" column is the median of each round's ratio to the
+# floor visit of the same round, which a busy machine disturbs less.
 # Usage: MALLOWSCRIPT_HOME=build/install/ bench/page_ready_bench.py [node_modules] [runs] [--baseline HOME]
 #        [--nginx] [--files] [--hand-file]
 # (node_modules holds playwright-core; the build installs it in build/npm/playwright/).
@@ -385,22 +387,29 @@ def print_table(pages, loads, runs):
                                    if page == name)
     hand = {way: ready(pages[0][0], way) for way in ("warm", "fresh")}
     floor = {way: ready(FLOOR, way) for way in ("warm", "fresh")}
+    floor_loads = next(page_loads for (page, _), page_loads in zip(pages, loads) if page == FLOOR)
+    # Each round visits every page in turn: a visit's ratio to the floor visit of
+    # its own round cancels what a busy moment adds to both.
+    paired = lambda page_loads, way: statistics.median(
+        load["ready"] / floor_load["ready"] for load, floor_load in zip(page_loads[way], floor_loads[way]))
     print(f"Median of {runs} first visits each, ms from the start of navigation; x = ready time / the "
           "hand-written page's;")
     print("floor x = ready time / the floor page's (the hand-written page with the compiled page's tags, each naming")
-    print("  a near-empty file: what the tags alone cost).")
+    print("  a near-empty file: what the tags alone cost); pairs = the median of each round's ready time / that")
+    print("  round's floor visit (the visits of a round follow each other, so a busy moment weighs on both).")
     print("warm browser: one browser context for the whole run, its cache, cookies and the site's storage cleared")
     print("  before each visit, each visit to a site of its own; fresh context: a new context for each visit.")
     print("fetched: the page and the files its tags name have arrived; parsed: the scripts of its head have run;")
     print("start: the program's first line runs; ready: its window and gadgets exist.")
-    print(f"{'':<40} {'--------------- warm browser ---------------':^51} {'------ fresh context ------':^31}")
-    print(f"{'page':<40} {'fetched':>8} {'parsed':>8} {'start':>8} {'ready':>8} {'x':>6} {'floor x':>8}  "
-          f"{'start':>8} {'ready':>8} {'x':>6} {'floor x':>8} {'files':>6} {'KB':>8}")
+    print(f"{'':<40} {'------------------- warm browser -------------------':^58} "
+          f"{'---------- fresh context ----------':^38}")
+    print(f"{'page':<40} {'fetched':>8} {'parsed':>8} {'start':>8} {'ready':>8} {'x':>6} {'floor x':>8} {'pairs':>6}  "
+          f"{'start':>8} {'ready':>8} {'x':>6} {'floor x':>8} {'pairs':>6} {'files':>6} {'KB':>8}")
     for (name, _), page_loads in zip(pages, loads):
         warm, fresh = page_loads["warm"], page_loads["fresh"]
         phases = " ".join(f"{median(warm, key):>8.1f}" for key in ("fetched", "parsed", "start", "ready"))
         ratios = lambda way: (f"{median(page_loads[way], 'ready') / hand[way]:>6.2f} "
-                              f"{median(page_loads[way], 'ready') / floor[way]:>8.2f}")
+                              f"{median(page_loads[way], 'ready') / floor[way]:>8.2f} {paired(page_loads, way):>6.2f}")
         fresh_phases = " ".join(f"{median(fresh, key):>8.1f}" for key in ("start", "ready"))
         print(f"{name:<40} {phases} {ratios('warm')}  {fresh_phases} {ratios('fresh')} {warm[-1]['files']:>6} "
               f"{warm[-1]['bytes'] / 1024:>8.1f}")
