@@ -20,14 +20,16 @@ function MallowMain() {
 }
 
 // A page with nothing left loading in its head starts its program as soon as
-// the document is parsed, not at the load event, which the page's onLoad then
-// finds done: every script and sheet before the program's own script has run or
-// applied by then, and the window is there for the page's first paint. A page
-// still loading a sheet or an async script (of a header section) waits for the
-// load event as before.
+// the document is parsed (its ready state turns "interactive", in the parser's
+// own task), not at the load event, which the page's onLoad then finds done:
+// every script and sheet before the program's own script has run or applied by
+// then, and the window is there for the page's first paint. A page still
+// loading a sheet, or with an async or deferred script (of a header section),
+// waits for the load event as before.
 if (document.addEventListener) {
-  document.addEventListener('DOMContentLoaded', function () {
-    if (mallow.nbLoadedModules < mallow.nbModules || document.querySelector('script[async]')) return;
+  document.addEventListener('readystatechange', function () {
+    if (document.readyState !== 'interactive' || mallow.nbLoadedModules < mallow.nbModules ||
+        document.querySelector('script[async], script[defer]')) return;
     var sheets = document.querySelectorAll('link[rel~="stylesheet"]');
     for (var i = 0; i < sheets.length; ++i) if (!sheets[i].sheet) return;
     mallowCheckBrowser();
