@@ -21,6 +21,8 @@ namespace {
 
 enum ViewerCommand : int { ViewerOpen = 149, ViewerClose = 150, ViewerNext = 151, ViewerPrevious = 152 };
 constexpr int EscapeKey = 0xFF1B;
+// Where the panel starts: a window's gadgets already start under its toolbar.
+constexpr int ToolBarOffset = 0;
 constexpr int CloseShortcutEvent = 1;  // Escape closes the window, as it closes the IDE's others
 
 struct ToolbarButton {
@@ -161,7 +163,7 @@ void OpenFileViewerWindow() {
   FileViewer.StatusBar = pl::CreateStatusBar(-1, WINDOW_FileViewer);
   pl::AddStatusBarField(FileViewer.StatusBar, pl::StatusFieldRest);
   pl::UseGadgetList(WINDOW_FileViewer);
-  pl::PanelGadget(GADGET_FileViewer_Panel, 0, 0, place.Width, 100);
+  pl::PanelGadget(GADGET_FileViewer_Panel, 0, ToolBarOffset, place.Width, 100);
   pl::CloseGadgetList();
   pl::EnableGadgetDrop(GADGET_FileViewer_Panel, true, false);
   pl::EnableWindowDrop(WINDOW_FileViewer, true);
@@ -176,7 +178,7 @@ void OpenFileViewerWindow() {
 void ResizeFileViewerWindow() {
   if (!pl::IsWindow(WINDOW_FileViewer)) return;
   int height = pl::WindowHeight(WINDOW_FileViewer) - pl::ToolbarHeight(FileViewer.Toolbar) - pl::StatusBarHeight(FileViewer.StatusBar);
-  pl::ResizeGadget(GADGET_FileViewer_Panel, 0, 0, pl::WindowWidth(WINDOW_FileViewer), std::max(height, 1));
+  pl::ResizeGadget(GADGET_FileViewer_Panel, 0, ToolBarOffset, pl::WindowWidth(WINDOW_FileViewer), std::max(height, 1));
   int width = pl::GetGadgetAttribute(GADGET_FileViewer_Panel, pl::PanelItemWidth);
   int inner = pl::GetGadgetAttribute(GADGET_FileViewer_Panel, pl::PanelItemHeight);
   for (const FileViewerFile& file : FileViewer.Files)

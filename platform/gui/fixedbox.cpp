@@ -130,6 +130,11 @@ void FixedMove(GtkWidget* fixed, GtkWidget* child, int x, int y, int width, int 
   }
 }
 
+void LayOutPendingSizes(GtkWidget* widget) {
+  GtkWidget* top = gtk_widget_get_toplevel(widget);
+  if (GTK_IS_WINDOW(top) && gtk_widget_get_realized(top)) gtk_container_check_resize(GTK_CONTAINER(top));
+}
+
 bool FixedGetRect(GtkWidget* fixed, GtkWidget* child, GdkRectangle& rect) {
   if (!IsFixed(fixed)) return false;
   FixedChild* entry = FindChild(fixed, child);

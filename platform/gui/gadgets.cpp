@@ -275,6 +275,7 @@ GdkRectangle GadgetRect(int gadget) {
   GdkRectangle rect{};
   GadgetRecord* record = FindGadgetRecord(gadget);
   if (record && !FixedGetRect(record->parent, record->outer, rect)) {
+    LayOutPendingSizes(record->outer);
     gtk_widget_get_allocation(record->outer, &rect);   // in a splitter side: what it got
     rect.x = rect.y = 0;
   }

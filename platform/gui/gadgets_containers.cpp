@@ -216,6 +216,7 @@ bool SetAttribute(GadgetRecord& gadget, int attribute, int value) {
 // A panel page's size: what the page got, or before the first layout the panel's
 // rectangle less the tabs' height.
 void PanelPageSize(GadgetRecord& gadget, int& width, int& height) {
+  LayOutPendingSizes(gadget.outer);
   GtkWidget* page = PanelPage(gadget, gtk_notebook_get_current_page(GTK_NOTEBOOK(gadget.inner)));
   GtkAllocation allocation{};
   if (page) gtk_widget_get_allocation(page, &allocation);

@@ -26,6 +26,11 @@ void FixedPut(GtkWidget* fixed, GtkWidget* child, int x, int y, int width, int h
 void FixedMove(GtkWidget* fixed, GtkWidget* child, int x, int y, int width, int height);
 bool FixedGetRect(GtkWidget* fixed, GtkWidget* child, GdkRectangle& rect);
 bool IsFixed(GtkWidget* widget);
+// The sizes asked for since the toolkit last laid the window out are given out
+// now: read right after a resize, a size the toolkit gives (a panel's page, a
+// splitter side) is already the new one, not the one before it. Before the
+// window is first shown nothing is laid out.
+void LayOutPendingSizes(GtkWidget* widget);
 
 struct WindowRecord {
   int number = -1;
