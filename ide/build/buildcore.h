@@ -162,6 +162,8 @@ int CompilerProcessId();  // 0 when none runs
 void EndCompilerAtCrash();
 // Deletes the run folder with its copies and outputs.
 void CleanupRunFiles();
+// The same for the crash handler, with async-signal-safe calls only.
+void RemoveRunFilesAtCrash();
 
 // ---------------------------------------------------------------- compile requests
 

@@ -5,6 +5,9 @@
 
 #include "platform/system/files.h"
 
+#include <atomic>
+#include <cstring>
+
 BuildHooks Build;
 int32_t CommandLineBuildMode = 0;
 int32_t QuietMode = 0;
@@ -19,6 +22,9 @@ std::string LastCompileFile;
 namespace {
 
 std::string RunFolder;  // made on first use, deleted by CleanupRunFiles
+// A copy of RunFolder that the crash handler may read: written before it is marked set.
+char CrashRunFolder[4096];
+std::atomic<bool> CrashRunFolderSet{false};
 
 }  // namespace
 
@@ -60,13 +66,25 @@ void CloseCompilerWindow() {
 }
 
 std::string RunDirectory() {
-  if (RunFolder.empty() || !pl::IsDirectory(RunFolder)) RunFolder = pl::CreateTemporaryDirectory("mallowscript-");
+  if (RunFolder.empty() || !pl::IsDirectory(RunFolder)) {
+    CrashRunFolderSet = false;
+    RunFolder = pl::CreateTemporaryDirectory("mallowscript-");
+    if (!RunFolder.empty() && RunFolder.size() < sizeof CrashRunFolder) {
+      std::memcpy(CrashRunFolder, RunFolder.c_str(), RunFolder.size() + 1);
+      CrashRunFolderSet = true;
+    }
+  }
   return RunFolder;
 }
 
 void CleanupRunFiles() {
+  CrashRunFolderSet = false;
   if (!RunFolder.empty()) pl::DeleteDirectory(RunFolder, true);
   RunFolder.clear();
+}
+
+void RemoveRunFilesAtCrash() {
+  if (CrashRunFolderSet) pl::DeleteDirectoryTreeSignalSafe(CrashRunFolder);
 }
 
 std::vector<std::string> SplitTabs(const std::string& line) {

@@ -1,11 +1,15 @@
 // Temporary files deleted when the IDE ends (normally, after a console build or
 // after a crash) and the handlers of internal errors. The signal handler does
-// only async-signal-safe work: it writes to stderr, ends the compiler, kills the
-// web servers, unlinks the registered files and ends with a non-zero status.
+// only async-signal-safe work: it writes to stderr, shows the report in a box
+// through a child it waits for, ends the compiler, deletes the registered files
+// and the run files, kills the web servers and ends with a non-zero status.
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 
@@ -28,9 +32,41 @@ std::atomic<int> ErrorHandled{0};
 constexpr int CrashExitStatus = 70;
 constexpr const char* CrashText = "An Error has been detected in the IDE!\n";
 
+// Filled before the handler is installed, so that it builds its report without allocating.
+char BuildIdentificationText[256];
+char CrashReportProgram[4096];  // "" : no box
+
 void WriteRaw(const char* text) {
   ssize_t ignored = write(STDERR_FILENO, text, strlen(text));
   (void)ignored;
+}
+
+void CopyText(char* buffer, size_t size, const std::string& text) {
+  size_t length = std::min(text.size(), size - 1);
+  std::memcpy(buffer, text.data(), length);
+  buffer[length] = 0;
+}
+
+void AppendRaw(char* buffer, size_t size, const char* text) {
+  size_t at = strlen(buffer), length = strlen(text);
+  if (at + length >= size) length = size - 1 - at;
+  std::memcpy(buffer + at, text, length);
+  buffer[at + length] = 0;
+}
+
+// A handler of a crash by signal can do nothing with the windows itself: a child
+// started for it shows the report, and the handler waits until the user closed it.
+void ShowReportAtCrash(char* report) {
+  if (!CrashReportProgram[0] || BuildMode) return;
+  char* arguments[] = {CrashReportProgram, const_cast<char*>(CrashReportOption), report, nullptr};
+  pid_t child = vfork();
+  if (child == 0) {
+    execve(CrashReportProgram, arguments, environ);
+    _exit(127);
+  }
+  if (child < 0) return;
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
 }
 
 const char* SignalName(int signal) {
@@ -46,13 +82,17 @@ const char* SignalName(int signal) {
 
 void OnCrashSignal(int signal) {
   if (ErrorHandled.exchange(1)) _exit(CrashExitStatus);
-  WriteRaw(CrashText);
-  WriteRaw("Error: ");
-  WriteRaw(SignalName(signal));
+  static char report[1024];
+  report[0] = 0;
+  for (const char* part : {CrashText, "Error: ", SignalName(signal), "\n\n", static_cast<const char*>(BuildIdentificationText)})
+    AppendRaw(report, sizeof report, part);
+  WriteRaw(report);
   WriteRaw("\n");
+  ShowReportAtCrash(report);
   EndCompilerAtCrash();
-  KillWebServersAtCrash();
   for (int i = 0; i < CrashFileCount.load(); i++) unlink(CrashFileNames[i]);
+  RemoveRunFilesAtCrash();
+  KillWebServersAtCrash();
   _exit(CrashExitStatus);
 }
 
@@ -77,7 +117,10 @@ int DeleteTemporaryFiles() {
   return 0;
 }
 
+void SetCrashReportProgram(const std::string& Program) { CopyText(CrashReportProgram, sizeof CrashReportProgram, Program); }
+
 void InstallCrashHandler() {
+  CopyText(BuildIdentificationText, sizeof BuildIdentificationText, BuildIdentification());
   struct sigaction action {};
   action.sa_handler = OnCrashSignal;
   sigemptyset(&action.sa_mask);

@@ -99,9 +99,14 @@ extern std::list<std::string> TemporaryFileList;
 // 0 when added, 1 when the same file (IsSameFile) is listed already.
 int RegisterTemporaryFile(const std::string& FileName);
 int DeleteTemporaryFiles();
-// Signals of a crash: only async-signal-safe work (stderr, killing the compiler,
-// deleting the registered files), then a non-zero exit.
+// Signals of a crash: only async-signal-safe work (stderr, the report in a box,
+// ending the compiler, deleting the registered files and the run files, killing the
+// web servers), then a non-zero exit.
 void InstallCrashHandler();
+// The program that shows a crash's report in a message box titled "Error", run by
+// the signal handler as: Program CrashReportOption Report. None (the default) shows no box.
+inline constexpr const char* CrashReportOption = "--show-crash-report";
+void SetCrashReportProgram(const std::string& Program);
 // An error caught inside the IDE: tells the user, cleans up and ends the program.
 [[noreturn]] void IDEErrorHandler(const std::string& Message, const std::string& File, int Line);
 

@@ -133,6 +133,50 @@ bool DeleteDirectory(const std::string& path, bool recursive) {
   return ::rmdir(path.c_str()) == 0;
 }
 
+namespace {
+
+// Empties an open folder with system calls only; true when everything in it went.
+// A pass that removed something reads the folder again: entries removed while it
+// is read may hide others from the same read.
+bool EmptyFolderSignalSafe(int folder, int depth) {
+  if (depth > 64) return false;
+  for (bool removedSome = true; removedSome;) {
+    removedSome = false;
+    bool left = false;
+    ::lseek(folder, 0, SEEK_SET);
+    alignas(struct dirent64) char buffer[4096];
+    for (ssize_t read; (read = ::getdents64(folder, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < read;) {
+        auto* entry = reinterpret_cast<struct dirent64*>(buffer + at);
+        at += entry->d_reclen;
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+        if (::unlinkat(folder, name, 0) == 0) {
+          removedSome = true;
+          continue;
+        }
+        int child = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        bool emptied = child >= 0 && EmptyFolderSignalSafe(child, depth + 1);
+        if (child >= 0) ::close(child);
+        if (emptied && ::unlinkat(folder, name, AT_REMOVEDIR) == 0) removedSome = true;
+        else left = true;
+      }
+    }
+    if (!removedSome) return !left;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DeleteDirectoryTreeSignalSafe(const char* path) {
+  int folder = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder < 0) return false;
+  bool emptied = EmptyFolderSignalSafe(folder, 0);
+  ::close(folder);
+  return emptied && ::rmdir(path) == 0;
+}
+
 bool RenameFile(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }

@@ -58,6 +58,8 @@ bool FileExists(const std::string& path);      // a file or a folder
 bool IsDirectory(const std::string& path);
 bool DeleteFile(const std::string& path);
 bool DeleteDirectory(const std::string& path, bool recursive);
+// The same, recursive, with system calls only, so that a signal handler may call it.
+bool DeleteDirectoryTreeSignalSafe(const char* path);
 bool RenameFile(const std::string& from, const std::string& to);
 bool CopyFile(const std::string& from, const std::string& to);
 bool CreateDirectory(const std::string& path);      // one level

@@ -18,7 +18,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
 from ide_driver import (check, compile_ended, ended, focus, keys, main_window, message_box, press_f5, report_failures,  # noqa: E402
-                        start_ide, step, wait_for, xdotool)
+                        start_ide, step, wait_for, window_named, xdotool)
 from ports import reserve_port  # noqa: E402
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
@@ -314,6 +314,44 @@ def test_killed_ide_ends_its_server(folder, browser):
     check(not accepts(port), "SIGKILL: the server's port is still taken")
     for pid in servers if not gone else []:
         os.kill(pid, signal.SIGKILL)
+
+
+def test_crash_reports_and_cleans_up(folder, user_home, browser):
+    """A crash by signal (SIGSEGV sent to the IDE while a program runs) shows the report,
+    with the build identification, in a box titled "Error" while the compiler and the web
+    server still run; once the user closes it, the compiler, the web server, the run
+    files and the temporary files are gone, and the IDE ends with a failure status."""
+    scratch = os.path.join(folder, "crash-tmp")
+    os.makedirs(scratch)
+    program = os.path.join(folder, "crashed.mw")
+    with open(program, "w") as f:
+        f.write('Debug "before the crash"\n')
+    port = reserve_port()
+    ide = IDE(user_home, port, browser, program, env={"TMPDIR": scratch})
+    record = press_f5(ide.window, lambda: read_text(browser + ".record"))
+    check(record, "crash: the browser was never started")
+    servers = web_servers(ide.process.pid)
+    compilers = [pid for pid, line in children(ide.process.pid).items() if "compilers/mwcompiler" in line]
+    run_files = [name for name in os.listdir(scratch) if name.startswith("mallowscript-")]
+    check(servers and compilers and run_files, f"crash: before it, servers {servers}, compilers {compilers}, "
+                                               f"run files {run_files}")
+    step("SIGSEGV to the IDE")
+    ide.process.send_signal(signal.SIGSEGV)
+    box = wait_for(lambda: window_named("^Error$"), 30)
+    check(box, "crash: no box titled Error")
+    shown = "".join(line for line in children(ide.process.pid).values() if "--show-crash-report" in line)
+    check(re.search(r"An Error has been detected in the IDE!\nError: invalid memory access\n\nMallowscript IDE [0-9.]+ \[", shown),
+          f"crash: the box shows {shown!r}")
+    check(ide.process.poll() is None and all(is_running(pid) for pid in compilers + servers),
+          "crash: the compiler or the server ended before the box was closed")
+    if box:
+        focus(box)
+        keys("Return")
+    code = ended(ide.process, 60, "the IDE after its crash box")
+    check(code == 70, f"crash: the IDE ended with {code}")
+    check(not any(is_running(pid) for pid in compilers + servers), "crash: the compiler or the web server still runs")
+    check(not accepts(port), "crash: the server's port is still taken")
+    check(os.listdir(scratch) == [], f"crash: left behind in the temporary folder: {os.listdir(scratch)}")
     if os.path.exists(browser + ".record"):
         os.remove(browser + ".record")
 
@@ -373,6 +411,7 @@ with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as u
     test_ignored_signals_stay_ignored(user_home, browser)
     test_signal_ends_a_compile(folder, user_home, browser)
     test_killed_ide_ends_its_server(folder, browser)
+    test_crash_reports_and_cleans_up(folder, user_home, browser)
     test_error_selects_line(folder, user_home, browser, "broken.mw",
                             {"broken.mw": "a = 1\nb = 2\nc = (3\nd = 4\n"}, ("broken.mw", 3))
     test_error_selects_line(folder, user_home, browser, "main.mw",

@@ -320,6 +320,30 @@ TEST(CrashHandlerDeathTest, SignalsAndInternalErrors) {
   EXPECT_EXIT(crash([] { raise(SIGSEGV); }), testing::ExitedWithCode(70), "An Error has been detected in the IDE!");
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(compilerSignals(), "SIGTERM\n");
+  // With a program to show the report: it gets the report, build identification
+  // included, while the compiler still runs; the run files, folders too, go after it.
+  std::string shower = folder + "show-report", shown = folder + "shown.txt", temporary = folder + "tmp/";
+  std::ofstream(shower) << "#!/bin/sh\n{ printf '%s\\n' \"$1\" \"$2\"; [ -e \"$CRASH_TEST_FOLDER/signals.log\" ] && echo signalled"
+                           " || echo running; } > \"$CRASH_TEST_FOLDER/shown.txt\"\n";
+  std::filesystem::permissions(shower, std::filesystem::perms::owner_all);
+  std::filesystem::create_directory(temporary);
+  EXPECT_EXIT(crash([&] {
+                pl::SetEnvironment("TMPDIR", temporary);
+                std::string run = RunDirectory();
+                std::filesystem::create_directory(run + "runtime");
+                std::ofstream(run + "runtime/page.js") << "x";
+                std::ofstream(run + "page.html") << "x";
+                SetCrashReportProgram(shower);
+                raise(SIGSEGV);
+              }),
+              testing::ExitedWithCode(70), "An Error has been detected in the IDE!");
+  std::stringstream report;
+  report << std::ifstream(shown).rdbuf();
+  EXPECT_EQ(report.str().substr(0, report.str().find("Mallowscript IDE")),
+            "--show-crash-report\nAn Error has been detected in the IDE!\nError: invalid memory access\n\n");
+  EXPECT_TRUE(report.str().ends_with("]\nrunning\n")) << report.str();
+  EXPECT_TRUE(std::filesystem::is_empty(temporary)) << "the run folder is left";
+  EXPECT_EQ(compilerSignals(), "SIGTERM\n");
   BuildMode = 1;
   EXPECT_EXIT(crash([] { IDEErrorHandler("Invalid memory access", "source.cpp", 12); }), testing::ExitedWithCode(70),
               "Error: Invalid memory access\nFile : source.cpp\nLine : 12\n");
