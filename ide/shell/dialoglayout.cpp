@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -49,7 +50,10 @@ class GadgetElement : public DialogElement {
   }
   DialogSize SizeRequest() override {
     if (UsesNaturalSize) Natural = Backend->RequiredSize(Gadget);
-    return UsesNaturalSize ? Natural : RecordSize(*Definition);
+    DialogSize size = UsesNaturalSize ? Natural : RecordSize(*Definition);
+    // A list shows every column at the width its definition gives, beside a scroll bar.
+    if (ColumnsWidth > 0) size.Width = std::max(size.Width, ColumnsWidth + ScrollBarRoom);
+    return size;
   }
   void Resize(int x, int y, int width, int height) override {
     bool isPlainText = Definition->Kind == DialogKind::Text && !(Definition->Flags & 0x4);
@@ -63,6 +67,7 @@ class GadgetElement : public DialogElement {
       if (!ColumnsReplaced) Backend->RemoveColumns(Gadget, Definition->Kind == DialogKind::ListIcon ? 1 : 4);
       ColumnsReplaced = true;
       Backend->AddColumn(Gadget, position, DialogElementText(record), record.Width);
+      ColumnsWidth += std::max(record.Width, 0);
     } else {
       Backend->AddItem(Gadget, position, DialogElementText(record), record.Flags);
     }
@@ -81,6 +86,7 @@ class GadgetElement : public DialogElement {
 
  private:
   bool UsesNaturalSize = false, TextUpdate = true, ColumnsReplaced = false;
+  int ColumnsWidth = 0;  // the sum of the definition's column widths
   DialogSize Natural;  // the toolkit's size of the gadget, from the last request
   std::vector<const DialogRecord*> Items;  // items and columns in insertion order
 };
@@ -173,6 +179,11 @@ class ContainerElement : public SingleChildElement {
   int Border = 0;
   bool IsDeferred = false;  // its content is not made yet
 };
+
+bool IsDeferredPage(const DialogElement& page) {
+  auto* container = dynamic_cast<const ContainerElement*>(&page);
+  return container && container->Defers();
+}
 
 class TabElement : public SingleChildElement {
  public:
@@ -342,27 +353,35 @@ class BoxElement : public MultiChildElement {
   std::vector<int> ChildLength;  // each child's required length along the box, from the last request
 };
 
-// Pages on top of each other. A DEFERRED one measures only the page shown, so its
-// window fits that page rather than the largest page ever made.
+// The size each page of a DEFERRED multibox asked for when it was last measured in
+// this run, so that a page not made this time still counts for the window's size.
+std::map<const DialogRecord*, DialogSize> MeasuredPageSizes;
+
+bool IsDeferredPage(const DialogElement& page);
+
+// Pages on top of each other: as large as the largest of them, whichever is shown,
+// so that the window keeps its size from page to page. A page of a DEFERRED one that
+// is not made counts with the size it had when it was last measured.
 class MultiBoxElement : public MultiChildElement {
  public:
   MultiBoxElement(const DialogRecord& record, DialogBuild& build)
-      : MultiChildElement(record, build.Backend), FitsShownPage(IsDialogAttributeYes(record, "DEFERRED")) {}
-  void AddChild(DialogElementPointer child) override {
-    if (!Shown && !IsDialogAttributeYes(*child->Definition, "INVISIBLE")) Shown = child.get();
-    MultiChildElement::AddChild(std::move(child));
-  }
+      : MultiChildElement(record, build.Backend), RemembersPages(IsDialogAttributeYes(record, "DEFERRED")) {}
   // Shows page, one of its children, and hides the others.
   void ShowPage(DialogElement* page) {
-    Shown = page;
     for (auto& child : Elements)
       if (child->Gadget) Backend->HideGadget(child->Gadget, child.get() != page);
   }
   DialogSize SizeRequest() override {
     DialogSize largest;
     for (auto& child : Elements) {
-      if (FitsShownPage && child.get() != Shown) continue;
-      DialogSize size = child->GetRequiredSize();
+      DialogSize size;
+      if (!RemembersPages) {
+        size = child->GetRequiredSize();
+      } else if (!IsDeferredPage(*child)) {
+        size = MeasuredPageSizes[child->Definition] = child->GetRequiredSize();
+      } else if (auto known = MeasuredPageSizes.find(child->Definition); known != MeasuredPageSizes.end()) {
+        size = known->second;
+      }
       largest = {std::max(largest.Width, size.Width), std::max(largest.Height, size.Height)};
     }
     return largest;
@@ -372,8 +391,7 @@ class MultiBoxElement : public MultiChildElement {
   }
 
  private:
-  bool FitsShownPage;
-  DialogElement* Shown = nullptr;
+  bool RemembersPages;
 };
 
 class PanelElement : public MultiChildElement {
@@ -769,6 +787,20 @@ bool DialogWindow::MakeDeferredPage(int Gadget) {
   return true;
 }
 
+bool DialogWindow::MakePagesToMeasure() {
+  std::vector<DialogElement*> pending{this};
+  bool made = false;
+  while (!pending.empty()) {
+    DialogElement* element = pending.back();
+    pending.pop_back();
+    if (IsDeferredPage(*element) && !MeasuredPageSizes.count(element->Definition)) made = element->MakeDeferredContent() || made;
+    for (DialogElement* child : element->Children()) pending.push_back(child);
+  }
+  return made;
+}
+
+void ForgetMeasuredPages() { MeasuredPageSizes.clear(); }
+
 bool DialogWindow::ShowPage(int Gadget) {
   DialogElement* page = FindElementOfGadget(this, Gadget);
   auto* pages = page ? dynamic_cast<MultiBoxElement*>(page->Parent) : nullptr;
@@ -864,5 +896,6 @@ DialogWindow* OpenDialogWindow(const DialogDefinition& Definition, int ParentWin
 }
 
 void RelayoutOpenDialogs() {
+  ForgetMeasuredPages();  // a new font: the pages not made now take other sizes
   for (auto& window : OpenDialogList) window->DialogWindowSizeUpdate();
 }

@@ -134,6 +134,9 @@ DialogWindow* OpenDialogWindow(const DialogDefinition& Definition, int ParentWin
 extern std::list<std::unique_ptr<DialogWindow>> OpenDialogList;
 // Every open window measures itself again (after a desktop font change).
 void RelayoutOpenDialogs();
+// Forgets the sizes measured of the pages of DEFERRED multiboxes (after a change of
+// fonts or texts, which changes them).
+void ForgetMeasuredPages();
 
 class DialogWindow : public DialogElement {
  public:
@@ -152,6 +155,10 @@ class DialogWindow : public DialogElement {
   // Makes the deferred content of the page whose gadget is Gadget and lays the
   // window out again; true when the content was made now.
   bool MakeDeferredPage(int Gadget);
+  // Makes the content of every page of a DEFERRED multibox whose size this run has
+  // not measured yet, so that the next layout sizes the window from every page;
+  // true when it made any. The caller fills them and lays the window out again.
+  bool MakePagesToMeasure();
   // Shows the page of a multibox whose gadget is Gadget, hides its other pages and
   // lays the window out again; false when Gadget is no such page.
   bool ShowPage(int Gadget);

@@ -128,11 +128,12 @@ void FillLanguages() {
 // ---- Shortcuts
 
 // The shortcut column is as wide as its widest text, at least its 90 pixels of the
-// window's layout; the action column takes the rest, short of the scroll bar.
+// window's layout; the action column takes the rest, short of the scroll bar, and
+// at least its 200.
 void SizeShortcutColumns() {
   int shortcutWidth = std::max(90, pl::GadgetColumnRequiredWidth(G(ShortcutList), 1));
   pl::SetGadgetColumnWidth(G(ShortcutList), 1, shortcutWidth);
-  pl::SetGadgetColumnWidth(G(ShortcutList), 0, std::max(100, pl::GadgetWidth(G(ShortcutList)) - shortcutWidth - 30));
+  pl::SetGadgetColumnWidth(G(ShortcutList), 0, std::max(200, pl::GadgetWidth(G(ShortcutList)) - shortcutWidth - 30));
 }
 
 void ShortcutSet() {

@@ -1,7 +1,8 @@
 // The preferences window: opened from its definition with only the General page
-// made; every other page is made and filled from the working copy the first
-// time it is shown. Each event edits the copy, and Apply is enabled exactly
-// while the copy differs from the settings in force.
+// made (every page at the run's first opening, to measure them); every other page
+// is made and filled from the working copy the first time it is shown. Each event
+// edits the copy, and Apply is enabled exactly while the copy differs from the
+// settings in force.
 #include "preferenceswindow.h"
 
 #include "commands.h"
@@ -47,7 +48,7 @@ void FillMadeGadgets() {
 void ShowPage(int page) {
   if (page == ShownPage || page < 0 || page >= PageCount) return;
   if (Dialog->MakeDeferredPage(G(FirstContainer) + page)) FillMadeGadgets();
-  Dialog->ShowPage(G(FirstContainer) + page);  // the window fits the page, with the texts just filled in
+  Dialog->ShowPage(G(FirstContainer) + page);
   ShownPage = page;
 }
 
@@ -80,6 +81,8 @@ void Refresh() {
   Dialog->DialogWindowLanguageUpdate();
   Copy = TakeWorkingCopy();  // Apply cleaned some values up: show them as they are in force
   ForgetFills();
+  ForgetMeasuredPages();  // new texts and fonts: every page is measured again
+  Dialog->MakePagesToMeasure();
   FillMadeGadgets();
   SelectToolOfShownPage();
   Dialog->DialogWindowSizeUpdate();
@@ -216,7 +219,11 @@ void OpenPreferencesWindow() {
   ShownPage = 0;
   ForgetFills();
   ImportExportFilled = false;
+  // At the run's first opening every page is made, filled and measured, so that the
+  // window takes the size of its largest page from the start.
+  bool measuring = Dialog->MakePagesToMeasure();
   FillMadeGadgets();
+  if (measuring) Dialog->DialogWindowSizeUpdate();
   for (int i = 0; i < pl::CountGadgetItems(G(Tree)); i++) pl::SetGadgetItemState(G(Tree), i, pl::ItemExpanded);
   pl::SetGadgetState(G(Tree), 0);
   pl::DisableGadget(G(Apply), true);

@@ -412,6 +412,10 @@ TEST_F(DialogLayoutTest, ItemsColumnsAndLanguageUpdate) {
   EXPECT_EQ(laid[3].Text, Language("Misc", "Ok") + ": ");
   EXPECT_EQ(laid.Backend.Selections[1], 1);  // the combo box keeps its selection
   EXPECT_EQ((laid.Backend.ColumnTitles[{2, 1}]), "B");
+  // The list asks for its columns' widths beside a scroll bar, more than its own 100.
+  Laid alone(list, 100, 100);
+  EXPECT_EQ(alone.Required.Width, 50 + 60 + 22);
+  EXPECT_EQ(alone.Required.Height, 100);
 }
 
 // ---- Dialog windows
@@ -545,8 +549,10 @@ TEST_F(DialogLayoutTest, FoldingByNameRemeasuresTheWindow) {
 }
 
 // Hidden pages of a DEFERRED multibox get their container at once and their
-// content when first shown; the window fits the page shown, larger or smaller.
+// content when first shown; the window takes the size of the largest page
+// measured, whichever is shown, and opens at it again while that page is not made.
 TEST_F(DialogLayoutTest, DeferredPagesAreMadeWhenFirstShown) {
+  ForgetMeasuredPages();
   FakeBackend backend;
   DialogDefinition definition;
   DialogRecord hiddenPage = R(DialogKind::Container, 5, "", 0, 0, {{"MARGIN", "0"}, {"INVISIBLE", "yes"}}, {Fixed(6, 200, 90)});
@@ -569,11 +575,28 @@ TEST_F(DialogLayoutTest, DeferredPagesAreMadeWhenFirstShown) {
   EXPECT_EQ(backend.Gadgets[6].Width, 200);
   EXPECT_TRUE(window->ShowPage(3));
   EXPECT_TRUE(backend.Gadgets[5].Hidden);
-  EXPECT_EQ(backend.Windows[20].Geometry.Width, 50) << "the window shrinks back to the smaller page";
-  EXPECT_EQ(backend.Windows[20].Geometry.Height, 20);
+  EXPECT_EQ(backend.Windows[20].Geometry.Width, 200) << "the window keeps the size of its largest page";
+  EXPECT_EQ(backend.Windows[20].Geometry.Height, 90);
+  EXPECT_EQ(backend.Gadgets[4].Width, 200);
   EXPECT_FALSE(window->ShowPage(4));  // not a page
   EXPECT_FALSE(window->MakeDeferredPage(5));  // made once
   EXPECT_FALSE(window->MakeDeferredPage(3));  // a shown page is made with the window
+  window->DialogWindowClose(nullptr);
+
+  backend.Gadgets.clear();
+  window = OpenDialogWindow(definition, 1, nullptr, backend);
+  EXPECT_FALSE(backend.Gadgets.count(6));
+  EXPECT_EQ(backend.Windows[20].Geometry.Width, 200) << "the page not made counts with its measured size";
+  EXPECT_FALSE(window->MakePagesToMeasure());
+  window->DialogWindowClose(nullptr);
+  ForgetMeasuredPages();
+  backend.Gadgets.clear();
+  window = OpenDialogWindow(definition, 1, nullptr, backend);
+  EXPECT_EQ(backend.Windows[20].Geometry.Width, 50);
+  EXPECT_TRUE(window->MakePagesToMeasure());
+  EXPECT_TRUE(backend.Gadgets.count(6));
+  window->DialogWindowSizeUpdate();
+  EXPECT_EQ(backend.Windows[20].Geometry.Width, 200);
   window->DialogWindowClose(nullptr);
 
   definition.Window.Children[0].Attributes.clear();  // without DEFERRED every page is made at once

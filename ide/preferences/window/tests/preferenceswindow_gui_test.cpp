@@ -156,6 +156,7 @@ void ExpectShortcutsUnclipped() {
 struct Scenario {
   std::string Home, PrefsFile;
   std::vector<std::string> Messages;  // message boxes shown, answered Yes
+  int FirstOpenWidth = 0, FirstOpenHeight = 0;  // the window at the run's first opening
 
   void OpenWindow() {
     Post(pl::EventKind::Menu, WINDOW_Main, 15);
@@ -167,7 +168,7 @@ struct Scenario {
     ASSERT_TRUE(pl::IsWindow(WINDOW_Preferences) && pl::IsWindowVisible(WINDOW_Preferences));
     EXPECT_FALSE(ApplyEnabled());
     EXPECT_TRUE(pl::IsGadget(G(RunOnce)));
-    EXPECT_FALSE(pl::IsGadget(G(ShortcutList)));  // pages not shown are not made
+    FirstOpenWidth = pl::WindowWidth(WINDOW_Preferences), FirstOpenHeight = pl::WindowHeight(WINDOW_Preferences);
     // Page Down and Page Up walk the tree; items from Tools on skip the containers no item shows.
     Post(pl::EventKind::Menu, WINDOW_Preferences, G(PageDown));
     EXPECT_EQ(pl::GetGadgetState(G(Tree)), 1);
@@ -182,7 +183,6 @@ struct Scenario {
     Post(pl::EventKind::Menu, WINDOW_Preferences, G(PageUp));
     EXPECT_EQ(pl::GetGadgetState(G(Tree)), 17);
     EXPECT_FALSE(pl::IsGadgetHidden(G(FirstContainer) + 21));  // Tools
-    EXPECT_FALSE(pl::IsGadget(G(DebuggerMode)));  // the debugger's container is never made
     EXPECT_FALSE(ApplyEnabled());  // pages made and filled change nothing
     std::string before = FileText(PrefsFile);
     int runOnce = Prefs.Global.RunOnce;
@@ -201,6 +201,7 @@ struct Scenario {
   // colour requester, and the colour chosen there is stored as itself.
   void ColorsShowAsStored() {
     OpenWindow();
+    EXPECT_FALSE(pl::IsGadget(G(ShortcutList))) << "a later opening makes only the page shown";
     ShowPage(7);
     int selection = 18;  // the selection background, RGB(10, 36, 106), a row shown without scrolling
     ASSERT_TRUE(pl::IsGadget(G(FirstColor) + selection));
@@ -497,11 +498,16 @@ struct Scenario {
     ASSERT_TRUE(pl::IsGadget(G(CompilerList)));
     for (int field : {G(WebServerPort), G(JDK), G(AppleTeamID)})
       EXPECT_EQ(pl::GadgetX(field), pl::GadgetX(G(WebBrowser))) << "the fields of gadgets " << field << " and the web browser are out of line";
-    // The window fits the page shown: the larger Compiler page leaves no room to spare on General.
-    EXPECT_GT(pl::WindowHeight(WINDOW_Preferences), generalHeight);
-    ShowPage(0);
-    EXPECT_EQ(pl::WindowWidth(WINDOW_Preferences), generalWidth);
-    EXPECT_EQ(pl::WindowHeight(WINDOW_Preferences), generalHeight);
+    // The window keeps the size of its largest page on every page, the size it had
+    // at the run's first opening; the Shortcuts list's Action column gets its 200.
+    EXPECT_EQ(generalWidth, FirstOpenWidth);
+    EXPECT_EQ(generalHeight, FirstOpenHeight);
+    for (int item = 0; item < pl::CountGadgetItems(G(Tree)); item++) {
+      ShowPage(item);
+      EXPECT_EQ(pl::WindowWidth(WINDOW_Preferences), generalWidth) << "tree item " << item;
+      EXPECT_EQ(pl::WindowHeight(WINDOW_Preferences), generalHeight) << "tree item " << item;
+      if (item == 2) EXPECT_GE(pl::GetGadgetColumnWidth(G(ShortcutList), 0), 200);
+    }
     ShowPage(15);
     // The additional compilers' list shows both columns whole, beside its scroll bar.
     EXPECT_GE(pl::GadgetWidth(G(CompilerList)) - 22,
