@@ -137,6 +137,7 @@ void CompileActiveSource(bool checkSyntax) {
   ClearLogBeforeCompile();
   if (Prefs.Global.AutoSave) AutoSaveSources();
   DebuggerForcedOn = int32_t(ForceDebugger), DebuggerForcedOff = int32_t(ForceNoDebugger);
+  if (!checkSyntax) PrepareWebView();
   if (ActiveSource->UseMainFile) return CompileMainFile(checkSyntax);
   std::string folder = RunDirectory();
   std::string copy = folder + CompileCopyName;

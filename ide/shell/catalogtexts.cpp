@@ -141,6 +141,7 @@ const CatalogEntry BuiltinCatalog[] = {
     {"HelpToolLong", "Help Tool"},
     {"WebViewShort", "WebView"},
     {"WebViewLong", "Web View"},
+    {"WebViewUnavailable", "The web view cannot be shown: %error%%newline%%newline%Programs open in the web browser instead."},
     {"ColorPicker", "Color Picker"},
     {"Mode_RGB", "RGB"},
     {"Mode_HSL", "HSL"},

@@ -1,5 +1,5 @@
 // Driver of bench/debug_output_bench.py: shows a page in the web view tool (its
-// WebKit started before) and reports, as one JSON line, the milliseconds from
+// web engine started before) and reports, as one JSON line, the milliseconds from
 // the address being loaded to
 // the debug output window holding the expected number of lines, and the longest
 // stall of the event loop (between two ticks of a 10 ms window timer) while the
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "build/buildcore.h"
 #include "debugger/debugger.h"
 #include "platform/gui/app.h"
 #include "platform/gui/events.h"
@@ -21,6 +22,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 3 || !pl::InitGui()) return 2;
+  if (const char* home = std::getenv("MALLOWSCRIPT_HOME")) InstallationDirectory = home;
   std::string url = argv[1];
   int expected = std::atoi(argv[2]);
   static std::string english = "English", noFile;
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
   CreateWebViewDebugger();
   pl::AddWindowTimer(window, 1, 10);
 
-  // WebKit starts with the first address: the empty page, so that its start is not timed.
+  // The web engine starts with the first address: the empty page, so that its start is not timed.
   ShowUrlInWebViewTool("");
   for (int64_t until = pl::ElapsedMilliseconds() + 3000; pl::ElapsedMilliseconds() < until;) pl::WaitEvent(20);
   int64_t start = pl::ElapsedMilliseconds(), lastTick = start, firstLine = 0, longestStall = 0;

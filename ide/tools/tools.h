@@ -18,6 +18,8 @@ void ShowUrlInWebViewTool(const std::string& Url);
 // session (made on the first run, kept for later ones) with its breakpoints
 // read back. False when the tool is not open: the caller opens the browser.
 bool ShowProgramInWebView(const std::string& Url);
+// A program is being compiled to run: the web view's engine starts loading meanwhile.
+void PrepareWebView();
 // The address the web view tool shows, "" none.
 std::string WebViewToolUrl();
 

@@ -1,13 +1,15 @@
 // The web view tool: the address field, the open-in-browser button and the web
-// view in which the compiled program runs. WebKit is started only when the
-// first address is shown, so that a start-up with the tool in the panel does
-// not pay for it; the page's window.mallowDebug goes to the debugger bridge.
+// view in which the compiled program runs. The web engine is opened only when
+// the first address is shown, so that a start-up with the tool in the panel
+// does not pay for it; the page's window.mallowDebug goes to the debugger bridge.
 #include <algorithm>
 
+#include "build/buildcore.h"
 #include "commands.h"
 #include "debugger/debugger.h"
 #include "mainwindow.h"
 #include "platform/gui/gadgets.h"
+#include "platform/gui/requesters.h"
 #include "platform/gui/webview.h"
 #include "platform/gui/windows.h"
 #include "shell.h"
@@ -33,12 +35,34 @@ void BindDebugger(int view) {
   });
 }
 
-void EnsureWebView() {
-  if (pl::IsGadget(GADGET_WebView_WebView) || !pl::IsGadget(ViewHolder)) return;
+// Without the web engine, addresses go to the browser; the user is told once why.
+void TellWebViewUnavailable() {
+  static bool isTold = false;
+  if (isTold) return;
+  isTold = true;
+  ShowMessageRequester("Mallowscript", LanguagePattern("ToolsPanel", "WebViewUnavailable", "%error%", pl::WebEngineError()),
+                       pl::MessageWarning);
+}
+
+void FindWebEngine() {
+  if (!InstallationDirectory.empty()) pl::SetWebEngineFolder(InstallationDirectory + "compilers/");
+}
+
+// False when the web engine cannot be opened.
+bool EnsureWebView() {
+  if (pl::IsGadget(GADGET_WebView_WebView)) return true;
+  if (!pl::IsGadget(ViewHolder)) return false;
+  FindWebEngine();
   pl::OpenGadgetList(ViewHolder);
-  pl::WebViewGadget(GADGET_WebView_WebView, 0, 0, std::max(pl::GadgetWidth(ViewHolder), 1), std::max(pl::GadgetHeight(ViewHolder), 1));
+  int view = pl::WebViewGadget(GADGET_WebView_WebView, 0, 0, std::max(pl::GadgetWidth(ViewHolder), 1),
+                               std::max(pl::GadgetHeight(ViewHolder), 1));
   pl::CloseGadgetList();
+  if (view < 0) {
+    TellWebViewUnavailable();
+    return false;
+  }
   BindDebugger(GADGET_WebView_WebView);
+  return true;
 }
 
 void WebViewCreate(PanelTool&) {
@@ -78,19 +102,29 @@ void WebViewEvents(PanelTool&, int Gadget) {
 
 void ShowUrlInWebViewTool(const std::string& Url) {
   if (!WebViewToolActive) return;
+  bool isMade = pl::IsGadget(GADGET_WebView_WebView);
+  if (!EnsureWebView()) {
+    if (!Url.empty()) OpenInBrowser(Url);
+    return;
+  }
   pl::SetGadgetText(GADGET_WebView_Url, Url);
   SetDebuggedProgramOrigin(Url);
   // No address: the program is killed, also one whose script never yields.
-  if (Url.empty() && pl::IsGadget(GADGET_WebView_WebView)) pl::WebViewEndPage(GADGET_WebView_WebView);
-  EnsureWebView();
+  if (Url.empty() && isMade) pl::WebViewEndPage(GADGET_WebView_WebView);
   pl::WebViewLoadUrl(GADGET_WebView_WebView, Url.empty() ? "about:blank" : Url);
   OpenPanelTool("WebView");
   pl::SetActiveGadget(GADGET_WebView_WebView);
 }
 
+void PrepareWebView() {
+  if (!WebViewToolActive || pl::IsGadget(GADGET_WebView_WebView)) return;
+  FindWebEngine();
+  pl::PrepareWebEngine();
+}
+
 bool ShowProgramInWebView(const std::string& Url) {
   for (SourceFile* source : DebugHost->OpenSources()) ClearDebuggerLineMarkers(*source);
-  if (!WebViewToolActive) return false;
+  if (!WebViewToolActive || !EnsureWebView()) return false;
   StartDebuggerSession(CreateWebViewDebugger());
   ShowUrlInWebViewTool(Url);
   return true;

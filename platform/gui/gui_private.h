@@ -159,8 +159,7 @@ extern const KindOperations ContainerOperations;   // gadgets_containers.cpp
 extern const KindOperations CanvasOperations;      // canvas.cpp
 extern const KindOperations ScintillaOperations;   // scintilla.cpp
 extern const KindOperations WebViewOperations;     // webview.cpp
-// Set by the first WebViewGadget. Only a program that makes web views then links
-// webview.cpp, so the others start without loading WebKit.
+// Set by the first WebViewGadget, which opens the web engine module.
 extern const KindOperations* WebViewKindOperations;
 
 // ---- Item gadgets (gadgets_lists.cpp) ----

@@ -1,15 +1,20 @@
-// The web view on WebKitGTK: bound functions are script message handlers plus a
-// user script, injected at document start, that defines window.<name> to post
-// to them.
+// The web view gadget over the web engine module: bound functions are page
+// scripts that post to the module's message handlers. The module is opened
+// with the first web view; what it posts comes back through Host.
 #include "gui_private.h"
 
+#include "platform/gui/webengine.h"
 #include "platform/gui/webview.h"
+#include "platform/system/environment.h"
+#include "platform/system/files.h"
 
-#include <webkit2/webkit2.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
 #include <deque>
+#include <mutex>
+#include <thread>
 
 namespace pl::gui {
 
@@ -18,7 +23,6 @@ namespace {
 struct WebViewExtra : GadgetExtra {
   std::map<std::string, WebViewCallback> callbacks;   // by bound name
   std::map<std::string, WebViewBatchCallback> batchCallbacks;
-  std::string pendingUrl;  // asked for and not yet shown; empty when none
 };
 
 // Batches the pages posted, delivered one per idle moment of the main loop:
@@ -48,63 +52,49 @@ gboolean DeliverBatch(gpointer) {
   return G_SOURCE_REMOVE;
 }
 
-WebKitWebView* ViewOf(int gadget) {
+std::string EngineFolder;      // empty: the program's
+std::string EngineError;       // why the module could not be opened
+const WebEngine* Engine = nullptr;
+
+void OnMessage(GtkWidget* view, const char* name, const char* json, const char* pageUrl);
+const WebEngineHost Host{OnMessage};
+
+std::string EngineModulePath() { return (EngineFolder.empty() ? GetPathPart(ProgramFile()) : EngineFolder) + WebEngineModuleName; }
+
+// Opens the module once; nullptr (and EngineError) when it cannot be used.
+const WebEngine* OpenEngine() {
+  static bool isTried = false;
+  if (isTried) return Engine;
+  isTried = true;
+  std::string path = EngineModulePath();
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  auto entry = module ? reinterpret_cast<WebEngineEntry>(dlsym(module, WebEngineEntryName)) : nullptr;
+  if (entry) Engine = entry(&Host);
+  if (!Engine) {
+    const char* error = dlerror();
+    EngineError = error ? error : path + ": no web engine in it";
+  }
+  return Engine;
+}
+
+GtkWidget* ViewOf(int gadget) {
   GadgetRecord* record = FindGadgetRecord(gadget);
-  return record && record->kind == GadgetKind::WebView ? WEBKIT_WEB_VIEW(record->inner) : nullptr;
+  return record && record->kind == GadgetKind::WebView ? record->inner : nullptr;
 }
 
-WebViewExtra* ExtraOf(WebKitWebView* view) {
-  GadgetRecord* gadget = GadgetOfWidget(GTK_WIDGET(view));
-  return gadget ? gadget->As<WebViewExtra>() : nullptr;
-}
-
-// A page whose script never yields holds its web process: nothing else loads
-// there. WebKit reports such a process unresponsive a few seconds after it was
-// asked to load; it is ended then and the address asked for loads in a new one.
-void OnResponsiveChanged(WebKitWebView* view, GParamSpec*, gpointer) {
-  WebViewExtra* extra = ExtraOf(view);
-  if (!extra || extra->pendingUrl.empty() || webkit_web_view_get_is_web_process_responsive(view)) return;
-  std::string url = extra->pendingUrl;
-  webkit_web_view_terminate_web_process(view);
-  webkit_web_view_load_uri(view, url.c_str());
-}
-
-void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
-  if (event != WEBKIT_LOAD_COMMITTED) return;
-  if (WebViewExtra* extra = ExtraOf(view)) extra->pendingUrl.clear();
-}
-
-void OnLoadFailed(WebKitWebView* view, WebKitLoadEvent, gchar*, GError*, gpointer) {
-  if (WebViewExtra* extra = ExtraOf(view)) extra->pendingUrl.clear();
-}
-
-struct BoundName {
-  GtkWidget* view;
-  std::string name;
-  bool isBatched;  // the page posts its calls as one JSON text
-};
-
-void OnNamedMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
-  auto* bound = static_cast<BoundName*>(data);
-  GadgetRecord* gadget = GadgetOfWidget(bound->view);
+void OnMessage(GtkWidget* view, const char* name, const char* json, const char* pageUrl) {
+  GadgetRecord* gadget = GadgetOfWidget(view);
   auto* extra = gadget ? gadget->As<WebViewExtra>() : nullptr;
   if (!extra) return;
-  JSCValue* value = webkit_javascript_result_get_js_value(result);
-  if (bound->isBatched) {
-    if (!jsc_value_is_string(value)) return;
-    gchar* json = jsc_value_to_string(value);
-    const char* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(bound->view));
-    PendingBatches.push_back({gadget->number, bound->name, uri ? uri : "", json ? json : "[]"});
-    g_free(json);
+  if (extra->batchCallbacks.count(name)) {
+    PendingBatches.push_back({gadget->number, name, pageUrl, json});
     if (!BatchDelivery) BatchDelivery = g_idle_add_full(BatchDeliveryPriority, DeliverBatch, nullptr, nullptr);
     return;
   }
-  auto found = extra->callbacks.find(bound->name);
+  auto found = extra->callbacks.find(name);
   if (found == extra->callbacks.end()) return;
-  gchar* json = jsc_value_to_json(value, 0);
-  std::string text = json ? json : "null";
-  g_free(json);
   WebViewCallback callback = found->second;   // a callback may unbind itself
+  std::string text = json;
   Guarded([&] { callback(gadget->number, text); });
 }
 
@@ -138,33 +128,36 @@ namespace pl {
 
 using namespace gui;
 
+void SetWebEngineFolder(const std::string& folder) { EngineFolder = folder; }
+
+std::string WebEngineError() { return EngineError; }
+
+// The module's libraries take a good part of the first page's time to load and
+// relocate: done meanwhile, the first WebViewGadget finds them in place. The
+// module is never closed, so the thread's handle needs no closing either.
+void PrepareWebEngine() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    std::thread([path = EngineModulePath()] { dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }).detach();
+  });
+}
+
 int WebViewGadget(int number, int x, int y, int w, int h) {
-  if (!InitGui()) return -1;
+  if (!InitGui() || !OpenEngine()) return -1;
   WebViewKindOperations = &WebViewOperations;
-  GtkWidget* view = webkit_web_view_new();
-  g_signal_connect(view, "notify::is-web-process-responsive", G_CALLBACK(OnResponsiveChanged), nullptr);
-  g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), nullptr);
-  g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), nullptr);
-  return AddGadget(GadgetKind::WebView, number, view, nullptr, x, y, w, h, 0, std::make_unique<WebViewExtra>());
+  return AddGadget(GadgetKind::WebView, number, Engine->NewView(), nullptr, x, y, w, h, 0, std::make_unique<WebViewExtra>());
 }
 
 void WebViewLoadUrl(int gadget, const std::string& url) {
-  WebKitWebView* view = ViewOf(gadget);
-  if (!view) return;
-  if (!webkit_web_view_get_is_web_process_responsive(view)) webkit_web_view_terminate_web_process(view);
-  ExtraOf(view)->pendingUrl = url;
-  webkit_web_view_load_uri(view, url.c_str());
+  if (GtkWidget* view = ViewOf(gadget)) Engine->LoadUrl(view, url.c_str());
 }
 
 void WebViewEndPage(int gadget) {
-  if (WebKitWebView* view = ViewOf(gadget)) {
-    ExtraOf(view)->pendingUrl.clear();
-    webkit_web_view_terminate_web_process(view);
-  }
+  if (GtkWidget* view = ViewOf(gadget)) Engine->EndPage(view);
 }
 
 void WebViewLoadHtml(int gadget, const std::string& html, const std::string& baseUrl) {
-  if (WebKitWebView* view = ViewOf(gadget)) webkit_web_view_load_html(view, html.c_str(), baseUrl.c_str());
+  if (GtkWidget* view = ViewOf(gadget)) Engine->LoadHtml(view, html.c_str(), baseUrl.c_str());
 }
 
 namespace gui {
@@ -172,8 +165,9 @@ namespace {
 
 constexpr int DirectCallsPerWindow = 10;
 
+// The page scripts get postMessage from the engine (see WebEngine::Bind).
 std::string DirectPoster(const std::string& name) {
-  return "window." + name + " = function (o) { window.webkit.messageHandlers." + name + ".postMessage(o); return \"\"; };";
+  return "window." + name + " = function (o) { postMessage(o); return \"\"; };";
 }
 
 // The page keeps the calls and posts them as arrays. The first few calls of
@@ -187,7 +181,7 @@ std::string BatchingPoster(const std::string& name, int batch) {
          "    try { text = JSON.stringify(calls); } catch (e) {\n"  // a call's object that has no JSON goes as null
          "      text = JSON.stringify(calls.map(function (c) { try { JSON.stringify(c); return c; } catch (e) { return null; } }));\n"
          "    }\n"
-         "    window.webkit.messageHandlers." + name + ".postMessage(text);\n"
+         "    postMessage(text);\n"
          "  }\n"
          "  function flush() {\n"
          "    scheduled = false;\n"
@@ -209,20 +203,6 @@ std::string BatchingPoster(const std::string& name, int batch) {
          "})();";
 }
 
-// Registers the name's message handler and page script once per name.
-void Bind(int gadget, const std::string& name, const std::string& script, bool isBatched) {
-  WebKitWebView* view = ViewOf(gadget);
-  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
-  webkit_user_content_manager_register_script_message_handler(manager, name.c_str());
-  g_signal_connect_data(manager, ("script-message-received::" + name).c_str(), G_CALLBACK(OnNamedMessage),
-                        new BoundName{GTK_WIDGET(view), name, isBatched},
-                        [](gpointer data, GClosure*) { delete static_cast<BoundName*>(data); }, GConnectFlags(0));
-  WebKitUserScript* user = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, user);
-  webkit_user_script_unref(user);
-}
-
 }  // namespace
 }  // namespace gui
 
@@ -231,7 +211,7 @@ void WebViewBind(int gadget, const std::string& name, WebViewCallback callback) 
   auto* extra = FindGadgetRecord(gadget)->As<WebViewExtra>();
   bool isNew = extra->callbacks.count(name) == 0 && extra->batchCallbacks.count(name) == 0;
   extra->callbacks[name] = std::move(callback);
-  if (isNew) Bind(gadget, name, DirectPoster(name), false);
+  if (isNew) Engine->Bind(ViewOf(gadget), name.c_str(), DirectPoster(name).c_str(), false);
 }
 
 void WebViewBindBatched(int gadget, const std::string& name, int batch, WebViewBatchCallback callback) {
@@ -239,24 +219,22 @@ void WebViewBindBatched(int gadget, const std::string& name, int batch, WebViewB
   auto* extra = FindGadgetRecord(gadget)->As<WebViewExtra>();
   bool isNew = extra->callbacks.count(name) == 0 && extra->batchCallbacks.count(name) == 0;
   extra->batchCallbacks[name] = std::move(callback);
-  if (isNew) Bind(gadget, name, BatchingPoster(name, std::max(batch, 1)), true);
+  if (isNew) Engine->Bind(ViewOf(gadget), name.c_str(), BatchingPoster(name, std::max(batch, 1)).c_str(), true);
 }
 
 void WebViewEvaluate(int gadget, const std::string& script) {
-  if (WebKitWebView* view = ViewOf(gadget)) {
-    webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
-  }
+  if (GtkWidget* view = ViewOf(gadget)) Engine->Evaluate(view, script.c_str());
 }
 
 std::string WebViewUrl(int gadget) {
-  WebKitWebView* view = ViewOf(gadget);
-  const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
+  GtkWidget* view = ViewOf(gadget);
+  const char* uri = view ? Engine->Url(view) : nullptr;
   return uri ? uri : "";
 }
 
 bool WebViewIsLoading(int gadget) {
-  WebKitWebView* view = ViewOf(gadget);
-  return view && webkit_web_view_is_loading(view);
+  GtkWidget* view = ViewOf(gadget);
+  return view && Engine->IsLoading(view);
 }
 
 }  // namespace pl

@@ -1,8 +1,8 @@
-// The web view gadget (WebKitGTK), with JavaScript-callable functions bound by
-// name: after WebViewBind(gadget, "mallowDebug", f), a page calling
+// The web view gadget, with JavaScript-callable functions bound by name: after WebViewBind(gadget, "mallowDebug", f), a page calling
 // window.mallowDebug(object) makes f receive the object as JSON text, on the GUI
 // thread (WebViewBindBatched: several calls' objects as one JSON array). The
-// gadget's text is its address: SetGadgetText loads one.
+// gadget's text is its address: SetGadgetText loads one. The web engine is a
+// module of its own, opened by the first WebViewGadget.
 #pragma once
 
 #include <functional>
@@ -12,9 +12,16 @@ namespace pl {
 
 using WebViewCallback = std::function<void(int gadget, const std::string& json)>;
 
+// The folder of the engine module (default: the program's, with "/" at its
+// end); only the first WebViewGadget reads it.
+void SetWebEngineFolder(const std::string& folder);
+// -1 when the engine module cannot be opened; WebEngineError says why.
 int WebViewGadget(int number, int x, int y, int w, int h);
+std::string WebEngineError();
+// Starts loading the engine module on another thread, for a web view made soon.
+void PrepareWebEngine();
 // A page whose script never yields is ended, and the address shown in a new
-// web process, once WebKit finds that page's process does not answer.
+// web process, once the engine finds that page's process does not answer.
 void WebViewLoadUrl(int gadget, const std::string& url);
 // Ends the page shown and all its scripts at once; the view is empty then.
 void WebViewEndPage(int gadget);

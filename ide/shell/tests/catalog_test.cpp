@@ -40,7 +40,7 @@ TEST(Catalog, BuiltinTableHasEveryGroupAndKey) {
   for (const CatalogEntry* entry = BuiltinCatalog; std::string(entry->Key) != "_END_"; entry++)
     (std::string(entry->Key) == "_GROUP_" ? groups : keys)++;
   EXPECT_EQ(groups, 27);
-  EXPECT_EQ(keys, 1545);
+  EXPECT_EQ(keys, 1546);
 }
 
 // The words of a key or a text in lower case: "&" dropped, keys split at their

@@ -1,6 +1,6 @@
 // The web view tool under a display: a page served on loopback calls
 // window.mallowDebug, and its debug texts reach the debug output window and
-// its error the log; WebKit starts only with the first address.
+// its error the log; the web engine starts only with the first address.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "build/buildcore.h"
 #include "debugger/debugger.h"
 #include "platform/system/test_support.h"
 #include "platform/gui/app.h"
@@ -58,6 +59,7 @@ if (window.mallowDebug) {
 TEST(WebViewTool, PageReportsThroughTheBridge) {
   std::string home = NewHomeFolder("webviewtool");  // before the toolkit starts: the web view's cache goes there
   ASSERT_TRUE(pl::InitGui());
+  InstallationDirectory = std::getenv("MALLOWSCRIPT_HOME");
   static std::string english = "English", noFile;
   LoadLanguage({&english, &noFile, "", {}});
   Prefs = DefaultSettings();
@@ -76,8 +78,7 @@ TEST(WebViewTool, PageReportsThroughTheBridge) {
   pl::Process server;
   pl::ProcessOptions options;
   options.pipeOutput = true;
-  std::string installation = std::getenv("MALLOWSCRIPT_HOME");
-  ASSERT_TRUE(server.Start(installation + "compilers/mwmongoose",
+  ASSERT_TRUE(server.Start(InstallationDirectory + "compilers/mwmongoose",
                            {" -listening_ports 127.0.0.1:" + std::to_string(port) + " -document_root \"" + folder + "/\""}, options));
   std::string banner;
   ASSERT_EQ(server.ReadLine(banner, 10000), pl::ReadResult::Line);
@@ -87,7 +88,7 @@ TEST(WebViewTool, PageReportsThroughTheBridge) {
   tool.Methods.Create(tool);
   tool.Methods.Resize(tool, 700, 500);
   EXPECT_EQ(WebViewToolActive, 1);
-  EXPECT_FALSE(pl::IsGadget(GADGET_WebView_WebView)) << "WebKit waits for the first address";
+  EXPECT_FALSE(pl::IsGadget(GADGET_WebView_WebView)) << "the web engine waits for the first address";
 
   CreateWebViewDebugger();
   std::string url = "http://127.0.0.1:" + std::to_string(port) + "/main.html?t=1";

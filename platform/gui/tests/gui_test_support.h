@@ -4,9 +4,11 @@
 
 #include "platform/gui/app.h"
 #include "platform/gui/events.h"
+#include "platform/gui/webview.h"
 #include "platform/system/clock.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 #include <functional>
 #include <vector>
@@ -51,6 +53,7 @@ class GuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(InitGui()) << "no display";
+    if (const char* home = std::getenv("MALLOWSCRIPT_HOME")) SetWebEngineFolder(std::string(home) + "compilers/");
     DrainEvents();
   }
 };
