@@ -2,7 +2,9 @@
 // compiler is ready, Compile/Run is given as F5 gives it, ROUNDS times, and each round
 // reports as one JSON line the milliseconds until the command returned (compiled, served,
 // the browser started) and until the page had been fetched from its server in full.
-// Usage: mwf5bench PROGRAM PORT ROUNDS
+// With "webview" the page goes to the web view tool instead, and each round reports
+// the milliseconds until the web view had shown it (web engine started by the first).
+// Usage: mwf5bench PROGRAM PORT ROUNDS [webview]
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -10,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "build/compilecommands.h"
@@ -18,6 +21,7 @@
 #include "editor/editor.h"
 #include "mainwindow.h"
 #include "platform/gui/events.h"
+#include "platform/gui/webview.h"
 #include "platform/system/clock.h"
 #include "preferences/preferences.h"
 #include "shell.h"
@@ -48,18 +52,33 @@ std::string FetchPage(int port, const std::string& path) {
   return answer;
 }
 
-void RunRounds(int port, int rounds) {
-  for (int64_t until = pl::ElapsedMilliseconds() + 30000; !CompilerReady && pl::ElapsedMilliseconds() < until;) {
+void WaitWhile(const std::function<bool()>& busy, int milliseconds) {
+  for (int64_t until = pl::ElapsedMilliseconds() + milliseconds; busy() && pl::ElapsedMilliseconds() < until;) {
     FlushEvents();
-    pl::WaitEvent(20);
+    pl::WaitEvent(5);
   }
-  WebViewToolActive = 0;  // the page goes to the browser, which is a program that does nothing
+}
+
+void RunRounds(int port, int rounds, bool inWebView) {
+  WaitWhile([] { return !CompilerReady; }, 30000);
+  if (!inWebView) WebViewToolActive = 0;  // the page goes to the browser, which is a program that does nothing
   Prefs.CompilerDefaults.WebBrowser = "/bin/true";
   Prefs.Global.AutoSave = 0;
   for (int round = 0; round < rounds; round++) {
     int64_t start = pl::ElapsedMilliseconds();
     HandleMainMenuCommand(52);
     int64_t commandDone = pl::ElapsedMilliseconds();
+    if (inWebView) {
+      auto shown = [] {
+        std::string url = WebViewToolUrl();
+        return !url.empty() && pl::WebViewUrl(GADGET_WebView_WebView) == url && !pl::WebViewIsLoading(GADGET_WebView_WebView);
+      };
+      WaitWhile([&] { return !shown(); }, 30000);
+      std::printf("{\"command_ms\": %lld, \"shown_ms\": %lld, \"ok\": %s}\n", static_cast<long long>(commandDone - start),
+                  static_cast<long long>(pl::ElapsedMilliseconds() - start), shown() ? "true" : "false");
+      std::fflush(stdout);
+      continue;
+    }
     std::string page = ActiveSource ? paths::FilePart(ActiveSource->RunExecutable) : "";
     std::string answer = FetchPage(port, "/" + page);
     int64_t served = pl::ElapsedMilliseconds();
@@ -74,13 +93,14 @@ void RunRounds(int port, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) return 2;
+  if (argc != 4 && argc != 5) return 2;
+  bool inWebView = argc == 5 && std::string(argv[4]) == "webview";
   std::string program = argv[1], prefs = std::string(argv[1]) + ".prefs";
   int port = std::atoi(argv[2]), rounds = std::atoi(argv[3]);
   ConnectIdeParts({ConnectCompileCommands});
   bool ran = RunIdeScenario({"-p", prefs, program}, [&] {
     Prefs.CompilerDefaults.WebServerPort = port;
-    RunRounds(port, rounds);
+    RunRounds(port, rounds, inWebView);
   });
   return ran ? 0 : 1;
 }
