@@ -92,6 +92,7 @@ void FormPasteGadgets() {
     first = false;
   }
   RefreshFormObjectList(window);
+  PropertyGridShowGadget(window->gadgets.back());   // the last one pasted
   FormCanvasDirty = true;
   FormSetModified(true);
 }

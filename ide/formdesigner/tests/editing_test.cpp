@@ -5,6 +5,7 @@
 #include "ide/formcode/formcode.h"
 #include "ide/formdesigner/canvas.h"
 #include "ide/formdesigner/editing.h"
+#include "ide/formdesigner/propertygrid.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,7 @@ TEST_F(EditingTest, CutPasteDuplicateAndDeleteAreOneStepEach) {
   ASSERT_EQ(window_->gadgets.size(), 2u);
   EXPECT_EQ(window_->gadgets[0].variable, "Container_0_Copy1");
   EXPECT_EQ(window_->gadgets[1].parent, window_->gadgets[0].id);
+  EXPECT_EQ(PropertyGadget, window_->gadgets[1].id) << "the properties shown are the last pasted gadget's";
   states.push_back(Code());
   for (FormGadget& g : window_->gadgets) g.selected = g.parent != 0;
   FormDuplicateGadget();
