@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "datawindows.h"
 #include "debugger_private.h"
 #include "payload.h"
 #include "platform/gui/app.h"
@@ -114,15 +115,7 @@ void SaveOnRequest(RunningDebugger& d, const std::string& pageName) {
 }
 
 void CloseRequested(RunningDebugger& d) {
-  int window = d.Windows[DebugOutputSlot];
-  int state = pl::GetWindowState(window);
-  if (Setting("MemorizeWindows") && state != pl::WindowStateMinimized) {
-    Setting("DebugWindowMaximize") = state == pl::WindowStateMaximized;
-    if (state != pl::WindowStateMaximized) {
-      Setting("DebugWindowX") = pl::WindowX(window), Setting("DebugWindowY") = pl::WindowY(window);
-      Setting("DebugWindowWidth") = pl::WindowWidth(window), Setting("DebugWindowHeight") = pl::WindowHeight(window);
-    }
-  }
+  RememberGeometry(d.Windows[DebugOutputSlot], "DebugWindow", "DebugWindowMaximize");
   HideDebugOutputWindow(d);
   FreeEndedDebugger(&d);
 }
@@ -321,8 +314,11 @@ void HideDebugOutputWindow(RunningDebugger& Debugger) {
   Debugger.DebugOutputVisible = 0;
 }
 
+// A shown window closed for the next run's or at the end keeps its place, as the user's close does.
 void CloseDebugOutputWindow(RunningDebugger& Debugger) {
-  if (int window = Debugger.Windows[DebugOutputSlot]) pl::CloseWindow(window);
+  int window = Debugger.Windows[DebugOutputSlot];
+  if (window && Debugger.DebugOutputVisible) RememberGeometry(window, "DebugWindow", "DebugWindowMaximize");
+  if (window) pl::CloseWindow(window);
   Debugger.Windows[DebugOutputSlot] = 0;
   Debugger.DebugOutputVisible = Debugger.DebugOutputPopup = 0;
 }

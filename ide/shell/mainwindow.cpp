@@ -138,6 +138,8 @@ bool CreateMainWindow() {
   if (pl::OpenWindow(WINDOW_Main, Prefs.Editor.X, Prefs.Editor.Y, Prefs.Editor.Width, Prefs.Editor.Height,
                      DefaultCompiler.VersionText, flags) == -1)
     return false;
+  // Windows kept on top stay above this one only: the IDE's dialogs and menus come above them.
+  pl::SetStickyOwner(WINDOW_Main);
   pl::RemoveKeyboardShortcut(WINDOW_Main, pl::AllShortcuts);
   pl::EnableWindowDrop(WINDOW_Main, true);
   CreateMainMenu();

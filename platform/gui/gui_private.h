@@ -51,6 +51,7 @@ struct WindowRecord {
   bool hasAskedPlace = false;
   int askedX = 0, askedY = 0;
   bool isClosing = false;
+  bool isAboveStickyOwner = false;    // made the sticky owner's transient by SetWindowSticky
 };
 
 // Kind-specific data lives in a derived record owned by the gadget.

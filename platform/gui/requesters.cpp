@@ -18,8 +18,11 @@ GtkWindow* ActiveParent() {
 bool isEnding = false;               // the program was asked to end
 std::vector<GtkWidget*> runningDialogs;   // in gtk_dialog_run, the innermost last
 
+// A requester is over every window of the program while it runs: windows kept on
+// top, or raised by their output meanwhile, never hide the question that blocks them.
 int Run(GtkWidget* dialog) {
   if (isEnding) return GTK_RESPONSE_DELETE_EVENT;
+  gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
   runningDialogs.push_back(dialog);
   int response = gtk_dialog_run(GTK_DIALOG(dialog));
   std::erase(runningDialogs, dialog);

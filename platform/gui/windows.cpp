@@ -7,6 +7,7 @@ namespace pl::gui {
 namespace {
 
 std::map<int, std::unique_ptr<WindowRecord>> windowRegistry;   // per process
+int stickyOwner = -1;   // the window sticky windows without a parent stay above
 
 WindowRecord* RecordOf(GtkWidget* window) {
   for (auto& [number, record] : windowRegistry) {
@@ -409,8 +410,19 @@ void RaiseWindow(int window) {
   if (record && gtk_widget_get_realized(record->window)) gdk_window_raise(gtk_widget_get_window(record->window));
 }
 
+void SetStickyOwner(int window) { stickyOwner = window; }
+
+// Above the owner as its transient: the window manager keeps it over the owner
+// and stacks the owner's later dialogs over both; above everything otherwise.
 void SetWindowSticky(int window, bool keepAbove) {
-  if (WindowRecord* record = FindWindowRecord(window)) gtk_window_set_keep_above(GTK_WINDOW(record->window), keepAbove);
+  WindowRecord* record = FindWindowRecord(window);
+  WindowRecord* owner = FindWindowRecord(stickyOwner);
+  if (!record) return;
+  GtkWindow* gtkWindow = GTK_WINDOW(record->window);
+  bool hasParent = gtk_window_get_transient_for(gtkWindow) && !record->isAboveStickyOwner;
+  if (!owner || owner == record || hasParent) return gtk_window_set_keep_above(gtkWindow, keepAbove);
+  gtk_window_set_transient_for(gtkWindow, keepAbove ? GTK_WINDOW(owner->window) : nullptr);
+  record->isAboveStickyOwner = keepAbove;
 }
 
 void SetDefaultWindowIcon(int image) {

@@ -61,7 +61,11 @@ void DisableWindow(int window, bool disable);
 int GetActiveWindow();              // -1 when none of ours is active
 void SetActiveWindow(int window);   // raise, show and focus
 void RaiseWindow(int window);       // above the others, without focus
+// A sticky window stays above others: one opened with a parent above every window,
+// one without above the sticky owner only, once that is set (the main window), so
+// that the program's own dialogs and menus, shown later, come above it.
 void SetWindowSticky(int window, bool keepAbove);
+void SetStickyOwner(int window);
 void SetDefaultWindowIcon(int image);
 void EnableWindowDrop(int window, bool enable);   // Drop events with files
 // The running window manager's own name (windowmanager_x11.cpp); "" when it names none.
