@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstddef>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace pl {
@@ -167,6 +172,37 @@ TEST_F(FilesTest, KillBeforeTheRenameLeavesTheTargetAndARecognisableTemporaryFil
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(GetFilePart(left[0]).substr(0, 8), ".mwsave-");
   EXPECT_EQ(FileSize(left[0]), 1000);
+}
+
+// Ends this process at its first call of the given system call, so that a test sees
+// what a write leaves at that step.
+bool KillAtSystemCall(int call) {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unsigned(call), 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// The temporary file of a private file is private from its creation on, not only once
+// its mode is copied: another user could open it in between and read the new text
+// through that descriptor. A kill at the copy of owner and mode shows its first mode.
+TEST_F(FilesTest, TemporaryFileOfAPrivateFileIsNeverOpenToOthers) {
+  ASSERT_TRUE(WriteFileBytes(Path("private"), "old"));
+  ASSERT_EQ(::chmod(Path("private").c_str(), 0600), 0);
+  EXPECT_EQ(RunInChild([&] {
+              ::umask(022);
+              return KillAtSystemCall(SYS_fchown) && WriteFileBytes(Path("private"), "secret");
+            }), 128 + SIGSYS);
+  std::vector<std::string> left = TemporaryFilesBeside(Path("private"));
+  ASSERT_EQ(left.size(), 1u);
+  struct stat info;
+  ASSERT_EQ(::stat(left[0].c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 077, 0u) << std::oct << (info.st_mode & 0777);
+  EXPECT_EQ(ReadFileBytes(Path("private")), "old");
 }
 
 // A kill while a hard-linked file is overwritten: the whole new text is kept in the

@@ -58,9 +58,8 @@ std::string RandomLetters() {
   return letters;
 }
 
-// A new file named start + six random letters + end, created exclusively. Mode 0666
-// lets the umask apply as it does to a plain create (mkstemp would fix 0600, and
-// reading the umask is not thread-safe).
+// A new file named start + six random letters + end, created exclusively with the
+// mode (less the umask).
 int CreateExclusively(const std::string& start, const std::string& end, mode_t mode, std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = start + RandomLetters() + end;
@@ -174,9 +173,13 @@ bool WriteFileBytes(const std::string& linkOrPath, const std::string& bytes, std
   FileDescriptor target(replaces ? ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1);
   if (replaces && target.get() < 0) return Failed(error, "cannot open for writing", path);
   if (replaces && old.st_nlink > 1) return WriteInPlace(path, target.get(), bytes, error) && Written(path);
+  // A new file gets 0666 less the umask, as a plain create would (mkstemp would fix
+  // 0600, and reading the umask is not thread-safe). A replacing one is private until
+  // it takes the target's owner and mode: open to others in between, it could be
+  // opened then and the new text of a private file read through that descriptor.
   std::string temporary;
   FileDescriptor fd(CreateExclusively(GetPathPart(path) + std::string(TemporaryFilePrefix), "-" + GetFilePart(path),
-                                      0666, temporary));
+                                      replaces ? 0600 : 0666, temporary));
   if (fd.get() < 0) {
     if (replaces) return WriteInPlace(path, target.get(), bytes, error) && Written(path);
     return Failed(error, "cannot create a file beside", path);
