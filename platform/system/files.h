@@ -36,7 +36,8 @@ FileRead ReadFileInto(const std::string& path, std::string& buffer, uint64_t max
 // ...: ...").
 bool WriteFileBytes(const std::string& path, const std::string& bytes,
                     std::string* error = nullptr);
-// Temporary files begin with this, then six random letters, "-" and the target's name.
+// Temporary files begin with this, then six random letters, "-" and the target's name
+// (its end cut where the whole would pass the system's limit on a name).
 constexpr std::string_view TemporaryFilePrefix = ".mwsave-";
 // Where writes in place keep the new text (a private folder, made when first needed);
 // unset: the temporary folder.

@@ -205,6 +205,30 @@ TEST_F(FilesTest, TemporaryFileOfAPrivateFileIsNeverOpenToOthers) {
   EXPECT_EQ(ReadFileBytes(Path("private")), "old");
 }
 
+// A name near the system's limit of 255 bytes leaves no room for the temporary file's
+// prefix: the temporary and kept files cut the name to fit, so such a file is still
+// written (new, replaced, hard-linked) and a leftover of it is still found.
+TEST_F(FilesTest, FileWithANameNearTheLimitIsWrittenAndItsLeftoversFound) {
+  SetKeptTextFolder(Path("kept/"));
+  std::string name = Path(std::string(240, 'n') + "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9.mw");   // 253 bytes
+  std::string error;
+  EXPECT_TRUE(WriteFileBytes(name, "new", &error)) << error;
+  EXPECT_TRUE(WriteFileBytes(name, "replaced", &error)) << error;
+  ASSERT_EQ(::link(name.c_str(), Path("other").c_str()), 0);
+  EXPECT_TRUE(WriteFileBytes(name, "in place", &error)) << error;
+  EXPECT_EQ(ReadFileBytes(Path("other")), "in place");
+  ASSERT_EQ(::unlink(Path("other").c_str()), 0);
+  EXPECT_EQ(RunInChild([&] {
+              std::signal(SIGXFSZ, SIG_DFL);
+              rlimit limit{4, 4};
+              setrlimit(RLIMIT_FSIZE, &limit);
+              return WriteFileBytes(name, "longer than the limit");
+            }), 128 + SIGXFSZ);
+  EXPECT_EQ(TemporaryFilesBeside(name).size(), 1u);
+  EXPECT_EQ(ReadFileBytes(name), "in place");
+  SetKeptTextFolder("");
+}
+
 // A kill while a hard-linked file is overwritten: the whole new text is kept in the
 // private folder. The kill comes as soon as the kept text is complete.
 TEST_F(FilesTest, KillDuringAWriteInPlaceLeavesTheWholeNewTextKept) {

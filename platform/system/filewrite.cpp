@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -69,6 +70,21 @@ int CreateExclusively(const std::string& start, const std::string& end, mode_t m
   return -1;
 }
 
+// The end of a temporary or kept file's name: "-" and the target's name, cut (at a
+// character's start) where the whole name would pass the system's limit on a name,
+// which a target's name near that limit leaves no room for. `start` is what comes
+// before the six random letters, `after` what follows this end.
+std::string NameEnd(const std::string& path, size_t start, size_t after = 0) {
+  std::string end = GetFilePart(path);
+  end.insert(end.begin(), '-');
+  size_t room = NAME_MAX - start - 6 - after;
+  if (end.size() > room) {
+    while (room > 1 && (static_cast<unsigned char>(end[room]) & 0xC0) == 0x80) --room;
+    end.resize(room);
+  }
+  return end;
+}
+
 // Kept texts of one target carry a hash of its path, so the texts of two files of
 // the same name in different folders are told apart.
 std::string KeptTextStart(const std::string& path) {
@@ -79,6 +95,10 @@ std::string KeptTextStart(const std::string& path) {
   return std::string(TemporaryFilePrefix) + hex + "-";
 }
 
+constexpr size_t KeptTextStartSize = TemporaryFilePrefix.size() + 17, PartSize = 5;   // ".part"
+std::string KeptTextEnd(const std::string& path) { return NameEnd(path, KeptTextStartSize, PartSize); }
+std::string TemporaryFileEnd(const std::string& path) { return NameEnd(path, TemporaryFilePrefix.size()); }
+
 std::string KeptFolder() { return KeptTextFolder.empty() ? TemporaryDirectory() : KeptTextFolder; }
 
 // The whole new text, on disk and flushed, in the private folder before the target is
@@ -88,9 +108,9 @@ bool KeepNewText(const std::string& path, const std::string& bytes, std::string&
   if (!KeptTextFolder.empty() && !EnsurePrivateDirectory(folder))
     return Failed(error, "cannot use the folder", folder, EACCES);
   std::string part;
-  FileDescriptor fd(CreateExclusively(folder + KeptTextStart(path), "-" + GetFilePart(path) + ".part", 0600, part));
+  FileDescriptor fd(CreateExclusively(folder + KeptTextStart(path), KeptTextEnd(path) + ".part", 0600, part));
   if (fd.get() < 0) return Failed(error, "cannot create a file in", folder);
-  kept = part.substr(0, part.size() - 5);
+  kept = part.substr(0, part.size() - PartSize);
   if (WriteAt(fd.get(), bytes, 0) && ::fsync(fd.get()) == 0 && fd.Close() && ::rename(part.c_str(), kept.c_str()) == 0)
     return true;
   int reason = errno;
@@ -178,7 +198,7 @@ bool WriteFileBytes(const std::string& linkOrPath, const std::string& bytes, std
   // it takes the target's owner and mode: open to others in between, it could be
   // opened then and the new text of a private file read through that descriptor.
   std::string temporary;
-  FileDescriptor fd(CreateExclusively(GetPathPart(path) + std::string(TemporaryFilePrefix), "-" + GetFilePart(path),
+  FileDescriptor fd(CreateExclusively(GetPathPart(path) + std::string(TemporaryFilePrefix), TemporaryFileEnd(path),
                                       replaces ? 0600 : 0666, temporary));
   if (fd.get() < 0) {
     if (replaces) return WriteInPlace(path, target.get(), bytes, error) && Written(path);
@@ -198,14 +218,15 @@ bool WriteFileBytes(const std::string& linkOrPath, const std::string& bytes, std
 std::vector<std::string> TemporaryFilesBeside(const std::string& path) {
   const std::string file = ReplacedFile(path);
   std::vector<std::string> found;
-  for (std::string& name : NamesBetween(GetPathPart(file), std::string(TemporaryFilePrefix), "-" + GetFilePart(file)))
-    if (GetFilePart(name).size() == TemporaryFilePrefix.size() + 7 + GetFilePart(file).size()) found.push_back(name);
+  const std::string end = TemporaryFileEnd(file);
+  for (std::string& name : NamesBetween(GetPathPart(file), std::string(TemporaryFilePrefix), end))
+    if (GetFilePart(name).size() == TemporaryFilePrefix.size() + 6 + end.size()) found.push_back(name);
   return found;
 }
 
 std::vector<std::string> KeptNewTexts(const std::string& path) {
   const std::string file = ReplacedFile(path);
-  return NamesBetween(KeptFolder(), KeptTextStart(file), "-" + GetFilePart(file));
+  return NamesBetween(KeptFolder(), KeptTextStart(file), KeptTextEnd(file));
 }
 
 }  // namespace pl
