@@ -6,7 +6,6 @@
 // "Line: N - message" in the status bar after the caret's update.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "build/buildcore.h"
@@ -77,8 +76,15 @@ void KillALoopingProgram() {
   EXPECT_FALSE(pl::IsMenuItemDisabled(MainMenu, KillItem)) << "Kill Program can be chosen while the program runs";
   pl::SetActiveWindow(WINDOW_Main);
   ASSERT_TRUE(WaitUntil([] { return pl::GetActiveWindow() == WINDOW_Main; })) << "the main window never became active";
-  // In the background: the menu opens while the IDE handles its events.
-  ASSERT_EQ(std::system("xdotool key --clearmodifiers alt+d sleep 0.5 key k &"), 0);
+  FocusSourceEditor(*ActiveSource);   // the page, caught in its loop, answers no key
+  FlushEvents();
+  // The item's key goes once the menu is on the screen, however long a busy machine
+  // takes to open it.
+  pl::RunAndWait("xdotool", {"key", "--clearmodifiers", "alt+d"}, 10000, nullptr, {});
+  int x = 0, y = 0;
+  ASSERT_TRUE(WaitUntil([&] { return pl::MenuItemScreenCenter(MainMenu, KillItem, &x, &y); }, 20000))
+      << "the Debugger menu did not open";
+  pl::RunAndWait("xdotool", {"key", "--clearmodifiers", "k"}, 10000, nullptr, {});
   EXPECT_TRUE(WaitUntil([] { return WebViewToolUrl().empty(); }, 20000)) << "Debugger > Kill Program did not end the program";
 }
 
