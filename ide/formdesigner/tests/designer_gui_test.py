@@ -14,8 +14,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import (check, ended, failures, focus, keys, main_window, output, press_f5, report_failures, save_again,  # noqa: E402
-                        save_through_requester, settled, start_ide, wait_for, xdotool)
+from ide_driver import (check, ended, failures, focus, keys, main_window, output, press_f5, read_file,  # noqa: E402
+                        report_failures, save_again, save_through_requester, settled, start_ide, wait_for, xdotool)
 from ports import reserve_port  # noqa: E402
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
@@ -43,14 +43,6 @@ os.rename(record + ".part", record)
 
 TITLE_GREY = (70, 70, 70)   # the Linux skin's title bar, drawn from canvas (9, 9)
 CANVAS_GREY = (150, 150, 150)
-
-
-def read_bytes(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except OSError:
-        return b""
 
 
 def screen():
@@ -203,7 +195,7 @@ def main():
     ide.activate()
     keys("ctrl+s")
     check(save_through_requester(os.path.basename(form)), "Save: no file requester for the new form, or it stayed open")
-    saved = wait_for(lambda: read_bytes(form), 10) or b""
+    saved = wait_for(lambda: read_file(form), 10) or b""
     check(b"Button_0 = ButtonGadget(#TQ_Any, 20, 20, 120, 20, \"\")" in saved, f"the drawn button is not in the file: {saved[:2000]!r}")
     check(b"String_0 = StringGadget(#TQ_Any, 20, 70, 200, 20, \"\")" in saved, "the drawn string gadget is not in the file")
 
@@ -221,7 +213,7 @@ def main():
     check(wait_for(find_canvas, 10), "the design view did not come back")
     time.sleep(0.5)
     keys("ctrl+s")
-    edited = wait_for(lambda: b"Press me" in read_bytes(form) and read_bytes(form), 10) or b""
+    edited = wait_for(lambda: b"Press me" in read_file(form) and read_file(form), 10) or b""
     check(b'Button_0 = ButtonGadget(#TQ_Any, 20, 20, 120, 20, "Press me")' in edited,
           f"the text edited in the code view was not saved: {edited[:2000]!r}")
     check(b"String_0 = StringGadget(#TQ_Any, 20, 70, 200, 20" in edited, "the string gadget was lost on the way through the code view")
@@ -231,14 +223,14 @@ def main():
     ide = IDE(user_home, 0, browser, form)
     check(wait_for(find_canvas, 20), "the reopened form shows no canvas")
     check(save_again(form), "Ctrl+S on the reopened form wrote no file")
-    check(read_bytes(form) == edited, "reopening and saving changed the form file")
+    check(read_file(form) == edited, "reopening and saving changed the form file")
 
-    record = press_f5(ide.window, lambda: read_bytes(browser + ".record")) or b""
+    record = press_f5(ide.window, lambda: read_file(browser + ".record")) or b""
     check(b"Press me" in record, f"F5: the page's script does not carry the button: {record[-1500:]!r}")
     check(b"WaitWindowEvent" in record, "F5: the compiled form has no test code that runs it")
     ide.activate()
     check(save_again(form), "Ctrl+S after the run wrote no file")   # the editor now holds the test code; the file must not
-    check(read_bytes(form) == edited, "saving after a run changed the form file (test code reached it)")
+    check(read_file(form) == edited, "saving after a run changed the form file (test code reached it)")
     ide.quit()
     report_failures()
 

@@ -9,9 +9,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from designer_gui_test import IDE, choose_kind, click, drag, find_canvas, read_bytes, scratch_folder, screen  # noqa: E402
+from designer_gui_test import IDE, choose_kind, click, drag, find_canvas, scratch_folder, screen  # noqa: E402
 from ports import reserve_port  # noqa: E402
-from ide_driver import check, keys, report_failures, save_through_requester, wait_for, window_named, xdotool  # noqa: E402
+from ide_driver import check, keys, read_file, report_failures, save_through_requester, wait_for, window_named, xdotool  # noqa: E402
 
 
 def pixel(x, y):
@@ -98,7 +98,7 @@ def main():
           "dragging the scroll area's bar did not scroll the button 49 pixels to the left")
 
     save_as(ide, form)
-    saved = wait_for(lambda: read_bytes(form), 10) or b""
+    saved = wait_for(lambda: read_file(form), 10) or b""
     check(b"SplitterGadget(#TQ_Any, 160, 20, 200, 180, Button_0, Button_1)" in saved,
           f"the drawn splitter is not in the file: {saved[:2500]!r}")
     check(b"Button_2 = ButtonGadget(#TQ_Any, 20, 120, 100, 20" in saved, "after the splitter the tool did not draw a button")

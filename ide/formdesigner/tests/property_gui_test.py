@@ -10,9 +10,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from designer_gui_test import IDE, choose_kind, click, drag, find_canvas, read_bytes, scratch_folder, screen  # noqa: E402
+from designer_gui_test import IDE, choose_kind, click, drag, find_canvas, scratch_folder, screen  # noqa: E402
 from ports import reserve_port  # noqa: E402
-from ide_driver import check, focus, keys, report_failures, save_through_requester, settled, wait_for, window_named, xdotool  # noqa: E402
+from ide_driver import (check, focus, keys, read_file, report_failures, save_through_requester, settled, wait_for,  # noqa: E402
+                        window_named, xdotool)
 
 SECTION_GREY = bytes((238, 238, 238))
 
@@ -92,7 +93,7 @@ def main():
     time.sleep(0.5)
     keys("ctrl+s")
     check(save_through_requester(os.path.basename(form)), "Save: no file requester for the new form, or it stayed open")
-    saved = wait_for(lambda: read_bytes(form), 10) or b""
+    saved = wait_for(lambda: read_file(form), 10) or b""
     check(b'ButtonGadget(#TQ_Any, 200, 20, 120, 20, "Hello", #TQ_Button_Right)' in saved,
           f"the code view does not carry the three edits: {saved[:1500]!r}")
 
@@ -113,7 +114,7 @@ def main():
     ide.activate()
     keys("ctrl+s")
     inside = b'ContainerGadget(#TQ_Any, 20, 100, 160, 100)\n  Button_0 = ButtonGadget(#TQ_Any, 0, 0, 120, 20, "Hello"'
-    reparented = wait_for(lambda: inside in read_bytes(form) and read_bytes(form), 10) or read_bytes(form)
+    reparented = wait_for(lambda: inside in read_file(form) and read_file(form), 10) or read_file(form)
     check(inside in reparented, f"the button did not go into the container: {reparented[:1500]!r}")
     ide.quit()
     report_failures()

@@ -12,7 +12,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import check, ended, focus, keys, main_window, output, report_failures, start_ide, wait_for, xdotool  # noqa: E402
+from ide_driver import (check, ended, focus, keys, main_window, output, read_file, report_failures, start_ide,  # noqa: E402
+                        wait_for, xdotool)
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -22,14 +23,6 @@ started = []   # every IDE this test started, ended at its end whatever happened
 
 def main_windows():
     return xdotool("search", "--onlyvisible", "--name", "^Mallowscript [0-9]").split()
-
-
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except OSError:
-        return b""
 
 
 class Session:
@@ -55,7 +48,7 @@ class Session:
         return ide, window
 
     def marker_pid(self):
-        text = read(self.marker)
+        text = read_file(self.marker)
         return int(text) if text.isdigit() else None
 
     def plant_marker(self, pid, owner=None):
@@ -138,8 +131,8 @@ def test_hand_over(session, folder):
     focus(window)
     xdotool("type", "--delay", "30", "X")
     keys("ctrl+s")
-    saved = wait_for(lambda: b"XDebug" in read(source), 15)
-    lines = read(source).split(b"\n")
+    saved = wait_for(lambda: b"XDebug" in read_file(source), 15)
+    lines = read_file(source).split(b"\n")
     check(saved and lines[4] == b"XDebug 5", f"the cursor was not on line 5: {lines[:6]}")
     check(os.listdir(session.run) == ["running"],
           f"requests left behind: {os.listdir(session.run)}")

@@ -12,8 +12,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
-from ide_driver import (check, ended, focus, keys, main_window, menu, report_failures, save_again, save_through_requester,  # noqa: E402
-                        start_ide, step, wait_for, window_named, xdotool)
+from ide_driver import (check, ended, focus, keys, main_window, menu, read_file, report_failures, save_again,  # noqa: E402
+                        save_through_requester, start_ide, step, wait_for, window_named, xdotool)
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
@@ -22,14 +22,6 @@ PROGRAM = os.path.join(HOME, "compilers", "mallowscript")
 def type_text(text):
     xdotool("type", "--delay", "20", text)
     time.sleep(0.2)
-
-
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except OSError:
-        return b""
 
 
 def code_part(data):
@@ -59,7 +51,7 @@ class IDE:
         return xdotool("getwindowname", self.window)
 
     def wait_saved(self, path, contains):
-        return wait_for(lambda: os.path.exists(path) and contains in read(path), 30)
+        return wait_for(lambda: os.path.exists(path) and contains in read_file(path), 30)
 
     def answer(self, title, key):
         box = wait_for(lambda: window_named(title), 20)
@@ -87,7 +79,7 @@ def typed_save_keeps_format(folder, user_home, name, original, typed_line, expec
     saved = ide.wait_saved(path, b"; IDE Options")
     check(saved, f"{name}: not saved")
     if saved:
-        data = read(path)
+        data = read_file(path)
         check(code_part(data) == expected_code, f"{name}: saved {code_part(data)!r}, expected {expected_code!r}")
     check(ide.quit() == 0, f"{name}: did not quit cleanly")
     return path
@@ -112,8 +104,8 @@ def test_file_format_menu(folder, user_home):
     check(wait_for(lambda: ide.title().endswith("format.mw"), 5), f"format: title {ide.title()!r}")
     keys("ctrl+s")
     saved = ide.wait_saved(path, b"; IDE Options")
-    check(code_part(read(path)) == b"\xef\xbb\xbfPrint \"\xc3\xa9\"\r\nPrint 2\r\n",
-          f"format: saved {read(path)!r}")
+    check(code_part(read_file(path)) == b"\xef\xbb\xbfPrint \"\xc3\xa9\"\r\nPrint 2\r\n",
+          f"format: saved {read_file(path)!r}")
     menu("alt+f", "l")
     check(ide.quit() == 0, "format run: did not quit cleanly")
 
@@ -134,8 +126,8 @@ def test_wide_and_nul_texts(folder, user_home):
     keys("alt+F4")
     check(ide.answer("^Mallowscript$", "alt+y"), "wide: quitting did not ask to save")
     check(ended(ide.process, 20, "wide run: the IDE after Yes") != "still running", "wide run: did not quit")
-    check(code_part(read(wide)).startswith(b"\xef\xbb\xbfPrint \"\xc3\xa9\"\n"), f"wide: saved {read(wide)!r}")
-    check(read(nul) == b"Print 1\n\0Print 2\n", "NUL: the file was changed")
+    check(code_part(read_file(wide)).startswith(b"\xef\xbb\xbfPrint \"\xc3\xa9\"\n"), f"wide: saved {read_file(wide)!r}")
+    check(read_file(nul) == b"Print 1\n\0Print 2\n", "NUL: the file was changed")
 
 
 def test_save_as_reload_close(folder, user_home):
@@ -160,7 +152,7 @@ def test_save_as_reload_close(folder, user_home):
     check(ide.answer("^Mallowscript$", "alt+y"), "Reload: no question")
     focus(ide.window)
     check(save_again(second), "Reload: Ctrl+S wrote no file")
-    check(b"junk" not in read(second), "Reload: the changes were kept")
+    check(b"junk" not in read_file(second), "Reload: the changes were kept")
     step("the file-change monitor")
     # The file-change monitor: another program rewrites the file.
     with open(second, "wb") as f:
@@ -172,7 +164,7 @@ def test_save_as_reload_close(folder, user_home):
     type_text("Print 10")
     keys("ctrl+s")
     check(ide.wait_saved(second, b"Print 10"), "monitor: not saved after the reload")
-    check(code_part(read(second)).startswith(b"Print 9\nPrint 10"), f"monitor: reload lost, {read(second)!r}")
+    check(code_part(read_file(second)).startswith(b"Print 9\nPrint 10"), f"monitor: reload lost, {read_file(second)!r}")
     # Cancel (Escape) keeps the editor's text, which now differs from the file: Close
     # asks about it, and Yes writes the editor's text back.
     with open(second, "wb") as f:
@@ -217,7 +209,7 @@ def test_monitor_asks_in_turn(folder, user_home):
     check(asked == ["turn1.mw", "turn2.mw"], f"monitor: asked about {asked}")
     check(ide.answer("^Mallowscript$", "alt+y"), "monitor: no question for the deleted file")
     check(ide.wait_saved(gone, b"Print 1"), "monitor: Yes did not write the deleted file again")
-    check(read(two) == b"Print 2\n", "monitor: Cancel changed the file")
+    check(read_file(two) == b"Print 2\n", "monitor: Cancel changed the file")
     focus(ide.window)
     menu("alt+f", "l")
     box = wait_for(lambda: window_named("^Mallowscript$"), 5)  # turn2.mw differs from its file
@@ -246,7 +238,7 @@ def test_monitor_change_while_asked(folder, user_home):
     check(ide.answer("^Torvane$", "Return"), "monitor: the change made during the question was never asked about")
     focus(ide.window)
     check(save_again(path), "monitor: Ctrl+S wrote no file")
-    check(code_part(read(path)).rstrip() == b"Print 333", f"monitor: the second change was not reloaded, {read(path)!r}")
+    check(code_part(read_file(path)).rstrip() == b"Print 333", f"monitor: the second change was not reloaded, {read_file(path)!r}")
     menu("alt+f", "l")
     check(ide.quit() == 0, "monitor run: did not quit cleanly")
 
