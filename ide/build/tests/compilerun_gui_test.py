@@ -314,6 +314,8 @@ def test_killed_ide_ends_its_server(folder, browser):
     check(not accepts(port), "SIGKILL: the server's port is still taken")
     for pid in servers if not gone else []:
         os.kill(pid, signal.SIGKILL)
+    if os.path.exists(browser + ".record"):
+        os.remove(browser + ".record")
 
 
 def test_crash_reports_and_cleans_up(folder, user_home, browser):
@@ -327,6 +329,8 @@ def test_crash_reports_and_cleans_up(folder, user_home, browser):
     with open(program, "w") as f:
         f.write('Debug "before the crash"\n')
     port = reserve_port()
+    # A record an earlier test left would end the wait for this run's browser at once.
+    check(not os.path.exists(browser + ".record"), "crash: a browser record of an earlier run is left")
     ide = IDE(user_home, port, browser, program, env={"TMPDIR": scratch})
     record = press_f5(ide.window, lambda: read_text(browser + ".record"))
     check(record, "crash: the browser was never started")
