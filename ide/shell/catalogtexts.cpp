@@ -212,7 +212,7 @@ const CatalogEntry BuiltinCatalog[] = {
     {"FileIsOpen", "The file you specified is currently open in the IDE!"},
     {"CloseOverWrite", "Do you want to close that tab and overwrite it?"},
     {"SaveConfigError", "Cannot save Compiler options to file"},
-    {"Modified", "The file '%filename%'has been modified.%newline%Do you want to save the changes?"},
+    {"Modified", "The file '%filename%' has been modified.%newline%Do you want to save the changes?"},
     {"ModifiedNew", "This new file has not been saved yet. Do you want to save it now?"},
     {"ReloadModified", "This file has been modified.%newline%Should the changes be discarded by reloading it?"},
     {"DeletedOnDisk", "The file '%filename%' has been deleted from the disk.%newline%Do you want to save it now?"},

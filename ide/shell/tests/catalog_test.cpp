@@ -110,7 +110,7 @@ TEST(Catalog, LookupRules) {
       {"MenuItem", "", StringNotFound},
       {"Misc", "Welcome", "Welcome aboard !"},
       {"Shortcuts", "Key79", "Escape"},
-      {"FileStuff", "Modified", "The file '%filename%'has been modified.\nDo you want to save the changes?"},
+      {"FileStuff", "Modified", "The file '%filename%' has been modified.\nDo you want to save the changes?"},
       // The setting reopens the last session's files; it has nothing to do with files changed on disk.
       {"Preferences", "AutoReload", "Reopen the files of the last session at start-up"},
       {"Form", "FileAlreadyOpened", "This file is already opened."},
