@@ -28,6 +28,7 @@
 #include "platform/system/environment.h"
 #include "platform/system/files.h"
 #include "platform/system/process.h"
+#include "platform/system/test_support.h"
 #include "shell.h"
 #include "sources/opensources.h"
 #include "testing/gui_test_support.h"
@@ -242,6 +243,7 @@ void SavesBeforeACompileLeaveTheShownFormsList() {
   ASSERT_TRUE(WaitUntil([&] { return pl::FileExists(Home + "second.mwf"); }, 60000));
   ChangeActiveSource(first);
   ASSERT_TRUE(WaitUntil([] { return CompilerReady && !CompilerBusy; }, 60000)) << "the compiler never came up";
+  Prefs.CompilerDefaults.WebServerPort = pl::FreeLoopbackPort();   // the default port may be another test's
 
   struct Command {
     const char* Name;

@@ -11,6 +11,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
 from ide_driver import (check, ended, focus, keys, main_window, message_box, report_failures,  # noqa: E402
                         start_ide, step, wait_for, xdotool)
+from ports import reserve_port  # noqa: E402
 
 HOME = os.environ["MALLOWSCRIPT_HOME"]
 MODULE = "mallowscript-webview.so"
@@ -63,7 +64,7 @@ def main():
             f.write('Debug "hello"\n')
         prefs = os.path.join(user, "fresh.prefs")
         with open(prefs, "w") as f:   # otherwise fresh preferences: the web view tool is in the panel
-            f.write(f"[CompilerDefaults]\nWebBrowser = {browser}\n")
+            f.write(f"[CompilerDefaults]\nWebBrowser = {browser}\nWebServerPort = {reserve_port()}\n")
         env = {**os.environ, "HOME": user, "MALLOWSCRIPT_HOME": home}
         ide = start_ide([os.path.join(home, "compilers", "mallowscript"), "-p", prefs, program], env)
         window = main_window(ide)
