@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <deque>
+#include <tuple>
 #include <unordered_map>
 
 namespace pl::gui {
@@ -150,29 +151,37 @@ PangoLayout* NewTextLayout(cairo_t* cr, const std::string& text) {
 }
 
 // The layouts made last, by font and text: a text measured and then drawn, or
-// drawn again, is shaped once. Cleared whenever a font number changes meaning.
+// drawn again, is shaped once. Cleared whenever a font number changes meaning;
+// the desktop's font is keyed by its name, so a new one is measured anew.
 struct LayoutCache {
   std::unordered_map<std::string, PangoLayout*> layouts;
   std::deque<std::string> order;   // oldest first
+  // The extents of more texts than the layouts kept: a tab bar of many files
+  // measures every tab's text at each drawing.
+  std::unordered_map<std::string, std::pair<double, double>> extents;
   int fontGeneration = -1;
 };
 LayoutCache layoutCache;
-constexpr size_t LayoutCacheSize = 2048;
+constexpr size_t LayoutCacheSize = 2048, ExtentCacheSize = 65536;
 
 void ClearLayoutCache() {
   for (auto& [key, layout] : layoutCache.layouts) g_object_unref(layout);
   layoutCache.layouts.clear();
   layoutCache.order.clear();
+  layoutCache.extents.clear();
 }
 
-// A layout of the text in the current font, owned by the caller (unref it).
-PangoLayout* TextLayout(cairo_t* cr, const std::string& text) {
+std::string LayoutKey(const std::string& text) {
   if (layoutCache.fontGeneration != FontGeneration()) {
     ClearLayoutCache();
     layoutCache.fontGeneration = FontGeneration();
   }
-  if (!FontDescription(state.font)) return NewTextLayout(cr, text);   // the desktop's font may change
-  std::string key = std::to_string(state.font) + '\1' + text;
+  return (FontDescription(state.font) ? std::to_string(state.font) : DefaultFontSetting()) + '\1' + text;
+}
+
+// A layout of the text in the current font, owned by the caller (unref it).
+PangoLayout* TextLayout(cairo_t* cr, const std::string& text) {
+  std::string key = LayoutKey(text);
   auto found = layoutCache.layouts.find(key);
   if (found != layoutCache.layouts.end()) {
     SyncContext(cr);
@@ -199,11 +208,24 @@ void LayoutExtent(PangoLayout* layout, double& width, double& height) {
 
 // Measures on the output being drawn, or outside drawing on a scratch surface
 // kept for the purpose.
+// Extents are kept for untransformed outputs only, where they do not depend on the output.
 void TextExtent(const std::string& text, double& width, double& height) {
   static cairo_t* scratch = cairo_create(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
-  PangoLayout* layout = TextLayout(state.cr ? state.cr : scratch, text);
+  cairo_t* cr = state.cr ? state.cr : scratch;
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
+  bool isKept = matrix.xx == 1 && matrix.yy == 1 && matrix.xy == 0 && matrix.yx == 0;
+  std::string key = isKept ? LayoutKey(text) : "";
+  if (auto found = layoutCache.extents.find(key); isKept && found != layoutCache.extents.end()) {
+    std::tie(width, height) = found->second;
+    return;
+  }
+  PangoLayout* layout = TextLayout(cr, text);
   LayoutExtent(layout, width, height);
   g_object_unref(layout);
+  if (!isKept) return;
+  if (layoutCache.extents.size() >= ExtentCacheSize) layoutCache.extents.clear();
+  layoutCache.extents[key] = {width, height};
 }
 
 // Plain text: printable ASCII in a loaded font, set from glyphs shaped once per

@@ -18,15 +18,17 @@ PangoFontDescription* FindFont(int number) {
   return found == fontRegistry.end() ? nullptr : found->second;
 }
 
-PangoFontDescription* DefaultDescription() {
-  gchar* name = nullptr;
-  if (InitGui()) g_object_get(gtk_settings_get_default(), "gtk-font-name", &name, nullptr);
-  PangoFontDescription* description = pango_font_description_from_string(name ? name : "Sans 10");
-  g_free(name);
-  return description;
-}
+PangoFontDescription* DefaultDescription() { return pango_font_description_from_string(DefaultFontSetting().c_str()); }
 
 }  // namespace
+
+std::string DefaultFontSetting() {
+  gchar* name = nullptr;
+  if (InitGui()) g_object_get(gtk_settings_get_default(), "gtk-font-name", &name, nullptr);
+  std::string setting = name ? name : "Sans 10";
+  g_free(name);
+  return setting;
+}
 
 std::string FontCss(int font) {
   PangoFontDescription* description = FindFont(font);

@@ -208,6 +208,7 @@ uint32_t Premultiply(uint32_t color);       // 0xAARRGGBB to Cairo's pixel form
 uint32_t Unpremultiply(uint32_t pixel);
 PangoFontDescription* FontDescription(int font);   // borrowed; nullptr when none
 int FontGeneration();   // changes whenever a font number is loaded or freed
+std::string DefaultFontSetting();   // the desktop's font as it names it ("Sans 10")
 std::string FontCss(int font);                     // empty for -1
 
 }  // namespace pl::gui
