@@ -1,6 +1,7 @@
 // DispatchWindowEvent and the main window's event handler. Handlers may be
 // entered again from inside themselves (FlushEvents in long operations), so a
 // quit confirmed in a nested call is added to QuitFlag, never overwritten.
+#include <chrono>
 #include <map>
 #include <sstream>
 
@@ -86,7 +87,7 @@ void OpenDroppedFiles(const std::string& names) {
   for (std::string name; std::getline(lines, name);) {
     if (name.empty() || pl::FileSize(name) < 0) continue;
     CallService(Dispatch.OpenDroppedFile, name);
-    FlushEvents();
+    FlushEventsAtSteadyRate();
   }
 }
 
@@ -124,6 +125,14 @@ int FlushEvents() {
   while (DispatchWindowEvent(Services.NextEvent(false)).Kind != WindowEventKind::None) {
   }
   return 0;
+}
+
+void FlushEventsAtSteadyRate() {
+  static auto last = std::chrono::steady_clock::time_point();
+  auto now = std::chrono::steady_clock::now();
+  if (now - last < std::chrono::milliseconds(50)) return;
+  FlushEvents();
+  last = std::chrono::steady_clock::now();
 }
 
 int64_t HandleMainWindowEvent(const WindowEvent& Event) {

@@ -69,5 +69,8 @@ void ClearWindowHandlers();
 WindowEvent DispatchWindowEvent(const WindowEvent& Event);
 // Handles every pending event (Services.NextEvent without waiting); returns 0.
 int FlushEvents();
+// FlushEvents, at most every 50 ms: in a loop over many short steps (opening
+// many files), the window stays alive without being drawn again after each.
+void FlushEventsAtSteadyRate();
 // 1 only when a close request or the Quit command was confirmed.
 int64_t HandleMainWindowEvent(const WindowEvent& Event);

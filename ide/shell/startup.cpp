@@ -148,7 +148,7 @@ void OpenStartupFiles() {
   for (const std::list<std::string>* files : {&reopened, &requested})
     for (const std::string& file : *files) {
       CallService(Services.OpenSourceFile, file);
-      FlushEvents();
+      FlushEventsAtSteadyRate();
     }
 }
 
@@ -194,8 +194,9 @@ void ProcessFileRequests() {
       CallService(Services.OpenSourceFile, *request);
       if (std::next(request) != requests.end() && IsLineRequest(*std::next(request))) continue;
     }
-    FlushEvents();
+    FlushEventsAtSteadyRate();
   }
+  FlushEvents();
   CallService(Services.BringMainWindowToFront);
 }
 

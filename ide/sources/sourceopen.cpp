@@ -214,7 +214,7 @@ void OpenFilesWithRequester() {
   Prefs.Global.LastFilePattern = chosenPattern;
   for (const std::string& file : files) {
     OpenSourceFile(file, true);
-    FlushEvents();
+    FlushEventsAtSteadyRate();
   }
 }
 
