@@ -58,13 +58,33 @@ constexpr HistoryBox GrepHistoryBoxes[] = {
 
 std::string FindText(const char* key) { return Language("Find", key); }
 
-void AddOutputLine(const std::string& text, intptr_t place) {
-  if (!GrepOutputDialog) return;
-  int item = pl::AddGadgetItem(GADGET_GrepOutput_List, -1, text);
-  if (item >= 0) pl::SetGadgetItemData(GADGET_GrepOutput_List, item, place);
+// Result lines wait here and go to the list in batches, at the search's event
+// points and at its end: a list takes each row it is given through its whole
+// update, so lines added one by one cost more than the search that found them.
+struct OutputLine {
+  std::string Text;
+  intptr_t Place;
+};
+std::vector<OutputLine> PendingLines;
+
+void ListPendingLines() {
+  if (GrepOutputDialog && !PendingLines.empty()) {
+    for (const OutputLine& line : PendingLines) {
+      int item = pl::AddGadgetItem(GADGET_GrepOutput_List, -1, line.Text);
+      if (item >= 0) pl::SetGadgetItemData(GADGET_GrepOutput_List, item, line.Place);
+    }
+  }
+  PendingLines.clear();
 }
 
-void AddStatusLine(const std::string& text) { AddOutputLine("; " + text, 0); }
+void AddOutputLine(const std::string& text, intptr_t place) {
+  if (GrepOutputDialog) PendingLines.push_back({text, place});
+}
+
+void AddStatusLine(const std::string& text) {
+  AddOutputLine("; " + text, 0);
+  ListPendingLines();
+}
 
 void AddMatchLine(const FileSearchMatch& match) {
   std::string text = match.Path + ": ";
@@ -75,17 +95,25 @@ void AddMatchLine(const FileSearchMatch& match) {
   ReportedLines++;
 }
 
+// The file being searched shows at a steady rate, not for each file: laying out
+// the label's text for every small file took longer than searching it.
 void ShowCurrentFile(const std::string& path) {
-  if (GrepOutputDialog) pl::SetGadgetText(GADGET_GrepOutput_Current, CreateRelativePath(Search.Root, path));
+  static auto shown = std::chrono::steady_clock::time_point();
+  auto now = std::chrono::steady_clock::now();
+  if (!GrepOutputDialog || now - shown < std::chrono::milliseconds(100)) return;
+  shown = now;
+  pl::SetGadgetText(GADGET_GrepOutput_Current, CreateRelativePath(Search.Root, path));
 }
 
-// Hands pending events to the dispatcher, at most every 20 ms: often enough to stay
-// responsive, seldom enough not to slow a search over many small files.
+// Hands pending events to the dispatcher, at most every 40 ms: often enough to stay
+// responsive, seldom enough that drawing the windows does not slow the search. The
+// lines found meanwhile are listed first.
 void HandleSearchEvents() {
   static auto last = std::chrono::steady_clock::now();
   auto now = std::chrono::steady_clock::now();
-  if (now - last < std::chrono::milliseconds(20)) return;
+  if (now - last < std::chrono::milliseconds(40)) return;
   last = now;
+  ListPendingLines();
   FlushEvents();
   if (QuitFlag) Search.IsStopped = true;
 }
@@ -145,6 +173,7 @@ void StartSearch() {
   IsSearching = true;
   bool stopped = Search.SearchDirectory(0, root, text, patterns);
   IsSearching = false;
+  ListPendingLines();
   std::string count = ". " + std::to_string(ReportedLines) + " " + FindText("LinesFound") + ".";
   if (!stopped) AddStatusLine(FindText("Finished") + count);
   else if (GrepOutputDialog) AddStatusLine(FindText("Aborted") + count);

@@ -34,6 +34,9 @@ enum GadgetFlags : int {
   ListMultiSelect = 0x1, ListCheckBoxes = 0x2, ListGridLines = 0x4,
   ListUniformRows = 0x8,       // one-line rows of one height: long lists show at once
   ListNoHeader = 0x10,         // list icon: the column titles are not shown
+  // With ListUniformRows: the column is as wide as its widest row's text (measured
+  // from the font's character widths), so long rows scroll sideways.
+  ListWidestRow = 0x20,
   ContainerBorder = 0x4,
   ScrollAreaBorder = 0x4,
   SplitterVertical = 0x1, SplitterFirstFixed = 0x4, SplitterSecondFixed = 0x8,

@@ -20,6 +20,10 @@ struct ItemExtra : GadgetExtra {
   GtkTreeModel* model = nullptr;   // owned: one reference
   int columns = 1;                 // text columns in use (ListIcon)
   bool isFrozen = false;
+  // ListWidestRow: the width of each character in the view's font (the widest
+  // for those outside ASCII), measured at the first row, and the widest row's.
+  std::vector<int> characterWidths;
+  int widestRow = 0;
   ~ItemExtra() override {
     if (model) g_object_unref(model);
   }
@@ -236,7 +240,8 @@ GtkWidget* NewItemView(GtkTreeModel* model, const std::string& firstTitle, int f
   gtk_tree_view_append_column(GTK_TREE_VIEW(view), NewTextColumn(view, 0, firstTitle, firstWidth, true, flags));
   if (flags & ListGridLines) gtk_tree_view_set_grid_lines(GTK_TREE_VIEW(view), GTK_TREE_VIEW_GRID_LINES_BOTH);
   if (flags & ListUniformRows) {
-    // The view then neither measures every row nor sizes the column to its widest text.
+    // The view then neither measures every row nor sizes the column to its widest
+    // text (ListWidestRow sizes it from character widths).
     GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(view), 0);
     gtk_tree_view_column_set_sizing(column, GTK_TREE_VIEW_COLUMN_FIXED);
     gtk_tree_view_column_set_expand(column, TRUE);
@@ -246,6 +251,41 @@ GtkWidget* NewItemView(GtkTreeModel* model, const std::string& firstTitle, int f
                               (flags & ListMultiSelect) ? GTK_SELECTION_MULTIPLE : GTK_SELECTION_SINGLE);
   ConnectItemViewSignals(view);
   return view;
+}
+
+// The text's width in the view's font, from its characters' widths: no shaping per
+// row, and never narrower than the text (kerning only narrows it).
+int RowTextWidth(GtkWidget* view, ItemExtra& extra, const std::string& text) {
+  constexpr int Characters = 128;
+  if (extra.characterWidths.empty()) {
+    extra.characterWidths.assign(Characters + 1, 0);
+    for (int c = 32; c < Characters; c++) {
+      char one[2] = {char(c), 0};
+      PangoLayout* layout = gtk_widget_create_pango_layout(view, one);
+      pango_layout_get_pixel_size(layout, &extra.characterWidths[size_t(c)], nullptr);
+      g_object_unref(layout);
+      extra.characterWidths[Characters] = std::max(extra.characterWidths[Characters], extra.characterWidths[size_t(c)]);
+    }
+  }
+  int width = 0;
+  for (size_t i = 0; i < text.size(); i++) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80 && (c & 0xC0) == 0x80) continue;   // one width per UTF-8 character
+    width += extra.characterWidths[c < Characters ? c : Characters];
+  }
+  return width;
+}
+
+// ListWidestRow: the column widens to a new row's text, and narrows again when
+// the rows are cleared.
+void FitColumnToRow(GadgetRecord& gadget, const std::string* text) {
+  ItemExtra* extra = gadget.As<ItemExtra>();
+  if (!extra || !(gadget.flags & ListWidestRow) || !GTK_IS_TREE_VIEW(gadget.inner)) return;
+  int width = text ? RowTextWidth(gadget.inner, *extra, *text) : 0;
+  if (text && width <= extra->widestRow) return;
+  extra->widestRow = width;
+  constexpr int CellPadding = 12;   // the renderer's and the column's padding, with room to spare
+  gtk_tree_view_column_set_fixed_width(gtk_tree_view_get_column(GTK_TREE_VIEW(gadget.inner), 0), width + CellPadding);
 }
 
 }  // namespace
@@ -531,6 +571,7 @@ int AddGadgetItem(int gadget, int position, const std::string& text, int image, 
     InsertTreeRow(*record, position, level, count, iter);
   } else if (columns.size() == 1) {  // the common one-column row: one signal for the view, not two
     gtk_list_store_insert_with_values(GTK_LIST_STORE(model), &iter, index, 0, columns[0].c_str(), -1);
+    FitColumnToRow(*record, &columns[0]);
     columns.clear();
   } else {
     gtk_list_store_insert(GTK_LIST_STORE(model), &iter, index);
@@ -600,6 +641,7 @@ void ClearGadgetItems(int gadget) {
   if (IsTreeModel(model)) gtk_tree_store_clear(GTK_TREE_STORE(model));
   else gtk_list_store_clear(GTK_LIST_STORE(model));
   record->isUpdating = false;
+  FitColumnToRow(*record, nullptr);
 }
 
 void SetGadgetItems(int gadget, std::vector<std::string> texts) {

@@ -452,4 +452,23 @@ TEST_F(GalleryTest, ScreenshotShowsTheGadgets) {
 }
 
 }  // namespace
+// A list of uniform rows that fits its widest row is as wide as a long row's text
+// (it scrolls sideways), measured without shaping each row, and narrows when cleared.
+TEST_F(GalleryTest, WidestRowListScrollsSidewaysToItsLongestRow) {
+  ListViewGadget(1, 0, 0, 300, 200, ListUniformRows | ListWidestRow);
+  auto* view = static_cast<GtkWidget*>(GadgetInnerNative(1));
+  const std::string longRow = "/tree/module00/source0.mw: 12 - " + std::string(200, 'W') + " - \xc3\xa9t\xc3\xa9";
+  AddGadgetItem(1, -1, "short");
+  AddGadgetItem(1, -1, longRow);
+  PangoLayout* layout = gtk_widget_create_pango_layout(view, longRow.c_str());
+  int textWidth = 0;
+  pango_layout_get_pixel_size(layout, &textWidth, nullptr);
+  g_object_unref(layout);
+  GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(view), 0);
+  EXPECT_GE(gtk_tree_view_column_get_fixed_width(column), textWidth);
+  EXPECT_TRUE(gtk_tree_view_get_fixed_height_mode(GTK_TREE_VIEW(view)));
+  ClearGadgetItems(1);
+  EXPECT_LT(gtk_tree_view_column_get_fixed_width(column), 100);
+}
+
 }  // namespace pl
