@@ -37,15 +37,17 @@ FileRead ReadFileInto(const std::string& path, std::string& buffer, uint64_t max
 bool WriteFileBytes(const std::string& path, const std::string& bytes,
                     std::string* error = nullptr);
 // Temporary files begin with this, then six random letters, "-" and the target's name
-// (its end cut where the whole would pass the system's limit on a name).
+// (its end cut where the whole would pass the system's limit on a name), and ".part"
+// until their text is whole.
 constexpr std::string_view TemporaryFilePrefix = ".mwsave-";
 // Where writes in place keep the new text (a private folder, made when first needed);
 // unset: the temporary folder.
 void SetKeptTextFolder(const std::string& folder);
-// What interrupted writes of path left: the temporary files beside it (killed before
-// the rename, whole or not) and the whole new texts of writes in place that did not
-// finish (a later whole write of path removes those). Full paths; the caller decides
-// what to keep.
+// What interrupted writes of path left: the temporary files beside it (killed between
+// the text's end and the rename) and the whole new texts of writes in place that did
+// not finish (a later whole write of path removes those). Both hold whole texts: a
+// temporary file is written under a ".part" name first, and what a kill cut there is
+// removed by the next whole write. Full paths; the caller decides what to keep.
 std::vector<std::string> TemporaryFilesBeside(const std::string& path);
 std::vector<std::string> KeptNewTexts(const std::string& path);
 bool AppendFileBytes(const std::string& path, const std::string& bytes);

@@ -156,8 +156,10 @@ TEST_F(FilesTest, HardLinkedFileAndFileInAReadOnlyFolderAreWrittenInPlace) {
 }
 
 // A kill at the first write past a file-size limit, during the temporary file's write:
-// the target keeps its old text, and what was written is found under the fixed prefix.
-TEST_F(FilesTest, KillBeforeTheRenameLeavesTheTargetAndARecognisableTemporaryFile) {
+// the target keeps its old text, and the cut text is no leftover to offer, since
+// opening it would lose the rest of the file. It is known by the fixed prefix, and
+// the next whole write of the file removes it.
+TEST_F(FilesTest, KillDuringTheTemporaryWriteLeavesTheTargetAndNoTextToOffer) {
   ASSERT_TRUE(WriteFileBytes(Path("prog.mw"), "old"));
   for (const char* other : {".mwsave-abc-prog.mw", ".mwsave-abcdef-prog.mwx", "x.mwsave-abcdef-prog.mw"})
     ASSERT_TRUE(WriteFileBytes(Path(other), "not a leftover of prog.mw"));
@@ -168,10 +170,17 @@ TEST_F(FilesTest, KillBeforeTheRenameLeavesTheTargetAndARecognisableTemporaryFil
               return WriteFileBytes(Path("prog.mw"), std::string(4000, 'n'));
             }), 128 + SIGXFSZ);
   EXPECT_EQ(ReadFileBytes(Path("prog.mw")), "old");
-  std::vector<std::string> left = TemporaryFilesBeside(Path("prog.mw"));
-  ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(GetFilePart(left[0]).substr(0, 8), ".mwsave-");
-  EXPECT_EQ(FileSize(left[0]), 1000);
+  EXPECT_EQ(TemporaryFilesBeside(Path("prog.mw")), std::vector<std::string>{});
+  auto cut = [&] {
+    std::vector<std::string> names = Names(folder_);
+    return std::count_if(names.begin(), names.end(), [](const std::string& name) {
+      return name.starts_with(".mwsave-") && name.ends_with("-prog.mw.part") && name.size() == 8 + 6 + 13;
+    });
+  };
+  EXPECT_EQ(cut(), 1);
+  ASSERT_TRUE(WriteFileBytes(Path("prog.mw"), "saved whole"));
+  EXPECT_EQ(cut(), 0);
+  EXPECT_EQ(Names(folder_).size(), 4u) << "the other names stay";
 }
 
 // Ends this process at its first call of the given system call, so that a test sees
@@ -197,10 +206,10 @@ TEST_F(FilesTest, TemporaryFileOfAPrivateFileIsNeverOpenToOthers) {
               ::umask(022);
               return KillAtSystemCall(SYS_fchown) && WriteFileBytes(Path("private"), "secret");
             }), 128 + SIGSYS);
-  std::vector<std::string> left = TemporaryFilesBeside(Path("private"));
-  ASSERT_EQ(left.size(), 1u);
+  std::vector<std::string> left = Names(folder_);
+  ASSERT_EQ(left.size(), 2u);
   struct stat info;
-  ASSERT_EQ(::stat(left[0].c_str(), &info), 0);
+  ASSERT_EQ(::stat(Path(left[0]).c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 077, 0u) << std::oct << (info.st_mode & 0777);
   EXPECT_EQ(ReadFileBytes(Path("private")), "old");
 }
@@ -224,8 +233,9 @@ TEST_F(FilesTest, FileWithANameNearTheLimitIsWrittenAndItsLeftoversFound) {
               setrlimit(RLIMIT_FSIZE, &limit);
               return WriteFileBytes(name, "longer than the limit");
             }), 128 + SIGXFSZ);
-  EXPECT_EQ(TemporaryFilesBeside(name).size(), 1u);
   EXPECT_EQ(ReadFileBytes(name), "in place");
+  EXPECT_TRUE(WriteFileBytes(name, "whole", &error)) << error;
+  EXPECT_EQ(Names(folder_).size(), 2u) << "the cut text was found and removed";
   SetKeptTextFolder("");
 }
 

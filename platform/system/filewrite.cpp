@@ -97,7 +97,7 @@ std::string KeptTextStart(const std::string& path) {
 
 constexpr size_t KeptTextStartSize = TemporaryFilePrefix.size() + 17, PartSize = 5;   // ".part"
 std::string KeptTextEnd(const std::string& path) { return NameEnd(path, KeptTextStartSize, PartSize); }
-std::string TemporaryFileEnd(const std::string& path) { return NameEnd(path, TemporaryFilePrefix.size()); }
+std::string TemporaryFileEnd(const std::string& path) { return NameEnd(path, TemporaryFilePrefix.size(), PartSize); }
 
 std::string KeptFolder() { return KeptTextFolder.empty() ? TemporaryDirectory() : KeptTextFolder; }
 
@@ -173,10 +173,21 @@ std::vector<std::string> NamesBetween(const std::string& folder, const std::stri
   return found;
 }
 
-// A whole write of path supersedes the texts that interrupted writes in place kept.
+// The temporary files beside file whose names end with end: the prefix, six random
+// letters, then end.
+std::vector<std::string> TemporaryNamesBeside(const std::string& file, const std::string& end) {
+  std::vector<std::string> found;
+  for (std::string& name : NamesBetween(GetPathPart(file), std::string(TemporaryFilePrefix), end))
+    if (GetFilePart(name).size() == TemporaryFilePrefix.size() + 6 + end.size()) found.push_back(name);
+  return found;
+}
+
+// A whole write of path supersedes the texts that interrupted writes in place kept,
+// and the cut temporary files that writes killed while writing them left beside it.
 bool Written(const std::string& path) {
   if (!KeptTextFolder.empty())
     for (const std::string& kept : KeptNewTexts(path)) ::unlink(kept.c_str());
+  for (const std::string& cut : TemporaryNamesBeside(path, TemporaryFileEnd(path) + ".part")) ::unlink(cut.c_str());
   return true;
 }
 
@@ -197,9 +208,11 @@ bool WriteFileBytes(const std::string& linkOrPath, const std::string& bytes, std
   // 0600, and reading the umask is not thread-safe). A replacing one is private until
   // it takes the target's owner and mode: open to others in between, it could be
   // opened then and the new text of a private file read through that descriptor.
-  std::string temporary;
-  FileDescriptor fd(CreateExclusively(GetPathPart(path) + std::string(TemporaryFilePrefix), TemporaryFileEnd(path),
-                                      replaces ? 0600 : 0666, temporary));
+  // The text is written under a ".part" name, which takes the recognisable name once
+  // it is whole: a leftover offered at the next open never holds a cut text.
+  std::string part;
+  FileDescriptor fd(CreateExclusively(GetPathPart(path) + std::string(TemporaryFilePrefix), TemporaryFileEnd(path) + ".part",
+                                      replaces ? 0600 : 0666, part));
   if (fd.get() < 0) {
     if (replaces) return WriteInPlace(path, target.get(), bytes, error) && Written(path);
     return Failed(error, "cannot create a file beside", path);
@@ -208,20 +221,21 @@ bool WriteFileBytes(const std::string& linkOrPath, const std::string& bytes, std
   const char* failedStep = !WriteAt(fd.get(), bytes, 0) ? "cannot write" : ::fsync(fd.get()) != 0 ? "cannot flush" : nullptr;
   int reason = errno;
   if (!fd.Close() && !failedStep) failedStep = "cannot close", reason = errno;
-  const std::string* failedPath = &temporary;
-  if (!failedStep && ::rename(temporary.c_str(), path.c_str()) == 0) return Written(path);
-  if (!failedStep) failedStep = "cannot replace", reason = errno, failedPath = &path;
-  ::unlink(temporary.c_str());
-  return Failed(error, failedStep, *failedPath, reason);
+  if (failedStep) {
+    ::unlink(part.c_str());
+    return Failed(error, failedStep, part, reason);
+  }
+  const std::string whole = part.substr(0, part.size() - PartSize);
+  bool named = ::rename(part.c_str(), whole.c_str()) == 0;
+  if (named && ::rename(whole.c_str(), path.c_str()) == 0) return Written(path);
+  reason = errno;
+  ::unlink((named ? whole : part).c_str());
+  return Failed(error, "cannot replace", path, reason);
 }
 
 std::vector<std::string> TemporaryFilesBeside(const std::string& path) {
   const std::string file = ReplacedFile(path);
-  std::vector<std::string> found;
-  const std::string end = TemporaryFileEnd(file);
-  for (std::string& name : NamesBetween(GetPathPart(file), std::string(TemporaryFilePrefix), end))
-    if (GetFilePart(name).size() == TemporaryFilePrefix.size() + 6 + end.size()) found.push_back(name);
-  return found;
+  return TemporaryNamesBeside(file, TemporaryFileEnd(file));
 }
 
 std::vector<std::string> KeptNewTexts(const std::string& path) {
