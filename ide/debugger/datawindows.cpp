@@ -151,8 +151,7 @@ void TakeFrameVariables(RunningDebugger& d) {
 
 void HistoryWindowGadgetEvent(RunningDebugger& d, int gadget, int type) {
   DebuggerWindowGadgets& g = GadgetsOf(d);
-  if (gadget == g.HistoryPanel && type == pl::GadgetResize) LayoutHistoryWindow(d);
-  else if (gadget == g.HistoryUpdateButton) SendDebuggerCommand(d, 16);
+  if (gadget == g.HistoryUpdateButton) SendDebuggerCommand(d, 16);
   else if (gadget == g.StatisticsUpdate) SendDebuggerCommand(d, 19);
   else if (gadget == g.StatisticsResetAll) SendDebuggerCommand(d, 20, -1), SendDebuggerCommand(d, 19);
   else if (gadget == g.StatisticsReset) {
@@ -272,8 +271,6 @@ void OpenDebuggerHistoryWindow(RunningDebugger& Debugger) {
   if (!window) return;
   DebuggerWindowGadgets& g = GadgetsOf(d);
   g.HistoryPanel = pl::PanelGadget(-1, 10, 10, 10, 10);
-  // The pages get their size from the toolkit after the window shows: laid out again then.
-  pl::SetGadgetAttribute(g.HistoryPanel, pl::PanelPageResizeEvents, 1);
   pl::AddGadgetItem(g.HistoryPanel, -1, Text("History"));
   g.HistoryScrollArea = pl::ScrollAreaGadget(-1, 0, 0, 10, 10, 1000, 1000, 10, pl::ScrollAreaBorder);
   g.PositionBox = pl::ContainerGadget(-1, 0, 0, 10, 10, pl::ContainerBorder);

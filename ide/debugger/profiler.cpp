@@ -17,6 +17,7 @@
 #include "platform/gui/menus.h"
 #include "platform/gui/requesters.h"
 #include "platform/gui/windows.h"
+#include "preferences/colortable.h"
 #include "shell.h"
 
 namespace {
@@ -42,7 +43,7 @@ int& Setting(const char* key) { return DebuggerSetting(key); }
 std::string Text(const char* key) { return Language("Debugger", key); }
 std::string Title(const RunningDebugger& d) { return Text("ProfilerTitle") + " - " + DebuggerTitleFileName(d.MainFile); }
 
-uint32_t Opaque(uint32_t bgr) { return 0xFF000000 | (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF); }
+uint32_t Opaque(uint32_t bgr) { return 0xFF000000 | ColorToDisplay(int32_t(bgr)); }
 
 // ---- Tool images, drawn once per run
 
@@ -509,9 +510,9 @@ void FileListColor(RunningDebugger& d) {
   size_t file = size_t(pl::GetGadgetItemData(g.ProfilerFileList, row));
   if (file >= g.ProfilerFiles->size()) return;
   uint32_t bgr = (*g.ProfilerFiles)[file].Color;
-  int rgb = pl::ColorRequester(int((bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF)));
+  int rgb = pl::ColorRequester(int(ColorToDisplay(int32_t(bgr))));
   if (rgb < 0) return;
-  (*g.ProfilerFiles)[file].Color = uint32_t(rgb >> 16 & 0xFF) | uint32_t(rgb & 0xFF00) | uint32_t(rgb & 0xFF) << 16;
+  (*g.ProfilerFiles)[file].Color = ColorToDisplay(rgb);
   int old = g.ProfilerFileImages[file];
   g.ProfilerFileImages[file] = ColorBox((*g.ProfilerFiles)[file].Color);
   MoveFileRow(g, row, row);

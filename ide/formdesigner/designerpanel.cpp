@@ -28,9 +28,6 @@ namespace {
 
 constexpr int TreeHeight = 150, PopupObjectList = 97;
 
-// Model colours are r | g << 8 | b << 16, the requester's 0xRRGGBB.
-int64_t SwapRedBlue(int64_t c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); }
-
 std::string FormText(const std::string& key) { return Language("Form", key); }
 
 std::vector<const SourceScanData*> ProcedureSources() {
@@ -55,8 +52,8 @@ void GotoEventProcedure(const std::string& name) {
 void InstallRequesters() {
   FormRequesters.gotoEventProcedure = GotoEventProcedure;
   FormRequesters.chooseColor = [](int64_t color) -> int64_t {
-    int chosen = pl::ColorRequester(color < 0 ? 0xFFFFFF : int(SwapRedBlue(color)));
-    return chosen < 0 ? -1 : SwapRedBlue(chosen);
+    int chosen = pl::ColorRequester(color < 0 ? 0xFFFFFF : int(ColorToDisplay(int32_t(color))));
+    return chosen < 0 ? -1 : int64_t(ColorToDisplay(chosen));
   };
   FormRequesters.chooseFont = [](std::string& name, int64_t& size, int& style) {
     pl::FontChoice initial{name, int(size > 0 ? size : 10), style};
