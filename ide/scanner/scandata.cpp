@@ -1,84 +1,11 @@
-// Scan data: the item pool, per-line chains, freeing a scan, and the look-ups
-// by line and column and of the enclosing procedure or module. Items live as
-// long as their line's chain; a rescan of the line replaces the chain whole.
-#include <sys/mman.h>
-
+// Scan data: per-line chains, freeing a scan, and the look-ups by line and
+// column and of the enclosing procedure or module. Items live as long as their
+// line's chain; a rescan of the line replaces the chain whole.
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 
 #include "scanner_private.h"
 
 namespace {
-
-// The item pool: items are made in blocks and recycled through a free list,
-// since scans free and create them line by line by the hundred thousand.
-// Freed records keep their string buffers for the next scan. Blocks are
-// 2 MiB-aligned and offered huge pages: a first scan of a large source would
-// otherwise spend much of its time faulting in small pages. Per process.
-constexpr size_t BlockBytes = size_t(4) << 20;
-constexpr size_t ItemsPerBlock = BlockBytes / sizeof(ScanItem);
-
-// One block of items; the memory comes from AllocateBlock.
-struct ItemBlock {
-  ScanItem* Items;
-  explicit ItemBlock(void* memory) : Items(static_cast<ScanItem*>(memory)) {
-    for (size_t i = 0; i < ItemsPerBlock; i++) new (Items + i) ScanItem;
-  }
-  ItemBlock(const ItemBlock&) = delete;
-  ItemBlock& operator=(const ItemBlock&) = delete;
-  ~ItemBlock() {
-    for (size_t i = 0; i < ItemsPerBlock; i++) Items[i].~ScanItem();
-    std::free(Items);
-  }
-};
-
-// The pool outlives every scan data, also those destroyed at exit, so it is
-// never destroyed itself.
-struct ItemPool {
-  std::vector<std::unique_ptr<ItemBlock>> Blocks;
-  std::vector<ScanItem*> FreeItems;
-};
-ItemPool& Pool() {
-  static ItemPool* pool = new ItemPool;
-  return *pool;
-}
-
-// Adds a block to the pool; false when memory cannot be had.
-bool GrowPool(ItemPool& pool) {
-  void* memory = std::aligned_alloc(size_t(2) << 20, BlockBytes);
-  if (!memory) return false;
-  madvise(memory, BlockBytes, MADV_HUGEPAGE);
-  try {
-    pool.FreeItems.reserve(pool.FreeItems.size() + ItemsPerBlock);
-    pool.Blocks.push_back(std::make_unique<ItemBlock>(memory));
-  } catch (const std::bad_alloc&) {
-    std::free(memory);
-    return false;
-  }
-  ScanItem* block = pool.Blocks.back()->Items;
-  for (size_t i = ItemsPerBlock; i-- > 0;) pool.FreeItems.push_back(block + i);
-  return true;
-}
-
-ScanItem* NewItem() {
-  ItemPool& pool = Pool();
-  if (pool.FreeItems.empty() && !GrowPool(pool)) return nullptr;
-  ScanItem* item = pool.FreeItems.back();
-  pool.FreeItems.pop_back();
-  return item;
-}
-
-void RecycleItem(ScanItem* item) {
-  item->Next = item->Previous = item->NextIssue = nullptr;
-  item->IndexLine = 0;
-  item->FullLength = 0;
-  item->Value = 0;
-  item->Name.clear();
-  item->ModulePrefix.clear();
-  item->TypeText.clear();
-  Pool().FreeItems.push_back(item);
-}
 
 const char* const KindNames[] = {"ItemVariable",
                                  "ItemArray",
@@ -173,7 +100,7 @@ const char* ScanItemKindName(int kind) {
 }
 
 ScanItem* AddScanItem(ScanLineEntry* lines, int kind, int line, int position, int length) {
-  ScanItem* item = NewItem();
+  ScanItem* item = NewPoolItem();
   if (!item) return nullptr;
   item->Kind = int16_t(kind);
   item->Position = int16_t(uint16_t(position));
@@ -193,7 +120,7 @@ ScanItem* AddScanItem(ScanLineEntry* lines, int kind, int line, int position, in
 void FreeLineItems(ScanItem* item) {
   while (item) {
     ScanItem* next = item->Next;
-    RecycleItem(item);
+    FreePoolItem(item);
     item = next;
   }
 }

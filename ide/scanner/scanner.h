@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "scanstorage.h"
 #include "sourcetext.h"
 
 // ---------------------------------------------------------------- scan items
@@ -60,25 +61,44 @@ enum ScanScope : int {
   ScopeShared = 5
 };
 
-// One scanned item; owned by the ScanLineEntry whose chain holds it.
+// One scanned item; owned by the ScanLineEntry whose chain holds it. Items come
+// from the item pool (AddScanItem) and hold their links and texts compactly.
 struct ScanItem {
-  ScanItem* Next = nullptr;       // next item of the same line
-  ScanItem* Previous = nullptr;   // previous item of the same line
-  ScanItem* NextIssue = nullptr;  // next issue of the source (set by the module index)
+  ItemLink Next;                  // next item of the same line
+  ItemLink Previous;              // previous item of the same line
+  ItemLink NextIssue;             // next issue of the source (set by the module index)
   int32_t IndexLine = 0;          // line, set when entered into a module index
   int16_t Kind = 0;               // a ScanItemKind
   int16_t Position = -1;          // byte offset in the line (low 16 bits), -1: none
   int16_t Length = -1;            // byte length of the item's text, -1: none
   int16_t FullLength = 0;         // calls, structures, interfaces: whole construct
-  std::string Name;               // name as written
-  std::string ModulePrefix;       // module written before "::", "" when none
-  std::string TypeText;           // type or parameter text
-  int64_t Value = 0;              // scope, keyword number, definition flag, issue
+  ScanString Name;                // name as written
+  ScanString ModulePrefix;        // module written before "::", "" when none
+  ScanString TypeText;            // type or parameter text
+  int32_t Value = 0;              // scope, keyword number, definition flag, issue
 };
 
+// The item pool: blocks of 4096 items, each block aligned to BlockAlignment
+// with its header first, so that an item's number follows from its address.
+namespace scanpool {
+constexpr size_t BlockAlignment = size_t(256) << 10;
+constexpr size_t HeaderBytes = 64;
+constexpr uint32_t BlockShift = 12;
+constexpr uint32_t ItemsPerBlock = uint32_t(1) << BlockShift;
+constexpr size_t MaxBlocks = size_t(1) << (32 - BlockShift);
+static_assert(HeaderBytes + ItemsPerBlock * sizeof(ScanItem) <= BlockAlignment);
+extern ScanItem* BlockItems[MaxBlocks];  // first item of each block, null: none
+}  // namespace scanpool
+
+inline ScanItem* PoolItemOfNumber(uint32_t number) {
+  if (number == 0) return nullptr;
+  number--;
+  return scanpool::BlockItems[number >> scanpool::BlockShift] + (number & (scanpool::ItemsPerBlock - 1));
+}
+
 struct ScanLineEntry {
-  ScanItem* FirstItem = nullptr;
-  ScanItem* LastItem = nullptr;
+  ItemLink FirstItem;
+  ItemLink LastItem;
   // The line opens, closes or uses a module or a macro: walks that look for the
   // module around a line skip every other line.
   bool HasModuleItem = false;
@@ -153,7 +173,7 @@ struct SourceScanData {
   int32_t IndexValid = 0;                          // 1 while Modules matches the items
   std::map<std::string, ModuleNameIndex> Modules;  // upper-case key to index
   ModuleNameIndex* MainModule = nullptr;           // element of the empty key
-  ScanItem* FirstIssue = nullptr;                  // issue chain in document order
+  ItemLink FirstIssue;                             // issue chain in document order
   SourceScanData() = default;
   SourceScanData(const SourceScanData&) = delete;
   SourceScanData& operator=(const SourceScanData&) = delete;

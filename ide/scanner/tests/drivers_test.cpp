@@ -101,7 +101,7 @@ class ClosedFiles : public ::testing::Test {
   }
   std::string TypeText(const std::string& name, int kind, const std::string& module = "") {
     ScanItem* item = FindModuleItem(scanData_, name, kind, module);
-    return item ? item->TypeText : "(missing)";
+    return item ? item->TypeText.str() : "(missing)";
   }
   char folder_[32] = "/tmp/scannerXXXXXX";
   std::string fileName_;

@@ -139,7 +139,7 @@ TEST(Members, PathsBeforeTheCursor) {
     bool found = ParseStructurePathBeforeCursor(
         workspace, row.Line, int(std::string(row.Line).size()), item, line, path);
     EXPECT_EQ(found, row.Base[0] != 0) << row.Line;
-    EXPECT_EQ(item ? item->Name : "", row.Base) << row.Line;
+    EXPECT_EQ(item ? item->Name.str() : "", row.Base) << row.Line;
     std::string joined;
     for (auto& name : path) joined += (joined.empty() ? "" : " ") + name;
     EXPECT_EQ(joined, row.Path) << row.Line;

@@ -53,8 +53,9 @@ class Spans {
 constexpr int LookAhead = 64;
 
 void Prefetch(const ScanLineEntry& line) {
-  if (line.OutlineItems == 0 || !line.FirstItem) return;
-  const char* item = reinterpret_cast<const char*>(line.FirstItem);
+  const ScanItem* first = line.FirstItem;
+  if (line.OutlineItems == 0 || !first) return;
+  const char* item = reinterpret_cast<const char*>(first);
   for (size_t offset = 0; offset < sizeof(ScanItem); offset += 64) __builtin_prefetch(item + offset);
 }
 

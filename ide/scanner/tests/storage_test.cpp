@@ -1,0 +1,56 @@
+// Item storage: chains that span many pool blocks, the memory a freed scan
+// gives back, and texts shared between items.
+#include <gtest/gtest.h>
+
+#include "scantest_helpers.h"
+
+namespace {
+
+// Three lines and five items per procedure: 2,000 of them fill several blocks.
+std::string ManyProcedures(int count) {
+  std::string text;
+  for (int n = 1; n <= count; n++)
+    text += "Procedure P" + std::to_string(n) + "(a.l)\n  x = a\nEndProcedure\n";
+  return text;
+}
+
+TEST(ScanStorage, ScansSpanningBlocksGiveThemBackWhenFreedOrRescanned) {
+  InitScannerForTests();
+  size_t blocks = PoolBlockCount(), texts = ScanString::LiveCount();
+  {
+    TestSource source(ManyProcedures(2000));
+    size_t scanned = PoolBlockCount();
+    EXPECT_GE(scanned, blocks + 2);
+    EXPECT_NE(DescribeLine(source.ScanData, 3 * 1999).find("P2000"), std::string::npos);
+    int items = 0;
+    for (int line = 0; line < source.ScanData.LineCount; line++)
+      for (ScanItem* item = source.ScanData.Lines[line].FirstItem; item; item = item->Next) items++;
+    EXPECT_GT(items, int(2 * scanpool::ItemsPerBlock));
+    ScanWholeSource(source.Source);
+    EXPECT_EQ(PoolBlockCount(), scanned);
+    EXPECT_EQ(ScanString::LiveCount(), texts + 2000 + 4);  // the names, "(a.l)", "a", "l" and "x"
+  }
+  EXPECT_EQ(PoolBlockCount(), blocks);
+  EXPECT_EQ(ScanString::LiveCount(), texts);
+}
+
+TEST(ScanStorage, EqualTextsAreOneAndLiveAsLongAsAUser) {
+  size_t texts = ScanString::LiveCount();
+  ScanString a, b;
+  a = "Total";
+  b = std::string("To") + "tal";
+  EXPECT_TRUE(a == b);
+  EXPECT_EQ(ScanString::LiveCount(), texts + 1);
+  ScanString copy = a;
+  a.clear();
+  b = "Other";
+  EXPECT_EQ(copy, "Total");
+  copy = copy;
+  EXPECT_EQ(copy + "s", "Totals");
+  copy.clear();
+  b.clear();
+  EXPECT_TRUE(a.empty() && a == std::string_view());
+  EXPECT_EQ(ScanString::LiveCount(), texts);
+}
+
+}  // namespace
