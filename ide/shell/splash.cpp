@@ -24,19 +24,23 @@ constexpr int SplashWidth = 1000, SplashHeight = 400;
 constexpr uint32_t BannerGrey = 0xFF777777;
 constexpr uint32_t Mallow = 0xFFF6E7EE, Cocoa = 0xFF6B3A4B, Rose = 0xFFE7A9C0;
 
-// A soft mallow-coloured card with the product name; drawn once per start.
+// A soft mallow-coloured card with the product name, designed at 1000 x 400 and
+// drawn once per start straight at the size it is shown (half, desktop-scaled):
+// scaling a full-size drawing down took longer than all the rest of the splash.
 bool DrawSplashPicture() {
-  if (pl::CreateImage(SplashImage, SplashWidth, SplashHeight, Mallow) == -1 || !pl::StartDrawingImage(SplashImage))
+  double scale = pl::DesktopScale() / 2;
+  if (pl::CreateImage(SplashImage, int(SplashWidth * scale), int(SplashHeight * scale), Mallow) == -1 ||
+      !pl::StartDrawingImage(SplashImage))
     return false;
-  pl::RoundBox(40, 40, 180, 180, 40, 40, Rose);
-  pl::RoundBox(70, 70, 120, 120, 30, 30, 0xFFFFFFFF);
-  int title = pl::LoadFont(-1, pl::DefaultFontName(), 54, 1);
+  pl::RoundBox(40 * scale, 40 * scale, 180 * scale, 180 * scale, 40 * scale, 40 * scale, Rose);
+  pl::RoundBox(70 * scale, 70 * scale, 120 * scale, 120 * scale, 30 * scale, 30 * scale, 0xFFFFFFFF);
+  int title = pl::LoadFont(-1, pl::DefaultFontName(), int(54 * scale + 0.5), 1);
   pl::DrawingMode(pl::DrawTransparent);
   pl::DrawingFont(title);
-  pl::DrawText(260, 90, "Mallowscript", Cocoa);
+  pl::DrawText(260 * scale, 90 * scale, "Mallowscript", Cocoa);
   pl::StopDrawing();
   if (title != -1) pl::FreeFont(title);
-  return pl::ResizeImage(SplashImage, int(SplashWidth / 2 * pl::DesktopScale()), int(SplashHeight / 2 * pl::DesktopScale()));
+  return true;
 }
 
 double Scaled(double value) { return value * pl::DesktopScale(); }

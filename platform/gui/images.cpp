@@ -8,7 +8,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <functional>
+#include <string_view>
 
 namespace pl::gui {
 
@@ -74,6 +76,15 @@ uint32_t* PixelAt(cairo_surface_t* surface, int x, int y) {
   return reinterpret_cast<uint32_t*>(data + y * cairo_image_surface_get_stride(surface)) + x;
 }
 
+// A PNG goes to its loader at once: finding the format from the bytes looks the
+// data up in the system's MIME database, which took a good part of the icon theme's load.
+GdkPixbufLoader* NewLoaderFor(const std::string& bytes) {
+  constexpr std::string_view PngSignature("\x89PNG\r\n\x1a\n", 8);
+  if (bytes.compare(0, PngSignature.size(), PngSignature) == 0)
+    if (GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr)) return loader;
+  return gdk_pixbuf_loader_new();
+}
+
 }  // namespace
 
 cairo_surface_t* ImageSurface(int image) {
@@ -124,9 +135,10 @@ int CreateImage(int number, int width, int height, uint32_t fill) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   int result = Register(number, surface);
   if (result == -1) return -1;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) *PixelAt(surface, x, y) = Premultiply(fill);
-  }
+  uint32_t pixel = Premultiply(fill);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < height; ++y) std::fill_n(reinterpret_cast<uint32_t*>(data + y * stride), width, pixel);
   cairo_surface_mark_dirty(surface);
   return result;
 }
@@ -137,7 +149,7 @@ int LoadImage(int number, const std::string& path) {
 }
 
 int CatchImage(int number, const std::string& bytes) {
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  GdkPixbufLoader* loader = NewLoaderFor(bytes);
   bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), nullptr);
   ok = gdk_pixbuf_loader_close(loader, nullptr) && ok;
   GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
