@@ -6,7 +6,7 @@
 #include "scanner.h"
 
 std::vector<std::string> AsmKeywordTable;
-std::vector<int32_t> AsmKeywordIndex(65536, 0);
+std::vector<int32_t> AsmKeywordIndex(FirstByteCount, 0);
 NameIndexNode* AsmKeywordNameIndex = nullptr;
 
 namespace {

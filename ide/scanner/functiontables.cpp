@@ -12,7 +12,7 @@
 std::vector<FunctionListEntry> KnownFunctionTable;
 std::unordered_map<std::string, int> KnownFunctionMap;
 std::vector<FunctionListEntry> ApiFunctionTable;
-std::vector<int32_t> ApiFunctionIndex(65536, 0);
+std::vector<int32_t> ApiFunctionIndex(FirstByteCount, 0);
 std::vector<std::string> StructureNames, InterfaceNames, ConstantNames;
 NameIndexNode* StructureNameIndex = nullptr;
 NameIndexNode* InterfaceNameIndex = nullptr;

@@ -9,7 +9,7 @@
 
 #include "scanner_private.h"
 
-int32_t KeywordFirstIndex[65536];
+int32_t KeywordFirstIndex[FirstByteCount];
 NameIndexNode* KeywordNameIndex = nullptr;
 std::string KeywordSpelling;
 std::string KeywordLowerSpelling[KeywordCount + 1];
@@ -249,8 +249,8 @@ void IndexFoldWords(FoldWordList& list, const std::vector<std::string>& words, i
     if (!word.empty() && list.Words.size() <= MaxFoldWords) list.Words.push_back(word);
   }
   std::sort(list.Words.begin() + 1, list.Words.end(), LessNoCase);
-  list.First.assign(65536, 0);
-  list.Last.assign(65536, 0);
+  list.First.assign(FirstByteCount, 0);
+  list.Last.assign(FirstByteCount, 0);
   int count = int(list.Words.size()) - 1;
   for (int position = 1; position <= count; position++) {
     unsigned char c = (unsigned char)std::tolower((unsigned char)list.Words[position][0]);

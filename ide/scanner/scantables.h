@@ -76,7 +76,9 @@ extern std::string KeywordLowerSpelling[KeywordCount + 1];
 
 // Fixed: "0"-"9", "A"-"Z", "a"-"z" and "_", indexed by byte or UTF-16 unit.
 extern const std::array<uint8_t, 65536> IdentifierCharTable;
-extern int32_t KeywordFirstIndex[65536];
+// The first-character indexes below are indexed by a word's first byte.
+constexpr size_t FirstByteCount = 256;
+extern int32_t KeywordFirstIndex[FirstByteCount];
 extern NameIndexNode* KeywordNameIndex;
 extern std::string KeywordSpelling;  // spelling of the last FindKeyword hit
 
@@ -87,7 +89,7 @@ inline unsigned char LowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ?
 // Fold words with first/last positions (from 1) per first character.
 struct FoldWordList {
   std::vector<std::string> Words;  // Words[0] unused: positions count from 1
-  std::vector<int32_t> First;      // 65,536 entries, 0: no word
+  std::vector<int32_t> First;      // FirstByteCount entries, 0: no word
   std::vector<int32_t> Last;
 };
 extern FoldWordList FoldStartWords;
@@ -106,7 +108,7 @@ extern std::vector<std::string> CustomKeywordTable;  // [0] unused
 extern int32_t CustomKeywordIndex[256];
 
 extern std::vector<std::string> AsmKeywordTable;  // [0] unused
-extern std::vector<int32_t> AsmKeywordIndex;      // 65,536 entries
+extern std::vector<int32_t> AsmKeywordIndex;      // FirstByteCount entries
 extern NameIndexNode* AsmKeywordNameIndex;
 
 void InitKeywordTables();
@@ -131,7 +133,7 @@ struct FunctionListEntry {
 extern std::vector<FunctionListEntry> KnownFunctionTable;
 extern std::unordered_map<std::string, int> KnownFunctionMap;  // upper name: pos+1
 extern std::vector<FunctionListEntry> ApiFunctionTable;
-extern std::vector<int32_t> ApiFunctionIndex;  // 65,536 entries
+extern std::vector<int32_t> ApiFunctionIndex;  // FirstByteCount entries
 extern std::vector<std::string> StructureNames, InterfaceNames, ConstantNames;
 extern NameIndexNode* StructureNameIndex;
 extern NameIndexNode* InterfaceNameIndex;
