@@ -1,14 +1,11 @@
 // The mallowscript-gui program: the whole IDE with its windows. mallowscript hands it
 // every command line that is not a command-line build, help or the version.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/gui/requesters.h"
 #include "platform/system/environment.h"
 #include "shell.h"
-#include "updates/updates.h"
 #include "wholeide.h"
 
 int main(int argc, char** argv) {
@@ -19,10 +16,5 @@ int main(int argc, char** argv) {
   SetCrashReportProgram(pl::ProgramFile());
   std::vector<std::string> arguments(argv + 1, argv + argc);
   ConnectWholeIde();
-  int status = RunIDE(arguments);
-  if (IsUpdateDownloadLeftRunning()) {
-    std::fflush(nullptr);
-    std::_Exit(status);
-  }
-  return status;
+  return RunIDE(arguments);
 }

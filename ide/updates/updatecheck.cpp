@@ -3,7 +3,6 @@
 // GUI thread reads the result only after it has seen that flag, from timer 4, and
 // writes the feed's file itself: a download cut short by the program's end leaves none.
 #include <atomic>
-#include <chrono>
 #include <ctime>
 #include <thread>
 
@@ -37,18 +36,18 @@ std::atomic<bool> DownloadResult{false};    // the feed was downloaded
 std::string DownloadedBody;                 // the feed, once DownloadResult is set
 std::atomic<bool> DownloadCancelled{false}; // set at shutdown: the transfer gives up
 std::thread Downloader;                     // joined by FinishUpdateCheck or at shutdown
-bool DownloaderLeftRunning = false;         // shutdown could not join it
 bool CheckRunning = false;                  // from StartUpdateCheck to FinishUpdateCheck
 DialogWindow* UpdatesWindow = nullptr;      // while the window is open
 
 std::string CachedFeed() { return UpdateCheckFile; }
 std::string DownloadedFeed() { return UpdateCheckFile + "_new"; }
 
-void UpdateDownloadThread(std::string address) {
+// The fetch program downloads: the HTTP and TLS libraries stay out of the IDE.
+void UpdateDownloadThread(std::string fetchProgram, std::string address) {
   pl::HttpOptions options;
   options.maximumBytes = 1 << 20;   // a feed lists a few dozen releases
   options.cancel = &DownloadCancelled;
-  pl::HttpResult result = pl::HttpDownload(address, options);
+  pl::HttpResult result = pl::HttpDownloadInChild(fetchProgram, address, options);
   DownloadedBody = std::move(result.body);
   DownloadResult.store(result.ok, std::memory_order_relaxed);
   DownloadDone.store(true, std::memory_order_release);
@@ -130,18 +129,12 @@ int64_t UpdatesWindowEvents(const WindowEvent& Event) {
   return 0;
 }
 
-// A download still under way is cancelled and joined: a thread left running while
-// the program ends crashed it. Should the transfer not end within a few seconds
-// (a name lookup that never calls back), it is left running, and the program ends
-// without the teardown at exit (see IsUpdateDownloadLeftRunning).
+// A download still under way is cancelled and joined: the thread kills the fetch
+// program within a tenth of a second, whatever the transfer waits for.
 void JoinDownloaderAtShutdown() {
   if (!Downloader.joinable()) return;
   DownloadCancelled = true;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while (!DownloadDone.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  DownloaderLeftRunning = !DownloadDone;
-  DownloaderLeftRunning ? Downloader.detach() : Downloader.join();
+  Downloader.join();
 }
 
 }  // namespace
@@ -165,7 +158,7 @@ void StartUpdateCheck() {
   DownloadDone = false;
   DownloadCancelled = false;
   std::string address = UpdateFeedAddressForTests.empty() ? FeedAddress : UpdateFeedAddressForTests;
-  Downloader = std::thread(UpdateDownloadThread, address);
+  Downloader = std::thread(UpdateDownloadThread, InstallPath + "compilers/" + pl::FetchProgramName, address);
   pl::AddWindowTimer(WINDOW_Main, TimerUpdateCheck, 500);
 }
 
@@ -191,8 +184,6 @@ void OpenDownloadPage() {
 }
 
 bool IsUpdateCheckRunning() { return CheckRunning; }
-
-bool IsUpdateDownloadLeftRunning() { return DownloaderLeftRunning; }
 
 void ConnectUpdates() {
   Commands.CheckForUpdatesNow = CheckForUpdatesNow;

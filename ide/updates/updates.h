@@ -10,10 +10,6 @@ void StartUpdateCheck();      // joins a check that is still running
 void FinishUpdateCheck();     // timer 4
 void OpenDownloadPage();
 bool IsUpdateCheckRunning();
-// Shutdown could not stop the download: the thread still runs inside the HTTP
-// library, whose teardown at exit would pull its state away under it, so the
-// program must end without that teardown (after everything it saves is written).
-bool IsUpdateDownloadLeftRunning();
 void ConnectUpdates();
 
 // Tests only: the address the feed is downloaded from in place of the fixed one (a

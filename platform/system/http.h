@@ -28,4 +28,16 @@ struct HttpResult {
 bool IsHttpAvailable();    // libcurl can be loaded
 HttpResult HttpDownload(const std::string& url, const HttpOptions& options = {});
 
+// The same download done by the fetch program (see fetchmain.cpp) in a process of
+// its own, so that libcurl and the TLS libraries never load into the caller's: a
+// program that downloads now and then does not carry them for the rest of its run.
+// Cancelling or a transfer that outlasts its time-out kills the child.
+HttpResult HttpDownloadInChild(const std::string& fetchProgram, const std::string& url,
+                               const HttpOptions& options = {});
+constexpr const char* FetchProgramName = "mwfetch";
+
+// The fetch program's answer on its standard output: a line "status TAB error"
+// (error empty on success), then the body as it came.
+std::string FetchAnswerHeader(const HttpResult& result);
+
 }  // namespace pl

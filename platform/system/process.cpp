@@ -220,6 +220,14 @@ std::string Process::ReadAll() {
   return all;
 }
 
+bool Process::ReadOutput(std::string& bytes, int timeoutMs) {
+  bool isOpen = FillBuffer(timeoutMs);
+  bytes += buffer_;
+  buffer_.clear();
+  scanned_ = 0;
+  return isOpen;
+}
+
 bool Process::WriteInput(const std::string& bytes) {
   size_t done = 0;
   while (inputFd_ >= 0 && done < bytes.size()) {

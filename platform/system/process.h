@@ -46,6 +46,9 @@ class Process {
   // pieces of that size. A last line without LF is returned once the pipe closes.
   ReadResult ReadLine(std::string& line, int timeoutMs);
   std::string ReadAll();           // waits for the output pipe to close
+  // Appends the output that comes within timeoutMs, bytes as they are; false once
+  // the output pipe has closed (what came before is appended all the same).
+  bool ReadOutput(std::string& bytes, int timeoutMs);
   bool WriteInput(const std::string& bytes);
   void CloseInput();
 
