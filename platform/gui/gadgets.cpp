@@ -340,7 +340,17 @@ void SetActiveGadget(int gadget) {
   if (!record) return;
   // An editable combo box focuses its field, which selects the text for retyping.
   bool hasEntry = GTK_IS_COMBO_BOX(record->inner) && gtk_combo_box_get_has_entry(GTK_COMBO_BOX(record->inner));
-  gtk_widget_grab_focus(hasEntry ? gtk_bin_get_child(GTK_BIN(record->inner)) : record->inner);
+  GtkWidget* target = hasEntry ? gtk_bin_get_child(GTK_BIN(record->inner)) : record->inner;
+  // A list with no row selected keeps none: the toolkit would select its first row on focus.
+  GtkTreeSelection* selection = GTK_IS_TREE_VIEW(target) ? gtk_tree_view_get_selection(GTK_TREE_VIEW(target)) : nullptr;
+  if (selection && gtk_tree_selection_count_selected_rows(selection) == 0) {
+    GtkSelectionMode mode = gtk_tree_selection_get_mode(selection);
+    gtk_tree_selection_set_mode(selection, GTK_SELECTION_NONE);
+    gtk_widget_grab_focus(target);
+    gtk_tree_selection_set_mode(selection, mode);
+    return;
+  }
+  gtk_widget_grab_focus(target);
 }
 
 int GetActiveGadget() {

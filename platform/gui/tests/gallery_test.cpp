@@ -239,6 +239,14 @@ TEST_F(GalleryTest, ItemsOfListsTreesAndCombos) {
   EXPECT_TRUE(testing::WaitUntil([&] { return GetActiveGadget() == editable; }))
       << "the field of an editable combo box takes the focus";
 
+  // A list given the focus with no row selected still shows none selected, as its state says.
+  int plain = ListViewGadget(-1, 0, 210, 200, 100);
+  for (const char* item : {"Ascii", "Byte"}) AddGadgetItem(plain, -1, item);
+  SetActiveGadget(plain);
+  EXPECT_TRUE(testing::WaitUntil([&] { return GetActiveGadget() == plain; }));
+  EXPECT_EQ(GetGadgetState(plain), -1);
+  EXPECT_EQ(gtk_tree_selection_count_selected_rows(gtk_tree_view_get_selection(GTK_TREE_VIEW(GadgetInnerNative(plain)))), 0);
+
   std::string folder = CreateTemporaryDirectory("gallery-");
   WriteFileBytes(folder + "a.mw", "1");
   WriteFileBytes(folder + "b.txt", "1");
