@@ -58,14 +58,14 @@ def serve(folder):
 
 
 def load_pages(folder, pages, modules, forced_colors=False):
-    """Results of the pages of folder, in order: {"messages": [...], "problems": [...],
-    "resources": [URLs the page fetched]}.
+    """Results of the pages of folder (names, or URLs such as file: ones), in order:
+    {"messages": [...], "problems": [...], "resources": [URLs the page fetched]}.
     modules is the node_modules folder holding playwright-core; forced_colors
     loads the pages as in the system's high-contrast mode."""
     server, port = serve(folder)
     try:
         script = write(folder, "browser.js", BROWSER_SCRIPT)
-        urls = [f"http://127.0.0.1:{port}/{page}" for page in pages]
+        urls = [page if "://" in page else f"http://127.0.0.1:{port}/{page}" for page in pages]
         env = dict(os.environ, NODE_PATH=modules)
         if forced_colors:
             env["MALLOW_FORCED_COLORS"] = "1"

@@ -58,12 +58,15 @@ FAILING = 'x = 1\n! mallowLine = 5; mallow.debug.Print("before");\n! missingFunc
 
 
 # A GUI program, plain and with the debugger: every script and sheet its page
-# fetches before the program runs is one the page's own tags name (the runtime
-# comes bundled behind them), the toolkit's loader starts only when a gadget
-# needs a widget (the button and the string gadget start light), and of the
-# toolkit's modules only those of the gadget kinds it makes have run.
+# fetches is one the page's own tags name (the runtime comes bundled behind
+# them), but for the toolkit's packed texts; the toolkit's loader starts, and
+# those texts are asked for, only when a gadget needs a widget (the button and
+# the string gadget start light), and of the toolkit's modules only those of
+# the gadget kinds it makes have run.
 TOOLKIT_PROBES = ["dijit/form/Button", "dijit/form/DateTextBox", "dgrid/Grid", "dijit/form/HorizontalSlider"]
-LOADER_PROBE = '! window.mallowDebug({command: 5, text: "loader " + (typeof define === "function")});\n'
+TEXTS = "/mallowscript/libraries/javascript/dojo/toolkit_texts.js"
+LOADER_PROBE = ('! window.mallowDebug({command: 5, text: "loader " + (typeof define === "function") + ", texts " +\n'
+                '!   performance.getEntriesByType("resource").some(function (e) { return /toolkit_texts/.test(e.name); })});\n')
 GUI_START = (LOADER_PROBE + 'OpenWindow(0, 10, 10, 300, 200, "Start")\nButtonGadget(1, 10, 10, 100, 25, "OK")\n'
              'StringGadget(2, 10, 40, 100, 25, "text")\n' + LOADER_PROBE + 'DateGadget(3, 10, 70, 120, 25)\n'
              + LOADER_PROBE +
@@ -88,14 +91,15 @@ def check_gui_start(folder):
         pages.append(name + ".html")
     for page, result in zip(pages, load_pages(folder, pages, MODULES)):
         expect_equal(result["problems"], [], f"{page}: page errors")
-        expect_equal(debug_texts(result)[:4], ["loader false", "loader false", "loader true",
+        expect_equal(debug_texts(result)[:4], ["loader false, texts false", "loader false, texts false",
+                     "loader true, texts true",
                      "dijit/form/Button ran, dijit/form/DateTextBox ran, dgrid/Grid waits, "
                      "dijit/form/HorizontalSlider waits"], f"{page}: loader start, toolkit modules run")
         with open(os.path.join(folder, page)) as f:
             tags = tag_paths(f.read())
         fetched = {urllib.parse.urlparse(url).path for url in result["resources"]}
         extra = sorted(path for path in fetched - tags if path.endswith((".js", ".css", ".html")))
-        expect_equal(extra, [], f"{page}: files fetched beyond the page's tags")
+        expect_equal(extra, [TEXTS], f"{page}: files fetched beyond the page's tags")
         print(f"ok {page} start-up files")
 
 
@@ -182,6 +186,25 @@ def check_start_moment(folder):
     print("ok start moment")
 
 
+# A page opened from disk, its runtime copied beside it (-cl), may not ask for
+# the toolkit's texts when a widget is first needed: it asks for them at once
+# and starts its program at the load event, by which time they are there.
+FROM_DISK = ('OpenWindow(0, 10, 10, 300, 200, "Disk")\nDateGadget(1, 10, 10, 120, 25)\n'
+             '! window.mallowDebug({command: 5, text: document.readyState + " " +\n'
+             '!   document.querySelectorAll(".dijitDateTextBox").length});\n'
+             '! window.mallowDebug({command: 5, text: "END"});\n')
+
+
+def check_page_from_disk(folder):
+    write(folder, "disk.mw", FROM_DISK)
+    code, out = run(["disk.mw", "-q", "-o", "disk.html", "-js", "disk.js", "-cl", "copied/"], cwd=folder)
+    expect_equal(code, 0, out)
+    result, = load_pages(folder, ["file://" + urllib.parse.quote(os.path.join(folder, "disk.html"))], MODULES)
+    expect_equal(result["problems"], [], "page from disk: page errors")
+    expect_equal(debug_texts(result), ["complete 1", "END"], "page from disk: start and widget")
+    print("ok page from disk")
+
+
 def main():
     with scratch() as folder:
         for name, source, expected in PROGRAMS:
@@ -207,6 +230,7 @@ def main():
         check_toolkit_sheets(folder)
         check_high_contrast(folder)
         check_start_moment(folder)
+        check_page_from_disk(folder)
 
 
 main()

@@ -1,18 +1,20 @@
 // Runtime bundle, made at build time: every toolkit module a page may ask for
 // (the loader's domReady and the modules the libraries list in
-// mallow.toolkitModules, with everything they depend on) goes into the loader's
-// own file as one module cache, and the gadget theme's stylesheet takes in the
-// sheets it imports, less the rules for widgets no bundled module makes;
+// mallow.toolkitModules, with everything they depend on) goes into one module
+// cache beside the loader's own file, and the gadget theme's stylesheet takes in
+// the sheets it imports, less the rules for widgets no bundled module makes;
 // esbuild minifies both. A cached module is its minified text, packed with the
-// text resources and the sheets' whole texts into one comment (packed_texts.js)
-// and evaluated when the module is first asked for: a page pays for skipping a
-// comment, not for parsing code, for the widget kinds it never makes. The theme
-// and the grid sheet come into the page with the first widget or grid
-// (toolkit_sheets.js). The page keeps its tags and loads nothing more at
-// start-up; modules asked for later still load one by one.
+// text resources and the sheets' whole texts into one comment (packed_texts.js),
+// in a file of its own that a page asks for after its start, or when it first
+// needs a widget, and evaluated when the module is first asked for: a page pays
+// for skipping a comment, not for parsing code, for the widget kinds it never
+// makes. The theme and the grid sheet come into the page with the first widget
+// or grid (toolkit_sheets.js). The page keeps its tags and, before its program
+// starts, loads nothing more; modules asked for later still load one by one.
 // Usage: node bundle_runtime.js <toolkit npm node_modules> <installed dojo folder> <bundler npm node_modules>
 //        <libraries folder>
 'use strict';
+const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const { dropUnmadeRules, splitSheet } = require('./toolkit_sheets');
@@ -176,17 +178,45 @@ function minifyScript(text) {
   return esbuild.transformSync(text, { minify: true, logLevel: 'error' }).code;
 }
 
-// The loader's file: the loader, the sheets' code and the packed cache, with
-// the loader started by the first call of require (every toolkit module a page
-// runs is asked for through it, mallow.toolkitModule), so that a page whose
-// gadgets need no widget at start runs none of the loader's code, and reads
-// none of the packed texts, before its program starts. The loader replaces the
-// stand-in with its own require. The modules go straight into the loader's
-// cache under their ids, which is where it looks for them; the texts take its
-// configuration path, which gives them the page's addresses.
-const LOADER_FRAME = `(function (scope, sheets, index, holder) {
+// The loader's file: the loader, the sheets' code and the packed cache's index,
+// with the loader started by the first call of require (every toolkit module a
+// page runs is asked for through it, mallow.toolkitModule), so that a page whose
+// gadgets need no widget at start runs none of the loader's code before its
+// program starts. The packed texts are a file of their own (TEXTS_FILE, named
+// with their digest so that a cache never pairs it with another build's index),
+// which a page served over HTTP asks for only once it has loaded, or at once
+// with a synchronous request when a widget is needed before then: their half a
+// megabyte never stands in the way of the program's start. Elsewhere (a file
+// opened from disk, an app's own scheme), where such a request may be refused,
+// the file is asked for at once as an async script, which holds the program's
+// start until the load event (main.js). The loader replaces the stand-in with
+// its own require. The modules go straight into the loader's cache under their
+// ids, which is where it looks for them; the texts take its configuration path,
+// which gives them the page's addresses.
+const TEXTS_FILE = 'toolkit_texts.js';
+const LOADER_FRAME = `(function (scope, sheets, index, textsFile) {
+  var runtime = scope.mallow || (scope.mallow = {}), holder = null;
+  var address = document.currentScript.src.replace(/[?#].*$/, '').replace(/[^/]*$/, '') + textsFile;
+  runtime.toolkitTexts = function (texts) { holder = holder || texts; };
+  var askForTexts = function () {
+    if (holder) return;
+    var script = document.createElement('script');
+    script.async = true;
+    script.src = address;
+    document.head.appendChild(script);
+  };
+  if (/^https?:$/.test(scope.location.protocol)) scope.addEventListener('load', askForTexts);
+  else askForTexts();
+  var textsNow = function () {
+    if (holder) return holder;
+    var request = new XMLHttpRequest();
+    request.open('GET', address, false);
+    request.send();
+    if (request.status !== 200) throw new Error("The toolkit's texts did not load from " + address + '.');
+    return holder = request.responseText;
+  };
   var start = function () {
-    var packedText = (MALLOW_READER)(holder), textCache = {};
+    var packedText = (MALLOW_READER)(textsNow()), textCache = {};
     var cachedModule = function (mid, at) {
       return function () { require.eval(packedText(at), mid + '.js'); };
     };
@@ -216,8 +246,11 @@ function bundleScripts(found, { sheets, preludes }) {
   const frame = LOADER_FRAME.replace('MALLOW_READER', () => READER).replace('MALLOW_LOADER', () => loader)
     .replace('MALLOW_SHEETS', () => page.trim());
   const tags = Object.fromEntries(Object.entries(sheets).map(([name, { tag }]) => [name, { tag }]));
-  const data = `${JSON.stringify(tags)}, ${JSON.stringify(index)}, ${holder}`;
+  const digest = crypto.createHash('sha256').update(holder).digest('hex').slice(0, 12);
+  const data = `${JSON.stringify(tags)}, ${JSON.stringify(index)}, ${JSON.stringify(`${TEXTS_FILE}?${digest}`)}`;
   fs.writeFileSync(path.join(installed, 'dojo.js'), minifyScript(frame).replace('MALLOW_DATA', () => data));
+  // Written as it stands: the bundler would drop the comment.
+  fs.writeFileSync(path.join(installed, TEXTS_FILE), `mallow.toolkitTexts(${holder});\n`);
 }
 
 // The theme's sheet with its imports inlined; fonts and images stay where they

@@ -1,5 +1,6 @@
-// Texts packed into one comment: the body of a function whose source text the
-// page reads back when it first needs one of them. A browser skips a comment
+// Texts packed into one comment: the body of a function whose source text (the
+// function's, or that of the file holding it) the page reads back when it first
+// needs one of them. A browser skips a comment
 // several times faster than it scans string literals of the same size, so a page
 // pays little for the texts it never uses. A "*/" inside a text is stored with
 // a U+0001 between its two characters, a character no packed text may hold.
@@ -22,10 +23,10 @@ function pack(entries) {
   return { holder: `function () {/*${packed}*/}`, index };
 }
 
-// The page's reader, as source: given the holder function, a function of an
-// index entry that gives the text back.
+// The page's reader, as source: given the holder function or a source text whose
+// first comment is the holder's, a function of an index entry that gives the text back.
 const READER = `function (holder) {
-  var source = holder.toString(), base = source.indexOf('/*') + 2;
+  var source = String(holder), base = source.indexOf('/*') + 2;
   return function (at) {
     var text = source.substr(base + at[0], at[1]);
     return text.indexOf('\\u0001') < 0 ? text : text.split('*\\u0001/').join('*/');
