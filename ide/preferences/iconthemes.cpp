@@ -3,6 +3,8 @@
 #include "iconthemes.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/system/files.h"
 #include "preferences.h"
@@ -103,16 +105,13 @@ std::string Trim(const std::string& text) {
   return first == std::string::npos ? "" : text.substr(first, last - first + 1);
 }
 
-const ZipEntry* FindEntry(const std::string& lowerName) {
-  for (const ZipEntry& entry : ThemeZipEntries)
-    if (Lower(entry.Name) == lowerName) return &entry;
-  return nullptr;
-}
-
 // Without a byte-order mark the text is Latin-1; its names are compared in
 // lower case, which only needs the ASCII letters, so the bytes stay as they are.
 void ParseThemePrefs(std::string text) {
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  std::unordered_map<std::string, const ZipEntry*> entries;   // by lower-case name, the first of each
+  for (const ZipEntry& entry : ThemeZipEntries) entries.emplace(Lower(entry.Name), &entry);
+  std::unordered_set<std::string> defined;
   std::string section;
   size_t pos = 0;
   while (pos <= text.size()) {
@@ -137,11 +136,9 @@ void ParseThemePrefs(std::string text) {
       else if (key == "info3") ThemeInfo.Info3 = value;
       continue;
     }
-    const ZipEntry* entry = value.empty() ? nullptr : FindEntry(Lower(value));
+    auto entry = value.empty() ? entries.end() : entries.find(Lower(value));
     std::string iconKey = section + ":" + key;
-    bool isDefined = std::any_of(ThemeIconKeys.begin(), ThemeIconKeys.end(),
-                                 [&](const ThemeIconKey& k) { return k.Key == iconKey; });
-    if (entry && !isDefined) ThemeIconKeys.push_back({iconKey, entry});
+    if (entry != entries.end() && defined.insert(iconKey).second) ThemeIconKeys.push_back({iconKey, entry->second});
   }
 }
 

@@ -1,6 +1,6 @@
 // Images: each is a Cairo ARGB32 surface (drawing works on it directly) with a
 // GdkPixbuf copy made on demand for widgets and dropped whenever the pixels
-// change. Decoding and encoding go through GdkPixbuf.
+// change. PNG is decoded by Cairo; other formats and all encoding go through GdkPixbuf.
 #include "gui_private.h"
 
 #include "platform/gui/images.h"
@@ -76,13 +76,32 @@ uint32_t* PixelAt(cairo_surface_t* surface, int x, int y) {
   return reinterpret_cast<uint32_t*>(data + y * cairo_image_surface_get_stride(surface)) + x;
 }
 
-// A PNG goes to its loader at once: finding the format from the bytes looks the
-// data up in the system's MIME database, which took a good part of the icon theme's load.
-GdkPixbufLoader* NewLoaderFor(const std::string& bytes) {
+// A PNG is read straight into a surface: a pixbuf loader first looks the bytes up
+// in the system's MIME database, and its pixbuf is then painted into a surface
+// again, which made most of the time of the icon theme's load at start-up.
+cairo_surface_t* PngSurface(const std::string& bytes) {
   constexpr std::string_view PngSignature("\x89PNG\r\n\x1a\n", 8);
-  if (bytes.compare(0, PngSignature.size(), PngSignature) == 0)
-    if (GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr)) return loader;
-  return gdk_pixbuf_loader_new();
+  if (bytes.compare(0, PngSignature.size(), PngSignature) != 0) return nullptr;
+  std::string_view unread(bytes);
+  cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(
+      [](void* closure, unsigned char* data, unsigned int length) {
+        auto* rest = static_cast<std::string_view*>(closure);
+        if (rest->size() < length) return CAIRO_STATUS_READ_ERROR;
+        rest->copy(reinterpret_cast<char*>(data), length);
+        rest->remove_prefix(length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &unread);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32) return surface;
+  cairo_surface_t* opaque = surface;   // no alpha channel: RGB24
+  surface = PaintedSurface(cairo_image_surface_get_width(opaque), cairo_image_surface_get_height(opaque),
+                           [&](cairo_t* cr) { cairo_set_source_surface(cr, opaque, 0, 0); });
+  cairo_surface_destroy(opaque);
+  return surface;
 }
 
 }  // namespace
@@ -149,7 +168,8 @@ int LoadImage(int number, const std::string& path) {
 }
 
 int CatchImage(int number, const std::string& bytes) {
-  GdkPixbufLoader* loader = NewLoaderFor(bytes);
+  if (cairo_surface_t* surface = PngSurface(bytes)) return Register(number, surface);
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
   bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), nullptr);
   ok = gdk_pixbuf_loader_close(loader, nullptr) && ok;
   GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
