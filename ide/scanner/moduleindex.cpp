@@ -26,17 +26,11 @@ struct IndexWalk {
   SourceScanData& ScanData;
   const ScanSource* Source;
   ModuleNameIndex* Current;
-  ScanItem* LastIssue = nullptr;
   bool InProcedure = false, InImport = false, InEnumeration = false;
 
   void ChainIssue(ScanItem* item, int line) {
     item->IndexLine = line;
-    item->NextIssue = nullptr;
-    if (LastIssue)
-      LastIssue->NextIssue = item;
-    else
-      ScanData.FirstIssue = item;
-    LastIssue = item;
+    ScanData.Issues.push_back(item);
   }
 
   // Moves forward to the item that ends a block, chaining issues on the way.
@@ -150,7 +144,7 @@ void BuildModuleNameIndex(SourceScanData& scanData, const ScanSource* source) {
   }
   scanData.Modules.clear();
   scanData.MainModule = &FreshModule(scanData, "", "");
-  scanData.FirstIssue = nullptr;
+  scanData.Issues.clear();
   IndexWalk walk{scanData, source, scanData.MainModule};
   int line = -1;
   ScanItem* item = nullptr;

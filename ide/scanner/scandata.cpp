@@ -64,12 +64,17 @@ bool IsModuleKind(int kind) {
 
 // Like StepBackInDocument, but only to items of the module kinds above.
 bool StepBackToModuleItem(const SourceScanData& scanData, int& line, ScanItem*& item) {
-  for (item = item ? item->Previous : nullptr; item; item = item->Previous)
-    if (IsModuleKind(item->Kind)) return true;
+  if (item) {
+    ScanItem* found = nullptr;
+    for (ScanItem* walk = scanData.Lines[line].FirstItem; walk != item; walk = walk->Next)
+      if (IsModuleKind(walk->Kind)) found = walk;
+    if ((item = found)) return true;
+  }
   while (--line >= 0) {
     if (!scanData.Lines[line].HasModuleItem) continue;
-    for (item = scanData.Lines[line].LastItem; item; item = item->Previous)
-      if (IsModuleKind(item->Kind)) return true;
+    for (ScanItem* walk = scanData.Lines[line].FirstItem; walk; walk = walk->Next)
+      if (IsModuleKind(walk->Kind)) item = walk;
+    if (item) return true;
   }
   line = 0;
   item = nullptr;
@@ -108,7 +113,6 @@ ScanItem* AddScanItem(ScanLineEntry* lines, int kind, int line, int position, in
   ScanLineEntry& entry = lines[line];
   if (IsModuleKind(kind)) entry.HasModuleItem = true;
   if (IsOutlineKind(kind) && entry.OutlineItems < MaxOutlineItems) entry.OutlineItems++;
-  item->Previous = entry.LastItem;
   if (entry.LastItem)
     entry.LastItem->Next = item;
   else
@@ -123,6 +127,12 @@ void FreeLineItems(ScanItem* item) {
     FreePoolItem(item);
     item = next;
   }
+}
+
+ScanItem* PreviousInLine(const ScanLineEntry& line, const ScanItem* item) {
+  ScanItem* previous = nullptr;
+  for (ScanItem* walk = line.FirstItem; walk && walk != item; walk = walk->Next) previous = walk;
+  return previous;
 }
 
 bool SameItemChains(const ScanItem* a, const ScanItem* b) {
@@ -146,7 +156,7 @@ void FreeScanData(SourceScanData& scanData) {
   }
   scanData.Modules.clear();
   scanData.MainModule = nullptr;
-  scanData.FirstIssue = nullptr;
+  scanData.Issues.clear();
   scanData.IndexValid = 0;
 }
 
@@ -163,9 +173,11 @@ ScanItem* FindItemAtColumn(const SourceScanData& scanData, int line, int column)
 
 ScanItem* FindItemBeforeColumn(const SourceScanData& scanData, int& line, int column) {
   if (!scanData.Lines || line < 0 || line >= scanData.LineCount) return nullptr;
-  for (ScanItem* item = scanData.Lines[line].LastItem; item; item = item->Previous) {
-    if (item->Position >= 0 && item->Position <= column) return item;
+  ScanItem* before = nullptr;
+  for (ScanItem* item = scanData.Lines[line].FirstItem; item; item = item->Next) {
+    if (item->Position >= 0 && item->Position <= column) before = item;
   }
+  if (before) return before;
   while (--line >= 0) {
     if (scanData.Lines[line].LastItem) return scanData.Lines[line].LastItem;
   }
@@ -174,9 +186,11 @@ ScanItem* FindItemBeforeColumn(const SourceScanData& scanData, int& line, int co
 }
 
 bool StepBackInDocument(const SourceScanData& scanData, int& line, ScanItem*& item) {
-  if (item && item->Previous) {
-    item = item->Previous;
-    return true;
+  if (item) {
+    if (ScanItem* previous = PreviousInLine(scanData.Lines[line], item)) {
+      item = previous;
+      return true;
+    }
   }
   while (--line >= 0) {
     if ((item = scanData.Lines[line].LastItem)) return true;

@@ -55,7 +55,7 @@ void PrintModules(const SourceScanData& scanData) {
       std::printf("\n");
     }
   }
-  for (ScanItem* issue = scanData.FirstIssue; issue; issue = issue->NextIssue)
+  for (ScanItem* issue : scanData.Issues)
     std::printf("issue %d@%d: %s\n", int(issue->Value), issue->IndexLine + 1, issue->Name.c_str());
 }
 

@@ -62,11 +62,11 @@ enum ScanScope : int {
 };
 
 // One scanned item; owned by the ScanLineEntry whose chain holds it. Items come
-// from the item pool (AddScanItem) and hold their links and texts compactly.
+// from the item pool (AddScanItem) and hold their links and texts compactly; a
+// line has a few items, so walks backwards find an item's predecessor from the
+// line's first item (PreviousInLine).
 struct ScanItem {
   ItemLink Next;                  // next item of the same line
-  ItemLink Previous;              // previous item of the same line
-  ItemLink NextIssue;             // next issue of the source (set by the module index)
   int32_t IndexLine = 0;          // line, set when entered into a module index
   int16_t Kind = 0;               // a ScanItemKind
   int16_t Position = -1;          // byte offset in the line (low 16 bits), -1: none
@@ -173,7 +173,7 @@ struct SourceScanData {
   int32_t IndexValid = 0;                          // 1 while Modules matches the items
   std::map<std::string, ModuleNameIndex> Modules;  // upper-case key to index
   ModuleNameIndex* MainModule = nullptr;           // element of the empty key
-  ItemLink FirstIssue;                             // issue chain in document order
+  std::vector<ScanItem*> Issues;                   // in document order (set by the module index)
   SourceScanData() = default;
   SourceScanData(const SourceScanData&) = delete;
   SourceScanData& operator=(const SourceScanData&) = delete;
@@ -186,6 +186,8 @@ struct SourceScanData {
 // their low 16 bits (0xFFFF: none).
 ScanItem* AddScanItem(ScanLineEntry* lines, int kind, int line, int position, int length);
 void FreeLineItems(ScanItem* firstItem);
+// The item before `item` on its line (null for the first); null item: the line's last.
+ScanItem* PreviousInLine(const ScanLineEntry& line, const ScanItem* item);
 bool SameItemChains(const ScanItem* a, const ScanItem* b);
 void FreeScanData(SourceScanData& scanData);
 ScanItem* FindItemAtColumn(const SourceScanData& scanData, int line, int column);

@@ -1,5 +1,7 @@
 // The mallowscript-gui program: the whole IDE with its windows. mallowscript hands it
 // every command line that is not a command-line build, help or the version.
+#include <malloc.h>
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   SetCrashReportProgram(pl::ProgramFile());
+  // Large blocks (the copies of a source's text while it is opened or saved) are
+  // always mapped for themselves and unmapped when freed. By default the C
+  // library raises this limit to the largest block freed, so that later copies
+  // come from the heap, whose memory a freed copy in its middle never leaves.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   ConnectWholeIde();
   return RunIDE(arguments);

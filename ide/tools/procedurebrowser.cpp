@@ -408,6 +408,7 @@ void UpdateProcedureBrowser(int scrollPosition) {
   if (!BrowserTool || !pl::IsGadget(GADGET_ProcedureBrowser)) return;
   const SourceScanData* scan = SourceScanDataOf(*source);
   Entries = scan ? BuildProcedureList(*scan, ListOptions()) : std::vector<ProcedureBrowserEntry>{};
+  Entries.shrink_to_fit();  // kept while the source is shown: its room for the end lines goes
   FillList();
   ShownSourceId = source->ID;
   // The refill keeps the offset by itself; another source's comes back here.

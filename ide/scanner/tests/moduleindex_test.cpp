@@ -78,7 +78,7 @@ TEST(ModuleIndex, BlocksAndTheIssueChain) {
   EXPECT_EQ(Slot(source.ScanData, "", SlotVariable), "after@7");
   EXPECT_EQ(Slot(source.ScanData, "", SlotMacro), "M@4 Open@8");
   std::vector<std::string> issues;
-  for (ScanItem* issue = source.ScanData.FirstIssue; issue; issue = issue->NextIssue)
+  for (ScanItem* issue : source.ScanData.Issues)
     issues.push_back(issue->Name + "@" + std::to_string(issue->IndexLine));
   EXPECT_EQ(issues, (std::vector<std::string>{"TODO first@0", "FIXME field@2", "TODO body@5"}));
 }
