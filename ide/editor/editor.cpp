@@ -50,10 +50,10 @@ void DefineMarkers(int gadget) {
       {MarkerWarningSymbol, SC_MARK_CHARACTER + '!'}, {MarkerBreakpoint, SC_MARK_BACKGROUND},
       {MarkerBreakpointSymbol, SC_MARK_SMALLRECT}, {SC_MARKNUM_FOLDEROPEN, SC_MARK_BOXMINUS},
       {SC_MARKNUM_FOLDER, SC_MARK_BOXPLUS},     {SC_MARKNUM_FOLDEREND, SC_MARK_BOXPLUSCONNECTED},
-      {SC_MARKNUM_FOLDEROPENMID, SC_MARK_BOXMINUSCONNECTED}, {SC_MARKNUM_FOLDERSUB, SC_MARK_EMPTY},
-      {SC_MARKNUM_FOLDERTAIL, SC_MARK_EMPTY},   {SC_MARKNUM_FOLDERMIDTAIL, SC_MARK_EMPTY},
-      {MarkerBlockLine, SC_MARK_VLINE},         {MarkerBlockLastCorner, SC_MARK_LCORNER},
-      {MarkerBlockCorner, SC_MARK_TCORNER},     {MarkerUnused, SC_MARK_EMPTY},
+      {SC_MARKNUM_FOLDEROPENMID, SC_MARK_BOXMINUSCONNECTED},
+      // Block guides: a line inside a fold, the end of an outermost fold, of a nested one.
+      {SC_MARKNUM_FOLDERSUB, SC_MARK_VLINE},    {SC_MARKNUM_FOLDERTAIL, SC_MARK_LCORNER},
+      {SC_MARKNUM_FOLDERMIDTAIL, SC_MARK_TCORNER}, {MarkerUnused, SC_MARK_EMPTY},
       {MarkerProcedure, SC_MARK_BACKGROUND},
   };
   for (const MarkerSymbol& row : Symbols) pl::sci::MarkerDefine(gadget, row.Marker, row.Symbol);

@@ -39,11 +39,10 @@ enum HighlightStyle : int {
   StyleIndentGuide = 37,
 };
 
-// EditorMarker: the line markers of a source editor.
+// EditorMarker: the line markers of a source editor. The block guides are not
+// markers set per line (three quarters of a large source's lines would carry
+// one) but the component's own fold symbols, drawn from the fold levels.
 enum EditorMarker : int {
-  MarkerBlockLine = 0,
-  MarkerBlockLastCorner = 1,
-  MarkerBlockCorner = 2,
   MarkerUnused = 3,
   MarkerProcedure = 4,
   MarkerInlineCode = 11,

@@ -1,6 +1,7 @@
-// Folding and line markers from the scan: fold levels, the procedure background,
-// the inline-code flag, issue line backgrounds and the block guides of a range
-// of lines; the stored fold state and the user's marked lines of any source.
+// Folding and line markers from the scan: fold levels (from which the component
+// draws the fold symbols and block guides), the procedure background, the
+// inline-code flag and issue line backgrounds of a range of lines; the stored
+// fold state and the user's marked lines of any source.
 #include <algorithm>
 
 #include "colortable.h"
@@ -12,10 +13,9 @@
 
 namespace {
 
-constexpr int FoldMarginMarkers[] = {SC_MARKNUM_FOLDEROPEN, SC_MARKNUM_FOLDER,     SC_MARKNUM_FOLDEREND,
-                                     SC_MARKNUM_FOLDEROPENMID, SC_MARKNUM_FOLDERSUB, SC_MARKNUM_FOLDERTAIL,
-                                     SC_MARKNUM_FOLDERMIDTAIL, MarkerBlockLine,      MarkerBlockLastCorner,
-                                     MarkerBlockCorner};
+constexpr int FoldMarginMarkers[] = {SC_MARKNUM_FOLDEROPEN,    SC_MARKNUM_FOLDER,     SC_MARKNUM_FOLDEREND,
+                                     SC_MARKNUM_FOLDEROPENMID, SC_MARKNUM_FOLDERSUB,  SC_MARKNUM_FOLDERTAIL,
+                                     SC_MARKNUM_FOLDERMIDTAIL};
 
 // What is open at the start of a line: macro, procedure and inline-code sections.
 struct FoldWalkState {
@@ -71,14 +71,6 @@ int IssueMarkerOf(const ScanItem* item, int& issuePriority, int issueMarker) {
   return issue.Marker;
 }
 
-// Block guides: a line inside a fold, the end of an outermost fold, of a nested one.
-int BlockGuideOf(int startLevel, int level, bool isHeader) {
-  if (isHeader) return level == startLevel && startLevel > FoldLevelBase ? MarkerBlockLine : -1;
-  if (startLevel == FoldLevelBase) return -1;
-  if (level >= startLevel) return MarkerBlockLine;
-  return level == FoldLevelBase ? MarkerBlockLastCorner : MarkerBlockCorner;
-}
-
 }  // namespace
 
 void UpdateFoldingAndMarkers(EditorRecord& editor, int firstLine, int lastLine) {
@@ -117,9 +109,6 @@ void UpdateFoldingAndMarkers(EditorRecord& editor, int firstLine, int lastLine) 
       markersChanged |= SetMarker(gadget, line, markers, marker, marker == issueMarker);
     markersChanged |= SetMarker(gadget, line, markers, MarkerProcedure, UseProcedureBackColor && procedureHere);
     markersChanged |= SetMarker(gadget, line, markers, MarkerInlineCode, inlineHere);
-    int guide = BlockGuideOf(startLevel, level, header != 0);
-    for (int marker : {int(MarkerBlockLine), int(MarkerBlockLastCorner), int(MarkerBlockCorner)})
-      markersChanged |= SetMarker(gadget, line, markers, marker, marker == guide);
     if (!allVisible && !pl::sci::GetLineVisible(gadget, line)) {
       intptr_t parent = pl::sci::GetFoldParent(gadget, line);
       if (parent < 0 || (pl::sci::GetLineVisible(gadget, parent) && pl::sci::GetFoldExpanded(gadget, parent)))

@@ -100,7 +100,7 @@ void SetMarkerColors(int gadget) {
   };
   for (const auto& row : Backs) pl::sci::MarkerSetBack(gadget, row.Marker, Color(row.Color));
   for (int marker : {SC_MARKNUM_FOLDEROPEN, SC_MARKNUM_FOLDER, SC_MARKNUM_FOLDEREND, SC_MARKNUM_FOLDEROPENMID,
-                     int(MarkerBlockLine), int(MarkerBlockLastCorner), int(MarkerBlockCorner)}) {
+                     SC_MARKNUM_FOLDERSUB, SC_MARKNUM_FOLDERTAIL, SC_MARKNUM_FOLDERMIDTAIL}) {
     pl::sci::MarkerSetFore(gadget, marker, Color(ColorIndex::LineNumberBackColor));
     pl::sci::MarkerSetBack(gadget, marker, Color(ColorIndex::LineNumberColor));
   }
