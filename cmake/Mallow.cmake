@@ -10,10 +10,18 @@ find_package(PkgConfig REQUIRED)
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# Relative relocations packed: the IDE's 9,500 of them took 230 KB of its file,
+# all of it read at every start.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" MALLOW_PACKED_RELOCATIONS)
+
 # mallow_program(target): the program is written into install/compilers/.
 function(mallow_program target)
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${MALLOW_HOME}/compilers)
+  if(MALLOW_PACKED_RELOCATIONS)
+    target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
+  endif()
 endfunction()
 
 # mallow_install_files(DESTINATION subdir [BASE dir] FILES f1 f2 ...): copies repo
