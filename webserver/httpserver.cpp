@@ -67,11 +67,10 @@ public:
       : handler_(handler), logger_(logger), log_sink_(log_sink), limits_(limits), count_(count) {}
 
   void Run(int listen_fd, int stop_fd) {
+    listen_fd_ = listen_fd;
     epoll_ = epoll_create1(EPOLL_CLOEXEC);
+    WatchListening();
     epoll_event watch{};
-    watch.events = EPOLLIN | EPOLLEXCLUSIVE;
-    watch.data.ptr = &listen_fd;
-    epoll_ctl(epoll_, EPOLL_CTL_ADD, listen_fd, &watch);
     watch.events = EPOLLIN;
     watch.data.ptr = &stop_fd;
     epoll_ctl(epoll_, EPOLL_CTL_ADD, stop_fd, &watch);
@@ -82,7 +81,7 @@ public:
       for (int i = 0; i < n; ++i) {
         void *tag = events[i].data.ptr;
         if (tag == &stop_fd) return FlushLog(), CloseAll();
-        if (tag == &listen_fd) AcceptOne(listen_fd);
+        if (tag == &listen_fd_) AcceptOne();
         else Serve(*static_cast<Connection *>(tag), events[i].events);
       }
       FlushLog();
@@ -92,15 +91,29 @@ public:
   }
 
 private:
+  // A new connection wakes only the first worker waiting in the listening
+  // socket's queue, in the order the workers joined it.
+  void WatchListening() {
+    epoll_event watch{};
+    watch.events = EPOLLIN | EPOLLEXCLUSIVE;
+    watch.data.ptr = &listen_fd_;
+    epoll_ctl(epoll_, EPOLL_CTL_ADD, listen_fd_, &watch);
+  }
+
   // One connection per wake-up: a worker that took every waiting connection would
   // serve a burst of new clients alone while the others idle. The listening socket
   // stays ready while more wait, and each new one wakes a worker that is waiting.
-  void AcceptOne(int listen_fd) {
+  // Having taken one, the worker joins the queue again at its end, so the next
+  // goes to another: else the first workers in the queue hold most connections
+  // and their clients wait longest.
+  void AcceptOne() {
     sockaddr_storage address;
     socklen_t length = sizeof address;
-    int fd = accept4(listen_fd, reinterpret_cast<sockaddr *>(&address), &length,
+    int fd = accept4(listen_fd_, reinterpret_cast<sockaddr *>(&address), &length,
                      SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;   // EAGAIN, or out of descriptors: try again at the next wake
+    epoll_ctl(epoll_, EPOLL_CTL_DEL, listen_fd_, nullptr);
+    WatchListening();
     if (count_.fetch_add(1) >= limits_.max_connections) {
       count_.fetch_sub(1);
       close(fd);
@@ -262,6 +275,7 @@ private:
   const LogSink &log_sink_;
   const ServerLimits &limits_;
   std::atomic<int> &count_;
+  int listen_fd_ = -1;   // shared by all workers
   int epoll_ = -1;
   std::string log_lines_;   // of this wake-up's answers
   std::unordered_map<int, std::unique_ptr<Connection>> connections_;
