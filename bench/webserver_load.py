@@ -27,7 +27,8 @@ HOME = os.environ.get("MALLOWSCRIPT_HOME",
                       os.path.join(os.path.dirname(__file__), "..", "build", "install"))
 SECONDS = int(sys.argv[1]) if len(sys.argv) > 1 else 5
 ROUNDS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-NGINX_WORKERS = os.cpu_count()
+CORES = len(os.sched_getaffinity(0))   # those this script, and so both servers, may run on
+NGINX_WORKERS = CORES
 SLOW_CLIENTS = 500
 # (file, connections, wrk threads)
 CASES = ([("4k.bin", 1, 1)] +
@@ -194,7 +195,7 @@ def main():
         pids = {"mwmongoose": servers[0].pid, "nginx": servers[1].pid}
         try:
             print(f"wrk -d{SECONDS}s --latency on loopback, {ROUNDS} rounds alternating which server "
-                  f"runs first; {os.cpu_count()} cores; both with one worker per core, sendfile on")
+                  f"runs first; {CORES} cores; both with one worker per core, sendfile on")
             print(f"medians of the rounds; ratios mwmongoose / nginx, medians of the rounds' ratios; "
                   f"'!' misses the target (rate >= {TARGETS['rate'][0]}, p99 and cpu <= {TARGETS['cpu'][0]})")
             print(f"{'file, conns, threads':<22}{'mwmongoose':>10}{'p99':>9}{'errors':>7}{'cpu':>8}"

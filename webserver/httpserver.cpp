@@ -7,6 +7,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sched.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/sendfile.h>
@@ -311,7 +312,11 @@ bool HttpServer::Listen(const std::string &host, int port) {
 }
 
 void HttpServer::Run() {
-  unsigned count = std::max(1u, std::thread::hardware_concurrency());
+  // One worker per core this process may run on: more than those would only take
+  // turns on them, each waking with fewer connections ready.
+  cpu_set_t usable;
+  int cores = sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 0;
+  unsigned count = cores > 0 ? unsigned(cores) : std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::thread> workers;
   for (unsigned i = 0; i < count; ++i) workers.emplace_back([this] { WorkerLoop(); });
   for (std::thread &worker : workers) worker.join();
