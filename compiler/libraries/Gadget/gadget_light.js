@@ -11,30 +11,32 @@
 (function (gui) {
   /* Per widget: the markup it renders, as dijit makes it (ID stands for the
      widget's id), its nodes in that markup, and whether the markup can show the
-     options asked for (shown on the nodes). A markup is parsed once and cloned
-     per gadget. */
+     options asked for (shown on the nodes). A markup is an element as [tag,
+     class, attributes, children...], a child an element or a text; it is built
+     once with the document's own calls (the page's first fragment parse costs
+     more than the building) and cloned per gadget. */
   var onlyOptions = (function (options, names) {
     return Object.keys(options).every((function (name) { return names.indexOf(name) >= 0; }));
   });
   var checkMarkup = (function (type, widgetClass) {
-    return '<div class="dijit dijitReset dijitInline ' + widgetClass + '" role="presentation">' +
-      '<input type="' + type + '" role="' + type + '" aria-checked="false" class="dijitReset dijitCheckBoxInput"' +
-      ' data-dojo-attach-point="focusNode" data-dojo-attach-event="ondijitclick:_onClick" value="on" tabindex="0"' +
-      ' id="ID" style="user-select: none;"></div>';
+    return ['div', 'dijit dijitReset dijitInline ' + widgetClass, {role: 'presentation'},
+      ['input', 'dijitReset dijitCheckBoxInput', {type: type, role: type, 'aria-checked': 'false',
+        'data-dojo-attach-point': 'focusNode', 'data-dojo-attach-event': 'ondijitclick:_onClick', value: 'on',
+        tabindex: '0', id: 'ID', style: 'user-select: none;'}]];
   });
   function checkParts(root) { return {domNode: root, focusNode: root.firstChild}; }
   var WIDGETS = {
     'dijit/form/Button': {
-      markup: '<span class="dijit dijitReset dijitInline dijitButton" role="presentation">' +
-        '<span class="dijitReset dijitInline dijitButtonNode" data-dojo-attach-event="ondijitclick:__onClick" role="presentation">' +
-        '<span class="dijitReset dijitStretch dijitButtonContents" data-dojo-attach-point="titleNode,focusNode" role="button"' +
-        ' aria-labelledby="ID_label" tabindex="0" id="ID" style="user-select: none;">' +
-        '<span class="dijitReset dijitInline dijitIcon dijitNoIcon" data-dojo-attach-point="iconNode"></span>' +
-        '<span class="dijitReset dijitToggleButtonIconChar">\u25CF</span>' +
-        '<span class="dijitReset dijitInline dijitButtonText" id="ID_label" data-dojo-attach-point="containerNode"></span>' +
-        '</span></span>' +
-        '<input type="button" value="" class="dijitOffScreen" data-dojo-attach-event="onclick:_onClick" tabindex="-1"' +
-        ' aria-hidden="true" data-dojo-attach-point="valueNode"></span>',
+      markup: ['span', 'dijit dijitReset dijitInline dijitButton', {role: 'presentation'},
+        ['span', 'dijitReset dijitInline dijitButtonNode', {'data-dojo-attach-event': 'ondijitclick:__onClick',
+          role: 'presentation'},
+          ['span', 'dijitReset dijitStretch dijitButtonContents', {'data-dojo-attach-point': 'titleNode,focusNode',
+            role: 'button', 'aria-labelledby': 'ID_label', tabindex: '0', id: 'ID', style: 'user-select: none;'},
+            ['span', 'dijitReset dijitInline dijitIcon dijitNoIcon', {'data-dojo-attach-point': 'iconNode'}],
+            ['span', 'dijitReset dijitToggleButtonIconChar', {}, '\u25CF'],
+            ['span', 'dijitReset dijitInline dijitButtonText', {id: 'ID_label', 'data-dojo-attach-point': 'containerNode'}]]],
+        ['input', 'dijitOffScreen', {type: 'button', value: '', 'data-dojo-attach-event': 'onclick:_onClick',
+          tabindex: '-1', 'aria-hidden': 'true', 'data-dojo-attach-point': 'valueNode'}]],
       parts: (function (root) {
         var contents = root.firstChild.firstChild;
         return {domNode: root, focusNode: contents, titleNode: contents, containerNode: contents.lastChild, valueNode: root.lastChild};
@@ -42,10 +44,10 @@
       shows: (function (parts, options) { return options.type === 'button' && onlyOptions(options, ['type']); })
     },
     'dijit/form/TextBox': {
-      markup: '<div class="dijit dijitReset dijitInline dijitLeft dijitTextBox" id="widget_ID" role="presentation">' +
-        '<div class="dijitReset dijitInputField dijitInputContainer">' +
-        '<input class="dijitReset dijitInputInner" data-dojo-attach-point="textbox,focusNode" autocomplete="off" type="text"' +
-        ' tabindex="0" id="ID" value=""></div></div>',
+      markup: ['div', 'dijit dijitReset dijitInline dijitLeft dijitTextBox', {id: 'widget_ID', role: 'presentation'},
+        ['div', 'dijitReset dijitInputField dijitInputContainer', {},
+          ['input', 'dijitReset dijitInputInner', {'data-dojo-attach-point': 'textbox,focusNode', autocomplete: 'off',
+            type: 'text', tabindex: '0', id: 'ID', value: ''}]]],
       parts: (function (root) {
         var input = root.firstChild.firstChild;
         return {domNode: root, focusNode: input, textbox: input};
@@ -80,12 +82,16 @@
   var templates = {};
   var lightCount = 0, nextId = 0;
 
+  var build = (function (markup) {
+    var node = document.createElement(markup[0]), attributes = markup[2];
+    node.className = markup[1];
+    for (var name in attributes) node.setAttribute(name, attributes[name]);
+    for (var i = 3; i < markup.length; ++i)
+      node.appendChild(typeof markup[i] === 'string' ? document.createTextNode(markup[i]) : build(markup[i]));
+    return node;
+  });
   var markupOf = (function (module) {
-    if (!templates[module]) {
-      var holder = document.createElement('template');
-      holder.innerHTML = WIDGETS[module].markup;
-      templates[module] = holder.content.firstChild;
-    }
+    if (!templates[module]) templates[module] = build(WIDGETS[module].markup);
     return templates[module].cloneNode(true);
   });
 
