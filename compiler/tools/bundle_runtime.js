@@ -182,37 +182,40 @@ function minifyScript(text) {
 // with the loader started by the first call of require (every toolkit module a
 // page runs is asked for through it, mallow.toolkitModule), so that a page whose
 // gadgets need no widget at start runs none of the loader's code before its
-// program starts. The packed texts are a file of their own (TEXTS_FILE, named
-// with their digest so that a cache never pairs it with another build's index),
-// which a page served over HTTP asks for only once it has loaded, or at once
-// with a synchronous request when a widget is needed before then: their half a
-// megabyte never stands in the way of the program's start. Elsewhere (a file
-// opened from disk, an app's own scheme), where such a request may be refused,
-// the file is asked for at once as an async script, which holds the program's
-// start until the load event (main.js). The loader replaces the stand-in with
-// its own require. The modules go straight into the loader's cache under their
-// ids, which is where it looks for them; the texts take its configuration path,
-// which gives them the page's addresses.
+// program starts. The packed texts are a file of their own (TEXTS_FILE, asked
+// for with their digest, so that a cache never pairs it with another build's
+// index), which a page served over HTTP asks for only once it has loaded, or at
+// once with a synchronous request when a widget is needed before then: their
+// half a megabyte never stands in the way of the program's start. Elsewhere (a
+// file opened from disk, an app's own scheme), where such a request may be
+// refused, the file is asked for at once as an async script, which holds the
+// program's start until the load event (main.js). At load the file reads no
+// more of the page than it must (its address waits until it is needed): the
+// first use of each kind of page object costs the page its set-up. The loader
+// replaces the stand-in with its own require. The modules go straight into the
+// loader's cache under their ids, which is where it looks for them; the texts
+// take its configuration path, which gives them the page's addresses.
 const TEXTS_FILE = 'toolkit_texts.js';
 const LOADER_FRAME = `(function (scope, sheets, index, textsFile) {
   var runtime = scope.mallow || (scope.mallow = {}), holder = null;
-  var address = document.currentScript.src.replace(/[?#].*$/, '').replace(/[^/]*$/, '') + textsFile;
+  // Beside this file, which lies in the page's library folder (dojoConfig.baseUrl).
+  var address = function () { return scope.dojoConfig.baseUrl + 'dojo/' + textsFile; };
   runtime.toolkitTexts = function (texts) { holder = holder || texts; };
   var askForTexts = function () {
     if (holder) return;
     var script = document.createElement('script');
     script.async = true;
-    script.src = address;
+    script.src = address();
     document.head.appendChild(script);
   };
-  if (/^https?:$/.test(scope.location.protocol)) scope.addEventListener('load', askForTexts);
+  if (document.URL.lastIndexOf('http', 0) === 0) scope.addEventListener('load', askForTexts);
   else askForTexts();
   var textsNow = function () {
     if (holder) return holder;
     var request = new XMLHttpRequest();
-    request.open('GET', address, false);
+    request.open('GET', address(), false);
     request.send();
-    if (request.status !== 200) throw new Error("The toolkit's texts did not load from " + address + '.');
+    if (request.status !== 200) throw new Error("The toolkit's texts did not load from " + address() + '.');
     return holder = request.responseText;
   };
   var start = function () {
