@@ -4,7 +4,7 @@
 # written by hand in JavaScript, both served by mwmongoose on loopback and loaded
 # in turn in headless Chromium. "Ready" is the moment the program's start code
 # has made its window, measured from the start of navigation; the files each
-# page fetched and their bytes are printed beside it. The median of RUNS loads
+# page fetched before its program started and their bytes are printed beside it. The median of RUNS loads
 # of each page counts; the loads take turns, so a busy moment hits both.
 #
 # Every load is a first visit, measured two ways side by side:
@@ -163,8 +163,8 @@ function measure(page) {
       parsed: navigation.domInteractive,
       start: window.mallowStart,
       ready: window.mallowReady,
-      files: resources.length + 1,
-      bytes: resources.reduce((sum, r) => sum + r.encodedBodySize, 0) + navigation.encodedBodySize,
+      files: before.length + 1,
+      bytes: before.reduce((sum, r) => sum + r.encodedBodySize, 0) + navigation.encodedBodySize,
       cached: [navigation, ...resources].filter((r) => r.transferSize === 0 || r.transferSize < r.encodedBodySize)
         .length,
       timings: [navigation, ...before].map(timing),
@@ -400,7 +400,8 @@ def print_table(pages, loads, runs):
     print("warm browser: one browser context for the whole run, its cache, cookies and the site's storage cleared")
     print("  before each visit, each visit to a site of its own; fresh context: a new context for each visit.")
     print("fetched: the page and the files its tags name have arrived; parsed: the scripts of its head have run;")
-    print("start: the program's first line runs; ready: its window and gadgets exist.")
+    print("start: the program's first line runs; ready: its window and gadgets exist; files, KB: the page and")
+    print("  the files asked for before its program starts (what a page asks for later, once loaded, is left out).")
     print(f"{'':<40} {'------------------- warm browser -------------------':^58} "
           f"{'---------- fresh context ----------':^38}")
     print(f"{'page':<40} {'fetched':>8} {'parsed':>8} {'start':>8} {'ready':>8} {'x':>6} {'floor x':>8} {'pairs':>6}  "
