@@ -1,9 +1,10 @@
 // The toolkit's style sheets split for the runtime bundle: the file behind a
-// sheet's tag keeps only the rules that can match before the toolkit has made
-// any element of its own; the whole sheet, its rules in their order, goes into
-// the loader's file as text, and the page puts it in right after the tag when
-// the toolkit's first module of that kind runs (toolkit_sheets_page.js). Until
-// then a page pays nothing for the rules of widgets it has not made.
+// sheet's tag keeps only the rules (and of their lists the selectors) that can
+// match before the toolkit has made any element of its own; the whole sheet,
+// its rules in their order, goes with the loader's packed texts, and the page
+// puts it in right after the tag when the toolkit's first module of that kind
+// runs (toolkit_sheets_page.js). Until then a page pays nothing for the rules
+// of widgets it has not made.
 // Used by bundle_runtime.js.
 'use strict';
 
@@ -88,19 +89,33 @@ function givenName(rule) {
   return frames ? frames[1] : null;
 }
 
+// An early style rule with only the selectors of its list that can match
+// before the toolkit has made anything: for those elements it is the same rule
+// in the same place. A list with a vendor's pseudo-class or pseudo-element stays
+// whole, since a browser drops the whole of a list holding one it does not know.
+function earlyPart(rule, ownPrefix, earlyClasses) {
+  if (rule.startsWith('@')) return rule;
+  const brace = rule.indexOf('{'), selectors = splitSelectors(rule.slice(0, brace));
+  if (selectors.some((selector) => /::?-/.test(selector))) return rule;
+  return selectors.filter((selector) => !needsOwnElement(selector, ownPrefix, earlyClasses)).join(',') +
+    rule.slice(brace);
+}
+
 // {early, whole}: the text the sheet's own file keeps, and the whole sheet. The
 // early rules keep their order; the whole sheet, put in after them, repeats
 // them, so that where they meet the toolkit's rules the cascade is the linked
 // sheet's.
 function splitSheet(text, ownPrefix, earlyClasses) {
   const rules = splitRules(text);
-  const early = rules.filter((rule) => matchesBeforeToolkit(rule, ownPrefix, earlyClasses));
-  const earlyText = early.join('');
+  const early = new Map(rules.filter((rule) => matchesBeforeToolkit(rule, ownPrefix, earlyClasses))
+    .map((rule) => [rule, earlyPart(rule, ownPrefix, earlyClasses)]));
+  const earlyText = [...early.values()].join('');
   const named = rules.filter((rule) => {
     const name = givenName(rule);
     return name && earlyText.includes(name);
   });
-  return { early: rules.filter((rule) => early.includes(rule) || named.includes(rule)).join(''), whole: text };
+  const kept = rules.filter((rule) => early.has(rule) || named.includes(rule));
+  return { early: kept.map((rule) => early.get(rule) || rule).join(''), whole: text };
 }
 
 // Whether a selector can match an element the toolkit makes: each of its own

@@ -8,8 +8,10 @@ const { dropUnmadeRules, splitRules, splitSheet } = require('./toolkit_sheets');
 const rows = [
   ['.dijitButton{color:red}', ''],
   ['.flat select{padding:4px}', '.flat select{padding:4px}'],
-  // one selector of a list that needs no widget keeps the rule
-  ['.dijitMenu,.flat td{margin:0}.dijitTab .dijitX{a:b}', '.dijitMenu,.flat td{margin:0}'],
+  // one selector of a list that needs no widget keeps the rule, for that selector;
+  // a list with a vendor's pseudo-class stays whole
+  ['.dijitMenu,.flat td{margin:0}.dijitTab .dijitX{a:b}', '.flat td{margin:0}'],
+  ['.dijitMenu,.flat input::-moz-focus-inner{margin:0}', '.dijitMenu,.flat input::-moz-focus-inner{margin:0}'],
   // a negation is no need of a widget element; a class after it is
   ['div:not(.dijitHidden){x:y}p:not(.a) .dijitX{x:y}', 'div:not(.dijitHidden){x:y}'],
   ['.a:is(.dijitB,.c) .d{x:y}', '.a:is(.dijitB,.c) .d{x:y}'],
@@ -37,6 +39,7 @@ const lightRows = [
   ['.dijitReset{a:b}.dijitButtonNode .dijitReset{c:d}.dijitButtonNode.dijitHover{e:f}',
    '.dijitReset{a:b}.dijitButtonNode .dijitReset{c:d}'],
   ['.dijitResetX{a:b}.x:not(.dijitMenu) .dijitReset{c:d}', '.x:not(.dijitMenu) .dijitReset{c:d}'],
+  ['.dijitReset.dijitMenu,.dijitButtonNode>.dijitReset,.dijitTab{a:b}', '.dijitButtonNode>.dijitReset{a:b}'],
 ];
 for (const [sheet, early] of lightRows) assert.strictEqual(splitSheet(sheet, 'dijit', light).early, early, sheet);
 assert.deepStrictEqual(splitRules('a{b:c}@media x{d{e:f}}@import "g";'), ['a{b:c}', '@media x{d{e:f}}', '@import "g";']);
