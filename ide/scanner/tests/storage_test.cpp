@@ -53,4 +53,21 @@ TEST(ScanStorage, EqualTextsAreOneAndLiveAsLongAsAUser) {
   EXPECT_EQ(ScanString::LiveCount(), texts);
 }
 
+TEST(ScanStorage, TextsFreedAmongOthersLeaveTheRestFound) {
+  size_t texts = ScanString::LiveCount();
+  std::vector<ScanString> held(3000);
+  for (size_t i = 0; i < held.size(); i++) held[i] = "text" + std::to_string(i * 7919 % 3001);
+  for (size_t i = 0; i < held.size(); i += 2) held[i].clear();
+  EXPECT_EQ(ScanString::LiveCount(), texts + 1500);
+  std::vector<ScanString> again(held.size());
+  for (size_t i = 1; i < held.size(); i += 2) {
+    again[i] = "text" + std::to_string(i * 7919 % 3001);
+    EXPECT_TRUE(again[i] == held[i]) << i;
+  }
+  EXPECT_EQ(ScanString::LiveCount(), texts + 1500);
+  held.clear();
+  again.clear();
+  EXPECT_EQ(ScanString::LiveCount(), texts);
+}
+
 }  // namespace
