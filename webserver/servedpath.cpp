@@ -64,6 +64,17 @@ void TakeOpened(int descriptor, const std::string &file, ServedPath &result) {
   if (result.verdict != PathVerdict::Found) close(std::exchange(result.descriptor, -1));
 }
 
+// As TakeOpened, for a file looked at by name before it was opened: one replaced
+// between the look and the open is refused rather than served unchecked.
+void TakeOpenedAsSeen(int descriptor, const std::string &file, const struct stat &seen, ServedPath &result) {
+  TakeOpened(descriptor, file, result);
+  if (result.verdict == PathVerdict::Found &&
+      (result.info.st_dev != seen.st_dev || result.info.st_ino != seen.st_ino)) {
+    result.verdict = PathVerdict::Forbidden;
+    close(std::exchange(result.descriptor, -1));
+  }
+}
+
 // Whether the held folder still is the one at the root's name: a folder moved
 // away or removed and made again under that name (a clean rebuild) is not, and
 // then the name is what is served.
@@ -73,9 +84,9 @@ bool IsStillNamed(const HeldFolder &folder, const std::string &root) {
 }
 
 // Opens joined beneath the root's folder when no segment is a link: then joined
-// is already canonical. What the name leads to is looked at through a path-only
-// descriptor first, and only a regular file is opened for reading, so a FIFO or
-// a device node is never opened. False when the slow way must decide (a link on
+// is already canonical. What the name leads to is looked at first, by name or
+// through a path-only descriptor, and only a regular file is opened for reading,
+// so a FIFO or a device node is never opened. False when the slow way must decide (a link on
 // the way, a folder no longer at the root's name, or a kernel without openat2).
 bool OpenWithoutLinks(const HeldFolder &folder, const std::string &root, const std::string &joined,
                       ServedPath &result) {
@@ -89,6 +100,14 @@ bool OpenWithoutLinks(const HeldFolder &folder, const std::string &root, const s
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
     return int(syscall(SYS_openat2, folder.descriptor, relative.c_str(), &how, sizeof how));
   };
+  struct stat seen;
+  // Most names are plain files: a look by name, which takes no link at its end,
+  // finds a regular file and the open beneath the folder takes it. A link on the
+  // way makes that open fail, and then the careful way below decides.
+  if (fstatat(folder.descriptor, relative.c_str(), &seen, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(seen.st_mode)) {
+    int descriptor = open_beneath(OpenFlags);
+    if (descriptor >= 0) return TakeOpenedAsSeen(descriptor, joined, seen, result), true;
+  }
   int found = open_beneath(O_PATH | O_CLOEXEC);
   if (found < 0) {
     if (errno == ENOENT || errno == ENOTDIR) result.verdict = PathVerdict::NotFound;
@@ -96,7 +115,6 @@ bool OpenWithoutLinks(const HeldFolder &folder, const std::string &root, const s
     else return false;
     return true;
   }
-  struct stat seen;
   bool looked = fstat(found, &seen) == 0;
   close(found);
   result.file = joined;
@@ -109,13 +127,7 @@ bool OpenWithoutLinks(const HeldFolder &folder, const std::string &root, const s
     result.verdict = errno == ENOENT ? PathVerdict::NotFound : PathVerdict::Forbidden;
     return true;
   }
-  TakeOpened(descriptor, joined, result);
-  // Replaced between the look and the open: refused rather than served unchecked.
-  if (result.verdict == PathVerdict::Found &&
-      (result.info.st_dev != seen.st_dev || result.info.st_ino != seen.st_ino)) {
-    result.verdict = PathVerdict::Forbidden;
-    close(std::exchange(result.descriptor, -1));
-  }
+  TakeOpenedAsSeen(descriptor, joined, seen, result);
   return true;
 }
 
