@@ -115,13 +115,45 @@ class ContentScan {
     return i + 1;
   }
 
-  // Passes the bytes from `from` up to `to`; runs of printable bytes eight at a time.
+  // Passes the bytes from `from` up to `to`. Blocks whose only control bytes are
+  // "\n" and tabs just add their line ends; in the others, runs of printable bytes
+  // go eight at a time. The line start is then found once, behind the last line end.
   size_t PassUpTo(size_t from, size_t to) {
+    size_t start = from;
+    int64_t lineBefore = Line;
     while (from < to) {
-      while (to - from >= 8 && !HasControlByte(Bytes.data() + from)) from += 8;
-      if (from < to) from = Pass(from);
+      if (to - from >= LineBlock && AddNewlinesOfPlainBlock(Bytes.data() + from)) {
+        from += LineBlock;
+        continue;
+      }
+      size_t end = std::min(to, from + LineBlock);
+      while (from < end) {
+        while (end - from >= 8 && !HasControlByte(Bytes.data() + from)) from += 8;
+        if (from < end) from = Pass(from);
+      }
+    }
+    if (Line != lineBefore) {
+      size_t i = from;
+      while (i > start && Bytes[i - 1] != '\n' && Bytes[i - 1] != '\r') i--;
+      LineStart = i;
     }
     return from;
+  }
+
+  static constexpr size_t LineBlock = 64;
+
+  // Counts the "\n" of a block of LineBlock bytes when it holds no other control
+  // byte than those and tabs; false, with nothing counted, when it does.
+  bool AddNewlinesOfPlainBlock(const char* block) {
+    uint8_t newlines = 0, others = 0;  // bytes, so that the loop runs on whole vectors
+    for (size_t k = 0; k < LineBlock; k++) {
+      auto c = uint8_t(block[k]);
+      newlines = uint8_t(newlines + (c == '\n'));
+      others = uint8_t(others | ((c < 32) & (c != '\n') & (c != '\t')));
+    }
+    if (others) return false;
+    Line += newlines;
+    return true;
   }
 
   static bool HasControlByte(const char* eight) {

@@ -63,22 +63,30 @@ TEST(FileSearchContent, OptionsMarksAndLineEnds) {
 }
 
 // Without the filters the scan jumps between matches; with a filter it walks every
-// position. On texts where the filters find nothing to skip both must agree.
+// position. On texts where the filters find nothing to skip both must agree: dense
+// control bytes, and long plain runs with line ends where a rare CR or control byte
+// falls anywhere, also across the blocks the jump counts line ends in.
 TEST(FileSearchContent, JumpingScanAgreesWithTheWalk) {
   std::mt19937 random(7);
-  const char alphabet[] = "kKeyy _\t\n\r\x01\x02" "ab";
-  for (int round = 0; round < 300; round++) {
-    std::string content;
-    size_t length = random() % 400;
-    for (size_t i = 0; i < length; i++) content += alphabet[random() % (sizeof alphabet - 1)];
-    for (bool wholeWord : {false, true})
-      for (bool caseSensitive : {false, true}) {
-        FileSearchOptions jump{.CaseSensitive = caseSensitive, .WholeWord = wholeWord};
-        FileSearchOptions walk = jump;
-        walk.NoComments = true;
-        ASSERT_EQ(Scan(content, "key", jump), Scan(content, "key", walk)) << round;
-      }
-  }
+  struct Texts {
+    std::string frequent, rare;
+    size_t longest;
+  } kinds[] = {{"kKeyy _\t\n\r\x01\x02" "ab", "", 400}, {"kKeyy _\tab\n", "\r\x01", 3000}};
+  for (const Texts& kind : kinds)
+    for (int round = 0; round < 300; round++) {
+      std::string content;
+      size_t length = random() % kind.longest;
+      for (size_t i = 0; i < length; i++)
+        content += !kind.rare.empty() && random() % 500 == 0 ? kind.rare[random() % kind.rare.size()]
+                                                             : kind.frequent[random() % kind.frequent.size()];
+      for (bool wholeWord : {false, true})
+        for (bool caseSensitive : {false, true}) {
+          FileSearchOptions jump{.CaseSensitive = caseSensitive, .WholeWord = wholeWord};
+          FileSearchOptions walk = jump;
+          walk.NoComments = true;
+          ASSERT_EQ(Scan(content, "key", jump), Scan(content, "key", walk)) << round;
+        }
+    }
 }
 
 class FileSearchTree : public ::testing::Test {
