@@ -68,12 +68,8 @@ struct OutputLine {
 std::vector<OutputLine> PendingLines;
 
 void ListPendingLines() {
-  if (GrepOutputDialog && !PendingLines.empty()) {
-    for (const OutputLine& line : PendingLines) {
-      int item = pl::AddGadgetItem(GADGET_GrepOutput_List, -1, line.Text);
-      if (item >= 0) pl::SetGadgetItemData(GADGET_GrepOutput_List, item, line.Place);
-    }
-  }
+  if (GrepOutputDialog)
+    for (const OutputLine& line : PendingLines) pl::AddGadgetItemWithData(GADGET_GrepOutput_List, line.Text, line.Place);
   PendingLines.clear();
 }
 

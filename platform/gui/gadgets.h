@@ -201,6 +201,9 @@ intptr_t GetGadgetData(int gadget);
 // level (0 the top) places the item under the nearest earlier item one level up.
 // In a ListIcon the text holds the columns separated by LF.
 int AddGadgetItem(int gadget, int position, const std::string& text, int image = -1, int level = 0);
+// Appends an item with its item data; a list's one-line row takes one step for
+// the view, not the two of AddGadgetItem and SetGadgetItemData.
+int AddGadgetItemWithData(int gadget, const std::string& text, intptr_t data);
 void RemoveGadgetItem(int gadget, int item);
 void ClearGadgetItems(int gadget);
 // Replaces every item of a list view with one-line rows in one step (a long

@@ -556,7 +556,10 @@ int ComboBoxGadget(int number, int x, int y, int w, int h, int flags) {
   return AddComboView(GadgetKind::ComboBox, number, x, y, w, h, flags);
 }
 
-int AddGadgetItem(int gadget, int position, const std::string& text, int image, int level) {
+namespace {
+
+// AddGadgetItem, with the item data (0 is every item's own) set as the row is made.
+int AddItem(int gadget, int position, const std::string& text, int image, int level, intptr_t data) {
   GadgetRecord* record = FindWritableRecord(gadget);
   if (!record) return -1;
   if (record->kind == GadgetKind::Panel) return AddPanelPage(*record, position, text);
@@ -569,8 +572,10 @@ int AddGadgetItem(int gadget, int position, const std::string& text, int image, 
   std::vector<std::string> columns = SplitText(text, '\n');
   if (IsTreeModel(model)) {
     InsertTreeRow(*record, position, level, count, iter);
-  } else if (columns.size() == 1) {  // the common one-column row: one signal for the view, not two
-    gtk_list_store_insert_with_values(GTK_LIST_STORE(model), &iter, index, 0, columns[0].c_str(), -1);
+  } else if (columns.size() == 1) {  // the common one-column row: one signal for the view, not two or three
+    gtk_list_store_insert_with_values(GTK_LIST_STORE(model), &iter, index, 0, columns[0].c_str(), ItemDataColumn,
+                                      gint64(data), -1);
+    data = 0;  // set with the row
     FitColumnToRow(*record, &columns[0]);
     columns.clear();
   } else {
@@ -579,6 +584,7 @@ int AddGadgetItem(int gadget, int position, const std::string& text, int image, 
   for (size_t column = 0; column < columns.size() && column < size_t(MaximumColumns); ++column) {
     SetRowText(model, iter, int(column), columns[column]);
   }
+  if (data) SetRowValue(model, iter, ItemDataColumn, gint64(data));
   if (GdkPixbuf* pixbuf = ImagePixbuf(image)) SetRowValue(model, iter, ItemImageColumn, pixbuf);
   record->isUpdating = false;
   if (IsTreeModel(model)) {   // under a parent the item may land before the end
@@ -587,6 +593,16 @@ int AddGadgetItem(int gadget, int position, const std::string& text, int image, 
     gtk_tree_path_free(path);
   }
   return index;
+}
+
+}  // namespace
+
+int AddGadgetItem(int gadget, int position, const std::string& text, int image, int level) {
+  return AddItem(gadget, position, text, image, level, 0);
+}
+
+int AddGadgetItemWithData(int gadget, const std::string& text, intptr_t data) {
+  return AddItem(gadget, -1, text, -1, 0, data);
 }
 
 void RemoveGadgetItem(int gadget, int item) {

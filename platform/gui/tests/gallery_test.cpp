@@ -272,6 +272,26 @@ TEST_F(GalleryTest, ItemsOfListsTreesAndCombos) {
   DeleteDirectory(folder, true);
 }
 
+// An item added with its data reads like one added and then given the data, in
+// a list's one-line rows, in rows of columns and in a tree.
+TEST_F(GalleryTest, ItemsAddedWithTheirData) {
+  int icons = ListIconGadget(-1, 0, 0, 300, 200, "Name", 100, 0);
+  AddGadgetColumn(icons, 1, "Size", 60);
+  for (int gadget : {ListViewGadget(-1, 0, 0, 200, 100, ListUniformRows | ListWidestRow), icons,
+                     TreeGadget(-1, 0, 0, 200, 100, 0)}) {
+    AddGadgetItem(gadget, -1, "plain");
+    EXPECT_EQ(AddGadgetItemWithData(gadget, "a.mw\n20", 7), 1);
+    EXPECT_EQ(AddGadgetItemWithData(gadget, "b.mw", 9), 2);
+    ASSERT_EQ(CountGadgetItems(gadget), 3);
+    EXPECT_EQ(GetGadgetItemText(gadget, 1), "a.mw");
+    EXPECT_EQ(GetGadgetItemText(gadget, 1, 1), "20");
+    EXPECT_EQ(GetGadgetItemText(gadget, 2), "b.mw");
+    EXPECT_EQ(GetGadgetItemData(gadget, 0), 0);
+    EXPECT_EQ(GetGadgetItemData(gadget, 1), 7);
+    EXPECT_EQ(GetGadgetItemData(gadget, 2), 9);
+  }
+}
+
 // Rows set in one step read like added ones; a later change of any kind turns
 // them into ordinary rows without losing them or the selection.
 TEST_F(GalleryTest, ListRowsSetInOneStep) {
