@@ -25,6 +25,7 @@ DialogWindow* GrepOutputDialog = nullptr;  // while window 13 is open
 FileSearch Search;                         // the search state; IsStopped is the stop flag
 bool IsSearching = false;                  // a search runs inside an earlier event
 int64_t ReportedLines = 0;                 // result lines of the current search
+std::chrono::steady_clock::time_point EventsHandledAt;  // by the current search, last
 
 // Where a result line leads: kept with its list item (the path may hold ": ").
 struct ResultPlace {
@@ -101,15 +102,17 @@ void ShowCurrentFile(const std::string& path) {
   pl::SetGadgetText(GADGET_GrepOutput_Current, CreateRelativePath(Search.Root, path));
 }
 
-// Hands pending events to the dispatcher, at most every 40 ms: often enough to stay
-// responsive, seldom enough that drawing the windows does not slow the search. The
-// lines found meanwhile are listed first.
+// Hands pending events to the dispatcher 40 ms after the search started and then
+// at most every 40 ms: often enough to stay responsive, seldom enough that drawing
+// the windows does not slow the search. The lines found meanwhile are listed first,
+// and the search window's gadgets are disabled only now: no input reaches them
+// before, and a search over by then need not draw them disabled and enabled again.
 void HandleSearchEvents() {
-  static auto last = std::chrono::steady_clock::now();
   auto now = std::chrono::steady_clock::now();
-  if (now - last < std::chrono::milliseconds(40)) return;
-  last = now;
+  if (now - EventsHandledAt < std::chrono::milliseconds(40)) return;
+  EventsHandledAt = now;
   ListPendingLines();
+  SetFindInFilesBusy(1);
   FlushEvents();
   if (QuitFlag) Search.IsStopped = true;
 }
@@ -157,7 +160,6 @@ void StartSearch() {
   if (root.back() != '/') root += '/';
   std::string text = pl::GetGadgetText(GADGET_Grep_FindWord);
   if (text.empty()) return ShowInfo("NeedString", GADGET_Grep_FindWord);
-  SetFindInFilesBusy(1);
   OpenFindInFilesOutput();
   ReportedLines = 0;
   for (const OptionBox& box : GrepOptionBoxes) Search.Options.*box.Option = pl::GetGadgetState(box.Gadget) != 0;
@@ -167,6 +169,7 @@ void StartSearch() {
   for (const HistoryBox& box : GrepHistoryBoxes) PushComboHistory(box.Gadget);
   std::string patterns = pl::GetGadgetText(GADGET_Grep_Pattern);
   IsSearching = true;
+  EventsHandledAt = std::chrono::steady_clock::now();
   bool stopped = Search.SearchDirectory(0, root, text, patterns);
   IsSearching = false;
   ListPendingLines();
