@@ -50,12 +50,14 @@ class ContentScan {
  public:
   ContentScan(std::string_view content, std::string text, bool isUtf8, const FileSearchOptions& options)
       : Bytes(content), Text(std::move(text)), IsUtf8(isUtf8), Options(options), Fold(FoldTable(isUtf8)) {
-    if (!Options.CaseSensitive)
-      for (char& c : Text) c = char(Fold[uint8_t(c)]);
-    uint8_t first = Text.empty() ? 0 : uint8_t(Text[0]);
-    FirstUpper = first;
-    for (int c = 0; c < 256 && !Options.CaseSensitive; c++)
-      if (Fold[size_t(c)] == first && c != first) FirstUpper = uint8_t(c);
+    if (Options.CaseSensitive || Text.empty()) return;
+    for (char& c : Text) c = char(Fold[uint8_t(c)]);
+    uint8_t first = uint8_t(Text.front()), last = uint8_t(Text.back());
+    FirstBytes = {first, first}, LastBytes = {last, last};
+    for (int c = 0; c < 256; c++) {
+      if (Fold[size_t(c)] == first && c != first) FirstBytes[1] = uint8_t(c);
+      if (Fold[size_t(c)] == last && c != last) LastBytes[1] = uint8_t(c);
+    }
   }
 
   // Reports every counted match through report (line or binary offset); pause is
@@ -215,16 +217,32 @@ class ContentScan {
       const void* found = memmem(Bytes.data() + from, span, Text.data(), Text.size());
       return found ? size_t(static_cast<const char*>(found) - Bytes.data()) : std::string_view::npos;
     }
-    for (size_t i = from; i < limit;) {
-      const void* a = std::memchr(Bytes.data() + i, uint8_t(Text[0]), limit - i);
-      const void* b = FirstUpper == uint8_t(Text[0]) ? nullptr : std::memchr(Bytes.data() + i, FirstUpper, limit - i);
-      if (!a && !b) return std::string_view::npos;
-      const char* first = static_cast<const char*>(!a ? b : !b ? a : std::min(a, b));
-      size_t at = size_t(first - Bytes.data());
-      if (MatchesAt(at)) return at;
-      i = at + 1;
+    // Where the text fits, blocks with no position whose first and last byte fold
+    // to the text's are passed over in one vector loop.
+    size_t last = Text.size() - 1, end = std::min(limit, Bytes.size() - last);
+    auto data = reinterpret_cast<const uint8_t*>(Bytes.data());
+    for (size_t i = from; i < end;) {
+      if (end - i >= CandidateBlock && !MayHoldCandidate(data + i)) {
+        i += CandidateBlock;
+        continue;
+      }
+      for (size_t blockEnd = std::min(end, i + CandidateBlock); i < blockEnd; i++)
+        if (Fold[data[i]] == uint8_t(Text[0]) && Fold[data[i + last]] == uint8_t(Text[last]) && MatchesAt(i)) return i;
     }
     return std::string_view::npos;
+  }
+
+  static constexpr size_t CandidateBlock = 64;
+
+  // Whether a position of the block (with the text's length after it) starts with
+  // a byte folding to the text's first and has one folding to its last at the end.
+  bool MayHoldCandidate(const uint8_t* block) const {
+    const uint8_t* ends = block + Text.size() - 1;
+    uint8_t any = 0;
+    for (size_t k = 0; k < CandidateBlock; k++)
+      any = uint8_t(any | (((block[k] == FirstBytes[0]) | (block[k] == FirstBytes[1])) &
+                           ((ends[k] == LastBytes[0]) | (ends[k] == LastBytes[1]))));
+    return any != 0;
   }
 
   // From match to match; the bytes between are passed only up to a match that counts.
@@ -258,7 +276,9 @@ class ContentScan {
   bool IsUtf8;
   const FileSearchOptions& Options;
   std::array<uint8_t, 256> Fold;
-  uint8_t FirstUpper = 0;  // the other letter case of the text's first byte (or the byte itself)
+  // Ignoring case: the text's first and last byte, and their other letter case (or
+  // the byte again).
+  std::array<uint8_t, 2> FirstBytes{}, LastBytes{};
   int Controls = 0;
 };
 

@@ -71,7 +71,7 @@ TEST(FileSearchContent, JumpingScanAgreesWithTheWalk) {
   struct Texts {
     std::string frequent, rare;
     size_t longest;
-  } kinds[] = {{"kKeyy _\t\n\r\x01\x02" "ab", "", 400}, {"kKeyy _\tab\n", "\r\x01", 3000}};
+  } kinds[] = {{"kKeyY _\t\n\r\x01\x02" "ab", "", 400}, {"kKeyY _\tab\n", "\r\x01", 3000}};
   for (const Texts& kind : kinds)
     for (int round = 0; round < 300; round++) {
       std::string content;
