@@ -21,6 +21,10 @@ namespace {
 
 constexpr size_t ReadChunk = 16 * 1024;
 constexpr int MaxEvents = 256;
+// A file above this is sent with the socket corked: the kernel then sends full
+// segments only, the last one once the file is out. A smaller one leaves with
+// its head in one segment anyway.
+constexpr size_t CorkedFileBytes = 64 * 1024;
 
 std::time_t Now() {
   timespec now;
@@ -56,6 +60,7 @@ struct Connection {
   size_t file_left = 0;
   bool keep_alive = false;
   bool wants_write = false;          // epoll waits for EPOLLOUT
+  bool corked = false;               // TCP_CORK is set for this answer
 };
 
 }  // namespace
@@ -196,6 +201,7 @@ private:
     c.head = response->HeadText(c.keep_alive);
     if (!is_head && response->file < 0) c.head += response->body;
     c.file_left = is_head ? 0 : (response->file >= 0 ? response->file_length : 0);
+    if (c.file_left > CorkedFileBytes) SetCork(c, true);
     c.head_sent = 0;
     c.response = std::move(response);
     c.phase = Phase::Sending;
@@ -217,7 +223,14 @@ private:
       c.file_left -= size_t(sent);
       c.deadline = Now() + limits_.send_stall_seconds;
     }
+    if (c.corked) SetCork(c, false);
     Finish(c);
+  }
+
+  void SetCork(Connection &c, bool on) {
+    int value = on;
+    setsockopt(c.fd, IPPROTO_TCP, TCP_CORK, &value, sizeof value);
+    c.corked = on;
   }
 
   void WaitOrClose(Connection &c) {
