@@ -81,6 +81,32 @@ void CreateMainMenu() {
   UpdateMenuStates();
 }
 
+// The items that stay take their new texts in place; those that come or go are
+// put in or taken out where they stand, so the rest of the menu is not made again.
+void UpdateRecentFilesMenus() {
+  if (!pl::IsMenu(MainMenu)) return CreateMainMenu();
+  for (auto [offset, submenu] : {std::pair{0, SubmenuRecentFiles}, std::pair{100, SubmenuRecentProjects}}) {
+    std::vector<std::pair<int, std::string>> entries = RecentFileMenuEntries(offset);
+    auto entry = entries.begin();
+    int position = 0;
+    for (int item = FirstRecentFileItem + offset; item < FirstRecentFileItem + offset + 100; item++) {
+      std::string shown = pl::GetMenuItemText(MainMenu, item);
+      if (entry == entries.end() || entry->first != item) {
+        if (!shown.empty()) pl::FreeMenuItem(MainMenu, item);
+        continue;
+      }
+      if (shown.empty()) {
+        pl::InsertSubMenuItem(MainMenu, submenu, position, item, entry->second);
+        if (!IsCommandAvailable(item)) pl::DisableMenuItem(MainMenu, item, true);
+      } else if (shown != entry->second) {
+        pl::SetMenuItemText(MainMenu, item, entry->second);
+      }
+      ++entry, ++position;
+    }
+    pl::DisableMenuItem(MainMenu, submenu, entries.empty());
+  }
+}
+
 void UpdateMenuStates() {
   ApplySourceMenuStates(CurrentSourceFacts());
   ApplyDebuggerMenuStates(CurrentDebuggerFacts());

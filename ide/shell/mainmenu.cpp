@@ -55,11 +55,7 @@ std::string DoubleAmpersands(const std::string& text) {
 }
 
 void RecentFiles(PlanWriter& menu, int offset) {
-  if (!MenuLists.RecentFileMenuText) return;
-  for (int i = 1; i <= Prefs.RecentHistorySize && i <= 100; i++) {
-    std::string text = MenuLists.RecentFileMenuText(i + offset);
-    if (!text.empty()) menu.Plain(FirstRecentFileItem - 1 + i + offset, DoubleAmpersands(text));
-  }
+  for (const auto& [item, text] : RecentFileMenuEntries(offset)) menu.Plain(item, text);
 }
 
 void Targets(PlanWriter& menu, int firstItem, bool checkDefault) {
@@ -147,6 +143,16 @@ MenuEntry CommandMenuEntry(int Command, const std::string& Text) {
   std::string shortcut = Command >= 0 && Command < ShortcutCount ? ShortcutToText(ShortcutTable[size_t(Command)]) : "";
   if (!shortcut.empty()) entry.Text += "\t" + shortcut;
   return entry;
+}
+
+std::vector<std::pair<int, std::string>> RecentFileMenuEntries(int offset) {
+  std::vector<std::pair<int, std::string>> entries;
+  if (!MenuLists.RecentFileMenuText) return entries;
+  for (int i = 1; i <= Prefs.RecentHistorySize && i <= 100; i++) {
+    std::string text = MenuLists.RecentFileMenuText(i + offset);
+    if (!text.empty()) entries.emplace_back(FirstRecentFileItem - 1 + i + offset, DoubleAmpersands(text));
+  }
+  return entries;
 }
 
 MenuPlan MainMenuPlan() {

@@ -34,6 +34,8 @@ constexpr int SubmenuFileFormat = 1700, SubmenuRecentFiles = 1701, SubmenuRecent
 // "Text" or "Text\tShortcut" for a command, with its icon unless it is a check item.
 MenuEntry CommandMenuEntry(int Command, const std::string& Text);
 MenuPlan MainMenuPlan();
+// The recent files' (offset 0) or projects' (offset 100) sub-menu: item numbers and texts.
+std::vector<std::pair<int, std::string>> RecentFileMenuEntries(int offset);
 MenuPlan PopupMenuPlan(int Menu);
 
 // The facts the item states depend on.

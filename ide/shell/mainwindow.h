@@ -44,6 +44,8 @@ void AddErrorLogLine(const std::string& Line);
 void EnableCompilerCommands(bool Enable);
 
 void CreateMainMenu();
+// The recent files' and projects' sub-menus of the main menu follow the list again.
+void UpdateRecentFilesMenus();
 void CreatePopupMenus();
 int CreateMainToolbar();
 void ShowMainToolbarByPreference();

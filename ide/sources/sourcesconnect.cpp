@@ -159,7 +159,7 @@ void AddRecentSourceFile(const std::string& fileName, bool isProject) {
 }
 
 void RefreshRecentFilesMenu() {
-  if (pl::IsWindow(WINDOW_Main)) CreateMainMenu();
+  if (pl::IsWindow(WINDOW_Main)) UpdateRecentFilesMenus();
 }
 
 void OpenRecentFileEntry(int entry) {

@@ -66,15 +66,54 @@ GtkWidget* ItemContent(const std::string& text, int image, bool withImages) {
   GtkWidget* label = gtk_label_new_with_mnemonic(ToMnemonic(parts[0]).c_str());
   gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
   gtk_box_pack_start(GTK_BOX(box), label, TRUE, TRUE, 0);
+  g_object_set_data(G_OBJECT(box), "pl-label", label);
   if (parts.size() > 1) {
     GtkWidget* accelerator = gtk_label_new(parts[1].c_str());
     gtk_style_context_add_class(gtk_widget_get_style_context(accelerator), "accelerator");
     gtk_box_pack_end(GTK_BOX(box), accelerator, FALSE, FALSE, 0);
+    g_object_set_data(G_OBJECT(box), "pl-shortcut", accelerator);
   }
   return box;
 }
 
+// The labels of content made by ItemContent take a text of the same shape (with a
+// shortcut text or without); false when the text needs content of another shape.
+bool RelabelContent(GtkWidget* content, const std::string& text) {
+  auto* label = content ? static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(content), "pl-label")) : nullptr;
+  auto* shortcut = label ? static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(content), "pl-shortcut")) : nullptr;
+  std::vector<std::string> parts = SplitText(text, '\t');
+  if (!label || parts.size() != (shortcut ? 2u : 1u)) return false;
+  gtk_label_set_text_with_mnemonic(GTK_LABEL(label), ToMnemonic(parts[0]).c_str());
+  if (shortcut) gtk_label_set_text(GTK_LABEL(shortcut), parts[1].c_str());
+  return true;
+}
+
 GtkWidget* CurrentShell() { return openShells.empty() ? nullptr : openShells.back(); }
+
+// The item's text as given, tab and shortcut included, for GetMenuItemText.
+void KeepText(GtkWidget* widget, const std::string& text) {
+  g_object_set_data_full(G_OBJECT(widget), "pl-text", g_strdup(text.c_str()), g_free);
+}
+
+GtkWidget* NewPlainItem(const std::string& text, int image, bool withImages) {
+  GtkWidget* widget = gtk_menu_item_new();
+  g_object_set_data(G_OBJECT(widget), "pl-image", GINT_TO_POINTER(image + 1));   // kept for SetMenuItemText
+  KeepText(widget, text);
+  gtk_container_add(GTK_CONTAINER(widget), ItemContent(text, image, withImages));
+  return widget;
+}
+
+// Puts the item into shell at position (-1: last) as number of the menu.
+void PlaceItem(MenuRecord& menu, GtkWidget* shell, GtkWidget* item, int number, int position) {
+  g_object_set_data(G_OBJECT(item), "pl-menu", GINT_TO_POINTER(menu.number));
+  g_object_set_data(G_OBJECT(item), "pl-item", GINT_TO_POINTER(number));
+  if (number >= 0) {
+    menu.items[number] = item;
+    g_signal_connect(item, "activate", G_CALLBACK(OnActivate), nullptr);
+  }
+  gtk_menu_shell_insert(GTK_MENU_SHELL(shell), item, position);
+  gtk_widget_show_all(item);
+}
 
 void AppendItem(GtkWidget* item, int number) {
   GtkWidget* shell = CurrentShell();
@@ -83,14 +122,7 @@ void AppendItem(GtkWidget* item, int number) {
     g_object_unref(item);
     return;
   }
-  g_object_set_data(G_OBJECT(item), "pl-menu", GINT_TO_POINTER(building->number));
-  g_object_set_data(G_OBJECT(item), "pl-item", GINT_TO_POINTER(number));
-  if (number >= 0) {
-    building->items[number] = item;
-    g_signal_connect(item, "activate", G_CALLBACK(OnActivate), nullptr);
-  }
-  gtk_menu_shell_append(GTK_MENU_SHELL(shell), item);
-  gtk_widget_show_all(item);
+  PlaceItem(*building, shell, item, number, -1);
 }
 
 GtkWidget* FindItem(int menu, int item) {
@@ -203,18 +235,9 @@ void MenuTitle(const std::string& text) {
   openShells.assign(1, submenu);
 }
 
-// The item's text as given, tab and shortcut included, for GetMenuItemText.
-static void KeepText(GtkWidget* widget, const std::string& text) {
-  g_object_set_data_full(G_OBJECT(widget), "pl-text", g_strdup(text.c_str()), g_free);
-}
-
 void MenuItem(int item, const std::string& text, int image) {
   if (!building) return;
-  GtkWidget* widget = gtk_menu_item_new();
-  g_object_set_data(G_OBJECT(widget), "pl-image", GINT_TO_POINTER(image + 1));   // kept for SetMenuItemText
-  KeepText(widget, text);
-  gtk_container_add(GTK_CONTAINER(widget), ItemContent(text, image, building->withImages));
-  AppendItem(widget, item);
+  AppendItem(NewPlainItem(text, image, building->withImages), item);
 }
 
 void MenuCheckItem(int item, const std::string& text) {
@@ -267,11 +290,27 @@ void SetMenuItemText(int menu, int item, const std::string& text) {
   GtkWidget* widget = FindItem(menu, item);
   MenuRecord* record = FindMenu(menu);
   if (!widget || !record) return;
-  gtk_container_remove(GTK_CONTAINER(widget), gtk_bin_get_child(GTK_BIN(widget)));
   KeepText(widget, text);
+  if (RelabelContent(gtk_bin_get_child(GTK_BIN(widget)), text)) return;
+  gtk_container_remove(GTK_CONTAINER(widget), gtk_bin_get_child(GTK_BIN(widget)));
   int image = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), "pl-image")) - 1;
   gtk_container_add(GTK_CONTAINER(widget), ItemContent(text, image, record->withImages && !GTK_IS_CHECK_MENU_ITEM(widget)));
   gtk_widget_show_all(widget);
+}
+
+void InsertSubMenuItem(int menu, int subMenu, int position, int item, const std::string& text) {
+  MenuRecord* record = FindMenu(menu);
+  GtkWidget* opener = FindItem(menu, subMenu);
+  GtkWidget* shell = opener ? gtk_menu_item_get_submenu(GTK_MENU_ITEM(opener)) : nullptr;
+  if (!shell || item < 0 || FindItem(menu, item)) return;
+  PlaceItem(*record, shell, NewPlainItem(text, -1, record->withImages), item, position);
+}
+
+void FreeMenuItem(int menu, int item) {
+  GtkWidget* widget = FindItem(menu, item);
+  if (!widget) return;
+  FindMenu(menu)->items.erase(item);
+  gtk_widget_destroy(widget);
 }
 
 std::string GetMenuItemText(int menu, int item) {

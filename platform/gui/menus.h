@@ -34,6 +34,10 @@ void DisableMenuItem(int menu, int item, bool disable);
 bool IsMenuItemDisabled(int menu, int item);
 void SetMenuItemText(int menu, int item, const std::string& text);
 std::string GetMenuItemText(int menu, int item);  // as given, "Text\tShortcut"; "" without such an item
+// A plain item put into the built sub-menu numbered subMenu at position (0 the
+// first, -1 the last); nothing when the menu already has that item number.
+void InsertSubMenuItem(int menu, int subMenu, int position, int item, const std::string& text);
+void FreeMenuItem(int menu, int item);  // the item goes from its menu
 // At x, y of the window (its top left corner 0, 0), or at the pointer when x or
 // y is -1. Shown from the program's event loop, so it needs no triggering event.
 void DisplayPopupMenu(int menu, int window, int x = -1, int y = -1);

@@ -2,7 +2,9 @@
 // tooltips and overflow texts and follow their commands' states, items follow
 // the active source, a disabled item's shortcut does nothing, and a popup menu shown from the IDE's own event loop opens
 // and delivers the item chosen with the mouse; Help > About opens its window.
+// The recent files' sub-menu follows the list without the menu being made again.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <cstdlib>
 #include <chrono>
@@ -91,6 +93,78 @@ void CheckShortcutOfADisabledItem() {
   UpdateMenuStates();
 }
 
+// The texts of the labels under widget, top to bottom.
+void CollectLabels(GtkWidget* widget, std::vector<std::string>& texts) {
+  if (GTK_IS_LABEL(widget)) texts.push_back(gtk_label_get_text(GTK_LABEL(widget)));
+  else if (GTK_IS_CONTAINER(widget))
+    gtk_container_forall(GTK_CONTAINER(widget), [](GtkWidget* child, gpointer data) {
+      CollectLabels(child, *static_cast<std::vector<std::string>*>(data));
+    }, &texts);
+}
+
+// The sub-menu opened by the menu item labelled title, anywhere under widget.
+GtkWidget* FindSubMenu(GtkWidget* widget, const std::string& title) {
+  GtkWidget* submenu = GTK_IS_MENU_ITEM(widget) ? gtk_menu_item_get_submenu(GTK_MENU_ITEM(widget)) : nullptr;
+  if (submenu) {
+    std::vector<std::string> labels;
+    CollectLabels(gtk_bin_get_child(GTK_BIN(widget)), labels);
+    if (!labels.empty() && labels[0] == title) return submenu;
+    if (GtkWidget* found = FindSubMenu(submenu, title)) return found;
+  }
+  GtkWidget* found = nullptr;
+  if (!GTK_IS_MENU_ITEM(widget) && GTK_IS_CONTAINER(widget)) {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* child = children; child && !found; child = child->next) found = FindSubMenu(GTK_WIDGET(child->data), title);
+    g_list_free(children);
+  }
+  return found;
+}
+
+// Entries that move down take the next texts, new ones come in where they stand
+// in the list, dropped ones go, an empty list disables the sub-menu; an entry put
+// in later opens its file.
+void CheckRecentFilesFollowTheList() {
+  std::vector<std::string> list{"old.mw"};
+  MenuLists.RecentFileMenuText = [&](int entry) {
+    return entry >= 1 && entry <= int(list.size()) ? list[size_t(entry - 1)] : std::string();
+  };
+  std::vector<int> opened;
+  Commands.OpenRecentFileEntry = [&](int entry) { opened.push_back(entry); };
+  CreateMainMenu();
+  GtkWidget* window = static_cast<GtkWidget*>(pl::WindowNative(WINDOW_Main));
+  struct Step {
+    std::vector<std::string> list, shown;
+  };
+  const Step steps[] = {
+      {{"a.mw", "b.mw"}, {"a.mw", "b.mw"}},
+      {{"c.mw", "a.mw", "b.mw"}, {"c.mw", "a.mw", "b.mw"}},
+      {{"c.mw", "", "b.mw"}, {"c.mw", "b.mw"}},
+      {{"c.mw", "d.mw", "b.mw"}, {"c.mw", "d.mw", "b.mw"}},
+      {{}, {}},
+      {{"e.mw"}, {"e.mw"}},
+  };
+  for (const Step& step : steps) {
+    list = step.list;
+    UpdateRecentFilesMenus();
+    GtkWidget* submenu = FindSubMenu(window, "Recent Files");
+    ASSERT_TRUE(submenu);
+    std::vector<std::string> shown;
+    CollectLabels(submenu, shown);
+    EXPECT_EQ(shown, step.shown) << "after " << step.list.size() << " entries";
+    EXPECT_EQ(pl::IsMenuItemDisabled(MainMenu, SubmenuRecentFiles), step.shown.empty());
+    if (step.shown.size() == 3 && step.list[1] == "d.mw") {
+      GList* items = gtk_container_get_children(GTK_CONTAINER(submenu));
+      gtk_menu_item_activate(GTK_MENU_ITEM(g_list_nth_data(items, 1)));
+      g_list_free(items);
+      Settle(200);
+      EXPECT_EQ(opened, std::vector<int>{2}) << "the entry put in the gap";
+    }
+  }
+  MenuLists.RecentFileMenuText = nullptr;
+  Commands.OpenRecentFileEntry = nullptr;
+  CreateMainMenu();
+}
+
 void PostMenu(int window, int item) {
   pl::Event menu;
   menu.kind = pl::EventKind::Menu;
@@ -121,6 +195,7 @@ TEST(CommandsGui, ToolbarStatesAndPopupMenus) {
       CheckToolbar();
       CheckStatesWithAndWithoutSource();
       CheckShortcutOfADisabledItem();
+      CheckRecentFilesFollowTheList();
       pl::SetClipboardText("");
       pl::SetActiveWindow(WINDOW_Main);
       Settle(200);
