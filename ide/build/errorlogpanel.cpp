@@ -74,12 +74,13 @@ void RefreshErrorLog() {
 
 void UpdateErrorLogMenu() { ApplyErrorLogMenuStates(ActiveLogFacts()); }
 
-void ApplyErrorLogVisibility(bool relayout) {
+void ApplyErrorLogVisibility() {
   bool shown = ActiveSource && ErrorLogShownFlagOf(*ActiveSource) && !Prefs.Global.AlwaysHideLog;
+  bool changed = shown != MainWindow.ErrorLogVisible;
   if (shown) ShowErrorLog();
   else HideErrorLog();
   UpdateErrorLogMenu();
-  if (relayout) ResizeMainWindow();
+  if (changed) ResizeMainWindow();  // once the log's splitter took its place
 }
 
 void ClearActiveErrorLog() {
@@ -94,7 +95,7 @@ void ConnectErrorLog() {
   Services.ActiveSourceChanged = [activeChanged] {
     CallService(activeChanged);
     RefreshErrorLog();
-    ApplyErrorLogVisibility(true);
+    ApplyErrorLogVisibility();
   };
   Commands.ErrorLogShown = [] { return ActiveSource ? int(ErrorLogShownFlagOf(*ActiveSource)) : 0; };
   Commands.SetErrorLogShown = [](int shown) {

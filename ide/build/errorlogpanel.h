@@ -24,7 +24,9 @@ void AddLogLine(SourceFile* source, const std::string& text, int64_t date);
 void KeepLogLine(SourceFile& source, const std::string& line);
 void RefreshErrorLog();
 void UpdateErrorLogMenu();
-void ApplyErrorLogVisibility(bool relayout);
+// Shows or hides the panel as the active source's flag says; the window is laid out
+// again only when that changed the panel.
+void ApplyErrorLogVisibility();
 // Empties the active log and the panel (Clear Log, and AutoClearLog before a compile).
 void ClearActiveErrorLog();
 
