@@ -84,6 +84,7 @@ void HandleMainWindowTimer(int timer) {
 // Dropped files, one per line: those that exist are opened in order.
 void OpenDroppedFiles(const std::string& names) {
   std::istringstream lines(names);
+  OpeningManyFiles batch;
   for (std::string name; std::getline(lines, name);) {
     if (name.empty() || pl::FileSize(name) < 0) continue;
     CallService(Dispatch.OpenDroppedFile, name);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/gui/events.h"
+#include "platform/system/files.h"
 
 enum class WindowEventKind { None, CloseWindow, ActivateWindow, SizeWindow, MoveWindow, Menu, Gadget, Timer, Drop, Other };
 
@@ -72,5 +73,11 @@ int FlushEvents();
 // FlushEvents, at most every 50 ms: in a loop over many short steps (opening
 // many files), the window stays alive without being drawn again after each.
 void FlushEventsAtSteadyRate();
+// Lives around a loop that opens many files one after the other (the command
+// line, the last session, File > Open, a drop): work that need not be done for
+// each file is done once for them all.
+struct OpeningManyFiles {
+  pl::LeftoverSearchBatch Leftovers;  // each folder is listed once
+};
 // 1 only when a close request or the Quit command was confirmed.
 int64_t HandleMainWindowEvent(const WindowEvent& Event);

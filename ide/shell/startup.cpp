@@ -145,6 +145,7 @@ void OpenStartupFiles() {
   reopened.swap(Prefs.OpenedFiles);
   requested.swap(FileRequestList);
   if (!Prefs.Global.AutoReload) reopened.clear();
+  OpeningManyFiles batch;
   for (const std::list<std::string>* files : {&reopened, &requested})
     for (const std::string& file : *files) {
       CallService(Services.OpenSourceFile, file);
@@ -186,6 +187,7 @@ void ProcessFileRequests() {
   if (FileRequestList.empty()) return;
   std::list<std::string> requests;
   requests.swap(FileRequestList);
+  OpeningManyFiles batch;
   for (auto request = requests.begin(); request != requests.end(); ++request) {
     if (IsLineRequest(*request)) {
       GotoLine = ParseNumberOrDefault(request->substr(7), 0);

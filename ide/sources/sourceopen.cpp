@@ -212,6 +212,7 @@ void OpenFilesWithRequester() {
                                                          Prefs.Global.LastFilePattern, true, &chosenPattern);
   if (files.empty()) return;
   Prefs.Global.LastFilePattern = chosenPattern;
+  OpeningManyFiles batch;
   for (const std::string& file : files) {
     OpenSourceFile(file, true);
     FlushEventsAtSteadyRate();

@@ -50,6 +50,17 @@ void SetKeptTextFolder(const std::string& folder);
 // removed by the next whole write. Full paths; the caller decides what to keep.
 std::vector<std::string> TemporaryFilesBeside(const std::string& path);
 std::vector<std::string> KeptNewTexts(const std::string& path);
+// While one lives on a thread, the searches above made there list each folder once
+// for whether it holds temporary files at all, and list it again only if it does:
+// opening many files of one folder does not read the folder for each. What
+// interrupted writes left is there before the batch starts.
+class LeftoverSearchBatch {
+ public:
+  LeftoverSearchBatch();
+  ~LeftoverSearchBatch();
+  LeftoverSearchBatch(const LeftoverSearchBatch&) = delete;
+  LeftoverSearchBatch& operator=(const LeftoverSearchBatch&) = delete;
+};
 bool AppendFileBytes(const std::string& path, const std::string& bytes);
 
 int64_t FileSize(const std::string& path);   // bytes, FileMissing or FileIsDirectory

@@ -239,6 +239,21 @@ TEST_F(FilesTest, FileWithANameNearTheLimitIsWrittenAndItsLeftoversFound) {
   SetKeptTextFolder("");
 }
 
+// In a batch each file's leftovers are found as without one: beside it in a folder
+// that holds some, none in a folder without, even for a folder asked about again.
+TEST_F(FilesTest, LeftoverSearchBatchFindsWhatWasLeftBeforeIt) {
+  ASSERT_TRUE(CreateDirectory(Path("clean")));
+  for (const char* name : {"a.mw", "b.mw", "clean/c.mw", "clean/d.mw", ".mwsave-abcdef-a.mw"})
+    ASSERT_TRUE(WriteFileBytes(Path(name), "text"));
+  LeftoverSearchBatch batch;
+  for (int pass = 0; pass < 2; pass++) {
+    std::vector<std::string> found = TemporaryFilesBeside(Path("a.mw"));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].ends_with("/.mwsave-abcdef-a.mw")) << found[0];
+    for (const char* name : {"b.mw", "clean/c.mw", "clean/d.mw"}) EXPECT_TRUE(TemporaryFilesBeside(Path(name)).empty()) << name;
+  }
+}
+
 // A kill while a hard-linked file is overwritten: the whole new text is kept in the
 // private folder. The kill comes as soon as the kept text is complete.
 TEST_F(FilesTest, KillDuringAWriteInPlaceLeavesTheWholeNewTextKept) {

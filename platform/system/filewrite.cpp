@@ -10,6 +10,7 @@
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,11 @@ namespace pl {
 namespace {
 
 std::string KeptTextFolder;   // where writes in place keep the new text first
+
+// While a LeftoverSearchBatch lives on the thread: whether each folder looked into
+// held any temporary name then.
+thread_local int SearchBatches = 0;
+thread_local std::map<std::string, bool> FoldersSearched;
 
 bool WriteAt(int fd, const std::string& bytes, off_t offset) {
   size_t done = 0;
@@ -173,6 +179,14 @@ std::vector<std::string> NamesBetween(const std::string& folder, const std::stri
   return found;
 }
 
+// Outside a batch always true: the folder is listed for each search.
+bool MayHoldTemporaryNames(const std::string& folder) {
+  if (SearchBatches == 0) return true;
+  auto [entry, isNew] = FoldersSearched.try_emplace(folder, false);
+  if (isNew) entry->second = !NamesBetween(folder, std::string(TemporaryFilePrefix), "").empty();
+  return entry->second;
+}
+
 // The temporary files beside file whose names end with end: the prefix, six random
 // letters, then end.
 std::vector<std::string> TemporaryNamesBeside(const std::string& file, const std::string& end) {
@@ -182,11 +196,16 @@ std::vector<std::string> TemporaryNamesBeside(const std::string& file, const std
   return found;
 }
 
+std::vector<std::string> KeptTextsOf(const std::string& path) {
+  const std::string file = ReplacedFile(path);
+  return NamesBetween(KeptFolder(), KeptTextStart(file), KeptTextEnd(file));
+}
+
 // A whole write of path supersedes the texts that interrupted writes in place kept,
 // and the cut temporary files that writes killed while writing them left beside it.
 bool Written(const std::string& path) {
   if (!KeptTextFolder.empty())
-    for (const std::string& kept : KeptNewTexts(path)) ::unlink(kept.c_str());
+    for (const std::string& kept : KeptTextsOf(path)) ::unlink(kept.c_str());
   for (const std::string& cut : TemporaryNamesBeside(path, TemporaryFileEnd(path) + ".part")) ::unlink(cut.c_str());
   return true;
 }
@@ -235,12 +254,19 @@ bool WriteFileBytes(const std::string& linkOrPath, const std::string& bytes, std
 
 std::vector<std::string> TemporaryFilesBeside(const std::string& path) {
   const std::string file = ReplacedFile(path);
+  if (!MayHoldTemporaryNames(GetPathPart(file))) return {};
   return TemporaryNamesBeside(file, TemporaryFileEnd(file));
 }
 
 std::vector<std::string> KeptNewTexts(const std::string& path) {
-  const std::string file = ReplacedFile(path);
-  return NamesBetween(KeptFolder(), KeptTextStart(file), KeptTextEnd(file));
+  if (!MayHoldTemporaryNames(KeptFolder())) return {};
+  return KeptTextsOf(path);
+}
+
+LeftoverSearchBatch::LeftoverSearchBatch() { SearchBatches++; }
+
+LeftoverSearchBatch::~LeftoverSearchBatch() {
+  if (--SearchBatches == 0) FoldersSearched.clear();
 }
 
 }  // namespace pl
