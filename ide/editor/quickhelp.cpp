@@ -151,6 +151,7 @@ std::string HelpText(EditorRecord& editor, const std::string& statement, int fir
 }  // namespace
 
 void UpdateQuickHelp(EditorRecord& editor) {
+  if (IsStatusMessageHeld()) return;  // whatever it found would not be shown
   if (!editor.Source.IsCode) return ShowStatusMessage("", 0);
   int line = editor.Source.CurrentLine - 1, offset = 0;
   std::string statement = editor.Text.LogicalLineText(line, &offset);

@@ -150,8 +150,9 @@ int OpenSourceFile(const std::string& fileName, bool activate) {
     CloseSource(empty);
     ChangeActiveSource(&source);
   }
-  source_editor::RestoreView(source, Prefs.Global.MemorizeCursor ? values : SettingsValues{}, false);
+  // The message first: the caret's quick help, which it replaces, is not looked up.
   ShowSourceStatus(FileStuffText("StatusLoaded"), 1000);
+  source_editor::RestoreView(source, Prefs.Global.MemorizeCursor ? values : SettingsValues{}, false);
   UpdateSourceModifiedState(0);
   NoteWideText(decoded);
   TakeRunningProgramLog(source);
