@@ -97,6 +97,7 @@ struct EditorRecord {
   std::vector<uint8_t> SectionStates;     // macro, procedure, inline code open at each line's start
   int SectionStatesKnown = 0;             // SectionStates holds lines 0 to this one
   intptr_t QuickHelpCaret = -1;  // caret position whose quick help was shown before its caret update came
+  int LineNumberDigits = 0;      // of the line count the number margin was measured for, 0 none
 };
 
 EditorRecord* FindEditor(int gadget);

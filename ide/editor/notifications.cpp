@@ -132,6 +132,7 @@ void OnMarginClick(EditorRecord& editor, const SCNotification& notification) {
 
 // One zoom level for every editor.
 void OnZoom(EditorRecord& editor) {
+  editor.LineNumberDigits = 0;
   UpdateLineNumberWidth(editor);
   if (ZoomPropagationActive) return;
   ZoomPropagationActive = true;

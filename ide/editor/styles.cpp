@@ -132,6 +132,7 @@ void SetIssueStyles(int gadget) {
 void SetViewOptions(EditorRecord& editor) {
   int gadget = editor.Gadget;
   pl::sci::MarkerDefine(gadget, MarkerInlineCode, SC_MARK_EMPTY);
+  editor.LineNumberDigits = 0;  // the styles may have another font now
   if (Prefs.Global.EnableLineNumbers) UpdateLineNumberWidth(editor);
   else pl::sci::SetMarginWidth(gadget, 0, 0);
   pl::sci::SetMarginWidth(gadget, 1, 15);
@@ -184,10 +185,15 @@ void ApplyEditorBackground(EditorRecord& editor) {
   for (int style = StyleText; style <= StyleBadEscape; style++) pl::sci::StyleSetBack(gadget, style, background);
 }
 
-// As wide as "_" and one "9" per digit of the line count (at least two).
+// As wide as "_" and one "9" per digit of the line count (at least two), measured
+// again only when the count has another number of digits: a margin's new width
+// makes the component lay out its styles anew before the next measure.
 void UpdateLineNumberWidth(EditorRecord& editor) {
   if (!Prefs.Global.EnableLineNumbers) return;
   intptr_t lines = std::max<intptr_t>(pl::sci::GetLineCount(editor.Gadget), 10);
-  std::string text = "_" + std::string(std::to_string(lines).size(), '9');
+  int digits = int(std::to_string(lines).size());
+  if (digits == editor.LineNumberDigits) return;
+  editor.LineNumberDigits = digits;
+  std::string text = "_" + std::string(size_t(digits), '9');
   pl::sci::SetMarginWidth(editor.Gadget, 0, int(pl::sci::TextWidth(editor.Gadget, StyleLineNumber, text)));
 }
