@@ -291,6 +291,10 @@ void ConnectExternalToolsCore() {
   Services.RunToolsForTrigger = [](int trigger, SourceFile* source, const std::string& file) {
     return RunToolsForTrigger(trigger, source, file);
   };
+  Services.HasToolsForTrigger = [](int trigger) {
+    return std::any_of(ExternalToolList.begin(), ExternalToolList.end(),
+                       [trigger](const ExternalTool& tool) { return tool.Trigger == trigger && !tool.Deactivate; });
+  };
   Build.RunToolsForTrigger = [](int trigger, CompileTarget& target) { RunToolsForTrigger(trigger, &target, ""); };
   Build.SourceSpecificTools = [](const std::string& enabledTools) {
     std::vector<SourceSpecificTool> tools;

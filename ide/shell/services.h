@@ -48,6 +48,7 @@ struct ShellServices {
   // 9 saved, 13 closed, 14 created; with the file being opened 15 (by its extension),
   // 16 (a binary file) and 17 (a text file). True when a tool took that file.
   std::function<bool(int Trigger, SourceFile* Source, const std::string& File)> RunToolsForTrigger;
+  std::function<bool(int Trigger)> HasToolsForTrigger;  // an active tool would run
   // Shows a file that is not edited as a source in the file viewer.
   std::function<void(const std::string& File)> OpenFileInFileViewer;
   std::function<void()> CheckCrashedSessions;

@@ -38,13 +38,20 @@ void UpdateSourceTypes() {
   }
 }
 
-void NewSource(const std::string& fileName, bool isNew) {
+SourceFile& NewSourceOfFile(const std::string& fileName) {
   SourceList.push_back(std::make_unique<SourceFile>());
   SourceFile& source = *SourceList.back();
   ApplyNewSourceDefaults(source, fileName);
   source_editor::Create(source);
   AddSourceTab(SourceTabTitle(&source));
   if (!fileName.empty() && ProjectLinks.Named) ProjectLinks.Named(source);
+  ActiveSource = &source;
+  SelectSourceTab(SourceIndex(&source));
+  return source;
+}
+
+void NewSource(const std::string& fileName, bool isNew) {
+  SourceFile& source = NewSourceOfFile(fileName);
   ChangeActiveSource(&source);
   UpdateSourceModifiedState(0);
   if (!isNew) return;

@@ -35,6 +35,9 @@ extern OpenSourcesHooks SourcesEvents;
 
 // ---- The list and the active source
 void NewSource(const std::string& fileName, bool isNew);
+// A source for a file being opened, with its editor and its tab selected: it is
+// ActiveSource, but the window follows it only at the next ChangeActiveSource.
+SourceFile& NewSourceOfFile(const std::string& fileName);
 // A form tab: its editor holds the form's code view, `form` is the designer's model.
 void NewFormSource(const std::string& fileName, void* form);
 // Makes `target` the active source (null: the active one again): its tab, editor,

@@ -137,13 +137,15 @@ int OpenSourceFile(const std::string& fileName, bool activate) {
   DecodedSource decoded = DecodeSourceBytes(*bytes, HasNativeFileExtension(fileName) || IsFormFileName(fileName));
   if (RefuseOtherRoute(decoded, fileName)) return 0;
   int64_t replaceable = ReplaceableEmptySource() ? ActiveSource->ID : 0;
-  NewSource(fileName, false);
-  SourceFile& source = *ActiveSource;
+  SourceFile& source = NewSourceOfFile(fileName);
   SettingsValues values;
   if (!bytes->empty()) LoadDecodedText(source, decoded, false, values);
   StoreDiskStateOfBytes(source, fileName, *bytes);
   AddRecentSourceFile(fileName, false);
   int64_t id = source.ID;
+  // The window follows the new source at the end; before a tool that runs on the
+  // load, or the tab it replaces closing, it shows it already.
+  if (replaceable || (Services.HasToolsForTrigger && Services.HasToolsForTrigger(8))) ChangeActiveSource(&source);
   RunSourceTools(8, &source);
   if (!FindSourceByID(id)) return 0;  // a tool closed it
   if (SourceFile* empty = FindSourceByID(replaceable)) {
