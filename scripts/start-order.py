@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 # Writes ide/shell/startorder.ld, the link's list of the functions the IDE runs
-# from its start until a few seconds after its main window shows: placed side by
-# side, the start maps few pages of code. It runs the built IDE once under
-# callgrind on a display. Re-run it when the start-up code changes much; functions
+# from its start until a few seconds after its main window shows, followed by
+# those its quit adds: placed side by side, the start and the quit map few pages
+# of code. It runs the built IDE once under callgrind on a display. Re-run it when the start-up code changes much; functions
 # the list misses only lie elsewhere.
 # Usage: scripts/run-with-display.sh scripts/start-order.py [build/install]
-import os, re, subprocess, sys, tempfile, time
+import glob, os, re, subprocess, sys, tempfile, time
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 HOME = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(SOURCE, "build", "install"))
@@ -13,7 +13,7 @@ PROGRAM = os.path.join(HOME, "compilers", "mallowscript-gui")
 
 
 def profile(work):
-    """The callgrind profile of the IDE's start and its first seconds."""
+    """The callgrind profiles of the IDE's start with its first seconds, and of the rest of its run."""
     scratch = tempfile.mkdtemp(prefix="start-order-", dir=work)
     environment = {**os.environ, "HOME": scratch, "MALLOWSCRIPT_HOME": HOME + "/"}
     output = os.path.join(work, "callgrind.out")
@@ -32,7 +32,8 @@ def profile(work):
             break
         time.sleep(0.5)
     ide.wait(timeout=300)
-    return output + ".1"  # the dump: the quit is in the profile's last part
+    parts = sorted(glob.glob(output + "*"))  # the dump is part 1; the end of the run writes the last part
+    return output + ".1", [part for part in parts if part != output + ".1"]
 
 
 def program_functions():
@@ -54,9 +55,12 @@ def functions_run(profile_file, defined):
 
 def main():
     with tempfile.TemporaryDirectory() as work:
-        names = functions_run(profile(work), program_functions())
+        defined = program_functions()
+        start, rest = profile(work)
+        names = functions_run(start, defined)
+        names = list(dict.fromkeys(names + [name for part in rest for name in functions_run(part, defined)]))
     with open(os.path.join(SOURCE, "ide", "shell", "startorder.ld"), "w") as f:
-        f.write("/* Written by scripts/start-order.py: the functions the IDE runs at start, placed together. */\n")
+        f.write("/* Written by scripts/start-order.py: the functions the IDE runs at start, then at quit, placed together. */\n")
         f.write("SECTIONS {\n  .text.startorder : {\n    *(.text.startup .text.startup.*)\n")
         for name in names:
             f.write(f"    *(.text.{name})\n")
