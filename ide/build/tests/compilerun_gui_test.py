@@ -318,11 +318,15 @@ def test_killed_ide_ends_its_server(folder, browser):
         os.remove(browser + ".record")
 
 
-def test_crash_reports_and_cleans_up(folder, user_home, browser):
+def test_crash_reports_and_cleans_up(folder, browser):
     """A crash by signal (SIGSEGV sent to the IDE while a program runs) shows the report,
     with the build identification, in a box titled "Error" while the compiler and the web
     server still run; once the user closes it, the compiler, the web server, the run
-    files and the temporary files are gone, and the IDE ends with a failure status."""
+    files and the temporary files are gone, and the IDE ends with a failure status. The
+    IDE has a home of its own: a crashed IDE leaves a session that did not end properly,
+    which the next start in that home would ask about."""
+    user_home = os.path.join(folder, "crash-home")
+    os.makedirs(user_home)
     scratch = os.path.join(folder, "crash-tmp")
     os.makedirs(scratch)
     program = os.path.join(folder, "crashed.mw")
@@ -415,7 +419,7 @@ with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as u
     test_ignored_signals_stay_ignored(user_home, browser)
     test_signal_ends_a_compile(folder, user_home, browser)
     test_killed_ide_ends_its_server(folder, browser)
-    test_crash_reports_and_cleans_up(folder, user_home, browser)
+    test_crash_reports_and_cleans_up(folder, browser)
     test_error_selects_line(folder, user_home, browser, "broken.mw",
                             {"broken.mw": "a = 1\nb = 2\nc = (3\nd = 4\n"}, ("broken.mw", 3))
     test_error_selects_line(folder, user_home, browser, "main.mw",
