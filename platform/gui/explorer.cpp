@@ -12,7 +12,6 @@ namespace pl::gui {
 
 namespace {
 
-constexpr int PathColumn = 1;   // trees: the full path of a row, not shown
 
 void SplitFolderAndPattern(const std::string& text, std::string& folder, std::string& pattern) {
   std::string last = GetFilePart(text);
@@ -69,7 +68,7 @@ void AddTreeFolder(GtkTreeStore* store, GtkTreeIter* parent, const std::string& 
   GtkTreeIter iter, placeholder;
   GdkPixbuf* icon = ThemeIcon(true);
   gtk_tree_store_append(store, &iter, parent);
-  gtk_tree_store_set(store, &iter, 0, name.c_str(), PathColumn, path.c_str(), ItemImageColumn, icon, -1);
+  gtk_tree_store_set(store, &iter, 0, name.c_str(), ExplorerPathColumn, path.c_str(), ItemImageColumn, icon, -1);
   if (icon) g_object_unref(icon);
   gtk_tree_store_append(store, &placeholder, &iter);
 }
@@ -88,7 +87,7 @@ void FillTreeLevel(const GadgetRecord& gadget, GtkTreeStore* store, GtkTreeIter*
     GtkTreeIter iter;
     GdkPixbuf* icon = ThemeIcon(false);
     gtk_tree_store_append(store, &iter, parent);
-    gtk_tree_store_set(store, &iter, 0, entry.name.c_str(), PathColumn, (folder + entry.name).c_str(), ItemImageColumn, icon, -1);
+    gtk_tree_store_set(store, &iter, 0, entry.name.c_str(), ExplorerPathColumn, (folder + entry.name).c_str(), ItemImageColumn, icon, -1);
     if (icon) g_object_unref(icon);
   }
 }
@@ -98,13 +97,13 @@ gboolean OnTestExpand(GtkTreeView* view, GtkTreeIter* iter, GtkTreePath*, gpoint
   GtkTreeIter child;
   if (!gtk_tree_model_iter_children(GTK_TREE_MODEL(store), &child, iter)) return FALSE;
   gchar* path = nullptr;
-  gtk_tree_model_get(GTK_TREE_MODEL(store), &child, PathColumn, &path, -1);
+  gtk_tree_model_get(GTK_TREE_MODEL(store), &child, ExplorerPathColumn, &path, -1);
   bool isPlaceholder = path == nullptr;
   g_free(path);
   if (!isPlaceholder) return FALSE;
   gtk_tree_store_remove(store, &child);
   gchar* folder = nullptr;
-  gtk_tree_model_get(GTK_TREE_MODEL(store), iter, PathColumn, &folder, -1);
+  gtk_tree_model_get(GTK_TREE_MODEL(store), iter, ExplorerPathColumn, &folder, -1);
   if (GadgetRecord* gadget = GadgetOfWidget(GTK_WIDGET(view)); gadget && folder) FillTreeLevel(*gadget, store, iter, folder);
   g_free(folder);
   return FALSE;

@@ -7,8 +7,10 @@ namespace pl::gui {
 
 const std::vector<GType>& ItemColumnTypes() {
   static const std::vector<GType> types = [] {
-    std::vector<GType> list(MaximumColumns, G_TYPE_STRING);
-    list.insert(list.end(), {G_TYPE_INT64, GDK_TYPE_PIXBUF, GDK_TYPE_RGBA, GDK_TYPE_RGBA, G_TYPE_BOOLEAN});
+    std::vector<GType> list(ItemColumnCount, G_TYPE_STRING);
+    for (auto [column, type] : {std::pair{ItemDataColumn, G_TYPE_INT64}, {ItemImageColumn, GDK_TYPE_PIXBUF},
+                                {ItemFrontColumn, GDK_TYPE_RGBA}, {ItemBackColumn, GDK_TYPE_RGBA}, {ItemCheckColumn, G_TYPE_BOOLEAN}})
+      list[size_t(column)] = type;
     return list;
   }();
   return types;
@@ -201,7 +203,7 @@ GtkTreeViewColumn* NewTextColumn(GtkWidget* view, int index, const std::string& 
   }
   GtkCellRenderer* text = gtk_cell_renderer_text_new();
   gtk_tree_view_column_pack_start(column, text, TRUE);
-  gtk_tree_view_column_add_attribute(column, text, "text", index);
+  gtk_tree_view_column_add_attribute(column, text, "text", TextColumn(index));
   gtk_tree_view_column_add_attribute(column, text, "foreground-rgba", ItemFrontColumn);
   gtk_tree_view_column_add_attribute(column, text, "cell-background-rgba", ItemBackColumn);
   gtk_tree_view_column_set_resizable(column, TRUE);
@@ -224,7 +226,7 @@ void RenumberColumns(GtkTreeView* view) {
     for (GList* cell = cells; cell; cell = cell->next) {
       if (GTK_IS_CELL_RENDERER_TEXT(cell->data)) {
         gtk_tree_view_column_clear_attributes(column, GTK_CELL_RENDERER(cell->data));
-        gtk_tree_view_column_add_attribute(column, GTK_CELL_RENDERER(cell->data), "text", i);
+        gtk_tree_view_column_add_attribute(column, GTK_CELL_RENDERER(cell->data), "text", TextColumn(i));
         gtk_tree_view_column_add_attribute(column, GTK_CELL_RENDERER(cell->data), "foreground-rgba", ItemFrontColumn);
         gtk_tree_view_column_add_attribute(column, GTK_CELL_RENDERER(cell->data), "cell-background-rgba", ItemBackColumn);
       }
@@ -325,7 +327,7 @@ bool GetText(GadgetRecord& gadget, std::string& text) {
     GtkTreeIter iter;
     if (gtk_tree_selection_get_selected(Selection(gadget), &model, &iter)) {
       gchar* path = nullptr;
-      gtk_tree_model_get(model, &iter, 1, &path, -1);
+      gtk_tree_model_get(model, &iter, ExplorerPathColumn, &path, -1);
       text = path ? path : "";
       g_free(path);
       return true;
@@ -573,16 +575,20 @@ int AddItem(int gadget, int position, const std::string& text, int image, int le
   if (IsTreeModel(model)) {
     InsertTreeRow(*record, position, level, count, iter);
   } else if (columns.size() == 1) {  // the common one-column row: one signal for the view, not two or three
-    gtk_list_store_insert_with_values(GTK_LIST_STORE(model), &iter, index, 0, columns[0].c_str(), ItemDataColumn,
-                                      gint64(data), -1);
-    data = 0;  // set with the row
+    if (data) {
+      gtk_list_store_insert_with_values(GTK_LIST_STORE(model), &iter, index, 0, columns[0].c_str(), ItemDataColumn,
+                                        gint64(data), -1);
+      data = 0;  // set with the row
+    } else {
+      gtk_list_store_insert_with_values(GTK_LIST_STORE(model), &iter, index, 0, columns[0].c_str(), -1);
+    }
     FitColumnToRow(*record, &columns[0]);
     columns.clear();
   } else {
     gtk_list_store_insert(GTK_LIST_STORE(model), &iter, index);
   }
   for (size_t column = 0; column < columns.size() && column < size_t(MaximumColumns); ++column) {
-    SetRowText(model, iter, int(column), columns[column]);
+    SetRowText(model, iter, TextColumn(int(column)), columns[column]);
   }
   if (data) SetRowValue(model, iter, ItemDataColumn, gint64(data));
   if (GdkPixbuf* pixbuf = ImagePixbuf(image)) SetRowValue(model, iter, ItemImageColumn, pixbuf);
@@ -706,7 +712,7 @@ void SetGadgetItemText(int gadget, int item, const std::string& text, int column
   }
   GtkTreeIter iter;
   if (column >= 0 && column < MaximumColumns && ItemIter(*record, item, iter)) {
-    SetRowText(ItemModel(*record), iter, column, text);
+    SetRowText(ItemModel(*record), iter, TextColumn(column), text);
   }
 }
 
@@ -721,7 +727,7 @@ std::string GetGadgetItemText(int gadget, int item, int column) {
   GtkTreeIter iter;
   if (column < 0 || column >= MaximumColumns || !ItemIter(*record, item, iter)) return "";
   gchar* text = nullptr;
-  gtk_tree_model_get(ItemModel(*record), &iter, column, &text, -1);
+  gtk_tree_model_get(ItemModel(*record), &iter, TextColumn(column), &text, -1);
   std::string result = text ? text : "";
   g_free(text);
   return result;

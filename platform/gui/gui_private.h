@@ -166,16 +166,22 @@ extern const KindOperations* WebViewKindOperations;
 // ---- Item gadgets (gadgets_lists.cpp) ----
 
 // The item model shared by list views, multi-column lists, trees and combo boxes:
-// MaximumColumns text columns, then these.
+// the first text column, these, then the other MaximumColumns - 1 text columns.
+// A row of the toolkit's stores holds a cell for every column up to the last one
+// set, so what most rows set comes first: a one-column row is one cell, not 25.
 constexpr int MaximumColumns = 24;
 enum ItemColumn : int {
-  ItemDataColumn = MaximumColumns,   // gint64: SetGadgetItemData
+  ItemDataColumn = 1,                // gint64: SetGadgetItemData
   ItemImageColumn,                   // GdkPixbuf
   ItemFrontColumn,                   // GdkRGBA, unset when NULL
   ItemBackColumn,
   ItemCheckColumn,                   // gboolean
-  ItemColumnCount,
+  ItemColumnCount = ItemCheckColumn + MaximumColumns,
 };
+// The model column of a gadget's text column.
+constexpr int TextColumn(int column) { return column == 0 ? 0 : column + ItemCheckColumn; }
+// Explorer trees keep a row's full path, not shown, in their second text column.
+constexpr int ExplorerPathColumn = TextColumn(1);
 const std::vector<GType>& ItemColumnTypes();
 // A read-only model of one-line rows in that layout (textlistmodel.cpp).
 GtkTreeModel* NewTextListModel(std::vector<std::string> rows);
