@@ -3,6 +3,7 @@
 // filter, per-name colours, copying the names, and the highlight of the entry
 // holding the caret, checked on timer 6 of the main window.
 #include <algorithm>
+#include <tuple>
 
 #include "colortable.h"
 #include "editor/editor.h"
@@ -30,11 +31,9 @@ std::vector<ProcedureItemColor> ItemColors;  // the user's colours, kept in the 
 // The tool while its gadgets exist; the form (multicoloured or plain) is fixed at creation.
 PanelTool* BrowserTool = nullptr;
 bool IsMulticolor = false;
-std::vector<ProcedureBrowserEntry> Entries;    // what the list shows, in its order
-std::vector<std::string> ShownTexts;    // the list's rows as they are now
-// The colours each row has now (front, back; ColorDefault for the list's own),
-// moved with the rows, so a refill sets only the colours that change.
-std::vector<std::pair<int, int>> RowColors;
+// What the list shows, in its order: the list reads its rows from them.
+std::vector<ProcedureBrowserEntry> Entries;
+bool ShownPrototype = false;            // whether the rows show the parameters
 int HighlightedEntry = -1, HighlightedKind = -1;
 int CurrentEntry = -1;                  // the colour buttons act on it
 int LastCaretLine = 0;
@@ -65,14 +64,9 @@ void TakeColors() {
 
 bool HasItem(int index) { return index >= 0 && size_t(index) < Entries.size() && index < pl::CountGadgetItems(GADGET_ProcedureBrowser); }
 
-void SetItemColors(int item, int front, int back) {
-  if (item < 0 || size_t(item) >= RowColors.size() || RowColors[size_t(item)] == std::pair{front, back}) return;
-  RowColors[size_t(item)] = {front, back};
-  pl::SetGadgetItemColor(GADGET_ProcedureBrowser, item, pl::GadgetFrontColor, front);
-  pl::SetGadgetItemColor(GADGET_ProcedureBrowser, item, pl::GadgetBackColor, back);
+std::string ColorKey(const ProcedureBrowserEntry& entry) {
+  return Browser.HideModuleName ? entry.Name.str() : WithoutModulePrefix(entry.ListedName());
 }
-
-std::string ColorKey(const ProcedureBrowserEntry& entry) { return Browser.HideModuleName ? entry.Name : WithoutModulePrefix(entry.Name); }
 
 // An entry's own colours: the user's colour for its name, else the marker's, else none.
 bool EntryColors(int index, int& front, int& back) {
@@ -87,30 +81,42 @@ bool EntryColors(int index, int& front, int& back) {
   return isMarker;
 }
 
-void RestoreEntryColors(int index) {
+// A row's colours in the multicoloured form: the highlight's, or the entry's
+// own, or none (the list's).
+std::pair<int, int> RowColors(int index) {
+  if (index == HighlightedEntry) return {HighlightFront, HighlightBack};
   int front, back;
-  if (!HasItem(index)) return;
-  if (EntryColors(index, front, back)) SetItemColors(index, front, back);
-  else SetItemColors(index, pl::ColorDefault, pl::ColorDefault);
+  if (EntryColors(index, front, back)) return {front, back};
+  return {pl::ColorDefault, pl::ColorDefault};
+}
+
+// A row as the list shows it.
+void ReadRow(int item, pl::ListRow& row) {
+  if (item < 0 || size_t(item) >= Entries.size()) return;
+  row.text = ProcedureEntryText(Entries[size_t(item)], ShownPrototype);
+  if (IsMulticolor) std::tie(row.frontColor, row.backColor) = RowColors(item);
+}
+
+void RowChanged(int index) {
+  if (HasItem(index)) pl::GadgetItemsChanged(GADGET_ProcedureBrowser, index, 1, 1);
 }
 
 void HighlightEntry(int index, int kind) {
-  if (HasItem(HighlightedEntry)) RestoreEntryColors(HighlightedEntry);
+  int was = HighlightedEntry;
   HighlightedEntry = HasItem(index) ? index : -1, HighlightedKind = HighlightedEntry >= 0 ? kind : -1;
-  if (HighlightedEntry >= 0) SetItemColors(index, HighlightFront, HighlightBack);
+  if (was == HighlightedEntry) return;
+  RowChanged(was);
+  RowChanged(HighlightedEntry);
 }
 
-// Every row gets its colours; only those that change reach the list, so a
-// refill of thousands of entries stays cheap.
-void ApplyListColors() {
-  for (size_t i = 0; i < Entries.size(); i++) {
-    int front, back;
-    if (!EntryColors(int(i), front, back)) front = back = pl::ColorDefault;
-    if (int(i) != HighlightedEntry) SetItemColors(int(i), front, back);
-  }
-  int highlighted = HighlightedEntry;
-  HighlightedEntry = -1;
-  HighlightEntry(highlighted, HighlightedKind);
+// A change of the user's colours: the rows whose colours it changes are read again.
+template <typename Change> void ChangeItemColors(Change change) {
+  std::vector<std::pair<int, int>> before;
+  before.reserve(Entries.size());
+  for (size_t i = 0; i < Entries.size(); i++) before.push_back(RowColors(int(i)));
+  change();
+  for (size_t i = 0; i < before.size(); i++)
+    if (RowColors(int(i)) != before[i]) RowChanged(int(i));
 }
 
 void EnableColorButtons(int kind) {
@@ -166,40 +172,34 @@ ProcedureListOptions ListOptions() {
   return options;
 }
 
-// Only the rows between the unchanged head and tail of the list are rewritten,
-// added or removed, so the list keeps its scroll position and an edit that adds
-// one procedure to a long source touches one row.
-void FillList() {
+// Only the rows between the unchanged head and tail of the list are told as
+// changed, added or removed, so the list keeps its scroll position and an edit
+// that adds one procedure to a long source touches one row.
+void FillList(std::vector<ProcedureBrowserEntry> entries) {
+  bool prototype = Browser.Prototype != 0;
   int selected = pl::GetGadgetState(GADGET_ProcedureBrowser);
-  std::string selectedText = selected >= 0 && size_t(selected) < ShownTexts.size() ? ShownTexts[size_t(selected)] : "";
-  std::vector<std::string> texts;
-  texts.reserve(Entries.size());
-  for (const ProcedureBrowserEntry& entry : Entries) texts.push_back(ProcedureEntryText(entry, Browser.Prototype != 0));
-  size_t head = 0, tail = 0, oldCount = ShownTexts.size(), newCount = texts.size();
-  while (head < oldCount && head < newCount && ShownTexts[head] == texts[head]) head++;
-  while (tail < oldCount - head && tail < newCount - head && ShownTexts[oldCount - 1 - tail] == texts[newCount - 1 - tail]) tail++;
-  size_t oldEnd = oldCount - tail, newEnd = newCount - tail, i = head;
-  for (; i < oldEnd && i < newEnd; i++) pl::SetGadgetItemText(GADGET_ProcedureBrowser, int(i), texts[i]);
-  for (size_t added = i; added < newEnd; added++) {
-    pl::AddGadgetItem(GADGET_ProcedureBrowser, int(added), texts[added]);
-    RowColors.insert(RowColors.begin() + long(added), {pl::ColorDefault, pl::ColorDefault});
-  }
-  for (size_t removed = oldEnd; removed > i; removed--) {
-    pl::RemoveGadgetItem(GADGET_ProcedureBrowser, int(i));
-    RowColors.erase(RowColors.begin() + long(i));
-  }
+  std::string selectedText = HasItem(selected) ? ProcedureEntryText(Entries[size_t(selected)], ShownPrototype) : "";
+  auto same = [&](size_t old, size_t now) { return HasSameEntryText(Entries[old], ShownPrototype, entries[now], prototype); };
+  size_t head = 0, tail = 0, oldCount = Entries.size(), newCount = entries.size();
+  while (head < oldCount && head < newCount && same(head, head)) head++;
+  while (tail < oldCount - head && tail < newCount - head && same(oldCount - 1 - tail, newCount - 1 - tail)) tail++;
+  size_t oldEnd = oldCount - tail, newEnd = newCount - tail;
   // A highlighted row that moved is found again by the determination below.
   if (HighlightedEntry >= int(oldEnd)) HighlightedEntry += int(newCount) - int(oldCount);
-  ShownTexts = std::move(texts);
+  Entries = std::move(entries);
+  ShownPrototype = prototype;
+  if (oldEnd > head || newEnd > head) pl::GadgetItemsChanged(GADGET_ProcedureBrowser, int(head), int(oldEnd - head), int(newEnd - head));
+  if (!HasItem(HighlightedEntry)) HighlightedEntry = HighlightedKind = -1;
   int remembered = -1;
-  for (size_t row = 0; selected >= 0 && row < ShownTexts.size(); row++)
-    if (ShownTexts[row].size() == selectedText.size() &&
-        std::equal(selectedText.begin(), selectedText.end(), ShownTexts[row].begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+  for (size_t row = 0; selected >= 0 && row < Entries.size(); row++) {
+    std::string text = ProcedureEntryText(Entries[row], prototype);
+    if (text.size() == selectedText.size() &&
+        std::equal(selectedText.begin(), selectedText.end(), text.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
       remembered = int(row);
+  }
   pl::SetGadgetState(GADGET_ProcedureBrowser, -1);
   if (IsMulticolor) {
     CurrentEntry = remembered;
-    ApplyListColors();
     ForceHighlightUpdate = true;
     HighlightCurrentProcedure(-1, -1, -1);
   }
@@ -209,8 +209,6 @@ void Create(PanelTool& tool) {
   IsMulticolor = Browser.Multicolor != 0;
   HighlightedEntry = CurrentEntry = -1;
   Entries.clear();
-  ShownTexts.clear();
-  RowColors.clear();
   if (IsMulticolor) {
     TakeColors();
     pl::StringGadget(GADGET_ProcedureBrowser_FilterInput, 0, 0, 10, 10, Filter);
@@ -234,6 +232,7 @@ void Create(PanelTool& tool) {
   } else {
     pl::ListViewGadget(GADGET_ProcedureBrowser, 0, 0, 10, 10);
   }
+  pl::SetGadgetItemReader(GADGET_ProcedureBrowser, 0, ReadRow);
   ApplyToolsPanelStyle(tool, GADGET_ProcedureBrowser);
   BrowserTool = &tool;
   if (ActiveSource) UpdateProcedureBrowser(-1);
@@ -320,8 +319,7 @@ void ChooseEntryColor(bool isBack) {
   int chosen = pl::ColorRequester(start == -1 ? (isBack ? NormalBack : NormalFront) : Display(start));
   if (chosen < 0) return;
   int32_t color = int32_t(ToDisplayColor(uint32_t(chosen)));  // the same swap turns it back
-  SetProcedureItemColor(ItemColors, name, isBack ? -1 : color, isBack ? color : -1);
-  ApplyListColors();
+  ChangeItemColors([&] { SetProcedureItemColor(ItemColors, name, isBack ? -1 : color, isBack ? color : -1); });
 }
 
 void Events(PanelTool& tool, int gadget) {
@@ -350,8 +348,7 @@ void Events(PanelTool& tool, int gadget) {
     ChooseEntryColor(gadget == GADGET_ProcedureBrowser_BackColor);
   } else if (gadget == GADGET_ProcedureBrowser_RestoreColor) {
     if (CurrentEntry >= 0 && size_t(CurrentEntry) < Entries.size()) {
-      RemoveProcedureItemColor(ItemColors, ColorKey(Entries[size_t(CurrentEntry)]));
-      ApplyListColors();
+      ChangeItemColors([] { RemoveProcedureItemColor(ItemColors, ColorKey(Entries[size_t(CurrentEntry)])); });
     }
   } else if (gadget == GADGET_ProcedureBrowser_CopyClipboard) {
     int modifiers = pl::KeyboardModifiers();
@@ -399,17 +396,15 @@ void UpdateProcedureBrowser(int scrollPosition) {
   SourceFile* source = ActiveCodeSource();
   if (!source) {
     Entries.clear();
-    ShownTexts.clear();
-    RowColors.clear();
     ShownSourceId = 0;
-    if (BrowserTool && pl::IsGadget(GADGET_ProcedureBrowser)) pl::ClearGadgetItems(GADGET_ProcedureBrowser);
+    if (BrowserTool && pl::IsGadget(GADGET_ProcedureBrowser)) pl::SetGadgetItemReader(GADGET_ProcedureBrowser, 0, ReadRow);
     return;
   }
   if (!BrowserTool || !pl::IsGadget(GADGET_ProcedureBrowser)) return;
   const SourceScanData* scan = SourceScanDataOf(*source);
-  Entries = scan ? BuildProcedureList(*scan, ListOptions()) : std::vector<ProcedureBrowserEntry>{};
-  Entries.shrink_to_fit();  // kept while the source is shown: its room for the end lines goes
-  FillList();
+  std::vector<ProcedureBrowserEntry> entries = scan ? BuildProcedureList(*scan, ListOptions()) : std::vector<ProcedureBrowserEntry>{};
+  entries.shrink_to_fit();  // kept while the source is shown: its room for the end lines goes
+  FillList(std::move(entries));
   ShownSourceId = source->ID;
   // The refill keeps the offset by itself; another source's comes back here.
   if (scrollPosition >= 0) pl::SetGadgetAttribute(GADGET_ProcedureBrowser, pl::TreeScrollY, scrollPosition);

@@ -209,6 +209,20 @@ void ClearGadgetItems(int gadget);
 // Replaces every item of a list view with one-line rows in one step (a long
 // list of candidates shown at a key press); no Change event is raised.
 void SetGadgetItems(int gadget, std::vector<std::string> texts);
+// Rows of a list view or list icon that stay with the caller: the list asks for
+// a row as it shows it and holds no copy. The reader fills in the row of an item
+// and leaves it empty for an item past the caller's rows (asked for while a
+// change is told). A change made with the item calls above copies the rows into
+// the list, which holds them from then on.
+struct ListRow {
+  std::string text;
+  int frontColor = ColorDefault, backColor = ColorDefault;
+};
+using ItemReader = std::function<void(int item, ListRow& row)>;
+void SetGadgetItemReader(int gadget, int count, ItemReader reader);
+// The caller's rows changed: the `removed` items from `item` on are now `added`
+// others. The other rows, the selection among them and the scroll offset stay.
+void GadgetItemsChanged(int gadget, int item, int removed, int added);
 int CountGadgetItems(int gadget);
 // Where a shown item of a list or tree is on the screen: on its row, a little in
 // from the row's start, for driving gadgets as a user would; false when the item

@@ -52,14 +52,23 @@ void ReplaceModel(GadgetRecord& gadget, ItemExtra& extra, GtkTreeModel* model) {
   }, old, nullptr);
 }
 
-// Rows set with SetGadgetItems are read-only: a change copies them into a
-// list store first, keeping the selection.
+// Rows read from their keeper are read-only: a change copies them into a list
+// store first, with their colours and the selection.
 void MakeItemsWritable(GadgetRecord& gadget) {
   ItemExtra* extra = gadget.As<ItemExtra>();
-  if (!extra || !IsTextListModel(extra->model)) return;
+  if (!extra || !IsRowSourceModel(extra->model)) return;
   GtkListStore* store = GTK_LIST_STORE(NewModel(false));
-  for (const std::string& text : TextListRows(extra->model))
-    gtk_list_store_insert_with_values(store, nullptr, -1, 0, text.c_str(), -1);
+  GtkTreeIter from, to;
+  for (bool more = gtk_tree_model_get_iter_first(extra->model, &from); more; more = gtk_tree_model_iter_next(extra->model, &from)) {
+    gchar* text = nullptr;
+    GdkRGBA *front = nullptr, *back = nullptr;
+    gtk_tree_model_get(extra->model, &from, 0, &text, ItemFrontColumn, &front, ItemBackColumn, &back, -1);
+    gtk_list_store_insert_with_values(store, &to, -1, 0, text, -1);
+    if (front || back) gtk_list_store_set(store, &to, ItemFrontColumn, front, ItemBackColumn, back, -1);
+    g_free(text);
+    if (front) gdk_rgba_free(front);
+    if (back) gdk_rgba_free(back);
+  }
   GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(gadget.inner));
   GList* selected = gtk_tree_selection_get_selected_rows(selection, nullptr);
   ReplaceModel(gadget, *extra, GTK_TREE_MODEL(store));
@@ -611,6 +620,35 @@ int AddGadgetItemWithData(int gadget, const std::string& text, intptr_t data) {
   return AddItem(gadget, -1, text, -1, 0, data);
 }
 
+namespace {
+
+// Runs a removal of rows so that the rows left keep their selection: the toolkit
+// selects the row that takes the cursor's place when the cursor's row goes,
+// where a caller removing the selected rows one by one expects the others to stay.
+template <typename Removal> void KeepingSelection(GadgetRecord& record, Removal&& removal) {
+  GtkTreeSelection* selection = Selection(record);
+  if (!selection) return removal();
+  std::vector<GtkTreeRowReference*> kept;
+  GList* selected = gtk_tree_selection_get_selected_rows(selection, nullptr);
+  for (GList* row = selected; row; row = row->next)
+    kept.push_back(gtk_tree_row_reference_new(ItemModel(record), static_cast<GtkTreePath*>(row->data)));
+  g_list_free_full(selected, GFreeFunc(gtk_tree_path_free));
+  removal();
+  bool wasUpdating = record.isUpdating;
+  record.isUpdating = true;
+  gtk_tree_selection_unselect_all(selection);
+  for (GtkTreeRowReference* reference : kept) {
+    if (GtkTreePath* path = gtk_tree_row_reference_get_path(reference)) {  // null once its row is gone
+      gtk_tree_selection_select_path(selection, path);
+      gtk_tree_path_free(path);
+    }
+    gtk_tree_row_reference_free(reference);
+  }
+  record.isUpdating = wasUpdating;
+}
+
+}  // namespace
+
 void RemoveGadgetItem(int gadget, int item) {
   GadgetRecord* record = FindWritableRecord(gadget);
   if (!record) return;
@@ -618,35 +656,10 @@ void RemoveGadgetItem(int gadget, int item) {
   GtkTreeIter iter;
   if (!ItemIter(*record, item, iter)) return;
   GtkTreeModel* model = ItemModel(*record);
-  // The toolkit selects the row that takes the cursor's place when the cursor's row
-  // goes: the other rows keep the selection they had, as a caller removing the
-  // selected rows one by one expects.
-  GtkTreeSelection* selection = Selection(*record);
-  std::vector<GtkTreeRowReference*> kept;
-  if (selection) {
-    GList* selected = gtk_tree_selection_get_selected_rows(selection, nullptr);
-    GtkTreePath* removed = gtk_tree_model_get_path(model, &iter);
-    for (GList* row = selected; row; row = row->next) {
-      auto* path = static_cast<GtkTreePath*>(row->data);
-      if (gtk_tree_path_compare(path, removed) != 0 && !gtk_tree_path_is_descendant(path, removed))
-        kept.push_back(gtk_tree_row_reference_new(model, path));
-    }
-    gtk_tree_path_free(removed);
-    g_list_free_full(selected, GFreeFunc(gtk_tree_path_free));
-  }
-  if (IsTreeModel(model)) gtk_tree_store_remove(GTK_TREE_STORE(model), &iter);
-  else gtk_list_store_remove(GTK_LIST_STORE(model), &iter);
-  if (!selection) return;
-  record->isUpdating = true;
-  gtk_tree_selection_unselect_all(selection);
-  for (GtkTreeRowReference* reference : kept) {
-    if (GtkTreePath* path = gtk_tree_row_reference_get_path(reference)) {
-      gtk_tree_selection_select_path(selection, path);
-      gtk_tree_path_free(path);
-    }
-    gtk_tree_row_reference_free(reference);
-  }
-  record->isUpdating = false;
+  KeepingSelection(*record, [&] {
+    if (IsTreeModel(model)) gtk_tree_store_remove(GTK_TREE_STORE(model), &iter);
+    else gtk_list_store_remove(GTK_LIST_STORE(model), &iter);
+  });
 }
 
 void ClearGadgetItems(int gadget) {
@@ -658,7 +671,7 @@ void ClearGadgetItems(int gadget) {
   }
   GtkTreeModel* model = ItemModel(*record);
   if (!model) return;
-  if (IsTextListModel(model)) return ReplaceModel(*record, *record->As<ItemExtra>(), NewModel(false));
+  if (IsRowSourceModel(model)) return ReplaceModel(*record, *record->As<ItemExtra>(), NewModel(false));
   record->isUpdating = true;
   if (IsTreeModel(model)) gtk_tree_store_clear(GTK_TREE_STORE(model));
   else gtk_list_store_clear(GTK_LIST_STORE(model));
@@ -670,7 +683,26 @@ void SetGadgetItems(int gadget, std::vector<std::string> texts) {
   GadgetRecord* record = FindGadgetRecord(gadget);
   ItemExtra* extra = record ? record->As<ItemExtra>() : nullptr;
   if (!extra || !GTK_IS_TREE_VIEW(record->inner) || IsTreeModel(extra->model)) return;
-  ReplaceModel(*record, *extra, NewTextListModel(std::move(texts)));
+  auto rows = std::make_shared<const std::vector<std::string>>(std::move(texts));
+  ReplaceModel(*record, *extra, NewRowSourceModel(int(rows->size()), [rows](int item, ListRow& row) {
+    if (size_t(item) < rows->size()) row.text = (*rows)[size_t(item)];
+  }));
+}
+
+void SetGadgetItemReader(int gadget, int count, ItemReader reader) {
+  GadgetRecord* record = FindGadgetRecord(gadget);
+  ItemExtra* extra = record ? record->As<ItemExtra>() : nullptr;
+  if (!extra || !GTK_IS_TREE_VIEW(record->inner) || IsTreeModel(extra->model)) return;
+  ReplaceModel(*record, *extra, NewRowSourceModel(count, std::move(reader)));
+}
+
+void GadgetItemsChanged(int gadget, int item, int removed, int added) {
+  GadgetRecord* record = FindGadgetRecord(gadget);
+  GtkTreeModel* model = record ? ItemModel(*record) : nullptr;
+  if (!IsRowSourceModel(model)) return;
+  record->isUpdating = true;
+  KeepingSelection(*record, [&] { ChangeRowSourceRows(model, item, removed, added); });
+  record->isUpdating = false;
 }
 
 int CountGadgetItems(int gadget) {

@@ -183,10 +183,11 @@ constexpr int TextColumn(int column) { return column == 0 ? 0 : column + ItemChe
 // Explorer trees keep a row's full path, not shown, in their second text column.
 constexpr int ExplorerPathColumn = TextColumn(1);
 const std::vector<GType>& ItemColumnTypes();
-// A read-only model of one-line rows in that layout (textlistmodel.cpp).
-GtkTreeModel* NewTextListModel(std::vector<std::string> rows);
-bool IsTextListModel(GtkTreeModel* model);
-const std::vector<std::string>& TextListRows(GtkTreeModel* model);
+// A read-only model of one-line rows in that layout, read from their keeper
+// as they are shown (rowsourcemodel.cpp); the keeper tells of its changes.
+GtkTreeModel* NewRowSourceModel(int count, ItemReader reader);
+bool IsRowSourceModel(GtkTreeModel* model);
+void ChangeRowSourceRows(GtkTreeModel* model, int item, int removed, int added);
 int AddItemView(GadgetKind kind, int number, int x, int y, int w, int h, int flags, bool tree,
                 const std::string& title, int width, bool headers);
 int AddComboView(GadgetKind kind, int number, int x, int y, int w, int h, int flags);

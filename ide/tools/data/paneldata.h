@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scanner/scanstorage.h"
+
 struct SourceScanData;
 
 // ------------------------------------------------------------ character table
@@ -28,12 +30,15 @@ std::string CharacterInsertText(int code, int mode, bool isUtf8);
 
 enum ProcedureEntryKind { EntryProcedure = 0, EntryMacro = 1, EntryMarker = 2, EntryIssue = 3 };
 
+// The texts are the scan's own, shared: a long source lists thousands of entries.
 struct ProcedureBrowserEntry {
-  std::string Name;       // with the module prefix unless hidden; a comment's text
+  ScanString Name;        // as written; a comment's text
+  ScanString Module;      // the module it is in, "" outside one or with module names hidden
+  ScanString Prototype;   // procedures and macros: the parameter list
   int32_t Line = 0;       // from 1
-  int32_t Kind = 0;       // a ProcedureEntryKind
-  std::string Prototype;  // procedures and macros: the parameter list
   int32_t EndLine = 0;    // procedures and macros: EndProcedure's or EndMacro's line, 0 none seen
+  int32_t Kind = 0;       // a ProcedureEntryKind
+  std::string ListedName() const;  // "Module::Name", or the name alone
 };
 
 struct ProcedureListOptions {
@@ -46,6 +51,10 @@ struct ProcedureListOptions {
 std::vector<ProcedureBrowserEntry> BuildProcedureList(const SourceScanData& scanData, const ProcedureListOptions& options);
 // The list text: "+ " before a macro, "> " before a marker, the parameters when asked.
 std::string ProcedureEntryText(const ProcedureBrowserEntry& entry, bool showPrototype);
+// Whether two entries are listed with the same text (each with its own
+// parameter setting), told from their shared texts without making the texts;
+// false also for a procedure and an issue that read alike.
+bool HasSameEntryText(const ProcedureBrowserEntry& a, bool aPrototype, const ProcedureBrowserEntry& b, bool bPrototype);
 // The entry holding `line` (from 1): inside a procedure or macro the nearest entry
 // above the caret, outside them the nearest preceding top-level entry; -1 none.
 int FindCurrentProcedureEntry(const std::vector<ProcedureBrowserEntry>& entries, int line, int sort);

@@ -2,6 +2,7 @@
 // of one scan in the chosen order, the entry that holds the caret, the copy text
 // and the user's entry colours.
 #include <algorithm>
+#include <array>
 
 #include "scanner.h"
 #include "tools/data/paneldata.h"
@@ -10,9 +11,23 @@ namespace {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 
-bool NameLess(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
+// The name as listed, "Module::Name", in its pieces.
+std::array<std::string_view, 3> ListedNamePieces(const ProcedureBrowserEntry& entry) {
+  if (entry.Module.empty()) return {entry.Name.str(), {}, {}};
+  return {entry.Module.str(), "::", entry.Name.str()};
+}
+
+// By the names as listed, any case, without joining them.
+bool NameLess(const ProcedureBrowserEntry& a, const ProcedureBrowserEntry& b) {
+  std::array<std::string_view, 3> x = ListedNamePieces(a), y = ListedNamePieces(b);
+  size_t i = 0, j = 0, at = 0, bt = 0;  // piece and offset in each
+  for (;;) {
+    while (i < 3 && at == x[i].size()) i++, at = 0;
+    while (j < 3 && bt == y[j].size()) j++, bt = 0;
+    if (i == 3 || j == 3) return i == 3 && j < 3;
+    char c = LowerAscii(x[i][at++]), d = LowerAscii(y[j][bt++]);
+    if (c != d) return c < d;
+  }
 }
 
 bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
@@ -25,7 +40,7 @@ void SortEntries(std::vector<ProcedureBrowserEntry>& entries, int sort) {
   bool byKind = sort & 1, byName = sort & 2;
   std::stable_sort(entries.begin(), entries.end(), [&](const ProcedureBrowserEntry& a, const ProcedureBrowserEntry& b) {
     if (byKind && a.Kind != b.Kind) return a.Kind < b.Kind;
-    return byName ? NameLess(a.Name, b.Name) : a.Line < b.Line;
+    return byName ? NameLess(a, b) : a.Line < b.Line;
   });
 }
 
@@ -61,6 +76,8 @@ void Prefetch(const ScanLineEntry& line) {
 
 }  // namespace
 
+std::string ProcedureBrowserEntry::ListedName() const { return Module.empty() ? Name.str() : Module + "::" + Name; }
+
 std::string WithoutModulePrefix(std::string_view name) {
   size_t colons = name.find("::");
   return std::string(colons == std::string_view::npos ? name : name.substr(colons + 2));
@@ -73,7 +90,7 @@ std::vector<ProcedureBrowserEntry> BuildProcedureList(const SourceScanData& scan
   size_t outlineItems = 0;
   for (int n = 0; n < scanData.LineCount && scanData.Lines; n++) outlineItems += scanData.Lines[size_t(n)].OutlineItems;
   entries.reserve(outlineItems);   // one allocation; the ends and module lines make it a little large
-  std::string prefix;
+  ScanString module;
   bool inMacro = false;
   int openProcedure = -1, openMacro = -1;
   // Only lines with outline items are walked, each until its last one: a long
@@ -88,12 +105,12 @@ std::vector<ProcedureBrowserEntry> BuildProcedureList(const SourceScanData& scan
       if (!inMacro) {
         switch (item->Kind) {
           case ItemModule:
-          case ItemDeclareModule: prefix = options.HideModuleName ? "" : item->Name + "::"; break;
+          case ItemDeclareModule: module = options.HideModuleName ? ScanString() : item->Name; break;
           case ItemModuleEnd:
-          case ItemDeclareModuleEnd: prefix.clear(); break;
+          case ItemDeclareModuleEnd: module.clear(); break;
           case ItemProcedure:
             openProcedure = int(entries.size());
-            entries.push_back({prefix + item->Name, n + 1, EntryProcedure, item->TypeText, 0});
+            entries.push_back({item->Name, module, item->TypeText, n + 1, 0, EntryProcedure});
             break;
           case ItemProcedureEnd:
             if (openProcedure >= 0) entries[size_t(openProcedure)].EndLine = n + 1;
@@ -101,15 +118,15 @@ std::vector<ProcedureBrowserEntry> BuildProcedureList(const SourceScanData& scan
             break;
           case ItemMacro:
             openMacro = int(entries.size());
-            entries.push_back({prefix + item->Name, n + 1, EntryMacro, item->TypeText, 0});
+            entries.push_back({item->Name, module, item->TypeText, n + 1, 0, EntryMacro});
             break;
         }
       }
       switch (item->Kind) {
-        case ItemMarkerComment: entries.push_back({item->Name, n + 1, EntryMarker, "", 0}); break;
+        case ItemMarkerComment: entries.push_back({item->Name, {}, {}, n + 1, 0, EntryMarker}); break;
         case ItemIssue:
           if (options.IsIssueInBrowser && options.IsIssueInBrowser(item->Value))
-            entries.push_back({item->Name, n + 1, EntryIssue, "", 0});
+            entries.push_back({item->Name, {}, {}, n + 1, 0, EntryIssue});
           break;
         case ItemMacro: inMacro = true; break;
         case ItemMacroEnd:
@@ -122,17 +139,25 @@ std::vector<ProcedureBrowserEntry> BuildProcedureList(const SourceScanData& scan
   }
   if (entries.size() >= 2 && options.Sort != 0) SortEntries(entries, options.Sort);  // else in line order already
   if (!options.Filter.empty())
-    std::erase_if(entries, [&](const ProcedureBrowserEntry& entry) { return !ContainsIgnoringCase(entry.Name, options.Filter); });
+    std::erase_if(entries, [&](const ProcedureBrowserEntry& entry) {
+      return !ContainsIgnoringCase(entry.Module.empty() ? entry.Name.str() : entry.ListedName(), options.Filter);
+    });
   return entries;
 }
 
 std::string ProcedureEntryText(const ProcedureBrowserEntry& entry, bool showPrototype) {
   switch (entry.Kind) {
-    case EntryMacro: return "+ " + entry.Name + (showPrototype ? entry.Prototype : "");
+    case EntryMacro: return "+ " + entry.ListedName() + (showPrototype ? entry.Prototype.str() : "");
     case EntryMarker: return "> " + entry.Name;
     case EntryIssue: return entry.Name;
   }
-  return entry.Name + (showPrototype ? entry.Prototype : "");
+  return entry.ListedName() + (showPrototype ? entry.Prototype.str() : "");
+}
+
+bool HasSameEntryText(const ProcedureBrowserEntry& a, bool aPrototype, const ProcedureBrowserEntry& b, bool bPrototype) {
+  if (a.Kind != b.Kind || !(a.Name == b.Name) || !(a.Module == b.Module)) return false;
+  if (a.Kind != EntryProcedure && a.Kind != EntryMacro) return true;
+  return (aPrototype ? a.Prototype : ScanString()) == (bPrototype ? b.Prototype : ScanString());
 }
 
 int FindCurrentProcedureEntry(const std::vector<ProcedureBrowserEntry>& entries, int line, int sort) {
@@ -162,7 +187,7 @@ int FindCurrentProcedureEntry(const std::vector<ProcedureBrowserEntry>& entries,
 std::string ProcedureNamesText(const std::vector<ProcedureBrowserEntry>& entries, bool allEntries, bool withArguments) {
   std::string text;
   for (const ProcedureBrowserEntry& entry : entries)
-    if (allEntries || entry.Kind == EntryProcedure) text += entry.Name + (withArguments ? entry.Prototype : "") + "\n";
+    if (allEntries || entry.Kind == EntryProcedure) text += entry.ListedName() + (withArguments ? entry.Prototype.str() : "") + "\n";
   return text;
 }
 

@@ -105,6 +105,28 @@ TEST(ProcedureBrowser, EveryOutlineItemOfALineIsListed) {
   EXPECT_EQ(entries[2].EndLine, 2);
 }
 
+// The list tells rows apart without making their texts: two entries read the
+// same exactly when their texts (with or without the parameters) are equal and
+// they are of one kind.
+TEST(ProcedureBrowser, EntriesWithTheSameText) {
+  SetDefaultIssues();
+  Scan scan(Lines({"Procedure A(x)", "EndProcedure", "Procedure A(y)", "EndProcedure", "Procedure A(x)", "EndProcedure",
+                   "Macro A(x)", "EndMacro", ";- A(x)", ";- A(x)", "; TODO A", "Module M", "Procedure A(x)", "EndProcedure",
+                   "EndModule"}));
+  ProcedureListOptions options;
+  options.IsIssueInBrowser = [](int64_t) { return true; };
+  std::vector<ProcedureBrowserEntry> entries = BuildProcedureList(scan.Data, options);
+  ASSERT_EQ(entries.size(), 8u);
+  for (const ProcedureBrowserEntry& a : entries)
+    for (const ProcedureBrowserEntry& b : entries)
+      for (int prototypes = 0; prototypes < 4; prototypes++) {
+        bool aShows = prototypes & 1, bShows = prototypes & 2;
+        bool alike = a.Kind == b.Kind && ProcedureEntryText(a, aShows) == ProcedureEntryText(b, bShows);
+        EXPECT_EQ(HasSameEntryText(a, aShows, b, bShows), alike)
+            << ProcedureEntryText(a, aShows) << "@" << a.Line << " and " << ProcedureEntryText(b, bShows) << "@" << b.Line;
+      }
+}
+
 TEST(ProcedureBrowser, CurrentEntryRule) {
   Scan scan(BrowserFixture());
   std::vector<ProcedureBrowserEntry> entries = BuildProcedureList(scan.Data, {});
@@ -117,7 +139,7 @@ TEST(ProcedureBrowser, CurrentEntryRule) {
     byName.Sort = 2;
     std::vector<ProcedureBrowserEntry> sorted = BuildProcedureList(scan.Data, byName);  // > Marker, A, B
     int found = FindCurrentProcedureEntry(sorted, c.Line, 2);
-    EXPECT_EQ(found < 0 ? "" : sorted[size_t(found)].Name, c.Expected < 0 ? "" : entries[size_t(c.Expected)].Name)
+    EXPECT_EQ(found < 0 ? "" : sorted[size_t(found)].ListedName(), c.Expected < 0 ? "" : entries[size_t(c.Expected)].ListedName())
         << "sorted by name, line " << c.Line;
   }
   Scan markerOutside(Lines({";- Top", "Procedure A()", "EndProcedure"}));

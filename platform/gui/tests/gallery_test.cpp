@@ -320,6 +320,67 @@ TEST_F(GalleryTest, ListRowsSetInOneStep) {
   Settle();
 }
 
+// The colour a list view paints in the middle of a row's end (past its text).
+uint32_t RowEndPixel(int gadget, int item) {
+  auto* view = static_cast<GtkWidget*>(GadgetInnerNative(gadget));
+  GtkTreePath* path = gtk_tree_path_new_from_indices(item, -1);
+  GdkRectangle cell;
+  gtk_tree_view_get_cell_area(GTK_TREE_VIEW(view), path, gtk_tree_view_get_column(GTK_TREE_VIEW(view), 0), &cell);
+  gtk_tree_path_free(path);
+  int x = 0, y = 0;
+  gtk_tree_view_convert_bin_window_to_widget_coords(GTK_TREE_VIEW(view), cell.x + cell.width - 4, cell.y + cell.height / 2, &x, &y);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, gtk_widget_get_allocated_width(view),
+                                                        gtk_widget_get_allocated_height(view));
+  cairo_t* cr = cairo_create(surface);
+  gtk_widget_draw(view, cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  uint32_t pixel = 0;
+  if (cell.height > 0 && x >= 0 && x < cairo_image_surface_get_width(surface) && y >= 0 && y < cairo_image_surface_get_height(surface))
+    pixel = *reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + x * 4);
+  cairo_surface_destroy(surface);
+  return pixel & 0xFFFFFF;
+}
+
+// Rows read from their keeper as they are shown, colours too: a change told by
+// its place and its removed and added counts shows the keeper's rows, the
+// selected row keeps its selection where it moves and loses it with its row,
+// and an item call copies the rows into the list without losing their colours.
+TEST_F(GalleryTest, ListRowsReadFromTheirKeeper) {
+  int list = ListIconGadget(-1, 10, 10, 300, 300, "Name", 200, 0);
+  std::vector<std::string> rows{"a", "b", "red", "d", "e"};
+  SetGadgetItemReader(list, int(rows.size()), [&rows](int item, ListRow& row) {
+    if (size_t(item) >= rows.size()) return;
+    row.text = rows[size_t(item)];
+    if (row.text == "red") row.backColor = 0xFF0000;
+  });
+  auto shown = [list] {
+    std::vector<std::string> texts;
+    for (int i = 0; i < CountGadgetItems(list); i++) texts.push_back(GetGadgetItemText(list, i));
+    return texts;
+  };
+  EXPECT_EQ(shown(), rows);
+  ASSERT_TRUE(testing::WaitUntil([&] { return RowEndPixel(list, 2) == 0xFF0000; })) << std::hex << RowEndPixel(list, 2);
+  EXPECT_NE(RowEndPixel(list, 1), 0xFF0000u);
+  SetGadgetState(list, 3);
+  rows = {"a", "x", "d", "e", "f", "g"};  // "b" and "red" became "x"; two rows added at the end
+  GadgetItemsChanged(list, 1, 2, 1);
+  GadgetItemsChanged(list, 4, 0, 2);
+  EXPECT_EQ(shown(), rows);
+  EXPECT_EQ(GetGadgetState(list), 2) << "the selected row moved up with the rows above it gone";
+  EXPECT_TRUE(testing::WaitUntil([&] { return RowEndPixel(list, 2) != 0xFF0000 && RowEndPixel(list, 2) != 0; }))
+      << "the red row went";
+  rows = {"a", "red", "e", "f", "g"};  // "x" became "red"; "d", the selected row, went
+  GadgetItemsChanged(list, 1, 2, 1);
+  EXPECT_EQ(shown(), rows);
+  EXPECT_EQ(GetGadgetState(list), -1);
+  EXPECT_TRUE(testing::WaitUntil([&] { return RowEndPixel(list, 1) == 0xFF0000; }));
+  SetGadgetItemText(list, 0, "first");
+  rows.clear();  // the list holds its own rows now
+  EXPECT_EQ(shown(), (std::vector<std::string>{"first", "red", "e", "f", "g"}));
+  EXPECT_TRUE(testing::WaitUntil([&] { return RowEndPixel(list, 1) == 0xFF0000; })) << "the copy keeps the colours";
+}
+
 TEST_F(GalleryTest, PanelsScrollAreasContainersAndSplitters) {
   int panel = PanelGadget(-1, 0, 0, 400, 300);
   AddGadgetItem(panel, -1, "First");
