@@ -104,7 +104,7 @@ class Collector {
     if (prefix_.empty()) NameIndexToList(root, values);
     else NameIndexPrefixToList(root, prefix_, values);
     for (int64_t value : values) {
-      auto* item = reinterpret_cast<ScanItem*>(value);
+      ScanItem* item = ModuleIndexEntry(value);
       if (item != exclude_) Item(*item);
     }
   }

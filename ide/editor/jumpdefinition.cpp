@@ -56,8 +56,8 @@ bool JumpToProcedureDefinition(EditorRecord& editor) {
   if (!call || call->Kind != ItemCall) return false;
   std::string name = call->Name;
   std::vector<std::string> candidates, keys;
-  if (!call->ModulePrefix.empty()) {
-    candidates.push_back(call->ModulePrefix);
+  if (!call->ModulePrefix().empty()) {
+    candidates.push_back(call->ModulePrefix());
   } else {
     int moduleLine = line;
     ScanItem* module = call;
@@ -74,9 +74,9 @@ bool JumpToProcedureDefinition(EditorRecord& editor) {
       }
   for (const std::string& key : keys)
     for (const SearchPlace& place : places) {
-      ScanItem* header = FindModuleItem(*place.Scan, name, SlotProcedure, key);
+      IndexedItem header = FindModuleItem(*place.Scan, name, SlotProcedure, key);
       if (!header) continue;
-      int headerLine = header->IndexLine;
+      int headerLine = header.Line;
       if (place.Scan == &editor.ScanData) {
         if (headerLine + 1 == editor.Source.CurrentLine) return false;
         ShowDefinition(editor, headerLine);

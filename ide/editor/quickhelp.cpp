@@ -99,7 +99,7 @@ std::string CallableHelp(EditorRecord& editor, const ScanWorkspace& workspace, c
     int itemLine = line;
     ScanItem* before = FindItemBeforeColumn(scan, itemLine, byteColumn);
     std::vector<std::string> modules;
-    if (before && before->Kind == ItemCall && !before->ModulePrefix.empty()) modules.push_back(before->ModulePrefix);
+    if (before && before->Kind == ItemCall && !before->ModulePrefix().empty()) modules.push_back(before->ModulePrefix());
     else modules = ModulesInScope(scan, itemLine, before);
     ScanItem* found = FindCallableInModules(scan, name, modules);
     const ScanSource* active = workspace.ActiveSource;

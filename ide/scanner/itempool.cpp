@@ -3,11 +3,13 @@
 // and a count of its items in use; a block whose last item is freed is
 // unmapped, so closing or rescanning a large source gives its memory back. New
 // items come from the lowest block with room, which keeps the items in use in
-// few blocks. Per process, used by one thread.
+// few blocks. Beside the blocks, a table holds the module prefixes of the few
+// items written "module::name". Per process, used by one thread.
 #include <sys/mman.h>
 
 #include <cstdint>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "scanner.h"
@@ -41,6 +43,12 @@ struct Pool {
 Pool& ThePool() {
   static Pool* pool = new Pool;  // outlives the scan data destroyed at exit
   return *pool;
+}
+
+// The module prefixes of the items that have one, by pool number.
+std::unordered_map<uint32_t, ScanString>& ModulePrefixes() {
+  static auto* prefixes = new std::unordered_map<uint32_t, ScanString>;  // outlives the items
+  return *prefixes;
 }
 
 BlockHeader* HeaderOf(const ScanItem* item) {
@@ -131,3 +139,19 @@ void FreePoolItem(ScanItem* item) {
 }
 
 size_t PoolBlockCount() { return ThePool().Mapped; }
+
+size_t ModulePrefixCount() { return ModulePrefixes().size(); }
+
+const ScanString& ScanItem::ModulePrefix() const {
+  static const ScanString none;
+  return hasModulePrefix_ ? ModulePrefixes().at(PoolNumberOfItem(this)) : none;
+}
+
+void ScanItem::SetModulePrefix(std::string_view module) {
+  if (module.empty()) {
+    if (hasModulePrefix_) ModulePrefixes().erase(PoolNumberOfItem(this));
+  } else {
+    ModulePrefixes()[PoolNumberOfItem(this)] = module;
+  }
+  hasModulePrefix_ = !module.empty();
+}

@@ -22,16 +22,25 @@ Mark Here(const ScanState& state, const char* cursor) {
   return {state.ScanLineNumber, state.ScanLineStart, cursor};
 }
 
+// Appends to a line of the range being filled; mostly to the line of the item
+// added before, so a line of thousands of items is not walked for each.
+ScanItem* AddLineItem(ScanState& state, int kind, int line, int position, int length) {
+  if (line < state.FirstLine || line > state.LastLine) return nullptr;
+  ScanItem* last = line == state.LastAddedLine ? state.LastAdded : nullptr;
+  ScanItem* item = AddScanItem(state.ScanLineArray, kind, line, position, length, last);
+  if (item) {
+    state.LastAdded = item;
+    state.LastAddedLine = line;
+  }
+  return item;
+}
+
 ScanItem* AddItemAt(ScanState& state, int kind, const Mark& mark, size_t length) {
-  if (mark.Line < state.FirstLine || mark.Line > state.LastLine) return nullptr;
-  return AddScanItem(state.ScanLineArray, kind, mark.Line, int(mark.At - mark.LineStart),
-                     int(length));
+  return AddLineItem(state, kind, mark.Line, int(mark.At - mark.LineStart), int(length));
 }
 
 ScanItem* AddItemWithoutPosition(ScanState& state, int kind) {
-  Mark mark = {state.ScanLineNumber, nullptr, nullptr};
-  if (mark.Line < state.FirstLine || mark.Line > state.LastLine) return nullptr;
-  return AddScanItem(state.ScanLineArray, kind, mark.Line, NoPosition, NoPosition);
+  return AddLineItem(state, kind, state.ScanLineNumber, NoPosition, NoPosition);
 }
 
 void AddFoldItems(ScanState& state, const char* cursor) {
@@ -90,7 +99,7 @@ void ScanConstant(ScanState& state, const char*& cursor, std::string_view prefix
   if (item) item->Name.assign(mark.At, size_t(cursor - mark.At));
   SkipBlanks(cursor);
   if (!item) return;
-  item->ModulePrefix = prefix;
+  item->SetModulePrefix(prefix);
   item->Value = allowDefinition && *cursor == '=' ? 1 : 0;
 }
 
@@ -103,7 +112,7 @@ void ScanLabelReference(ScanState& state, const char*& cursor, std::string_view 
   if (cursor == mark.At) return;
   if (ScanItem* item = AddItemAt(state, ItemLabel, mark, size_t(cursor - mark.At))) {
     item->Name.assign(mark.At, size_t(cursor - mark.At));
-    item->ModulePrefix = prefix;
+    item->SetModulePrefix(prefix);
   }
 }
 
@@ -171,7 +180,7 @@ void ScanIdentifier(ScanState& state, const char*& cursor, bool inImport, std::s
     if (ScanItem* item = AddItemAt(state, ItemLabel, start, name.size())) {
       item->Name = name;
       item->Value = 1;
-      item->ModulePrefix = prefix;
+      item->SetModulePrefix(prefix);
     }
     return;
   }
@@ -183,7 +192,7 @@ void ScanIdentifier(ScanState& state, const char*& cursor, bool inImport, std::s
       item->Name = name;
       item->TypeText = std::move(type);
       item->Value = ScopePlain;
-      item->ModulePrefix = prefix;
+      item->SetModulePrefix(prefix);
     }
     return;
   }
@@ -199,7 +208,7 @@ void ScanIdentifier(ScanState& state, const char*& cursor, bool inImport, std::s
   item->Name = name;
   item->TypeText = std::move(type);
   item->Value = ScopePlain;
-  item->ModulePrefix = prefix;
+  item->SetModulePrefix(prefix);
   FinishCall(state, item, start, cursor, inImport);
 }
 
@@ -230,7 +239,7 @@ void FillDeclared(ScanItem* item, std::string_view name, std::string type,
   item->Name = name;
   item->TypeText = type.empty() ? defaultType : std::move(type);
   item->Value = scope;
-  item->ModulePrefix = prefix;
+  item->SetModulePrefix(prefix);
 }
 
 // One declared name of a list; returns how many names it declared (0 or 1).
@@ -402,10 +411,9 @@ void ScanDeclarationStatement(ScanState& state, const char*& cursor, int keyword
                                             : ScopeShared;
   int mode = keyword == KeywordShared ? SharedList : DeclarationStatement;
   int count = ScanDeclarationList(state, cursor, defaultType, scope, mode);
-  if (keyword == KeywordDefine && count == 0 && line >= state.FirstLine && line <= state.LastLine) {
-    ScanItem* item =
-        AddScanItem(state.ScanLineArray, ItemDefaultType, line, NoPosition, NoPosition);
-    if (item) item->TypeText = defaultType;
+  if (keyword == KeywordDefine && count == 0) {
+    if (ScanItem* item = AddLineItem(state, ItemDefaultType, line, NoPosition, NoPosition))
+      item->TypeText = defaultType;
   }
 }
 
@@ -441,7 +449,7 @@ void ScanCollectionStatement(ScanState& state, const char*& cursor, int keyword)
     item->Name = name;
     item->TypeText = std::move(type);
     item->Value = ScopePlain;
-    item->ModulePrefix = prefix;
+    item->SetModulePrefix(prefix);
     if (kind == ItemCall && afterGroup && afterGroup[-1] == ')')
       item->FullLength = int16_t(uint16_t(afterGroup - mark.At));
   }
@@ -604,10 +612,12 @@ void ScanTokens(ScanState& state, const char* cursor, const char* end) {
   }
 }
 
-bool SameItemLengths(const ScanItem* a, const ScanItem* b) {
-  for (; a && b; a = a->Next, b = b->Next)
-    if (a->Length != b->Length || a->FullLength != b->FullLength) return false;
-  return !a && !b;
+// Gives the items of a chain the lengths of an equal chain's items.
+void CopyItemLengths(ScanItem* to, const ScanItem* from) {
+  for (; to && from; to = to->Next, from = from->Next) {
+    to->Length = from->Length;
+    to->FullLength = from->FullLength;
+  }
 }
 
 }  // namespace
@@ -643,12 +653,14 @@ bool ScanSourceText(SourceScanData& scanData, const char* text, size_t length, i
     lines[line] = ScanLineEntry{};
   }
   ScanTokens(state, text, text + length);
-  // A line that scanned exactly as before keeps its old items, so that the module
-  // index, which points at them, stays valid when no line changed.
+  // A line that scanned as before (its lengths aside: blanks in a parameter
+  // list) keeps its old items, so that the module index, which names them,
+  // stays valid when no line changed.
   for (size_t i = 0; i < saved.size(); i++) {
     ScanLineEntry& now = lines[firstLine + int(i)];
     if (!changed && !SameItemChains(saved[i].FirstItem, now.FirstItem)) changed = true;
-    if (!changed && SameItemLengths(saved[i].FirstItem, now.FirstItem)) {
+    if (!changed) {
+      CopyItemLengths(saved[i].FirstItem, now.FirstItem);
       FreeLineItems(now.FirstItem);
       now = saved[i];
     } else {

@@ -42,19 +42,19 @@ bool AskCompilerMembers(const ScanWorkspace& workspace, const std::string& name,
 }
 
 // The header item of a type in a module part, looking at "IMPL::" too.
-ScanItem* FindTypeHeader(const SourceScanData& scanData, const std::string& name,
-                         const std::string& module, int kind) {
-  if (ScanItem* header = FindModuleItem(scanData, name, kind, module)) return header;
-  if (module.empty()) return nullptr;
+IndexedItem FindTypeHeader(const SourceScanData& scanData, const std::string& name,
+                           const std::string& module, int kind) {
+  if (IndexedItem header = FindModuleItem(scanData, name, kind, module)) return header;
+  if (module.empty()) return {};
   return FindModuleItem(scanData, name, kind, "IMPL::" + module);
 }
 
 bool MembersFromClosedFile(const ScanWorkspace& workspace, SourceScanData& scanData,
                            const std::string& name, const std::string& module, int kind,
                            std::vector<std::string>& members, int depth) {
-  ScanItem* header = FindTypeHeader(scanData, name, module, kind);
+  IndexedItem header = FindTypeHeader(scanData, name, module, kind);
   if (!header) return false;
-  std::string base = QualifyTypeName(workspace, scanData, header, header->IndexLine,
+  std::string base = QualifyTypeName(workspace, scanData, header, header.Line,
                                      FirstLineOf(header->TypeText));
   if (!base.empty()) GetStructureOrInterfaceMembers(workspace, base, kind, members, depth + 1);
   size_t at = header->TypeText.find('\n');
@@ -62,7 +62,7 @@ bool MembersFromClosedFile(const ScanWorkspace& workspace, SourceScanData& scanD
     size_t next = header->TypeText.find('\n', at + 1);
     std::string line =
         header->TypeText.substr(at + 1, next == std::string::npos ? next : next - at - 1);
-    members.push_back(kind == ItemStructure ? QualifyFieldType(workspace, scanData, header, line)
+    members.push_back(kind == ItemStructure ? QualifyFieldType(workspace, scanData, header, header.Line, line)
                                             : line);
     at = next;
   }
@@ -118,15 +118,15 @@ bool GetMembersFromSource(const ScanWorkspace& workspace, const ScanSource& sour
                           std::vector<std::string>& members, int depth) {
   if (!source.ScanData || !source.Text) return false;
   SourceScanData& scanData = *source.ScanData;
-  ScanItem* header = FindTypeHeader(scanData, name, module, kind);
+  IndexedItem header = FindTypeHeader(scanData, name, module, kind);
   if (!header) return false;
-  int64_t start = source.Text->LineStartPosition(header->IndexLine) + uint16_t(header->Position) +
+  int64_t start = source.Text->LineStartPosition(header.Line) + uint16_t(header->Position) +
                   uint16_t(header->FullLength);
-  std::string base = QualifyTypeName(workspace, scanData, header, header->IndexLine,
+  std::string base = QualifyTypeName(workspace, scanData, header, header.Line,
                                      FirstLineOf(header->TypeText));
   if (!base.empty()) GetStructureOrInterfaceMembers(workspace, base, kind, members, depth + 1);
   int endKeyword = kind == ItemStructure ? KeywordEndStructure : KeywordEndInterface;
-  int line = header->IndexLine;
+  int line = header.Line;
   ScanItem* item = header;
   while (StepForwardInDocument(scanData, line, item) &&
          !(item->Kind == ItemKeyword && item->Value == endKeyword)) {}
@@ -142,12 +142,12 @@ bool GetMembersFromSource(const ScanWorkspace& workspace, const ScanSource& sour
   std::vector<std::string> fields;
   ParseStructureBody(body.data(), body.size(), fields);
   for (auto& field : fields)
-    members.push_back(QualifyFieldType(workspace, scanData, header, field));
+    members.push_back(QualifyFieldType(workspace, scanData, header, header.Line, field));
   return true;
 }
 
 std::string QualifyFieldType(const ScanWorkspace& workspace, SourceScanData& scanData,
-                             ScanItem* item, const std::string& field) {
+                             ScanItem* item, int line, const std::string& field) {
   size_t dot = field.find('.');
   if (dot == std::string::npos) return field;
   size_t typeEnd = field.find('(', dot);
@@ -155,7 +155,7 @@ std::string QualifyFieldType(const ScanWorkspace& workspace, SourceScanData& sca
   if (typeEnd == std::string::npos) typeEnd = field.find('{', dot);
   if (typeEnd == std::string::npos) typeEnd = field.size();
   std::string type = RemoveChars(std::string_view(field).substr(dot + 1, typeEnd - dot - 1), " \t");
-  std::string qualified = QualifyTypeName(workspace, scanData, item, item->IndexLine, type);
+  std::string qualified = QualifyTypeName(workspace, scanData, item, line, type);
   if (qualified.empty()) return field;
   return field.substr(0, dot + 1) + qualified + field.substr(typeEnd);
 }

@@ -8,8 +8,7 @@ namespace {
 constexpr const char* ImplementationPrefix = "IMPL::";
 
 void RegisterIndexItem(ModuleNameIndex& module, int slot, ScanItem* item, int line) {
-  item->IndexLine = line;
-  NameIndexInsert(module.Slots[slot], item->Name, reinterpret_cast<int64_t>(item));
+  NameIndexInsert(module.Slots[slot], item->Name, ModuleIndexValue(item, line));
 }
 
 // The element of `key`, emptied when it exists already.
@@ -28,10 +27,7 @@ struct IndexWalk {
   ModuleNameIndex* Current;
   bool InProcedure = false, InImport = false, InEnumeration = false;
 
-  void ChainIssue(ScanItem* item, int line) {
-    item->IndexLine = line;
-    ScanData.Issues.push_back(item);
-  }
+  void ChainIssue(ScanItem* item, int line) { ScanData.Issues.push_back({item, line}); }
 
   // Moves forward to the item that ends a block, chaining issues on the way.
   bool SkipBlock(int& line, ScanItem*& item, int endKind, int endKeyword) {
@@ -70,7 +66,7 @@ void RebuildImportTypeText(const ScanSource& source, bool isUtf8, ScanItem* item
 }
 
 bool IndexWalk::Visit(int& line, ScanItem*& item) {
-  if (!item->ModulePrefix.empty()) return true;
+  if (!item->ModulePrefix().empty()) return true;
   switch (item->Kind) {
     case ItemModule:
       Current = &FreshModule(ScanData, ImplementationPrefix + UpperText(item->Name), item->Name);
@@ -154,13 +150,13 @@ void BuildModuleNameIndex(SourceScanData& scanData, const ScanSource* source) {
   scanData.IndexValid = 1;
 }
 
-ScanItem* FindModuleItem(const SourceScanData& scanData, std::string_view name, int kind,
-                         std::string_view module) {
+IndexedItem FindModuleItem(const SourceScanData& scanData, std::string_view name, int kind,
+                           std::string_view module) {
   // A stale index may still name items that a rescan has freed.
-  if (!scanData.IndexValid) return nullptr;
+  if (!scanData.IndexValid) return {};
   ModuleNameIndex* index = FindModule(scanData, module);
-  if (!index || kind < 0 || kind >= ModuleSlotCount) return nullptr;
-  return reinterpret_cast<ScanItem*>(NameIndexLookup(index->Slots[kind], name));
+  if (!index || kind < 0 || kind >= ModuleSlotCount) return {};
+  return ModuleIndexEntry(NameIndexLookup(index->Slots[kind], name));
 }
 
 ScanItem* FindCallableInModules(const SourceScanData& scanData, std::string_view name,
@@ -201,7 +197,7 @@ void NameIndexToQualifiedNames(NameIndexNode* root, std::string_view moduleName,
   std::vector<int64_t> values;
   NameIndexToList(root, values);
   for (int64_t value : values)
-    names.push_back(MakeQualifiedName(reinterpret_cast<ScanItem*>(value)->Name, moduleName));
+    names.push_back(MakeQualifiedName(ModuleIndexEntry(value)->Name, moduleName));
 }
 
 void AddModuleConstantsToCompletion(const SourceScanData& scanData,
@@ -218,7 +214,7 @@ void AddModuleConstantsToCompletion(const SourceScanData& scanData,
     if (prefix.empty()) NameIndexToList(module->Slots[SlotConstant], values);
     else NameIndexPrefixToList(module->Slots[SlotConstant], prefix, values);
     for (int64_t value : values) {
-      auto* item = reinterpret_cast<ScanItem*>(value);
+      ScanItem* item = ModuleIndexEntry(value);
       if (item == excludeItem || (skipKnown && LibraryConstantSet.count(UpperText(item->Name))))
         continue;
       addWord(item->Name);

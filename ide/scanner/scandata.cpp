@@ -104,20 +104,21 @@ const char* ScanItemKindName(int kind) {
   return kind >= 0 && kind <= ItemUnuseModule ? KindNames[kind] : "?";
 }
 
-ScanItem* AddScanItem(ScanLineEntry* lines, int kind, int line, int position, int length) {
+ScanItem* AddScanItem(ScanLineEntry* lines, int kind, int line, int position, int length,
+                      ScanItem* last) {
   ScanItem* item = NewPoolItem();
   if (!item) return nullptr;
-  item->Kind = int16_t(kind);
+  item->Kind = uint8_t(kind);
   item->Position = int16_t(uint16_t(position));
   item->Length = int16_t(uint16_t(length));
   ScanLineEntry& entry = lines[line];
   if (IsModuleKind(kind)) entry.HasModuleItem = true;
   if (IsOutlineKind(kind) && entry.OutlineItems < MaxOutlineItems) entry.OutlineItems++;
-  if (entry.LastItem)
-    entry.LastItem->Next = item;
+  if (!last) last = PreviousInLine(entry, nullptr);
+  if (last)
+    last->Next = item;
   else
     entry.FirstItem = item;
-  entry.LastItem = item;
   return item;
 }
 
@@ -138,7 +139,7 @@ ScanItem* PreviousInLine(const ScanLineEntry& line, const ScanItem* item) {
 bool SameItemChains(const ScanItem* a, const ScanItem* b) {
   for (; a && b; a = a->Next, b = b->Next) {
     if (a->Kind != b->Kind || a->Position != b->Position || a->Value != b->Value ||
-        a->Name != b->Name || a->TypeText != b->TypeText || a->ModulePrefix != b->ModulePrefix)
+        a->Name != b->Name || a->TypeText != b->TypeText || a->ModulePrefix() != b->ModulePrefix())
       return false;
   }
   return !a && !b;
@@ -179,7 +180,7 @@ ScanItem* FindItemBeforeColumn(const SourceScanData& scanData, int& line, int co
   }
   if (before) return before;
   while (--line >= 0) {
-    if (scanData.Lines[line].LastItem) return scanData.Lines[line].LastItem;
+    if (ScanItem* last = PreviousInLine(scanData.Lines[line], nullptr)) return last;
   }
   line = 0;
   return nullptr;
@@ -193,7 +194,7 @@ bool StepBackInDocument(const SourceScanData& scanData, int& line, ScanItem*& it
     }
   }
   while (--line >= 0) {
-    if ((item = scanData.Lines[line].LastItem)) return true;
+    if ((item = PreviousInLine(scanData.Lines[line], nullptr))) return true;
   }
   line = 0;
   item = nullptr;

@@ -53,9 +53,8 @@ void FillBodies(SourceScanData& scanData, std::string_view text, const std::vect
   for (auto& [key, module] : scanData.Modules) {
     NameIndexToList(module.Slots[slot], values);
     for (int64_t value : values) {
-      auto* header = reinterpret_cast<ScanItem*>(value);
+      auto [header, line] = ModuleIndexEntry(value);
       header->TypeText = header->TypeText.substr(0, header->TypeText.find('\n'));
-      int line = header->IndexLine;
       size_t bodyStart = starts[size_t(line)] + size_t(uint16_t(header->Position)) +
                          size_t(uint16_t(header->FullLength));
       ScanItem* end = FindKeywordAfter(scanData, line, header, endKeyword);

@@ -32,7 +32,7 @@ void PrintItems(const SourceScanData& scanData) {
                   item->Length);
       if (item->FullLength) std::printf(" full=%d", item->FullLength);
       if (item->Value) std::printf(" value=%lld", (long long)item->Value);
-      if (!item->ModulePrefix.empty()) std::printf(" module=%s", item->ModulePrefix.c_str());
+      if (!item->ModulePrefix().empty()) std::printf(" module=%s", item->ModulePrefix().c_str());
       if (!item->Name.empty()) std::printf(" name=\"%s\"", item->Name.c_str());
       if (!item->TypeText.empty()) std::printf(" type=\"%s\"", Escaped(item->TypeText).c_str());
       std::printf("\n");
@@ -49,14 +49,14 @@ void PrintModules(const SourceScanData& scanData) {
       if (values.empty()) continue;
       std::printf("  %-10s", SlotNames[slot]);
       for (int64_t value : values) {
-        auto* item = reinterpret_cast<ScanItem*>(value);
-        std::printf(" %s@%d", item->Name.c_str(), item->IndexLine + 1);
+        IndexedItem item = ModuleIndexEntry(value);
+        std::printf(" %s@%d", item->Name.c_str(), item.Line + 1);
       }
       std::printf("\n");
     }
   }
-  for (ScanItem* issue : scanData.Issues)
-    std::printf("issue %d@%d: %s\n", int(issue->Value), issue->IndexLine + 1, issue->Name.c_str());
+  for (IndexedItem issue : scanData.Issues)
+    std::printf("issue %d@%d: %s\n", int(issue->Value), issue.Line + 1, issue->Name.c_str());
 }
 
 void PrintBodies(const SourceScanData& scanData) {
@@ -65,7 +65,7 @@ void PrintBodies(const SourceScanData& scanData) {
     for (int slot : {SlotStructure, SlotInterface}) {
       NameIndexToList(module.Slots[slot], values);
       for (int64_t value : values) {
-        auto* item = reinterpret_cast<ScanItem*>(value);
+        ScanItem* item = ModuleIndexEntry(value);
         std::printf("%s %s::%s\n", slot == SlotStructure ? "structure" : "interface",
                     module.ModuleName.c_str(), item->Name.c_str());
         std::string text = item->TypeText;

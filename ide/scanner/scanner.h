@@ -19,7 +19,7 @@
 // ---------------------------------------------------------------- scan items
 
 // Kinds of scanned items. 6 is never an item kind: it numbers the Import slot.
-enum ScanItemKind : int16_t {
+enum ScanItemKind : uint8_t {
   ItemVariable = 0,
   ItemArray = 1,
   ItemList = 2,
@@ -64,19 +64,37 @@ enum ScanScope : int {
 // One scanned item; owned by the ScanLineEntry whose chain holds it. Items come
 // from the item pool (AddScanItem) and hold their links and texts compactly; a
 // line has a few items, so walks backwards find an item's predecessor from the
-// line's first item (PreviousInLine).
+// line's first item (PreviousInLine). The line of an item is known to the walk
+// that reaches it, and a module index keeps it with the entry (IndexedItem).
 struct ScanItem {
-  ItemLink Next;                  // next item of the same line
-  int32_t IndexLine = 0;          // line, set when entered into a module index
-  int16_t Kind = 0;               // a ScanItemKind
-  int16_t Position = -1;          // byte offset in the line (low 16 bits), -1: none
-  int16_t Length = -1;            // byte length of the item's text, -1: none
-  int16_t FullLength = 0;         // calls, structures, interfaces: whole construct
-  ScanString Name;                // name as written
-  ScanString ModulePrefix;        // module written before "::", "" when none
-  ScanString TypeText;            // type or parameter text
-  int32_t Value = 0;              // scope, keyword number, definition flag, issue
+  ItemLink Next;          // next item of the same line
+  ScanString Name;        // name as written
+  ScanString TypeText;    // type or parameter text
+  int32_t Value = 0;      // scope, keyword number, definition flag, issue
+  uint8_t Kind = 0;       // a ScanItemKind
+
+ private:
+  bool hasModulePrefix_ = false;  // the prefix table holds an entry for this item
+
+ public:
+  int16_t Position = -1;  // byte offset in the line (low 16 bits), -1: none
+  int16_t Length = -1;    // byte length of the item's text, -1: none
+  int16_t FullLength = 0; // calls, structures, interfaces: whole construct
+
+  ScanItem() = default;
+  ScanItem(const ScanItem&) = delete;  // a copy would share the prefix entry
+  ScanItem& operator=(const ScanItem&) = delete;
+  ~ScanItem() {
+    if (hasModulePrefix_) SetModulePrefix({});
+  }
+
+  // The module written before "::", "" when none. Few items have one, so the
+  // texts live in a table beside the pool, keyed by the item's pool number.
+  const ScanString& ModulePrefix() const;
+  void SetModulePrefix(std::string_view module);
 };
+static_assert(sizeof(ScanItem) == 24, "a large source holds hundreds of thousands of items");
+size_t ModulePrefixCount();  // items that hold a module prefix now
 
 // The item pool: blocks of 4096 items, each block aligned to BlockAlignment
 // with its header first, so that an item's number follows from its address.
@@ -96,9 +114,27 @@ inline ScanItem* PoolItemOfNumber(uint32_t number) {
   return scanpool::BlockItems[number >> scanpool::BlockShift] + (number & (scanpool::ItemsPerBlock - 1));
 }
 
+// An item that a module index or the issue chain holds, with its line: the
+// index keeps both in one value (the line in the high 32 bits, the item's pool
+// number in the low ones).
+struct IndexedItem {
+  ScanItem* Item = nullptr;
+  int Line = 0;
+  operator ScanItem*() const { return Item; }
+  ScanItem* operator->() const { return Item; }
+};
+
+inline int64_t ModuleIndexValue(const ScanItem* item, int line) {
+  return int64_t(uint64_t(uint32_t(line)) << 32 | PoolNumberOfItem(item));
+}
+inline IndexedItem ModuleIndexEntry(int64_t value) {
+  return {PoolItemOfNumber(uint32_t(uint64_t(value))), int(uint64_t(value) >> 32)};
+}
+
+// One line of a scan. A line has few items, so its last one is found by a walk
+// (PreviousInLine); the scanner, which appends to a line, remembers it.
 struct ScanLineEntry {
   ItemLink FirstItem;
-  ItemLink LastItem;
   // The line opens, closes or uses a module or a macro: walks that look for the
   // module around a line skip every other line.
   bool HasModuleItem = false;
@@ -108,6 +144,7 @@ struct ScanLineEntry {
   // leaves a line once it has seen them all.
   uint8_t OutlineItems = 0;
 };
+static_assert(sizeof(ScanLineEntry) == 8, "a large source has a hundred thousand lines");
 constexpr uint8_t MaxOutlineItems = 255;  // a line with more is walked to its end
 bool IsOutlineKind(int kind);              // counted in OutlineItems
 
@@ -173,7 +210,7 @@ struct SourceScanData {
   int32_t IndexValid = 0;                          // 1 while Modules matches the items
   std::map<std::string, ModuleNameIndex> Modules;  // upper-case key to index
   ModuleNameIndex* MainModule = nullptr;           // element of the empty key
-  std::vector<ScanItem*> Issues;                   // in document order (set by the module index)
+  std::vector<IndexedItem> Issues;                 // in document order (set by the module index)
   SourceScanData() = default;
   SourceScanData(const SourceScanData&) = delete;
   SourceScanData& operator=(const SourceScanData&) = delete;
@@ -182,9 +219,11 @@ struct SourceScanData {
 
 // ------------------------------------------------------------ chain helpers
 
-// Appends an item to the chain of `line` of `lines`; positions are stored as
+// Appends an item to the chain of `line` of `lines`, after `last`, the line's
+// last item (null: found by a walk from its first); positions are stored as
 // their low 16 bits (0xFFFF: none).
-ScanItem* AddScanItem(ScanLineEntry* lines, int kind, int line, int position, int length);
+ScanItem* AddScanItem(ScanLineEntry* lines, int kind, int line, int position, int length,
+                      ScanItem* last = nullptr);
 void FreeLineItems(ScanItem* firstItem);
 // The item before `item` on its line (null for the first); null item: the line's last.
 ScanItem* PreviousInLine(const ScanLineEntry& line, const ScanItem* item);
@@ -243,8 +282,8 @@ void ParseInterfaceBody(const char* body, size_t length, std::vector<std::string
 // ----------------------------------------------------- module index queries
 
 void BuildModuleNameIndex(SourceScanData& scanData, const ScanSource* source);
-ScanItem* FindModuleItem(const SourceScanData& scanData, std::string_view name, int kind,
-                         std::string_view module);
+IndexedItem FindModuleItem(const SourceScanData& scanData, std::string_view name, int kind,
+                           std::string_view module);
 ScanItem* FindCallableInModules(const SourceScanData& scanData, std::string_view name,
                                 const std::vector<std::string>& moduleList);
 std::string QualifyTypeInModules(SourceScanData& scanData, std::string_view typeName,
@@ -313,8 +352,9 @@ bool GetInterfaceMembers(const ScanWorkspace& workspace, const std::string& name
 bool GetMembersFromSource(const ScanWorkspace& workspace, const ScanSource& source,
                           const std::string& name, const std::string& module, int kind,
                           std::vector<std::string>& members, int depth);
+// `item` is the structure's header on `line`.
 std::string QualifyFieldType(const ScanWorkspace& workspace, SourceScanData& scanData,
-                             ScanItem* item, const std::string& field);
+                             ScanItem* item, int line, const std::string& field);
 std::string FieldDeclarationName(std::string_view declaration);
 std::string FieldDeclarationType(std::string_view declaration);
 // lineText is the decoded text of `line`; column is the cursor's character

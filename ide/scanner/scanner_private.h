@@ -13,6 +13,8 @@
 // The working state of one ScanSourceText call (or of a look-ahead outside one).
 struct ScanState {
   ScanLineEntry* ScanLineArray = nullptr;  // Lines of the scan data being filled
+  ScanItem* LastAdded = nullptr;           // the item added last, on LastAddedLine
+  int LastAddedLine = -1;
   int FirstLine = 0;                       // range being filled
   int LastLine = -1;
   int ScanLineNumber = 0;               // line under the cursor

@@ -81,7 +81,7 @@ std::string ResolveLocally(const ScanWorkspace& workspace, SourceScanData& scanD
   if (!FindEnclosingProcedure(scanData, line, walker)) return "";
   for (bool more = true; more; more = StepForwardInDocument(scanData, line, walker)) {
     if (walker->Kind == ItemProcedureEnd) break;
-    if (!walker->ModulePrefix.empty()) continue;
+    if (!walker->ModulePrefix().empty()) continue;
     if (!SkipLocalBlock(scanData, line, walker)) break;
     if (!SameTextNoCase(walker->Name, item->Name)) continue;
     std::string type = FirstLineOf(walker->TypeText);
@@ -139,8 +139,8 @@ std::string ResolveNameInModules(const ScanWorkspace& workspace, SourceScanData&
       kind = ItemMacro;
       return macro->TypeText;
     }
-    auto qualified = [&](ScanItem* found) {
-      return QualifyTypeName(workspace, scanData, found, found->IndexLine,
+    auto qualified = [&](IndexedItem found) {
+      return QualifyTypeName(workspace, scanData, found, found.Line,
                              FirstLineOf(found->TypeText));
     };
     if (item->Kind == ItemCall) {
@@ -151,12 +151,12 @@ std::string ResolveNameInModules(const ScanWorkspace& workspace, SourceScanData&
         }
       }
       for (int slot : {SlotArray, SlotList, SlotMap}) {
-        if (ScanItem* found = FindModuleItem(scanData, item->Name, slot, key)) {
+        if (IndexedItem found = FindModuleItem(scanData, item->Name, slot, key)) {
           kind = found->Kind;
           return qualified(found);
         }
       }
-      if (ScanItem* found = FindModuleItem(scanData, item->Name, SlotVariable, key)) {
+      if (IndexedItem found = FindModuleItem(scanData, item->Name, SlotVariable, key)) {
         std::string type = qualified(found);
         if (!type.empty() && FindPrototypeItem(workspace, type)) {
           kind = ItemVariable;
@@ -164,7 +164,7 @@ std::string ResolveNameInModules(const ScanWorkspace& workspace, SourceScanData&
         }
       }
     } else if (item->Kind <= ItemDeclare) {
-      if (ScanItem* found = FindModuleItem(scanData, item->Name, item->Kind, key)) {
+      if (IndexedItem found = FindModuleItem(scanData, item->Name, item->Kind, key)) {
         kind = found->Kind;
         return qualified(found);
       }
@@ -191,8 +191,8 @@ std::string ResolveVariableType(const ScanWorkspace& workspace, ScanItem* item, 
   bool decided = false;
   std::string local = ResolveLocally(workspace, scanData, item, line, kind, scope, decided);
   if (decided) return local;
-  if (!item->ModulePrefix.empty())
-    modules.push_back(item->ModulePrefix);
+  if (!item->ModulePrefix().empty())
+    modules.push_back(item->ModulePrefix());
   else
     for (auto& key : PlaceModules(scanData, line, item)) modules.push_back(key);
   std::string answer =

@@ -38,7 +38,9 @@ std::vector<std::string> CollectNames(SourceFile& active) {
   if (inProject && EditorEvents.ProjectFileScans) {
     for (ProjectFileScan* file : EditorEvents.ProjectFileScans()) {
       if (file->Source) {
-        if (file->Source != ScanSourceOf(active) && file->Source->ScanData) CollectModuleNames(*file->Source->ScanData, slot, names);
+        if (file->Source == ScanSourceOf(active) || !file->Source->ScanData) continue;
+        BuildModuleNameIndex(*file->Source->ScanData, file->Source);
+        CollectModuleNames(*file->Source->ScanData, slot, names);
       } else if (file->ScanData) {
         CollectModuleNames(*file->ScanData, slot, names);
       }

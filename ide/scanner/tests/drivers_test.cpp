@@ -74,6 +74,20 @@ TEST(ScanDrivers, RescansWholeStatementsAndDetectsChanges) {
   EXPECT_FALSE(RescanSourceLine(source.Source, 4));
 }
 
+// A blank before a call's ")" changes only its length: the module index stays
+// valid, so the line keeps the items it names and takes the new length.
+TEST(ScanDrivers, RescanWithNewLengthsKeepsTheIndexedItems) {
+  TestSource source("Global x = Foo(a)");
+  BuildModuleNameIndex(source.ScanData, &source.Source);
+  ScanItem* x = FindModuleItem(source.ScanData, "x", SlotVariable, "");
+  ASSERT_EQ(x, ItemNamed(source.ScanData, 0, "x"));
+  source.Replace("Global x = Foo(a )");
+  EXPECT_FALSE(RescanSourceLine(source.Source, 0));
+  EXPECT_EQ(source.ScanData.IndexValid, 1);
+  EXPECT_EQ(ItemNamed(source.ScanData, 0, "x"), x);
+  EXPECT_EQ(ItemNamed(source.ScanData, 0, "Foo")->FullLength, 7);
+}
+
 TEST(ScanDrivers, EditedLinesAfterAnInsertion) {
   TestSource source("Procedure P()\nEndProcedure");
   source.Replace("Procedure P()\n  Protected x\n  y = x\nEndProcedure");

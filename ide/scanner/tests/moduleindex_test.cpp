@@ -15,8 +15,8 @@ std::string Slot(SourceScanData& data, const std::string& module, int slot) {
   NameIndexToList(found->second.Slots[slot], values);
   std::string out;
   for (int64_t value : values) {
-    auto* item = reinterpret_cast<ScanItem*>(value);
-    out += (out.empty() ? "" : " ") + item->Name + "@" + std::to_string(item->IndexLine);
+    IndexedItem item = ModuleIndexEntry(value);
+    out += (out.empty() ? "" : " ") + item->Name + "@" + std::to_string(item.Line);
   }
   return out;
 }
@@ -51,7 +51,7 @@ TEST(ModuleIndex, ModuleParts) {
   EXPECT_EQ(Slot(source.ScanData, "GFX", SlotVariable), "");  // the fields
   EXPECT_EQ(Slot(source.ScanData, "IMPL::GFX", SlotProcedure), "Draw@5");
   EXPECT_EQ(FindModuleItem(source.ScanData, "cb", SlotPrototype, "impl::gfx")->Name, "Cb");
-  EXPECT_EQ(FindModuleItem(source.ScanData, "Draw", SlotDeclare, "gfx")->IndexLine, 1);
+  EXPECT_EQ(FindModuleItem(source.ScanData, "Draw", SlotDeclare, "gfx").Line, 1);
   EXPECT_EQ(FindModuleItem(source.ScanData, "Draw", SlotDeclare, "nope"), nullptr);
   std::vector<std::string> list{"", "Gfx"};
   EXPECT_EQ(FindCallableInModules(source.ScanData, "draw", list)->Kind, ItemDeclare);
@@ -78,8 +78,8 @@ TEST(ModuleIndex, BlocksAndTheIssueChain) {
   EXPECT_EQ(Slot(source.ScanData, "", SlotVariable), "after@7");
   EXPECT_EQ(Slot(source.ScanData, "", SlotMacro), "M@4 Open@8");
   std::vector<std::string> issues;
-  for (ScanItem* issue : source.ScanData.Issues)
-    issues.push_back(issue->Name + "@" + std::to_string(issue->IndexLine));
+  for (IndexedItem issue : source.ScanData.Issues)
+    issues.push_back(issue->Name + "@" + std::to_string(issue.Line));
   EXPECT_EQ(issues, (std::vector<std::string>{"TODO first@0", "FIXME field@2", "TODO body@5"}));
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-ScanItem* LastItem(TestSource& source, int line) { return source.ScanData.Lines[line].LastItem; }
+ScanItem* LastItem(TestSource& source, int line) { return PreviousInLine(source.ScanData.Lines[line], nullptr); }
 
 TEST(ScanData, FindItemsByColumn) {
   TestSource source("EndProcedure\nabc = de\n");

@@ -15,8 +15,8 @@ void InitScannerForTests() {
 std::string DescribeItem(const ScanItem* item) {
   std::string kind = ScanItemKindName(item->Kind);
   std::string out = kind.substr(4);
-  if (!item->ModulePrefix.empty()) out += " " + item->ModulePrefix + "::";
-  if (!item->Name.empty()) out += (item->ModulePrefix.empty() ? " " : "") + item->Name;
+  if (!item->ModulePrefix().empty()) out += " " + item->ModulePrefix() + "::";
+  if (!item->Name.empty()) out += (item->ModulePrefix().empty() ? " " : "") + item->Name;
   if (!item->TypeText.empty()) out += " <" + item->TypeText + ">";
   if (item->Value) out += " =" + std::to_string(item->Value);
   return out;

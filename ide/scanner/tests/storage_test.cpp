@@ -1,5 +1,5 @@
 // Item storage: chains that span many pool blocks, the memory a freed scan
-// gives back, and texts shared between items.
+// gives back, module prefixes beside the pool, and texts shared between items.
 #include <gtest/gtest.h>
 
 #include "scantest_helpers.h"
@@ -32,6 +32,28 @@ TEST(ScanStorage, ScansSpanningBlocksGiveThemBackWhenFreedOrRescanned) {
   }
   EXPECT_EQ(PoolBlockCount(), blocks);
   EXPECT_EQ(ScanString::LiveCount(), texts);
+}
+
+// Module prefixes live in a table beside the pool: freeing an item, by a
+// rescan or with its scan, frees its entry, and a kept line keeps it.
+TEST(ScanStorage, ModulePrefixesLiveAsLongAsTheirItems) {
+  InitScannerForTests();
+  size_t prefixes = ModulePrefixCount();
+  {
+    TestSource source("Gfx::Draw(Gfx::#Red)\nx = Gfx::y");
+    EXPECT_EQ(DescribeAll(source.ScanData),
+              "Call Gfx::Draw =-1 | Constant Gfx::#Red / Variable x =-1 | Variable Gfx::y =-1");
+    EXPECT_EQ(ModulePrefixCount(), prefixes + 3);
+    EXPECT_FALSE(RescanSourceLine(source.Source, 1));
+    EXPECT_EQ(ItemNamed(source.ScanData, 1, "y")->ModulePrefix(), "Gfx");
+    EXPECT_EQ(ModulePrefixCount(), prefixes + 3);
+    source.Replace("Gfx::Draw(Gfx::#Red)\nx = y");
+    EXPECT_TRUE(RescanSourceLine(source.Source, 1));
+    EXPECT_EQ(ModulePrefixCount(), prefixes + 2);
+    ScanWholeSource(source.Source);
+    EXPECT_EQ(ModulePrefixCount(), prefixes + 2);
+  }
+  EXPECT_EQ(ModulePrefixCount(), prefixes);
 }
 
 TEST(ScanStorage, EqualTextsAreOneAndLiveAsLongAsAUser) {

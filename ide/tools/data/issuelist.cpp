@@ -15,11 +15,11 @@ void CollectSourceIssues(const SourceScanData& scanData, const std::string& file
                          int filter, std::vector<DisplayIssue>& issues) {
   int priority = filter >= FirstPriorityEntry && filter < FirstPriorityEntry + 5 ? filter - FirstPriorityEntry : -1;
   int definition = filter >= FirstDefinitionEntry ? filter - FirstDefinitionEntry : -1;
-  for (const ScanItem* item : scanData.Issues) {
+  for (IndexedItem item : scanData.Issues) {
     if (item->Value < 0 || size_t(item->Value) >= kinds.size() || (definition >= 0 && item->Value != definition)) continue;
     const IssueKind& kind = kinds[size_t(item->Value)];
     if (!kind.InTool || (priority >= 0 && kind.Priority != priority)) continue;
-    issues.push_back({kind.Name, item->Name, file, item->IndexLine + 1, kind.Priority});
+    issues.push_back({kind.Name, item->Name, file, item.Line + 1, kind.Priority});
   }
 }
 

@@ -31,13 +31,14 @@ int VariableViewerKindIndex(std::string_view name) {
 }
 
 void CollectModuleNames(const SourceScanData& scanData, int slot, std::vector<std::string>& names) {
-  if (slot < 0 || slot >= ModuleSlotCount) return;
+  // A stale index may still name items that a rescan has freed.
+  if (slot < 0 || slot >= ModuleSlotCount || !scanData.IndexValid) return;
   std::vector<int64_t> items;
   for (const auto& [key, module] : scanData.Modules) {
     if (key.starts_with("IMPL::")) continue;
     items.clear();
     NameIndexToList(module.Slots[slot], items);
-    for (int64_t value : items) names.push_back(reinterpret_cast<const ScanItem*>(value)->Name);
+    for (int64_t value : items) names.push_back(ModuleIndexEntry(value)->Name);
   }
 }
 
