@@ -88,7 +88,9 @@ void LoadBuiltinImages() {
 
 void ShowSplashScreen() {
   if (BuildMode || Prefs.Global.NoSplashScreen || !pl::InitGui()) return;
-  int flags = pl::WindowBorderless | pl::WindowScreenCentered | pl::WindowInvisible;
+  // An overlay: framing the window and undoing that at close would cost the
+  // window manager as long as drawing the picture.
+  int flags = pl::WindowBorderless | pl::WindowScreenCentered | pl::WindowInvisible | pl::WindowOverlay;
   if (pl::OpenWindow(WINDOW_Startup, 0, 0, 500, 200, "Mallowscript loading...", flags) == -1) return;
   if (!DrawSplashPicture()) {
     pl::CloseWindow(WINDOW_Startup);

@@ -240,7 +240,7 @@ int OpenWindow(int number, int x, int y, int width, int height, const std::strin
   auto record = std::make_unique<WindowRecord>();
   record->number = number;
   record->flags = flags;
-  record->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  record->window = gtk_window_new((flags & WindowOverlay) ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(record->window);
   gtk_window_set_title(window, title.c_str());
   gtk_window_set_decorated(window, !(flags & WindowBorderless));

@@ -26,6 +26,9 @@ enum WindowFlags : int {
   WindowTool = 0x800,
   WindowNoGadgets = 0x1000,    // no gadget list is made current
   WindowNoActivate = 0x2000,   // never takes the keyboard focus, not even from a click
+  // Above every window and left alone by the window manager: no frame, no focus,
+  // nothing for it to make or undo (a start-up picture).
+  WindowOverlay = 0x4000,
 };
 
 enum WindowState : int { WindowNormal = 0, WindowStateMaximized = 512, WindowStateMinimized = 1024 };
