@@ -2,6 +2,8 @@
 // the margins, markers, indicators, caret and selection, tabs and white space.
 // Re-applied from the preferences each time; nothing is stored per editor.
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "colortable.h"
 #include "editor_private.h"
@@ -185,15 +187,43 @@ void ApplyEditorBackground(EditorRecord& editor) {
   for (int style = StyleText; style <= StyleBadEscape; style++) pl::sci::StyleSetBack(gadget, style, background);
 }
 
-// As wide as "_" and one "9" per digit of the line count (at least two), measured
-// again only when the count has another number of digits: a margin's new width
-// makes the component lay out its styles anew before the next measure.
+namespace {
+
+// What the line numbers' width depends on: their style's font and the editor's zoom.
+using LineNumberLook = std::tuple<std::string, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t>;
+
+LineNumberLook LineNumberLookOf(int gadget) {
+  std::string font(size_t(pl::sci::Send(gadget, SCI_STYLEGETFONT, StyleLineNumber)), '\0');
+  pl::sci::Send(gadget, SCI_STYLEGETFONT, StyleLineNumber, intptr_t(font.data()));
+  return {font,
+          pl::sci::Send(gadget, SCI_STYLEGETSIZEFRACTIONAL, StyleLineNumber),
+          pl::sci::Send(gadget, SCI_STYLEGETWEIGHT, StyleLineNumber),
+          pl::sci::Send(gadget, SCI_STYLEGETITALIC, StyleLineNumber),
+          pl::sci::Send(gadget, SCI_STYLEGETCHARACTERSET, StyleLineNumber),
+          pl::sci::Send(gadget, SCI_GETFONTQUALITY),
+          pl::sci::Send(gadget, SCI_GETZOOM)};
+}
+
+// A measure makes the component lay out its styles, which a new editor does again
+// once its margin is set: the widths are kept for the editors that look the same.
+int LineNumberMarginWidth(int gadget, int digits) {
+  static std::map<std::pair<LineNumberLook, int>, int> widths;
+  auto [entry, isNew] = widths.try_emplace({LineNumberLookOf(gadget), digits}, 0);
+  if (!isNew) return entry->second;
+  std::string text(size_t(digits) + 1, '9');
+  text[0] = '_';
+  return entry->second = int(pl::sci::TextWidth(gadget, StyleLineNumber, text));
+}
+
+}  // namespace
+
+// As wide as "_" and one "9" per digit of the line count (at least two), set
+// again only when the count has another number of digits.
 void UpdateLineNumberWidth(EditorRecord& editor) {
   if (!Prefs.Global.EnableLineNumbers) return;
   intptr_t lines = std::max<intptr_t>(pl::sci::GetLineCount(editor.Gadget), 10);
   int digits = int(std::to_string(lines).size());
   if (digits == editor.LineNumberDigits) return;
   editor.LineNumberDigits = digits;
-  std::string text = "_" + std::string(size_t(digits), '9');
-  pl::sci::SetMarginWidth(editor.Gadget, 0, int(pl::sci::TextWidth(editor.Gadget, StyleLineNumber, text)));
+  pl::sci::SetMarginWidth(editor.Gadget, 0, LineNumberMarginWidth(editor.Gadget, digits));
 }

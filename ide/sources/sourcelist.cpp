@@ -3,6 +3,8 @@
 // switches. The GUI operations (opensources.cpp) keep the tabs and editors in step.
 #include "sources.h"
 
+#include <string_view>
+
 std::vector<std::unique_ptr<SourceFile>> SourceList;
 SourceFile* ActiveSource = nullptr;
 SourceFile* ProjectSource = nullptr;
@@ -20,11 +22,24 @@ SourceFile* FindSourceByID(int64_t id) {
   return nullptr;
 }
 
+namespace {
+
+// What follows the last separator, which normalising a path leaves as it is.
+std::string_view LastPathPart(const std::string& path) {
+  size_t separator = path.find_last_of("/\\");
+  return separator == std::string::npos ? std::string_view(path) : std::string_view(path).substr(separator + 1);
+}
+
+}  // namespace
+
+// Only the names that end as the wanted one does are normalised to be compared.
 SourceFile* FindSourceByFileName(const std::string& fileName) {
   if (fileName.empty()) return nullptr;
   std::string wanted = paths::Normalize(fileName);
+  std::string_view lastPart = LastPathPart(fileName);
   for (auto& source : SourceList)
-    if (source.get() != ProjectSource && !source->FileName.empty() && paths::Normalize(source->FileName) == wanted)
+    if (source.get() != ProjectSource && !source->FileName.empty() &&
+        (wanted.empty() || LastPathPart(source->FileName) == lastPart) && paths::Normalize(source->FileName) == wanted)
       return source.get();
   return nullptr;
 }

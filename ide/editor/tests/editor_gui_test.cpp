@@ -530,6 +530,13 @@ void CheckShownSource(SourceFile& shown) {
   EXPECT_EQ(pl::sci::GetMarginWidth(editor, 0), width("_99"));
   pl::sci::AppendText(editor, "\n");
   EXPECT_EQ(pl::sci::GetMarginWidth(editor, 0), width("_999"));
+  // Zoomed, the numbers are measured in their larger font; unzoomed, the margin is as it was.
+  int plain = pl::sci::GetMarginWidth(editor, 0), zoom = pl::sci::GetZoom(editor);
+  pl::sci::SetZoom(editor, zoom + 4);
+  EXPECT_EQ(pl::sci::GetMarginWidth(editor, 0), width("_999"));
+  EXPECT_GT(pl::sci::GetMarginWidth(editor, 0), plain);
+  pl::sci::SetZoom(editor, zoom);
+  EXPECT_EQ(pl::sci::GetMarginWidth(editor, 0), plain);
   // Edit > Add/Remove Marker on two lines, then Clear Markers takes both away.
   constexpr int UserMarker = 22;
   GotoSourcePosition(source, 1, 1);

@@ -195,6 +195,28 @@ TEST_F(TabBarTest, RemovingTheSelectedTabFallsBackOnTheSelectionHistory) {
   EXPECT_EQ(TabBarItemCount(gadget), 0);
 }
 
+TEST_F(TabBarTest, IndexesAndSelectionMarksHoldFromEitherEnd) {
+  MakeBar(0, {"a", "b", "c", "d", "e"});
+  for (int index = 0; index < 5; index++) EXPECT_EQ(TabBarGetItem(gadget, index)->Text, std::string(1, char('a' + index)));
+  auto marked = [&] {
+    std::string texts;
+    for (TabBarItem& item : bar->Items)
+      if (item.Selected) texts += item.Text;
+    return texts;
+  };
+  for (int index : {4, 0, 3}) TabBarSetState(gadget, index);
+  EXPECT_EQ(marked(), "d");
+  TabBarSetState(gadget, TabBarNoItem);
+  EXPECT_EQ(marked(), "");
+  // Of several selected tabs, the one chosen is left the only one marked.
+  TabBarSetAttribute(gadget, TabBarAttribute::MultiSelect, 1, 0);
+  TabBarSelectItem(*bar, &Item(1));
+  TabBarSelectItem(*bar, &Item(2));
+  EXPECT_EQ(marked(), "bc");
+  TabBarSetState(gadget, 4);
+  EXPECT_EQ(marked(), "e");
+}
+
 TEST_F(TabBarTest, ColoursAreOpaqueAndMinusOneRestoresTheTheme) {
   MakeBar(0, {"a"});
   TabBarGlobals.TextColor = 0xFF112233;

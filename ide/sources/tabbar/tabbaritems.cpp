@@ -83,11 +83,12 @@ int64_t TabBarIndexOf(const TabBar& bar, const TabBarItem* item) {
   return -1;
 }
 
+// Walked from the nearer end: the tab of a file just opened is the last one.
 TabBarItem* TabBarItemAtIndex(TabBar& bar, int64_t index) {
-  if (index < 0 || index >= int64_t(bar.Items.size())) return nullptr;
-  auto it = bar.Items.begin();
-  std::advance(it, index);
-  return &*it;
+  int64_t count = int64_t(bar.Items.size());
+  if (index < 0 || index >= count) return nullptr;
+  if (index < count / 2) return &*std::next(bar.Items.begin(), index);
+  return &*std::prev(bar.Items.end(), count - index);
 }
 
 bool TabBarShowsClose(const TabBarItem& item) {
@@ -149,9 +150,21 @@ void TabBarRemoveItem(int64_t gadget, TabBarPosition position) {
   TabBarPostRedraw(*bar);
 }
 
+namespace {
+
+// Without multiple selection only the selected tab carries the mark.
+void ClearSelectionMarks(TabBar& bar) {
+  if (bar.Attributes & TabBarAttribute::MultiSelect) {
+    for (TabBarItem& item : bar.Items) item.Selected = 0;
+  } else if (bar.SelectedItem) {
+    bar.SelectedItem->Selected = 0;
+  }
+}
+
+}  // namespace
+
 void TabBarSelectItem(TabBar& bar, TabBarItem* item) {
-  if (!(bar.Attributes & TabBarAttribute::MultiSelect))
-    for (TabBarItem& each : bar.Items) each.Selected = 0;
+  if (!(bar.Attributes & TabBarAttribute::MultiSelect)) ClearSelectionMarks(bar);
   if (item) {
     item->Selected = 1;
     if (item != bar.SelectedItem) item->PreviousSelected = bar.SelectedItem;
@@ -195,7 +208,7 @@ void TabBarForgetItem(TabBar& bar, TabBarItem* item) {
 void TabBarSetState(int64_t gadget, TabBarPosition position) {
   TabBar* bar = TabBarOfGadget(gadget);
   if (!bar) return;
-  for (TabBarItem& item : bar->Items) item.Selected = 0;
+  ClearSelectionMarks(*bar);
   bool isSpecial = !position.Item;
   if (isSpecial && (position.Value == TabBarNoItem || position.Value == TabBarNewTabItemPosition)) {
     bar->SelectedItem = nullptr;
