@@ -28,12 +28,12 @@ struct BlockHeader {
   uint32_t Unused;     // items from this index on were never handed out
   uint32_t FreeFirst;  // 1 + index of the first freed item, 0: none
 };
-static_assert(sizeof(BlockHeader) <= HeaderBytes);
+static_assert(sizeof(BlockHeader) <= sizeof(ScanItem), "the header takes a block's first item slot");
 
 // A freed item's memory holds the index after it in its block's free list.
 uint32_t& FreeLink(ScanItem* item) { return *reinterpret_cast<uint32_t*>(item); }
 
-constexpr size_t UsedBytes = (HeaderBytes + ItemsPerBlock * sizeof(ScanItem) + 4095) & ~size_t(4095);
+constexpr size_t UsedBytes = ItemsPerBlock * sizeof(ScanItem);
 
 struct Pool {
   std::vector<BlockHeader*> Blocks;  // by number, null: unmapped
@@ -68,7 +68,7 @@ BlockHeader* MapBlock(uint32_t number) {
   if (aligned > start) munmap(area, aligned - start);
   munmap(reinterpret_cast<void*>(aligned + UsedBytes), start + 2 * BlockAlignment - aligned - UsedBytes);
   auto* block = reinterpret_cast<BlockHeader*>(aligned);
-  *block = {number, 0, 0, 0};
+  *block = {number, 0, 1, 0};  // slot 0 is the header's
   return block;
 }
 
@@ -88,7 +88,7 @@ BlockHeader* BlockWithRoom(Pool& pool) {
       return nullptr;
     }
     pool.Blocks[number] = block;
-    BlockItems[number] = reinterpret_cast<ScanItem*>(reinterpret_cast<char*>(block) + HeaderBytes);
+    BlockItems[number] = reinterpret_cast<ScanItem*>(block);
     pool.Mapped++;
   }
   pool.Current = number;

@@ -96,16 +96,17 @@ struct ScanItem {
 static_assert(sizeof(ScanItem) == 24, "a large source holds hundreds of thousands of items");
 size_t ModulePrefixCount();  // items that hold a module prefix now
 
-// The item pool: blocks of 4096 items, each block aligned to BlockAlignment
-// with its header first, so that an item's number follows from its address.
+// The item pool: blocks of 4096 item slots, each block aligned to
+// BlockAlignment with its header in the first slot, so that an item's number
+// follows from its address and a block is a whole number of pages.
 namespace scanpool {
 constexpr size_t BlockAlignment = size_t(256) << 10;
-constexpr size_t HeaderBytes = 64;
 constexpr uint32_t BlockShift = 12;
-constexpr uint32_t ItemsPerBlock = uint32_t(1) << BlockShift;
+constexpr uint32_t ItemsPerBlock = uint32_t(1) << BlockShift;  // the header's slot included
 constexpr size_t MaxBlocks = size_t(1) << (32 - BlockShift);
-static_assert(HeaderBytes + ItemsPerBlock * sizeof(ScanItem) <= BlockAlignment);
-extern ScanItem* BlockItems[MaxBlocks];  // first item of each block, null: none
+static_assert(ItemsPerBlock * sizeof(ScanItem) <= BlockAlignment);
+static_assert(ItemsPerBlock * sizeof(ScanItem) % 4096 == 0, "a block fills its last page");
+extern ScanItem* BlockItems[MaxBlocks];  // the header's slot of each block, null: none
 }  // namespace scanpool
 
 inline ScanItem* PoolItemOfNumber(uint32_t number) {
